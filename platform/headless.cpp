@@ -1,0 +1,46 @@
+#include "platform/headless.h"
+
+#include <cstdlib>
+
+namespace {
+
+struct Environment {
+  bool loaded = false;
+  bool headless = false;
+  std::string key_script;
+  int64_t quit_after = -1;
+  uint64_t pumps = 0;
+};
+
+Environment& env() {
+  static Environment e;
+  if (!e.loaded) {
+    e.loaded = true;
+    const char* h = std::getenv("YELTWIN_HEADLESS");
+    e.headless = h && h[0] && !(h[0] == '0' && h[1] == 0);
+    const char* k = std::getenv("YELTWIN_KEYS");
+    e.key_script = k ? k : "";
+    const char* q = std::getenv("YELTWIN_QUIT_AFTER");
+    e.quit_after = -1;
+    if (q && *q) {
+      char* end = nullptr;
+      long long v = std::strtoll(q, &end, 10);
+      if (end && *end == 0 && v >= 0) e.quit_after = v;
+    }
+  }
+  return e;
+}
+
+}  // namespace
+
+bool platform_headless() { return env().headless; }
+const std::string& platform_key_script_path() { return env().key_script; }
+int64_t platform_quit_after() { return env().quit_after; }
+uint64_t platform_pump_count() { return env().pumps; }
+uint64_t platform_note_pump() { return env().pumps++; }
+
+void platform_reload_environment() {
+  env().loaded = false;
+  env().pumps = 0;
+  env();
+}

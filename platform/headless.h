@@ -1,0 +1,25 @@
+// Run-time switches read from the environment once, at first use.
+//
+//   YELTWIN_HEADLESS=1     dummy video and audio, message boxes on stderr,
+//                          virtual clock
+//   YELTWIN_KEYS=FILE      scripted keyboard input (see input.h)
+//   YELTWIN_QUIT_AFTER=N   from the N-th PumpWindowMessages call on (counted
+//                          from 0) the window counts as closed
+#pragma once
+#include <cstdint>
+#include <string>
+
+bool platform_headless();
+// Empty when no key script is set.
+const std::string& platform_key_script_path();
+// -1 when not set.
+int64_t platform_quit_after();
+
+// Number of PumpWindowMessages calls made so far. The call with index k
+// (0-based) is the one that makes the count k + 1.
+uint64_t platform_pump_count();
+// Called by PumpWindowMessages once per call; returns the index of this call.
+uint64_t platform_note_pump();
+
+// Test hook: read the environment again and reset the pump counter.
+void platform_reload_environment();

@@ -1,0 +1,45 @@
+// Sound handles: a sound file decoded into memory, playable on up to a given
+// number of overlapping play buffers.
+//
+// Ogg Vorbis, Ogg Opus, WAV and MP3 files are accepted (SDL2_mixer). Sound
+// handles share ReleaseHandle (graphics.h) with graphs. Results are 0 for
+// success and -1 for failure unless said otherwise.
+#pragma once
+
+#define SOUND_PLAY_NORMAL 0      // plays and waits until the sound ends
+#define SOUND_PLAY_BACKGROUND 1  // plays once, returns at once
+#define SOUND_PLAY_LOOP 3        // plays looped, returns at once
+
+// Loads a sound file (CP932 path, see files.h) with `buffers` play buffers
+// (1 to 16; 3 in this system); the third argument is reserved (-1).
+// Handle, or -1 when the file cannot be read or decoded. Without a working
+// sound device a file is still read and decoded, and plays silently.
+int LoadSoundFile(const char* path, int buffers, int reserved);
+// Starts the sound on a free play buffer (the oldest one when all play),
+// from the beginning when from_top is 1. 0 or -1.
+int StartSound(int handle, int play_type, int from_top);
+// Stops every play buffer of the sound. 0 or -1.
+int HaltSound(int handle);
+// Volume 0 (silent) to 255 (full) for the handle's next and current plays:
+// attenuated by 50 * log10(volume / 255) dB, never by more than 100 dB.
+// Values outside 0 to 255 are clamped. 0 or -1.
+int SetSoundHandleVolume(int handle, int volume);
+// 1 while one of the sound's play buffers plays, 0 when none does, -1 for an
+// unknown handle.
+int IsSoundPlaying(int handle);
+
+// Platform extensions.
+// The attenuation in dB for a volume (0 gives -100).
+double platform_volume_db(int volume);
+// The linear gain 0.0 to 1.0 for a volume.
+double platform_volume_gain(int volume);
+// Used by ReleaseHandle.
+bool platform_is_sound_handle(int handle);
+int platform_release_sound(int handle);
+// Releases every sound; called by TerminateLibrary.
+void platform_release_all_sounds();
+// Opens and closes the sound device; called by InitializeLibrary and
+// TerminateLibrary. platform_sound_open returns 0, or -1 when no device
+// could be had (sounds then load and "play" silently with exact durations).
+int platform_sound_open();
+void platform_sound_close();

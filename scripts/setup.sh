@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs (when missing), configures and
+# builds into $BUILD_DIR (default build/), and generates the demo data set
+# into the game's working folder $BUILD_DIR/game.
+# YELTWIN_SANITIZE=1 builds with AddressSanitizer and UBSan.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+
+PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
+          zlib1g-dev libgtest-dev libbenchmark-dev libvorbis-dev libogg-dev
+          libopusenc-dev libopusfile-dev)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi
+
+SAN=OFF
+[ "${YELTWIN_SANITIZE:-0}" = "1" ] && SAN=ON
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DYELTWIN_SANITIZE=$SAN >/dev/null
+cmake --build "$BUILD_DIR" -j "$(nproc)"
+
+GAME_DIR="$BUILD_DIR/game"
+mkdir -p "$GAME_DIR"
+if [ -x "$BUILD_DIR/tools/yeltwin_datagen" ]; then
+  "$BUILD_DIR/tools/yeltwin_datagen" "$GAME_DIR"
+fi
