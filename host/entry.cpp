@@ -1,7 +1,156 @@
-// Placeholder until the program entry is built: reports once and ends.
-#include <cstdio>
+#include "host/entry.h"
 
-int yeltwin_main(int, char**) {
-  std::fprintf(stderr, "yeltwin: placeholder program entry (not built yet)\n");
-  return 0;
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "classlib/darray.h"
+#include "classlib/dshow.h"
+#include "classlib/gstr.h"
+#include "classlib/logfile.h"
+#include "classlib/screenmode.h"
+#include "core/core_main.h"
+#include "host/cmdline.h"
+#include "host/ggame.h"
+#include "host/nimbconf.h"
+#include "host/texts.h"
+#include "platform/files.h"
+#include "platform/window.h"
+
+// Static objects, built in this order (the sound manager is the class
+// library's own static object).
+namespace {
+CNimbConfParser g_settings;
+CLogFile g_info_log;
+CLogFile g_error_log;
+DICONTROL g_input_reader(DICONTROL_RECORD_STEP);
+}  // namespace
+
+CNimbConfParser& nimb_conf() { return g_settings; }
+CLogFile& host_info_log() { return g_info_log; }
+CLogFile& host_error_log() { return g_error_log; }
+DICONTROL& host_input_reader() { return g_input_reader; }
+
+namespace {
+
+void SetDefaultScreenMode() {
+  CGScreenMode* sm = CGScreenMode::GetInstance();
+  if (!sm) {
+    WriteErrorToLog(&g_error_log, "::SetDefaultScreenMode : CGScreenMode オブジェクトを取得できませんでした。");
+    MessageBoxA(nullptr, "画面モード設定用オブジェクトの作成に失敗しました。", "Error", MB_OK);
+    return;
+  }
+  if (!sm->Initialize()) {
+    WriteErrorToLog(&g_error_log, "::SetDefaultScreenMode : CGScreenMode オブジェクトの初期化に失敗しました。");
+    MessageBoxA(nullptr, "画面モード設定用オブジェクトの初期化に失敗しました。", "Error", MB_OK);
+    CGScreenMode::ReleaseInstance();
+    return;
+  }
+  sm->SetFullScreen(0);
+  sm->SetWidth(768);
+  sm->SetHeight(512);
+  sm->SetGameWidth(256);
+  sm->SetGameHeight(256);
+  sm->Update();
+}
+
+bool install_log(CLogFile& log, const char* name) {
+  plat_remove(name);
+  if (!log.SetFileName(name)) return false;
+  log.SetLevel(1);
+  return true;
+}
+
+}  // namespace
+
+int host_shutdown() {
+  if (CGGame* game = CGGame::GetInstance()) game->Release();
+  CGScreenMode::ReleaseInstance();
+  TerminateLibrary();
+  g_info_log.Close();
+  g_error_log.Close();
+  g_input_reader.EndRecordReplay(nullptr, 0);
+  return 1;
+}
+
+int WinMain(void*, void*, const char* command_line, int) {
+  if (!install_log(g_info_log, NIMB_WIN_LOG_NAME)) return 0;
+  SetLogFile(&g_info_log);
+  if (!install_log(g_error_log, NIMB_WIN_ERROR_LOG_NAME)) return 0;
+  SetErrorLogFile(&g_error_log);
+
+  SetDefaultScreenMode();
+  g_settings.Load();
+
+  // Without the screen-mode object the window size cannot be applied.
+  CGScreenMode* sm = CGScreenMode::GetInstance();
+  if (!sm) return -1;
+  sm->SetFullScreen(0);
+  sm->SetWidth(g_settings.WINDOWMODE_WIDTH);
+  sm->SetHeight(g_settings.WINDOWMODE_HEIGHT);
+  sm->Update();
+
+  CGStr line(command_line ? command_line : "");
+  CDStringArray pieces(10);
+  if (!line.Split(" ", pieces)) return -1;
+  int32_t count = pieces.GetCount();
+  char** argv = new (std::nothrow) char*[count > 0 ? count : 1];
+  if (!argv) return -1;
+  for (int32_t i = 0; i < count; ++i) argv[i] = pieces.GetAt(i);
+
+  int32_t parsed = parse_options(count, argv, g_settings.XVI_MODE, g_settings.GAME_LEVEL);
+  delete[] argv;
+  if (parsed == 1) {
+    char text[VERSION_TEXT_SIZE];
+    format_version_text(text, sizeof text);
+    MessageBoxA(nullptr, text, "Version", MB_OK);
+    host_shutdown();
+    return 0;
+  }
+  if (parsed == 2) {
+    MessageBoxA(nullptr, usage_text, "Usage", MB_OK);
+    host_shutdown();
+    return 0;
+  }
+  if (g_launch_options.error_code == OPTION_MISSING_VALUE) {
+    char text[256];
+    std::snprintf(text, sizeof text, "パラメータが不正です。error_code=%d\n%s\n", g_launch_options.error_code,
+                  g_launch_options.error_text);
+    MessageBoxA(nullptr, text, "Error", MB_OK);
+    return 1;
+  }
+  if (g_settings.SCORE_LOG == 1) g_launch_options.score_log = 1;
+
+  SetWindowCaption("Yeltwin");
+  EnableVSyncWait(g_settings.WAIT_VSYNC ? 1 : 0);
+  ChangeWindowMode(1);
+  SetGraphMode(sm->GetWidth(), sm->GetHeight(), 32, 60);
+  if (InitializeLibrary() == -1) return -1;
+
+  CGGame* game = CGGame::GetInstance();
+  if (!game || !game->Prepare()) {
+    WriteErrorToLog(&g_error_log, "::WinMain : CGGameオブジェクトの事前準備に失敗しました。\n");
+    host_shutdown();
+    return 181;
+  }
+
+  int exit_code = 0;
+  if (nimbcore_main() != 0) {
+    static const char* const text = "nimbcoreがエラーで終了しました。";
+    MessageBoxA(nullptr, text, "Error", MB_OK);
+    WriteErrorToLog(&g_error_log, "%s", text);
+    // A failed start of the core is a failure of the program.
+    exit_code = 1;
+  }
+  host_shutdown();
+  return exit_code;
+}
+
+int yeltwin_main(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return WinMain(nullptr, nullptr, line.c_str(), 0);
 }

@@ -19,10 +19,11 @@ int64_t _time64(int64_t* t);
 // null for a null argument.
 struct tm* _localtime64(const int64_t* t);
 
-// Test hooks for the virtual clock.
+// Test hooks for the virtual clock. platform_clock_set restarts it at now_ms
+// (its seconds for _time64 too).
 void platform_clock_set(uint32_t now_ms);
 // How many ms each timeGetTime read advances the virtual clock (default 1).
 void platform_clock_set_read_step(uint32_t ms);
-// Total of all Sleep arguments so far, and the last one.
+// Total of all Sleep arguments so far, and the last one (real runs too).
 uint64_t platform_clock_slept_total();
 uint32_t platform_clock_last_sleep();

@@ -33,9 +33,9 @@ struct _stat64i32 {
   int16_t st_gid;
   uint32_t st_rdev;
   int32_t st_size;
-  int64_t st_atime;
-  int64_t st_mtime;
-  int64_t st_ctime;
+  int64_t st_atime_sec;  // <sys/stat.h> owns the plain names as macros
+  int64_t st_mtime_sec;
+  int64_t st_ctime_sec;
 };
 #define _S_IFDIR 0x4000
 #define _S_IFREG 0x8000

@@ -6,8 +6,8 @@
 // DrawGraphStretched, PresentScreen and SaveScreenRegionAsPng.
 //
 // Colour key: with transparency asked for, source pixels of RGB 0, 0, 0 are
-// not drawn. Handles are positive; an unknown or released handle is refused
-// with -1.
+// not drawn. Handles are positive (graphs take 0x10000 to 0x3FFFFFFF, below
+// the sound handles); an unknown or released handle is refused with -1.
 #pragma once
 #include <cstdint>
 
@@ -53,7 +53,8 @@ int SaveScreenRegionAsPng(int x1, int y1, int x2, int y2, const char* path, int 
 // Pixels of a graph, row-major, width * height entries; null for an unknown
 // handle. Writable for off-screen graphs.
 uint32_t* platform_graph_pixels(int handle, int* width, int* height);
-// Reads the back buffer (0x00RRGGBB). 0, or -1 without a window.
+// Reads the top-left width x height pixels of the back buffer (0x00RRGGBB).
+// 0, or -1 without a window or when the size exceeds the back buffer.
 int platform_read_back_buffer(uint32_t* out, int width, int height);
 // The current draw target's handle (DRAW_TARGET_BACK_BUFFER or a graph).
 int platform_draw_target();

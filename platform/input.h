@@ -84,17 +84,22 @@ int platform_key_code_from_name(const char* name);
 
 // Key script (YELTWIN_KEYS). Each line is "N +KEY" or "N -KEY": from the
 // PumpWindowMessages call with index N (counted from 0) on, KEY is held or
-// released. KEY is a key name (see above) or a decimal virtual-key code;
-// '#' starts a comment; blank lines are skipped. A malformed line is
-// reported on standard error with its line number, and the script is not
-// used. Loaded at the first PumpWindowMessages or GetAsyncKeyState call.
-// Test hook: load a script from text; returns false (with the message on
-// stderr) when it is malformed.
+// released. KEY is a key name (see above) or a decimal virtual-key code 1 to
+// 255; a single digit is the digit key by the name rule ("5" is 0x35, "05"
+// is code 5). '#' starts a comment; blank lines are skipped; lines need not
+// be in order of N. A malformed line is reported on standard error with the
+// file name and line number, and the script is not used (no key held by it).
+// Loaded at the first PumpWindowMessages or GetAsyncKeyState call.
+// Test hooks: load a script from text or from a file in place of the current
+// one (held keys released); false (with the message on stderr) when it is
+// malformed or the file cannot be read.
 bool platform_load_key_script_text(const char* text);
+bool platform_load_key_script_file(const char* path);
 // Applies the script's events for the pump call with the given index;
 // called by PumpWindowMessages.
 void platform_key_script_step(unsigned long long pump_index);
-// Called by PumpWindowMessages with SDL's events handled.
+// Called by PumpWindowMessages with SDL's events handled: refreshes the
+// joysticks' state.
 void platform_input_pump();
 
 // Multimedia joystick interface.
@@ -166,4 +171,12 @@ MMRESULT joyGetDevCapsA(UINT id, JOYCAPSA* caps, UINT size);
 // as a bit mask (button i is bit i, up to 32), the first hat as a
 // point-of-view angle in hundredths of a degree clockwise from up, 0xFFFF
 // when centred. JOYERR_UNPLUGGED or JOYERR_PARMS as above.
+// Headless runs have no joystick. All members are filled whatever dwFlags
+// asks for; axes a device lacks read 32767.
 MMRESULT joyGetPosEx(UINT id, JOYINFOEX* info);
+
+// The conversions joyGetPosEx uses: an SDL axis value (-32768 to 32767) to
+// 0 to 65535, and SDL hat bits (1 up, 2 right, 4 down, 8 left) to the
+// point-of-view angle (JOY_POVCENTERED for none or an impossible mix).
+DWORD platform_joy_axis_position(int value);
+DWORD platform_joy_pov_from_hat(unsigned hat);

@@ -1,6 +1,7 @@
 // Shift-JIS (code page 932) byte strings.
 //
-// A lead byte is 0x81 to 0x9F or 0xE0 to 0xFC; with a following non-zero
+// A byte with the high bit set is a lead byte unless it lies in 0xA1 to 0xDF
+// (half-width katakana), the class library's rule; with a following non-zero
 // byte it forms one two-byte character. Any other byte is a one-byte
 // character, and a lead byte before the terminator counts as one byte.
 #pragma once

@@ -11,12 +11,16 @@
 #define SOUND_PLAY_LOOP 3        // plays looped, returns at once
 
 // Loads a sound file (CP932 path, see files.h) with `buffers` play buffers
-// (1 to 16; 3 in this system); the third argument is reserved (-1).
-// Handle, or -1 when the file cannot be read or decoded. Without a working
-// sound device a file is still read and decoded, and plays silently.
+// (1 to 16, clamped; 3 in this system); the third argument is reserved (-1).
+// Handle (0x40000000 and up, never a graph's), or -1 when the file cannot be
+// read or decoded. Without a working sound device a file is still read and
+// decoded, and plays silently (see platform_sound_open). Opens the sound
+// device first when platform_sound_open has not run.
 int LoadSoundFile(const char* path, int buffers, int reserved);
 // Starts the sound on a free play buffer (the oldest one when all play),
-// from the beginning when from_top is 1. 0 or -1.
+// from the beginning (from_top 0 plays from the beginning too).
+// SOUND_PLAY_NORMAL blocks, in real time, until the play ends. 0, or -1 for
+// an unknown handle or play type.
 int StartSound(int handle, int play_type, int from_top);
 // Stops every play buffer of the sound. 0 or -1.
 int HaltSound(int handle);
@@ -31,15 +35,22 @@ int IsSoundPlaying(int handle);
 // Platform extensions.
 // The attenuation in dB for a volume (0 gives -100).
 double platform_volume_db(int volume);
-// The linear gain 0.0 to 1.0 for a volume.
+// The linear gain 0.0 to 1.0 for a volume (10^(dB/20); -100 dB is 1e-5).
 double platform_volume_gain(int volume);
-// Used by ReleaseHandle.
+// The mixer's channel volume 0 to 128 for a volume (-100 dB gives 0).
+int platform_mixer_volume(int volume);
+// Used by ReleaseHandle. platform_is_sound_handle is true for every value in
+// the sound handles' range, live or not; platform_release_sound then gives 0,
+// or -1 for a handle that is not (or no longer) loaded.
 bool platform_is_sound_handle(int handle);
 int platform_release_sound(int handle);
 // Releases every sound; called by TerminateLibrary.
 void platform_release_all_sounds();
 // Opens and closes the sound device; called by InitializeLibrary and
 // TerminateLibrary. platform_sound_open returns 0, or -1 when no device
-// could be had (sounds then load and "play" silently with exact durations).
+// could be had: the mixer then runs on SDL's dummy output, so sounds load
+// and "play" silently with exact durations. Should even that fail, files
+// that look like sound files load, plays start and IsSoundPlaying gives 0.
+// After platform_sound_close every handle is gone (calls on it give -1).
 int platform_sound_open();
 void platform_sound_close();

@@ -1,0 +1,45 @@
+// The command line options.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+enum { LAUNCH_ERROR_TEXT_SIZE = 96 };
+
+struct launch_options {
+  int32_t start_stage;
+  int32_t debug_option;
+  int32_t start_power_level;
+  int32_t xvi;
+  int32_t skip_title;
+  int32_t skip_intermission;
+  int32_t show_late_frame;
+  int32_t no_sound;
+  int32_t score_log;
+  int32_t game_level;
+  int32_t error_code;
+  char error_text[LAUNCH_ERROR_TEXT_SIZE];
+};
+
+extern launch_options g_launch_options;
+
+// Error codes of launch_options::error_code.
+enum {
+  OPTION_OK = 0,
+  OPTION_MISSING_VALUE = 1,
+  OPTION_NOT_INTEGER = 2,
+  OPTION_OUT_OF_RANGE = 3,
+  OPTION_UNKNOWN = 4
+};
+
+// 1 for "-v", 2 for "-h", -1 for a piece that is no option, else 0.
+int32_t parse_options(int32_t count, char** pieces, int32_t xvi_default, int32_t level_default);
+// The value after pieces[index]; on an error sets error_code and text.
+int32_t parse_option_value(int32_t index, int32_t count, char** pieces, const char* option,
+                           int32_t lowest, int32_t highest);
+
+// Formats into a buffer of `size` bytes; a text that does not fit is cut at
+// a Shift-JIS character boundary.
+void format_bounded(char* out, size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+extern const char* const usage_text;

@@ -1,0 +1,82 @@
+#include "host/corelog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/files.h"
+
+namespace {
+FILE* g_core_log = nullptr;
+int32_t g_once_flags[8];
+}  // namespace
+
+int32_t open_nimb_log() {
+  close_nimb_log();
+  for (int i = 0; i < 4; ++i) g_once_flags[i] = 0;
+  g_core_log = plat_fopen(NIMB_CORE_LOG_NAME, "wt");
+  if (!g_core_log) {
+    std::printf("open_nimb_log : ファイルを開けませんでした。[%s]\n", NIMB_CORE_LOG_NAME);
+    std::printf("nimb_logを開けませんでした。");
+    std::fflush(stdout);
+    return -1;
+  }
+  return 0;
+}
+
+void close_nimb_log() {
+  if (g_core_log) std::fclose(g_core_log);
+  g_core_log = nullptr;
+}
+
+bool core_log_is_open() { return g_core_log != nullptr; }
+
+int32_t core_log(const char* format, ...) {
+  if (!g_core_log) return 0;
+  va_list ap;
+  va_start(ap, format);
+  std::vfprintf(g_core_log, format, ap);
+  va_end(ap);
+  std::fflush(g_core_log);
+  return 0;
+}
+
+void core_log_once(int32_t number, const char* format, ...) {
+  if (number < 0 || number > 7 || g_once_flags[number]) return;
+  g_once_flags[number] = 1;
+  if (!g_core_log) return;
+  va_list ap;
+  va_start(ap, format);
+  std::vfprintf(g_core_log, format, ap);
+  va_end(ap);
+}
+
+void core_log_reset_once_flags() {
+  for (auto& f : g_once_flags) f = 0;
+}
+
+int32_t make_numbered_path(char* out, const char* folder, const char* stem, const char* extension) {
+  struct _stat64i32 st;
+  int32_t result = (_stat64i32(folder, &st) == 0 && (st.st_mode & _S_IFDIR)) ? 1 : 0;
+
+  char dir[NUMBERED_PATH_SIZE];
+  std::snprintf(dir, sizeof dir, "%s", folder);
+  size_t len = std::strlen(dir);
+  if (len > 0 && (dir[len - 1] == '\\' || dir[len - 1] == '/')) dir[len - 1] = '\0';
+
+  char name[NUMBERED_PATH_SIZE * 2 + 32];
+  for (int n = 0; n <= 99999; ++n) {
+    std::snprintf(name, sizeof name, "%s/%s%05d.%s", dir, stem, n, extension);
+    // Taken when it exists, readable or not: an unreadable file is never
+    // overwritten.
+    if (!PathFileExistsA(name)) {
+      size_t n_len = std::strlen(name);
+      if (n_len > NUMBERED_PATH_SIZE - 1) n_len = NUMBERED_PATH_SIZE - 1;
+      std::memcpy(out, name, n_len);
+      out[n_len] = '\0';
+      return result;
+    }
+  }
+  out[0] = '\0';
+  return NUMBERED_PATH_ALL_TAKEN;
+}

@@ -1,0 +1,14 @@
+// BMP decoding into 0x00RRGGBB pixels. Internal to the platform layer.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Decodes a whole BMP file held in memory: the file header, then a core
+// (12-byte), info (40), OS/2 (64), V2 (52), V3 (56), V4 (108) or V5 (124)
+// header; 1, 4 and 8 bits with a palette, 16, 24 and 32 bits, uncompressed,
+// bit fields or RLE8/RLE4; bottom-up or top-down. The pixels come out
+// row-major from the top. false for anything corrupt or truncated; nothing
+// outside data[0, size) is read.
+bool bmp_decode(const uint8_t* data, size_t size, int* width, int* height,
+                std::vector<uint32_t>* pixels);

@@ -1,0 +1,59 @@
+#include "platform/png_writer.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace {
+
+// Kept free of objects with destructors: libpng reports errors by longjmp.
+bool write_rows(FILE* f, png_bytep* rows, int width, int height) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_compression_level(png, 0);
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool png_write_rgb(const char* path, const uint32_t* pixels, int width, int height, int stride) {
+  if (!path || !pixels || width <= 0 || height <= 0 || stride < width) return false;
+  std::vector<png_byte> rgb(size_t(width) * size_t(height) * 3);
+  std::vector<png_bytep> rows(static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    png_bytep d = rgb.data() + size_t(y) * size_t(width) * 3;
+    rows[size_t(y)] = d;
+    const uint32_t* s = pixels + size_t(y) * size_t(stride);
+    for (int x = 0; x < width; ++x) {
+      d[0] = png_byte(s[x] >> 16);
+      d[1] = png_byte(s[x] >> 8);
+      d[2] = png_byte(s[x]);
+      d += 3;
+    }
+  }
+  FILE* f = plat_fopen(path, "wb");
+  if (!f) return false;
+  bool ok = write_rows(f, rows.data(), width, height);
+  if (std::fclose(f) != 0) ok = false;
+  if (!ok) plat_remove(path);
+  return ok;
+}

@@ -1,0 +1,309 @@
+#include "platform/sound.h"
+
+#include "platform/files.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+
+namespace {
+
+constexpr int kFirstHandle = 0x40000000;
+constexpr int kChannelStep = 16;
+
+struct Play {
+  int channel;
+  unsigned long long serial;  // start order, to find the oldest
+};
+
+struct Sound {
+  Mix_Chunk* chunk = nullptr;  // null for a silent sound (no mixer at all)
+  int buffers = 1;
+  int volume = 255;
+  std::vector<Play> plays;
+};
+
+struct ChannelOwner {
+  int handle = -1;
+  unsigned long long serial = 0;
+};
+
+struct Mixer {
+  bool tried = false;     // platform_sound_open has run (and not been closed)
+  bool open = false;      // the mixer is open (real device or dummy output)
+  bool silent = false;    // no real device: the mixer runs on dummy output
+  bool own_audio = false; // we initialised SDL's audio subsystem
+  int next_handle = kFirstHandle;
+  unsigned long long next_serial = 1;
+  std::map<int, Sound> sounds;
+  std::vector<ChannelOwner> channels;
+};
+
+Mixer& mixer() {
+  static Mixer m;
+  return m;
+}
+
+int clamp_volume(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+bool try_open_mixer() {
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    mixer().own_audio = true;
+  }
+  return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+}
+
+void quit_audio_subsystem() {
+  for (int i = 0; i < 16 && SDL_WasInit(SDL_INIT_AUDIO); ++i) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  mixer().own_audio = false;
+}
+
+Sound* find_sound(int handle) {
+  auto it = mixer().sounds.find(handle);
+  return it == mixer().sounds.end() ? nullptr : &it->second;
+}
+
+bool channel_plays(const Sound& s, int handle, int channel) {
+  const Mixer& m = mixer();
+  if (channel < 0 || channel >= static_cast<int>(m.channels.size())) return false;
+  if (m.channels[channel].handle != handle) return false;
+  return Mix_Playing(channel) && Mix_GetChunk(channel) == s.chunk;
+}
+
+// Drops the plays that have ended or whose channel went to another sound.
+void prune_plays(Sound& s, int handle) {
+  s.plays.erase(std::remove_if(s.plays.begin(), s.plays.end(),
+                               [&](const Play& p) { return !channel_plays(s, handle, p.channel); }),
+                s.plays.end());
+}
+
+int free_channel() {
+  Mixer& m = mixer();
+  int count = static_cast<int>(m.channels.size());
+  for (int ch = 0; ch < count; ++ch) {
+    if (!Mix_Playing(ch)) return ch;
+  }
+  int grown = Mix_AllocateChannels(count + kChannelStep);
+  if (grown <= count) return -1;
+  m.channels.resize(static_cast<size_t>(grown));
+  return count;
+}
+
+void halt_plays(Sound& s, int handle) {
+  for (const Play& p : s.plays) {
+    if (!channel_plays(s, handle, p.channel)) continue;  // ended, or another sound's now
+    Mix_HaltChannel(p.channel);
+    mixer().channels[p.channel].handle = -1;
+  }
+  s.plays.clear();
+}
+
+void free_sound(int handle, Sound& s) {
+  if (s.chunk) {
+    halt_plays(s, handle);
+    Mix_FreeChunk(s.chunk);
+    s.chunk = nullptr;
+  }
+}
+
+Uint32 chunk_ms(const Mix_Chunk* chunk) {
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
+  Uint32 frame = static_cast<Uint32>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+  if (frame == 0) return 0;
+  return static_cast<Uint32>(static_cast<uint64_t>(chunk->alen) / frame * 1000 / static_cast<Uint32>(freq));
+}
+
+// Without any mixer a file is accepted when it looks like one of the formats.
+bool looks_like_sound(const std::vector<unsigned char>& data) {
+  if (data.size() < 4) return false;
+  const unsigned char* d = data.data();
+  if (!std::memcmp(d, "RIFF", 4) || !std::memcmp(d, "OggS", 4) || !std::memcmp(d, "ID3", 3)) {
+    return true;
+  }
+  return d[0] == 0xFF && (d[1] & 0xE6) == 0xE2;
+}
+
+}  // namespace
+
+double platform_volume_db(int volume) {
+  volume = clamp_volume(volume);
+  if (volume == 0) return -100.0;
+  double db = 50.0 * std::log10(volume / 255.0);
+  return db < -100.0 ? -100.0 : db;
+}
+
+double platform_volume_gain(int volume) { return std::pow(10.0, platform_volume_db(volume) / 20.0); }
+
+int platform_mixer_volume(int volume) {
+  int v = static_cast<int>(std::lround(platform_volume_gain(volume) * MIX_MAX_VOLUME));
+  return v < 0 ? 0 : (v > MIX_MAX_VOLUME ? MIX_MAX_VOLUME : v);
+}
+
+int platform_sound_open() {
+  Mixer& m = mixer();
+  if (m.tried) return m.open && !m.silent ? 0 : -1;
+  m.tried = true;
+  Mix_Init(MIX_INIT_OGG | MIX_INIT_OPUS | MIX_INIT_MP3);
+  m.open = try_open_mixer();
+  if (!m.open) {
+    std::fprintf(stderr, "sound: no audio device (%s); sounds play silently\n", SDL_GetError());
+    // The dummy driver mixes in real time without output, so plays still
+    // take their exact durations.
+    quit_audio_subsystem();
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    m.open = try_open_mixer();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    m.silent = true;
+    if (!m.open) {
+      std::fprintf(stderr, "sound: no silent output either (%s)\n", SDL_GetError());
+      if (m.own_audio) quit_audio_subsystem();
+      return -1;
+    }
+  }
+  m.channels.assign(static_cast<size_t>(std::max(0, Mix_AllocateChannels(-1))), ChannelOwner{});
+  return m.silent ? -1 : 0;
+}
+
+void platform_release_all_sounds() {
+  Mixer& m = mixer();
+  for (auto& entry : m.sounds) free_sound(entry.first, entry.second);
+  m.sounds.clear();
+}
+
+void platform_sound_close() {
+  Mixer& m = mixer();
+  platform_release_all_sounds();
+  if (m.open) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+  }
+  if (m.own_audio) quit_audio_subsystem();
+  m.open = false;
+  m.silent = false;
+  m.tried = false;
+  m.channels.clear();
+}
+
+bool platform_is_sound_handle(int handle) { return handle >= kFirstHandle; }
+
+int platform_release_sound(int handle) {
+  Sound* s = find_sound(handle);
+  if (!s) return -1;
+  free_sound(handle, *s);
+  mixer().sounds.erase(handle);
+  return 0;
+}
+
+int LoadSoundFile(const char* path, int buffers, int /*reserved*/) {
+  if (!path) return -1;
+  Mixer& m = mixer();
+  if (!m.tried) platform_sound_open();
+  buffers = std::max(1, std::min(buffers, 16));
+
+  std::vector<unsigned char> data;
+  FILE* f = plat_fopen(path, "rb");
+  if (!f) return -1;
+  unsigned char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+  std::fclose(f);
+  if (data.empty()) return -1;
+
+  Sound s;
+  s.buffers = buffers;
+  if (m.open) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    if (!rw) return -1;
+    s.chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!s.chunk || s.chunk->alen == 0) {
+      if (s.chunk) Mix_FreeChunk(s.chunk);
+      return -1;
+    }
+  } else if (!looks_like_sound(data)) {
+    return -1;
+  }
+  int handle = m.next_handle;
+  m.next_handle = m.next_handle == 0x7FFFFFFF ? kFirstHandle : m.next_handle + 1;
+  m.sounds[handle] = std::move(s);
+  return handle;
+}
+
+int StartSound(int handle, int play_type, int /*from_top*/) {
+  Sound* s = find_sound(handle);
+  if (!s) return -1;
+  if (play_type != SOUND_PLAY_NORMAL && play_type != SOUND_PLAY_BACKGROUND &&
+      play_type != SOUND_PLAY_LOOP) {
+    return -1;
+  }
+  if (!s->chunk) return 0;
+  Mixer& m = mixer();
+  prune_plays(*s, handle);
+  int channel;
+  if (static_cast<int>(s->plays.size()) >= s->buffers) {
+    auto oldest = std::min_element(s->plays.begin(), s->plays.end(),
+                                   [](const Play& a, const Play& b) { return a.serial < b.serial; });
+    channel = oldest->channel;
+    s->plays.erase(oldest);
+    Mix_HaltChannel(channel);
+  } else {
+    channel = free_channel();
+    if (channel < 0) return -1;
+  }
+  Mix_Volume(channel, platform_mixer_volume(s->volume));
+  int loops = play_type == SOUND_PLAY_LOOP ? -1 : 0;
+  if (Mix_PlayChannel(channel, s->chunk, loops) != channel) {
+    m.channels[channel].handle = -1;
+    return -1;
+  }
+  unsigned long long serial = m.next_serial++;
+  m.channels[channel] = ChannelOwner{handle, serial};
+  s->plays.push_back(Play{channel, serial});
+  if (play_type == SOUND_PLAY_NORMAL) {
+    // Real time even on the headless virtual clock: the mixer runs on it.
+    // Bounded by the sound's length and a second, should the mixer stall.
+    Uint32 limit = chunk_ms(s->chunk) + 1000;
+    Uint32 start = SDL_GetTicks();
+    while (channel_plays(*s, handle, channel) && SDL_GetTicks() - start < limit) SDL_Delay(1);
+  }
+  return 0;
+}
+
+int HaltSound(int handle) {
+  Sound* s = find_sound(handle);
+  if (!s) return -1;
+  if (s->chunk) halt_plays(*s, handle);
+  return 0;
+}
+
+int SetSoundHandleVolume(int handle, int volume) {
+  Sound* s = find_sound(handle);
+  if (!s) return -1;
+  s->volume = clamp_volume(volume);
+  if (s->chunk) {
+    prune_plays(*s, handle);
+    for (const Play& p : s->plays) Mix_Volume(p.channel, platform_mixer_volume(s->volume));
+  }
+  return 0;
+}
+
+int IsSoundPlaying(int handle) {
+  Sound* s = find_sound(handle);
+  if (!s) return -1;
+  if (!s->chunk) return 0;
+  for (const Play& p : s->plays) {
+    if (channel_plays(*s, handle, p.channel)) return 1;
+  }
+  return 0;
+}

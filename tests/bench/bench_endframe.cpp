@@ -1,0 +1,93 @@
+// A whole headless end-of-frame step: capture, latch, render, pace, flip,
+// pump.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/records.h"
+#include "host/devcontext.h"
+#include "host/endframe.h"
+#include "host/entry.h"
+#include "host/ggame.h"
+#include "platform/clock.h"
+#include "platform/headless.h"
+#include "platform/window.h"
+
+namespace {
+
+// The game as the core entry leaves it before its main loop: library
+// started, game instance initialised, queues and name tables allocated,
+// frame interval set.
+struct Running {
+  bg_cell* tables[2] = {};
+  transfer_set* sp = nullptr;
+  transfer_set* pal = nullptr;
+  Running() {
+    setenv("YELTWIN_HEADLESS", "1", 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform_reload_environment();
+    SetGraphMode(768, 512, 32, 60);
+    ChangeWindowMode(1);
+    InitializeLibrary();
+    std::memset(static_cast<void*>(&g_records), 0, sizeof g_records);
+    game_settings* gs = wa_settings();
+    gs->max_sp_transfer_sets = SP_TRANSFER_CAPACITY;
+    gs->max_pal_transfer_sets = PAL_TRANSFER_CAPACITY;
+    CGGame::GetInstance()->Initialize();
+    devs_context_reset();
+    prepare_render_target();
+    video_regs* v = wa_video();
+    sp = static_cast<transfer_set*>(std::calloc(SP_TRANSFER_CAPACITY, sizeof(transfer_set)));
+    pal = static_cast<transfer_set*>(std::calloc(PAL_TRANSFER_CAPACITY, sizeof(transfer_set)));
+    v->sp_transfer_queue = sp;
+    v->pal_transfer_queue = pal;
+    for (bg_cell*& t : tables) t = static_cast<bg_cell*>(std::calloc(64 * 64, sizeof(bg_cell)));
+    v->bg_name_table[0] = tables[0];
+    v->bg_name_table[1] = tables[1];
+    v->enable_reg = 0x7E00;
+    v->priority_reg = 0x1B24;
+    for (int e = 0; e < 128; ++e) {
+      v->sprite_table[e].x = static_cast<int16_t>(16 + (e * 13) % 240);
+      v->sprite_table[e].y = static_cast<int16_t>(16 + (e * 29) % 240);
+      v->sprite_table[e].prio = 3;
+    }
+    frame_timer_wait(18);
+  }
+  ~Running() {
+    CGGame::GetInstance()->Release();
+    TerminateLibrary();
+    video_regs* v = wa_video();
+    v->sp_transfer_queue = v->pal_transfer_queue = nullptr;
+    v->bg_name_table[0] = v->bg_name_table[1] = nullptr;
+    std::free(sp);
+    std::free(pal);
+    for (bg_cell* t : tables) std::free(t);
+  }
+};
+
+Running& running() {
+  static Running r;
+  return r;
+}
+
+void BM_EndFrameHeadless(benchmark::State& state) {
+  running();
+  for (auto _ : state) {
+    end_frame();
+    benchmark::DoNotOptimize(frame_late);
+  }
+}
+BENCHMARK(BM_EndFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+void BM_EndFrameNoInputHeadless(benchmark::State& state) {
+  running();
+  for (auto _ : state) {
+    end_frame_no_input();
+    benchmark::DoNotOptimize(frame_late);
+  }
+}
+BENCHMARK(BM_EndFrameNoInputHeadless)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,93 @@
+// A typical frame's blits into the 256 x 256 render target: the text plane
+// and four graphic pages as whole 256 x 256 planes, two background planes of
+// 33 x 33 cells of 8 x 8, and 128 sprites of 16 x 16 with mixed mirrors.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "platform/graphics.h"
+#include "platform/window.h"
+
+namespace {
+
+struct Sheets {
+  int target = -1, plane = -1, cells = -1, sprites = -1;
+  Sheets() {
+    target = CreateOffscreenGraph(256, 256, 1);
+    plane = CreateOffscreenGraph(512, 512, 1);
+    cells = CreateOffscreenGraph(128, 128, 1);
+    sprites = CreateOffscreenGraph(256, 256, 1);
+    // About a quarter of every sheet is the colour key, in short runs.
+    uint32_t seed = 12345;
+    for (int h : {plane, cells, sprites}) {
+      int w = 0, ht = 0;
+      uint32_t* p = platform_graph_pixels(h, &w, &ht);
+      for (int k = 0; k < w * ht; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        p[k] = ((seed >> 16) & 3) == 0 ? 0u : (seed & 0xFFFFFFu) | 1u;
+      }
+    }
+  }
+  ~Sheets() {
+    for (int h : {target, plane, cells, sprites}) ReleaseHandle(h);
+  }
+};
+
+void BM_FrameBlits(benchmark::State& state) {
+  Sheets s;
+  SelectDrawTarget(s.target);
+  int64_t pixels = 0;
+  for (auto _ : state) {
+    ClearDrawTarget();
+    // Text plane and four graphic pages: wrapped planes, two pieces each.
+    for (int page = 0; page < 5; ++page) {
+      int sx = 400 - page * 13;
+      DrawGraphRegion(0, 0, sx, 0, 512 - sx, 256, s.plane, 1, 0, 0);
+      DrawGraphRegion(512 - sx, 0, 0, 0, 256 - (512 - sx), 256, s.plane, 1, 0, 0);
+    }
+    // Two background planes of 8 x 8 cells, scrolled by (3, 5).
+    for (int layer = 0; layer < 2; ++layer)
+      for (int cy = 0; cy < 33; ++cy)
+        for (int cx = 0; cx < 33; ++cx) {
+          int cell = (cx * 7 + cy * 3 + layer) & 255;
+          DrawGraphRegion(cx * 8 - 3, cy * 8 - 5, (cell & 15) * 8, (cell >> 4) * 8, 8, 8,
+                          s.cells, 1, cx & 1, cy & 1);
+        }
+    // Sprites.
+    for (int k = 0; k < 128; ++k) {
+      int pat = (k * 37) & 255;
+      DrawGraphRegion((k * 29) % 272 - 16, (k * 53) % 272 - 16, (pat & 15) * 16, (pat >> 4) * 16,
+                      16, 16, s.sprites, 1, k & 1, (k >> 1) & 1);
+    }
+    pixels += 5 * 256 * 256 + 2 * 33 * 33 * 64 + 128 * 256;
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels/s"] = benchmark::Counter(double(pixels), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameBlits)->Unit(benchmark::kMicrosecond);
+
+// The render target stretched into the letterbox of a 768 x 512 back
+// buffer, without (0) and with (1) the colour key, through whichever
+// renderer the window got (the software one when headless).
+void BM_StretchIntoBackBuffer(benchmark::State& state) {
+  SetGraphMode(768, 512, 32, 60);
+  ChangeWindowMode(1);
+  if (InitializeLibrary() != 0) {
+    state.SkipWithError("no window");
+    return;
+  }
+  {
+    Sheets s;
+    SelectDrawTarget(s.target);
+    DrawGraphRegion(0, 0, 0, 0, 256, 256, s.sprites, 0, 0, 0);
+    SelectDrawTarget(DRAW_TARGET_BACK_BUFFER);
+    for (auto _ : state) {
+      ClearDrawTarget();
+      DrawGraphStretched(128, 0, 640, 512, s.target, int(state.range(0)));
+    }
+  }
+  TerminateLibrary();
+}
+BENCHMARK(BM_StretchIntoBackBuffer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,200 @@
+// The frame renderer on a full frame: both background planes (33 x 33 cells
+// each), 128 sprites, the text plane and four graphic pages into "RTT", then
+// the stretch into the window.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "classlib/dgcontrol.h"
+#include "classlib/screenmode.h"
+#include "core/records.h"
+#include "host/devcontext.h"
+#include "host/transfer.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/window.h"
+
+namespace {
+
+bool WriteBmp24(const std::string& path, int w, int h, uint32_t (*px)(int, int, int), int seed) {
+  const int row_bytes = (w * 3 + 3) & ~3;
+  const uint32_t data = uint32_t(row_bytes) * uint32_t(h);
+  std::vector<uint8_t> out(54 + data, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put32(2, 54 + data);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, uint32_t(w));
+  put32(22, uint32_t(h));
+  out[26] = 1;
+  out[28] = 24;
+  put32(34, data);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = px(x, y, seed);
+      uint8_t* p = &out[54 + size_t(h - 1 - y) * row_bytes + 3 * x];
+      p[0] = uint8_t(c);
+      p[1] = uint8_t(c >> 8);
+      p[2] = uint8_t(c >> 16);
+    }
+  FILE* f = plat_fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  bool ok = fwrite(out.data(), 1, out.size(), f) == out.size();
+  return (fclose(f) == 0) && ok;
+}
+
+// Pattern cells: mostly opaque with a transparent border and holes, as game
+// art is.
+uint32_t SheetPixel(int x, int y, int) {
+  const int cx = x & 15, cy = y & 15;
+  if (cx < 2 || cx > 13 || ((cx * 7 + cy * 3) % 11) == 0) return 0;
+  return 0x102030u + uint32_t(x * 0x010203 + y * 0x030201);
+}
+// Planes: about half transparent in runs.
+uint32_t PlanePixel(int x, int y, int seed) {
+  if (((x + seed * 37) / 24 + y / 16) % 2 == 0) return 0;
+  return 0x405060u + uint32_t(seed * 0x111111 + x + (y << 8));
+}
+
+struct Frame {
+  std::string dir;
+  std::vector<bg_cell> names[2];
+  transfer_set sp_room[SP_TRANSFER_CAPACITY];
+  transfer_set pal_room[PAL_TRANSFER_CAPACITY];
+
+  Frame() : names{std::vector<bg_cell>(64 * 64), std::vector<bg_cell>(64 * 64)} {
+    setenv("YELTWIN_HEADLESS", "1", 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SetGraphMode(768, 512, 32, 60);
+    ChangeWindowMode(1);
+    InitializeLibrary();
+    char templ[] = "/tmp/yeltwin_video_bench_XXXXXX";
+    dir = mkdtemp(templ) != nullptr ? templ : "/tmp";
+    CDGControlBody* dev = CDGControlBody::GetInstance();
+    CDevsContextWin* ctx = CDevsContextWin::GetInstance();
+    ctx->Reset();
+
+    const std::string sheet = dir + "/sheet.bmp";
+    WriteBmp24(sheet, 256, 256, SheetPixel, 0);
+    const int32_t tex = dev->AddTextureForSprite(nullptr, sheet.c_str(), 0, 1);
+    for (int p = 0; p < 256; ++p) {
+      const int k = p % 16, r = p / 16;
+      int32_t s = dev->AddSprite(nullptr, tex, nullptr);
+      dev->SetSpriteRect(s, 16 * k, 16 * r, 16 * k + 15, 16 * r + 15);
+      dev->SetSpriteCenter(s, 16, 16);
+      ctx->sp_pattern[0][p] = s;
+      ctx->tbg_buff[0][0].pattern[p] = s;
+    }
+    for (int q = 0; q < 256; ++q) {
+      const int p = q / 4, k = p % 16, r = p / 16;
+      const int ox = (q & 2) ? 8 : 0, oy = (q & 1) ? 8 : 0;
+      int32_t s = dev->AddSprite(nullptr, tex, nullptr);
+      dev->SetSpriteRect(s, 16 * k + ox, 16 * r + oy, 16 * k + ox + 7, 16 * r + oy + 7);
+      dev->SetSpriteCenter(s, 0, 0);
+      ctx->bg_pattern[0][q] = s;
+      ctx->tbg_buff[0][0].quarter[q] = s;
+    }
+    // Text plane and four pages, 256 x 256 each.
+    int32_t graphics[5];
+    for (int n = 0; n < 5; ++n) {
+      const std::string path = dir + "/plane" + std::to_string(n) + ".bmp";
+      WriteBmp24(path, 256, 256, PlanePixel, n);
+      int32_t t = dev->AddTextureForGraphic(nullptr, path.c_str(), 0, 1);
+      graphics[n] = dev->AddGraphic(nullptr, t, nullptr);
+      dev->SetGraphicRect(graphics[n], DGRect{0, 0, 255, 255});
+    }
+    ctx->txt_graphic = graphics[4];
+    for (int n = 0; n < 4; ++n) ctx->grp_graphic[n] = graphics[n];
+
+    CGScreenMode* sm = CGScreenMode::GetInstance();
+    sm->SetWidth(768);
+    sm->SetHeight(512);
+    sm->SetGameWidth(256);
+    sm->SetGameHeight(256);
+    sm->Update();
+    prepare_render_target();
+
+    std::memset(&g_records.video, 0, sizeof g_records.video);
+    video_regs* v = wa_video();
+    v->priority_reg = 0x54;
+    v->enable_reg = 0x200 | 0x400 | 0x1000 | 0x2000 | 0x4000 | 0x8000;
+    v->bg_control = 0x8000 | 0x1000;
+    v->txt_scroll = scroll_pos{13, 7};
+    for (int n = 0; n < 4; ++n) v->grp_scroll[n] = scroll_pos{uint16_t(n * 50), uint16_t(n * 9)};
+    for (int plane = 0; plane < 2; ++plane)
+      for (int i = 0; i < 64 * 64; ++i)
+        names[plane][i] = bg_cell(((i * 7 + plane * 31) & 255) << 8 | (i & 3));
+    v->bg_name_table[0] = names[0].data();
+    v->bg_name_table[1] = names[1].data();
+    for (int e = 0; e < 128; ++e) {
+      sprite_entry& s = v->sprite_table[e];
+      s.x = int16_t(16 + (e * 37) % 256);
+      s.y = int16_t(16 + (e * 91) % 256);
+      s.attr = ((e * 5) & 255) << 8 | (e & 3);
+      s.prio = 3;
+    }
+    v->sp_transfer_queue = sp_room;
+    v->pal_transfer_queue = pal_room;
+    wa_settings()->max_sp_transfer_sets = 12;
+    wa_settings()->max_pal_transfer_sets = 8;
+    // A camera between cells: 33 x 33 cells per plane.
+    wa_stage()->camera_x = (3 << 8) | 0x80;
+    wa_stage()->camera_y = 5 << 8;
+  }
+  ~Frame() {
+    CDGControlBody::ReleaseInstance();
+    TerminateLibrary();
+    std::string cmd = "rm -rf '" + dir + "'";
+    if (dir.rfind("/tmp/yeltwin_video_bench_", 0) == 0 && std::system(cmd.c_str()) != 0) {
+    }
+  }
+};
+
+Frame& TheFrame() {
+  static Frame f;
+  return f;
+}
+
+void BM_VideoFullFrame(benchmark::State& state) {
+  TheFrame();
+  for (auto _ : state) benchmark::DoNotOptimize(video());
+}
+BENCHMARK(BM_VideoFullFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with twelve sprite-pattern transfers queued each frame.
+void BM_VideoFullFrameWithTransfers(benchmark::State& state) {
+  TheFrame();
+  for (auto _ : state) {
+    for (int i = 0; i < 12; ++i) stack_transfer_sp(0, i * 8, i * 16, 4);
+    benchmark::DoNotOptimize(video());
+  }
+}
+BENCHMARK(BM_VideoFullFrameWithTransfers)->Unit(benchmark::kMicrosecond);
+
+// The composition into "RTT" alone: the letterbox rectangle of a 3 x 2
+// window makes the stretch into the back buffer negligible.
+void BM_VideoCompositionOnly(benchmark::State& state) {
+  TheFrame();
+  CGScreenMode* sm = CGScreenMode::GetInstance();
+  sm->SetWidth(3);
+  sm->SetHeight(2);
+  sm->Update();
+  for (auto _ : state) benchmark::DoNotOptimize(video());
+  sm->SetWidth(768);
+  sm->SetHeight(512);
+  sm->Update();
+}
+BENCHMARK(BM_VideoCompositionOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

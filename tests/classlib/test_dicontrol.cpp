@@ -1,0 +1,532 @@
+#include "classlib/dicontrol.h"
+#include "platform/files.h"
+#include "platform/input.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string scratch_dir() {
+  std::string dir = std::string(YELTWIN_BINARY_DIR) + "/scratch_dicontrol";
+  if (!PathIsDirectoryA(dir.c_str())) _mkdir(dir.c_str());
+  return dir;
+}
+
+std::vector<uint8_t> read_file(const std::string& path) {
+  std::vector<uint8_t> data;
+  FILE* f = plat_fopen(path.c_str(), "rb");
+  if (!f) return data;
+  uint8_t buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+  std::fclose(f);
+  return data;
+}
+
+void write_file(const std::string& path, const std::vector<uint8_t>& data) {
+  FILE* f = plat_fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fwrite(data.data(), 1, data.size(), f), data.size());
+  std::fclose(f);
+}
+
+std::vector<uint8_t> record_bytes(const _SINPUTFORMAT& r) {
+  std::vector<uint8_t> out(SINPUTFORMAT_BYTES);
+  SerializeInputFormat(r, out.data());
+  return out;
+}
+
+_SINPUTFORMAT make_record(uint16_t y, uint16_t x, uint8_t dirs, uint32_t held, uint32_t pressed,
+                          uint32_t was_up) {
+  _SINPUTFORMAT r{};
+  r.AxisY = y;
+  r.AxisX = x;
+  r.Directions = dirs;
+  r.HeldMask = held;
+  r.PressedMask = pressed;
+  r.WasUpMask = was_up;
+  return r;
+}
+
+button_binding binding(int32_t button, uint8_t key) {
+  button_binding b{};
+  b.joystick_button = button;
+  b.key_code = key;
+  return b;
+}
+
+// The host's default set-up: no joystick, arrow keys, A = X, B = Z,
+// pause = Escape, screenshot = S.
+void configure_defaults(DICONTROL& reader) {
+  reader.InitJoystick(-1);
+  const uint8_t no_keys[DICONTROL_BUTTONS] = {0};
+  reader.SetKeyConfig(VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, no_keys);
+  button_binding b[DICONTROL_BUTTONS];
+  for (auto& x : b) x = binding(-1, 0xFF);
+  b[0] = binding(0, 'X');
+  b[1] = binding(1, 'Z');
+  b[2] = binding(9, VK_ESCAPE);
+  b[3] = binding(8, 'S');
+  reader.SetButtonConfig(b);
+}
+
+// Key script driving: frame k applies the script's events for index k.
+class ScriptedInput : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(platform_load_key_script_text("")); }
+  void TearDown() override { platform_load_key_script_text(""); }
+  void Script(const char* text) { ASSERT_TRUE(platform_load_key_script_text(text)); }
+  void Frame(DICONTROL& reader) {
+    platform_key_script_step(frame_++);
+    ASSERT_EQ(reader.Update(), 1);
+  }
+  unsigned long long frame_ = 0;
+};
+
+// A record array whose Add fails once it holds `limit` records.
+class LimitedRecords : public SVALARRAY<_SINPUTFORMAT> {
+ public:
+  explicit LimitedRecords(int limit) : SVALARRAY<_SINPUTFORMAT>(16), limit_(limit) {}
+  int Add(const _SINPUTFORMAT& r) override {
+    if (GetCount() >= limit_) return -1;
+    return SVALARRAY<_SINPUTFORMAT>::Add(r);
+  }
+
+ private:
+  int limit_;
+};
+
+}  // namespace
+
+TEST(InputRecordFormat, SerialisesLittleEndianWithYBeforeX) {
+  _SINPUTFORMAT r = make_record(0x1234, 0xABCD, 0x0B, 0x80000001u, 0x00000102u, 0xFEDCBA98u);
+  r.Reserved[0] = r.Reserved[1] = r.Reserved[2] = 0x77;  // never written
+  const std::vector<uint8_t> expected = {0x34, 0x12, 0xCD, 0xAB, 0x0B, 0, 0, 0, 0x01, 0x00,
+                                         0x00, 0x80, 0x02, 0x01, 0x00, 0x00, 0x98, 0xBA, 0xDC, 0xFE};
+  EXPECT_EQ(record_bytes(r), expected);
+
+  _SINPUTFORMAT back{};
+  DeserializeInputFormat(expected.data(), &back);
+  EXPECT_EQ(back.AxisY, 0x1234);
+  EXPECT_EQ(back.AxisX, 0xABCD);
+  EXPECT_EQ(back.Directions, 0x0B);
+  EXPECT_EQ(back.HeldMask, 0x80000001u);
+  EXPECT_EQ(back.PressedMask, 0x00000102u);
+  EXPECT_EQ(back.WasUpMask, 0xFEDCBA98u);
+}
+
+TEST(RecordArray, GrowsInWholeStepsAndTruncates) {
+  SVALARRAY<_SINPUTFORMAT> a(4);
+  for (int i = 0; i < 9; ++i) {
+    ASSERT_EQ(a.Add(make_record(static_cast<uint16_t>(i), 0, 0, 0, 0, 0)), i);
+  }
+  EXPECT_EQ(a.GetCount(), 9);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(a.GetAt(i)->AxisY, i);
+  a.Truncate(5);
+  EXPECT_EQ(a.GetCount(), 5);
+  EXPECT_EQ(a.GetAt(4)->AxisY, 4);
+  a.Truncate(7);  // not below the count: nothing happens
+  EXPECT_EQ(a.GetCount(), 5);
+  // Adding after the cut continues at index 5, growing from whole steps again.
+  for (int i = 5; i < 13; ++i) ASSERT_EQ(a.Add(make_record(static_cast<uint16_t>(100 + i), 0, 0, 0, 0, 0)), i);
+  EXPECT_EQ(a.GetAt(12)->AxisY, 112);
+  a.Truncate(0);
+  EXPECT_EQ(a.GetCount(), 0);
+  a.RemoveAll();
+  EXPECT_EQ(a.Add(make_record(9, 9, 0, 0, 0, 0)), 0);
+}
+
+TEST_F(ScriptedInput, DirectionKeysWithoutJoystick) {
+  struct Case {
+    const char* keys;
+    int up, down, left, right;
+    int axis_x, axis_y;
+  };
+  const Case cases[] = {
+      {"", 0, 0, 0, 0, 127, 127},
+      {"0 +UP\n", 1, 0, 0, 0, 127, 0},
+      {"0 +DOWN\n", 0, 1, 0, 0, 127, 255},
+      {"0 +UP\n0 +DOWN\n", 0, 1, 0, 0, 127, 255},  // down wins over up
+      {"0 +LEFT\n0 +RIGHT\n", 0, 0, 0, 1, 255, 127},  // right wins over left
+      {"0 +LEFT\n0 +UP\n", 1, 0, 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    DICONTROL reader(16);
+    configure_defaults(reader);
+    ASSERT_EQ(reader.JoystickPresent, 0);
+    Script(c.keys);
+    frame_ = 0;
+    Frame(reader);
+    EXPECT_EQ(reader.IsUp(), c.up);
+    EXPECT_EQ(reader.IsDown(), c.down);
+    EXPECT_EQ(reader.IsLeft(), c.left);
+    EXPECT_EQ(reader.IsRight(), c.right);
+    EXPECT_EQ(reader.AxisX, c.axis_x);
+    EXPECT_EQ(reader.AxisY, c.axis_y);
+  }
+}
+
+TEST_F(ScriptedInput, PressNeedsTheButtonSeenUpFirst) {
+  DICONTROL reader(16);
+  configure_defaults(reader);
+  ASSERT_EQ(reader.ButtonCount, 4);
+  // X held from the very first frame, released at 3, pressed again at 4.
+  Script("0 +X\n3 -X\n4 +X\n");
+  struct Step {
+    int held, pressed;
+  };
+  const Step steps[] = {{1, 0}, {1, 0}, {1, 0}, {0, 0}, {1, 1}, {1, 0}};
+  for (size_t k = 0; k < sizeof steps / sizeof steps[0]; ++k) {
+    SCOPED_TRACE(k);
+    Frame(reader);
+    EXPECT_EQ(reader.IsButton(0), steps[k].held);
+    EXPECT_EQ(reader.Pressed[0], steps[k].pressed);
+    EXPECT_EQ(reader.IsButton(1), 0);
+  }
+}
+
+TEST_F(ScriptedInput, KeysReachButtonsThroughTheirJoystickNumber) {
+  DICONTROL reader(16);
+  configure_defaults(reader);
+  Script("0 +ESCAPE\n0 +Z\n");
+  Frame(reader);
+  EXPECT_EQ(reader.IsButton(0), 0);
+  EXPECT_EQ(reader.IsButton(1), 1);  // Z via joystick number 1
+  EXPECT_EQ(reader.IsButton(2), 1);  // Escape via joystick number 9
+  EXPECT_EQ(reader.IsButton(3), 0);
+}
+
+TEST(InputBindings, OutOfRangeJoystickNumbersAreUnbound) {
+  // Each case binds button A to the number and key; B, pause and screenshot
+  // keep their defaults.
+  struct Case {
+    int32_t number;
+    int count;  // buttons polled after the set-up
+  };
+  const Case cases[] = {{255, 3}, {32, 3}, {1000, 3}, {-5, 3}, {0x7FFFFFFF, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    DICONTROL reader(16);
+    reader.InitJoystick(-1);
+    const uint8_t no_keys[DICONTROL_BUTTONS] = {0};
+    reader.SetKeyConfig(VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, no_keys);
+    button_binding b[DICONTROL_BUTTONS];
+    for (auto& x : b) x = binding(-1, 0xFF);
+    b[0] = binding(c.number, 'X');
+    b[1] = binding(1, 'Z');
+    b[2] = binding(9, VK_ESCAPE);
+    b[3] = binding(8, 'S');
+    reader.SetButtonConfig(b);
+    EXPECT_EQ(reader.ButtonCount, c.count);
+    uint8_t expected_keys[DICONTROL_BUTTONS] = {0};
+    expected_keys[1] = 'Z';
+    expected_keys[9] = VK_ESCAPE;
+    expected_keys[8] = 'S';
+    EXPECT_EQ(0, std::memcmp(reader.ButtonKeys, expected_keys, sizeof expected_keys));
+    EXPECT_EQ(reader.Bindings[0].joystick_button, c.number);
+    EXPECT_EQ(reader.Bindings[0].key_code, 'X');
+
+    // Polled, the unbound button never reads a key, even with X held.
+    ASSERT_TRUE(platform_load_key_script_text("0 +X\n"));
+    platform_key_script_step(0);
+    reader.ButtonCount = 4;  // force the unbound button into the poll
+    EXPECT_EQ(reader.Update(), 1);
+    EXPECT_EQ(reader.IsButton(0), 0);
+    platform_load_key_script_text("");
+  }
+}
+
+TEST(InputBindings, ButtonCountNeverExceedsTheTables) {
+  DICONTROL reader(16);
+  uint8_t keys[DICONTROL_BUTTONS];
+  for (int i = 0; i < DICONTROL_BUTTONS; ++i) keys[i] = static_cast<uint8_t>('A' + (i % 26));
+  reader.SetKeyConfig(VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, keys);
+  button_binding b[DICONTROL_BUTTONS];
+  for (auto& x : b) x = binding(255, 0xFF);
+  reader.SetButtonConfig(b);
+  EXPECT_EQ(reader.ButtonCount, DICONTROL_BUTTONS);
+  reader.BeginRecord((scratch_dir() + "/unused.dat").c_str());
+  EXPECT_EQ(reader.Update(), 1);
+  reader.EndRecordReplay(nullptr, 0);
+}
+
+TEST_F(ScriptedInput, RecordingRoundTripsByteForByte) {
+  const std::string path = scratch_dir() + "/roundtrip.dat";
+  plat_remove(path.c_str());
+  DICONTROL reader(4);  // several grow steps
+  configure_defaults(reader);
+  Script("1 +X\n2 +RIGHT\n3 -X\n3 +UP\n4 +Z\n");
+  ASSERT_EQ(reader.BeginRecord(path.c_str()), 1);
+  std::vector<uint8_t> expected;
+  const uint8_t header[] = {1, 0, 6, 0, 0xAA, 0xBB};
+  expected.insert(expected.end(), header, header + sizeof header);
+  for (int k = 0; k < 6; ++k) {
+    Frame(reader);
+    uint32_t held = 0, pressed = 0, was_up = 0;
+    for (int i = 0; i < 4; ++i) {
+      held |= reader.Held[i] ? 1u << i : 0;
+      pressed |= reader.Pressed[i] ? 1u << i : 0;
+      was_up |= reader.WasUp[i] ? 1u << i : 0;
+    }
+    uint8_t dirs = static_cast<uint8_t>(reader.Up | reader.Down << 1 | reader.Left << 2 | reader.Right << 3);
+    auto bytes = record_bytes(make_record(reader.AxisY, reader.AxisX, dirs, held, pressed, was_up));
+    expected.insert(expected.end(), bytes.begin(), bytes.end());
+  }
+  reader.EndRecordReplay(header, sizeof header);
+  EXPECT_EQ(reader.IsRecording(), 0);
+  const std::vector<uint8_t> file = read_file(path);
+  ASSERT_EQ(file.size(), sizeof header + 6 * SINPUTFORMAT_BYTES);
+  EXPECT_EQ(file, expected);
+  // Frame 1: X newly held after being up in frame 0 -> held and pressed.
+  const uint8_t* f1 = file.data() + sizeof header + SINPUTFORMAT_BYTES;
+  const std::vector<uint8_t> frame1(f1, f1 + SINPUTFORMAT_BYTES);
+  EXPECT_EQ(frame1, record_bytes(make_record(127, 127, 0, 0x1, 0x1, 0xE)));
+  // Frame 3: up and right held, X released.
+  const uint8_t* f3 = file.data() + sizeof header + 3 * SINPUTFORMAT_BYTES;
+  const std::vector<uint8_t> frame3(f3, f3 + SINPUTFORMAT_BYTES);
+  EXPECT_EQ(frame3, record_bytes(make_record(0, 255, 0x9, 0x0, 0x0, 0xF)));
+
+  // Replaying the file reproduces the recorded frames in order.
+  DICONTROL player(4);
+  configure_defaults(player);
+  Script("");
+  ASSERT_EQ(player.BeginReplay(path.c_str(), sizeof header), 1);
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(player.IsReplaying(), 1);
+    ASSERT_EQ(player.Update(), 1);
+    const uint8_t* rec = file.data() + sizeof header + k * SINPUTFORMAT_BYTES;
+    _SINPUTFORMAT r{};
+    DeserializeInputFormat(rec, &r);
+    EXPECT_EQ(player.AxisY, r.AxisY);
+    EXPECT_EQ(player.AxisX, r.AxisX);
+    EXPECT_EQ(player.IsUp(), r.Directions & 1);
+    EXPECT_EQ(player.IsRight(), (r.Directions >> 3) & 1);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(player.Held[i], static_cast<int>((r.HeldMask >> i) & 1));
+      EXPECT_EQ(player.Pressed[i], static_cast<int>((r.PressedMask >> i) & 1));
+      EXPECT_EQ(player.WasUp[i], static_cast<int>((r.WasUpMask >> i) & 1));
+    }
+  }
+  EXPECT_EQ(player.IsReplaying(), 0);
+  plat_remove(path.c_str());
+}
+
+TEST_F(ScriptedInput, RecordingIsWrittenOnlyWithItsHeader) {
+  const std::string path = scratch_dir() + "/headerless.dat";
+  struct Case {
+    const char* name;
+    bool fail_add;   // the record array refuses the third frame
+    bool with_header;
+    size_t expected_size;  // 0: no file
+  };
+  const uint8_t header[8] = {1, 0, 6, 0, 4, 3, 2, 1};
+  const Case cases[] = {
+      {"ended without header", false, false, 0},
+      {"add failed, then finished with header", true, true, 0},
+      {"whole, with header", false, true, sizeof header + 5 * SINPUTFORMAT_BYTES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat_remove(path.c_str());
+    DICONTROL reader(16);
+    configure_defaults(reader);
+    if (c.fail_add) {
+      delete reader.Records;
+      reader.Records = new LimitedRecords(2);
+    }
+    ASSERT_EQ(reader.BeginRecord(path.c_str()), 1);
+    for (int k = 0; k < 5; ++k) Frame(reader);
+    EXPECT_EQ(reader.IsRecording(), c.fail_add ? 0 : 1);
+    // The host finishes with the header only while the reader still records.
+    if (c.with_header && reader.IsRecording()) {
+      reader.EndRecordReplay(header, sizeof header);
+    } else {
+      reader.EndRecordReplay(nullptr, 0);
+    }
+    const std::vector<uint8_t> file = read_file(path);
+    EXPECT_EQ(file.size(), c.expected_size);
+    EXPECT_EQ(PathFileExistsA(path.c_str()), c.expected_size ? 1 : 0);
+    if (c.expected_size) {
+      EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + sizeof header),
+                std::vector<uint8_t>(header, header + sizeof header));
+    }
+  }
+  plat_remove(path.c_str());
+}
+
+TEST_F(ScriptedInput, ReplayOf100RecordsLasts100Frames) {
+  const std::string path = scratch_dir() + "/hundred.dat";
+  const int header_bytes = 296;
+  std::vector<uint8_t> data(header_bytes, 0xEE);
+  for (int k = 0; k < 100; ++k) {
+    auto r = record_bytes(make_record(static_cast<uint16_t>(k), static_cast<uint16_t>(200 - k), 0, 0, 0, 0xF));
+    data.insert(data.end(), r.begin(), r.end());
+  }
+  data.push_back(0x55);  // a cut record at the end is ignored
+  write_file(path, data);
+
+  DICONTROL reader(16);
+  configure_defaults(reader);
+  ASSERT_EQ(reader.BeginReplay(path.c_str(), header_bytes), 1);
+  ASSERT_EQ(reader.Records->GetCount(), 100);
+  int replayed = 0;
+  for (int k = 0; k < 100; ++k) {
+    ASSERT_EQ(reader.IsReplaying(), 1) << "frame " << k;
+    Frame(reader);
+    EXPECT_EQ(reader.AxisY, k);
+    EXPECT_EQ(reader.AxisX, 200 - k);
+    ++replayed;
+  }
+  EXPECT_EQ(replayed, 100);
+  EXPECT_EQ(reader.IsReplaying(), 0);
+  Frame(reader);  // live again: no key, centred stick
+  EXPECT_EQ(reader.AxisY, 127);
+  EXPECT_EQ(reader.AxisX, 127);
+  plat_remove(path.c_str());
+}
+
+TEST_F(ScriptedInput, LivePressEndsReplayAfterTheReplayedFrame) {
+  const std::string path = scratch_dir() + "/interrupt.dat";
+  std::vector<uint8_t> data;
+  for (int k = 0; k < 10; ++k) {
+    // Every record holds down-left and button B.
+    auto r = record_bytes(make_record(255, 0, 0x6, 0x2, k == 0 ? 0x2 : 0, 0xD));
+    data.insert(data.end(), r.begin(), r.end());
+  }
+  write_file(path, data);
+
+  DICONTROL reader(16);
+  configure_defaults(reader);
+  Script("3 +X\n");
+  ASSERT_EQ(reader.BeginReplay(path.c_str(), 0), 1);
+  for (int k = 0; k < 3; ++k) {
+    Frame(reader);
+    EXPECT_EQ(reader.IsReplaying(), 1);
+  }
+  Frame(reader);  // X pressed live: this frame still comes from the record
+  EXPECT_EQ(reader.IsReplaying(), 0);
+  EXPECT_EQ(reader.IsButton(0), 0);
+  EXPECT_EQ(reader.IsButton(1), 1);
+  EXPECT_EQ(reader.IsDown(), 1);
+  EXPECT_EQ(reader.IsLeft(), 1);
+  Frame(reader);  // live
+  EXPECT_EQ(reader.IsButton(0), 1);
+  EXPECT_EQ(reader.IsButton(1), 0);
+  EXPECT_EQ(reader.IsDown(), 0);
+  EXPECT_EQ(reader.IsLeft(), 0);
+  plat_remove(path.c_str());
+}
+
+TEST_F(ScriptedInput, ReplayedUnboundButtonIsNotALivePress) {
+  // Button A has no joystick button (255) and a joystick is present; the
+  // replayed frames hold A. That must neither end the replay nor stay held
+  // once the replay is over.
+  const std::string path = scratch_dir() + "/unbound.dat";
+  std::vector<uint8_t> data;
+  for (int k = 0; k < 4; ++k) {
+    auto r = record_bytes(make_record(32767, 32767, 0, 0x1, k == 0 ? 0x1 : 0, 0x2));
+    data.insert(data.end(), r.begin(), r.end());
+  }
+  write_file(path, data);
+
+  DICONTROL reader(16);
+  reader.InitJoystick(-1);
+  const uint8_t no_keys[DICONTROL_BUTTONS] = {0};
+  reader.SetKeyConfig(VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, no_keys);
+  button_binding b[DICONTROL_BUTTONS];
+  for (auto& x : b) x = binding(-1, 0xFF);
+  b[0] = binding(255, 'X');
+  b[1] = binding(1, 'Z');
+  reader.SetButtonConfig(b);
+  ASSERT_EQ(reader.ButtonCount, 1);  // the later binding recounts the keys
+  // A joystick that keeps its last reading (headless has none, so the poll
+  // leaves JoyInfo as set here): centred, hat centred, no button.
+  reader.JoystickPresent = 1;
+  reader.JoystickId = 15;
+  reader.JoyCaps.wXmin = reader.JoyCaps.wYmin = 0;
+  reader.JoyCaps.wXmax = reader.JoyCaps.wYmax = 65535;
+  reader.CentreX = reader.CentreY = 32767;
+  reader.DeadZoneX = reader.DeadZoneY = 16384;
+  reader.JoyInfo.dwXpos = reader.JoyInfo.dwYpos = 32767;
+  reader.JoyInfo.dwButtons = 0;
+  reader.JoyInfo.dwPOV = JOY_POVCENTERED;
+
+  ASSERT_EQ(reader.BeginReplay(path.c_str(), 0), 1);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(reader.IsReplaying(), 1);
+    Frame(reader);
+    EXPECT_EQ(reader.IsButton(0), 1);
+  }
+  EXPECT_EQ(reader.IsReplaying(), 0);
+  Frame(reader);
+  EXPECT_EQ(reader.IsButton(0), 0);
+  EXPECT_EQ(reader.Pressed[0], 0);
+  plat_remove(path.c_str());
+}
+
+TEST_F(ScriptedInput, JoystickButtonsAndHat) {
+  DICONTROL reader(16);
+  configure_defaults(reader);
+  // No joystick headless: the failing poll leaves JoyInfo as set below.
+  reader.JoystickPresent = 1;
+  reader.JoystickId = 15;
+  reader.JoyCaps.wXmin = reader.JoyCaps.wYmin = 0;
+  reader.JoyCaps.wXmax = reader.JoyCaps.wYmax = 65535;
+  reader.CentreX = reader.CentreY = 32767;
+  reader.DeadZoneX = reader.DeadZoneY = 16384;
+  struct Case {
+    DWORD pov;
+    DWORD x, y;
+    int up, down, left, right;
+  };
+  const Case cases[] = {
+      {JOY_POVCENTERED, 32767, 32767, 0, 0, 0, 0},
+      {0xABCDFFFFu, 32767, 32767, 0, 0, 0, 0},  // only the low 16 bits count
+      {4500, 32767, 32767, 1, 0, 0, 1},
+      {0, 32767, 32767, 1, 0, 0, 0},
+      {13500, 32767, 32767, 0, 1, 0, 1},
+      {22500, 32767, 32767, 0, 1, 1, 0},
+      {31500, 32767, 32767, 1, 0, 1, 0},
+      {35999, 32767, 32767, 1, 0, 0, 0},
+      {27000, 65535, 32767, 0, 0, 1, 1},  // the hat adds, never clears
+      {JOY_POVCENTERED, 10000, 60000, 0, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pov);
+    reader.JoyInfo.dwPOV = c.pov;
+    reader.JoyInfo.dwXpos = c.x;
+    reader.JoyInfo.dwYpos = c.y;
+    reader.JoyInfo.dwButtons = (1u << 9) | (1u << 1);
+    Frame(reader);
+    EXPECT_EQ(reader.IsUp(), c.up);
+    EXPECT_EQ(reader.IsDown(), c.down);
+    EXPECT_EQ(reader.IsLeft(), c.left);
+    EXPECT_EQ(reader.IsRight(), c.right);
+    EXPECT_EQ(reader.IsButton(0), 0);
+    EXPECT_EQ(reader.IsButton(1), 1);
+    EXPECT_EQ(reader.IsButton(2), 1);
+    EXPECT_EQ(reader.IsButton(3), 0);
+  }
+}
+
+TEST(InputReplay, MissingFileLeavesTheReaderIdle) {
+  DICONTROL reader(16);
+  configure_defaults(reader);
+  EXPECT_EQ(reader.BeginReplay((scratch_dir() + "/no_such_file.dat").c_str(), 296), 0);
+  EXPECT_EQ(reader.IsReplaying(), 0);
+  EXPECT_EQ(reader.IsRecording(), 0);
+}
+
+TEST(InputRecord, OverlongPathIsRefused) {
+  DICONTROL reader(16);
+  const std::string path = scratch_dir() + "/" + std::string(300, 'r') + ".dat";
+  EXPECT_EQ(reader.BeginRecord(path.c_str()), 0);
+  EXPECT_EQ(reader.IsRecording(), 0);
+}

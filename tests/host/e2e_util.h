@@ -1,0 +1,74 @@
+// Runs the real program in a scratch folder and reads what it leaves.
+#pragma once
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/mbstring.h"
+
+namespace e2e {
+
+inline std::string read_file(const std::string& path, bool* exists = nullptr) {
+  std::ifstream in(path, std::ios::binary);
+  if (exists) *exists = static_cast<bool>(in);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+inline bool file_exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// A fresh, empty folder under the build folder.
+inline std::string scratch_dir(const std::string& name) {
+  std::string dir = std::string(YELTWIN_BINARY_DIR) + "/test_scratch/host_" + name;
+  std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
+  if (std::system(cmd.c_str()) != 0) return "";
+  return dir;
+}
+
+struct run_result {
+  int exit_code = -1000;
+  std::string err;  // standard error, converted to CP932 like the literals
+  std::string out;
+};
+
+// Gives dir empty resource settings unless it has its own: the placeholder
+// scenes load nothing.
+inline void ensure_resource_settings(const std::string& dir) {
+  if (std::system(("mkdir -p '" + dir + "/resources/Win'").c_str()) != 0) return;
+  for (const char* name : {"/resources/Win/RES.cnf", "/resources/Win/RES_XVI.cnf"}) {
+    if (!file_exists(dir + name)) write_file(dir + name, "");
+  }
+}
+
+// Runs yeltwin with `args` (already shell-quoted) in dir.
+inline run_result run(const std::string& dir, const std::string& args, long quit_after = 200) {
+  ensure_resource_settings(dir);
+  std::string cmd = "cd '" + dir + "' && env YELTWIN_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+  if (quit_after >= 0) cmd += " YELTWIN_QUIT_AFTER=" + std::to_string(quit_after);
+  cmd += " '" + std::string(YELTWIN_BINARY_DIR) + "/yeltwin' " + args + " >stdout.txt 2>stderr.txt";
+  run_result r;
+  int st = std::system(cmd.c_str());
+  if (st != -1 && WIFEXITED(st)) r.exit_code = WEXITSTATUS(st);
+  r.err = platform_utf8_to_cp932(read_file(dir + "/stderr.txt"));
+  r.out = read_file(dir + "/stdout.txt");
+  ::unlink((dir + "/stderr.txt").c_str());
+  ::unlink((dir + "/stdout.txt").c_str());
+  return r;
+}
+
+}  // namespace e2e

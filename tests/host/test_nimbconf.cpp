@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "e2e_util.h"
+#include "host/nimbconf.h"
+#include "platform/input.h"
+
+namespace {
+
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = e2e::scratch_dir(std::string("conf_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override { ASSERT_EQ(chdir(old_), 0); }
+  std::string dir_;
+  char old_[4096];
+};
+
+TEST_F(Settings, MissingFileLeavesTheDefaultBindings) {
+  CNimbConfParser conf;
+  conf.Load();
+  const int32_t joy[4] = {0, 1, 9, 8};
+  const int key[4] = {'X', 'Z', VK_ESCAPE, 'S'};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(conf.Bindings[i].joystick_button, joy[i]) << i;
+    EXPECT_EQ(conf.Bindings[i].key_code, key[i]) << i;
+  }
+  for (int i = 4; i < 32; ++i) {
+    EXPECT_EQ(conf.Bindings[i].joystick_button, -1) << i;
+    EXPECT_EQ(conf.Bindings[i].key_code, 255) << i;
+  }
+  EXPECT_EQ(conf.WINDOWMODE_WIDTH, 768);
+  EXPECT_EQ(conf.SE_VOLUME, 127);
+  EXPECT_EQ(conf.GAME_LEVEL, 1);
+  EXPECT_EQ(conf.FULLSCREEN_DISPLAY, -1);
+}
+
+TEST_F(Settings, BindingsFollowTriggersUnlessThereIsNoJoystick) {
+  struct row {
+    const char* file;
+    int32_t a_button, pause_button;
+    int a_key;
+  };
+  const row rows[] = {
+      {"TRIGGER_A=5\nTRIGGER_PAUSE=3\nKEYBOARD_A=c\n", 5, 3, 'C'},
+      {"CONTROLLER_ID=\nTRIGGER_A=5\nTRIGGER_PAUSE=3\n", 0, 9, 'X'},  // keyboard only
+      {"TRIGGER_A=\nKEYBOARD_A=\n", 255, 9, 255},
+      {"TRIGGER_A=2\nTRIGGER_A=7\n", 7, 9, 'X'},  // the last line wins
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.file);
+    e2e::write_file(NIMB_CONF_NAME, r.file);
+    CNimbConfParser conf;
+    conf.Load();
+    EXPECT_EQ(conf.Bindings[0].joystick_button, r.a_button);
+    EXPECT_EQ(conf.Bindings[2].joystick_button, r.pause_button);
+    EXPECT_EQ(conf.Bindings[0].key_code, r.a_key);
+  }
+}
+
+TEST_F(Settings, LoadStartsFromTheDefaults) {
+  e2e::write_file(NIMB_CONF_NAME, "BGM_VOLUME=3\n");
+  CNimbConfParser conf;
+  conf.SE_VOLUME = 9;
+  conf.Load();
+  EXPECT_EQ(conf.BGM_VOLUME, 3);
+  EXPECT_EQ(conf.SE_VOLUME, 127);
+}
+
+TEST(SettingsNumbers, AtoiReadingSaturates) {
+  const struct {
+    const char* text;
+    int32_t value;
+  } rows[] = {{"  42xyz", 42}, {"abc", 0}, {"", 0}, {"-7", -7}, {"99999999999", INT32_MAX},
+              {"-99999999999", INT32_MIN}, {"+5", 5}};
+  for (const auto& r : rows) EXPECT_EQ(atoi_saturating(r.text), r.value) << r.text;
+}
+
+}  // namespace

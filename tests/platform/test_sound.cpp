@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <ogg/ogg.h>
+#include <opus/opusenc.h>
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/sound.h"
+
+namespace {
+
+// ---- fixtures ----------------------------------------------------------------
+
+// One scratch folder per process, removed at exit.
+struct SndScratch {
+  std::string path;
+  SndScratch() {
+    char tmpl[] = "/tmp/yeltwin_sndXXXXXX";
+    if (mkdtemp(tmpl)) path = tmpl;
+  }
+  ~SndScratch() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+std::string snd_dir() {
+  static SndScratch scratch;
+  return scratch.path;
+}
+
+bool snd_write(const std::string& path, const std::vector<unsigned char>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+std::vector<float> snd_tone(int rate, int ms) {
+  std::vector<float> s(static_cast<size_t>(rate) * ms / 1000);
+  for (size_t i = 0; i < s.size(); ++i) s[i] = 0.3f * std::sin(2.0 * M_PI * 440.0 * i / rate);
+  return s;
+}
+
+void snd_put16(std::vector<unsigned char>& b, unsigned v) {
+  b.push_back(v & 0xFF);
+  b.push_back((v >> 8) & 0xFF);
+}
+void snd_put32(std::vector<unsigned char>& b, uint32_t v) {
+  snd_put16(b, v & 0xFFFF);
+  snd_put16(b, v >> 16);
+}
+
+std::string snd_wav(const std::string& name, int ms) {
+  std::vector<float> tone = snd_tone(44100, ms);
+  std::vector<unsigned char> b;
+  uint32_t data = static_cast<uint32_t>(tone.size() * 2);
+  b.insert(b.end(), {'R', 'I', 'F', 'F'});
+  snd_put32(b, 36 + data);
+  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  snd_put32(b, 16);
+  snd_put16(b, 1);  // PCM
+  snd_put16(b, 1);  // mono
+  snd_put32(b, 44100);
+  snd_put32(b, 44100 * 2);
+  snd_put16(b, 2);
+  snd_put16(b, 16);
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  snd_put32(b, data);
+  for (float v : tone) snd_put16(b, static_cast<uint16_t>(static_cast<int16_t>(v * 32767)));
+  std::string path = snd_dir() + "/" + name;
+  return snd_write(path, b) ? path : "";
+}
+
+std::string snd_vorbis(const std::string& name, int ms) {
+  std::vector<float> tone = snd_tone(44100, ms);
+  std::vector<unsigned char> out;
+  auto put_page = [&out](const ogg_page& og) {
+    out.insert(out.end(), og.header, og.header + og.header_len);
+    out.insert(out.end(), og.body, og.body + og.body_len);
+  };
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, 1, 44100, 0.3f) != 0) return "";
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block vb;
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 7);
+  ogg_packet h1, h2, h3;
+  vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
+  ogg_stream_packetin(&os, &h1);
+  ogg_stream_packetin(&os, &h2);
+  ogg_stream_packetin(&os, &h3);
+  ogg_page og;
+  while (ogg_stream_flush(&os, &og)) put_page(og);
+  float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(tone.size()));
+  std::memcpy(buf[0], tone.data(), tone.size() * sizeof(float));
+  vorbis_analysis_wrote(&vd, static_cast<int>(tone.size()));
+  vorbis_analysis_wrote(&vd, 0);
+  ogg_packet op;
+  while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+    vorbis_analysis(&vb, nullptr);
+    vorbis_bitrate_addblock(&vb);
+    while (vorbis_bitrate_flushpacket(&vd, &op)) {
+      ogg_stream_packetin(&os, &op);
+      while (ogg_stream_pageout(&os, &og)) put_page(og);
+    }
+  }
+  while (ogg_stream_flush(&os, &og)) put_page(og);
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  std::string path = snd_dir() + "/" + name;
+  return snd_write(path, out) ? path : "";
+}
+
+std::string snd_opus(const std::string& name, int ms) {
+  std::vector<float> tone = snd_tone(48000, ms);
+  std::string path = snd_dir() + "/" + name;
+  OggOpusComments* comments = ope_comments_create();
+  int err = 0;
+  OggOpusEnc* enc = ope_encoder_create_file(path.c_str(), comments, 48000, 1, 0, &err);
+  if (!enc) {
+    ope_comments_destroy(comments);
+    return "";
+  }
+  bool ok = ope_encoder_write_float(enc, tone.data(), static_cast<int>(tone.size())) == OPE_OK &&
+            ope_encoder_drain(enc) == OPE_OK;
+  ope_encoder_destroy(enc);
+  ope_comments_destroy(comments);
+  return ok ? path : "";
+}
+
+// Silent MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, joint stereo: each 417-byte
+// frame has zeroed side information (no main data) and lasts 1152 samples.
+std::string snd_mp3(const std::string& name, int frames) {
+  std::vector<unsigned char> b;
+  for (int i = 0; i < frames; ++i) {
+    b.insert(b.end(), {0xFF, 0xFB, 0x90, 0x44});
+    b.insert(b.end(), 417 - 4, 0);
+  }
+  std::string path = snd_dir() + "/" + name;
+  return snd_write(path, b) ? path : "";
+}
+
+// ---- helpers -----------------------------------------------------------------
+
+uint32_t real_ms() { return SDL_GetTicks(); }
+
+// Waits (real time, at most limit_ms) until the sound stops; the elapsed ms,
+// or -1 when it still plays.
+int wait_until_stopped(int handle, int limit_ms) {
+  uint32_t start = real_ms();
+  while (IsSoundPlaying(handle) == 1) {
+    if (real_ms() - start > static_cast<uint32_t>(limit_ms)) return -1;
+    SDL_Delay(2);
+  }
+  return static_cast<int>(real_ms() - start);
+}
+
+std::vector<int> playing_channels() {
+  std::vector<int> out;
+  int n = Mix_AllocateChannels(-1);
+  for (int ch = 0; ch < n; ++ch) {
+    if (Mix_Playing(ch)) out.push_back(ch);
+  }
+  return out;
+}
+
+class Sound : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { device_ = platform_sound_open(); }
+  static void TearDownTestSuite() { platform_sound_close(); }
+  void SetUp() override { ASSERT_FALSE(snd_dir().empty()); }
+  void TearDown() override { platform_release_all_sounds(); }
+  static int device_;
+};
+int Sound::device_ = -1;
+
+// ---- tests ---------------------------------------------------------------------
+
+TEST(SoundVolume, DecibelsGainAndMixerVolume) {
+  struct Case {
+    int volume;
+    double db;
+    int mixer;
+  };
+  const Case cases[] = {
+      {0, -100.0, 0},      {-20, -100.0, 0},    {1, -100.0, 0},      {2, -100.0, 0},
+      {3, -96.4709, 0},    {64, -30.0180, 4},   {127, -15.1368, 22}, {200, -5.2755, 70},
+      {254, -0.0853, 127}, {255, 0.0, 128},     {999, 0.0, 128},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(platform_volume_db(c.volume), c.db, 1e-3) << c.volume;
+    EXPECT_NEAR(platform_volume_gain(c.volume), std::pow(10.0, c.db / 20.0), 1e-4) << c.volume;
+    EXPECT_EQ(platform_mixer_volume(c.volume), c.mixer) << c.volume;
+  }
+}
+
+TEST_F(Sound, EachFormatLoadsPlaysAndEnds) {
+  struct Format {
+    const char* name;
+    std::string path;
+    int ms;
+  };
+  const Format formats[] = {
+      {"wav", snd_wav("short.wav", 80), 80},
+      {"vorbis", snd_vorbis("short.ogg", 80), 80},
+      {"opus", snd_opus("short.opus", 80), 80},
+      {"mp3", snd_mp3("short.mp3", 4), 104},
+  };
+  for (const Format& f : formats) {
+    SCOPED_TRACE(f.name);
+    ASSERT_FALSE(f.path.empty());
+    int h = LoadSoundFile(f.path.c_str(), 3, -1);
+    ASSERT_GE(h, 0x40000000);
+    EXPECT_TRUE(platform_is_sound_handle(h));
+    EXPECT_EQ(IsSoundPlaying(h), 0);
+
+    ASSERT_EQ(StartSound(h, SOUND_PLAY_BACKGROUND, 1), 0);
+    EXPECT_EQ(IsSoundPlaying(h), 1);
+    int took = wait_until_stopped(h, 3000);
+    EXPECT_GE(took, 0) << "a short sound still plays";
+    EXPECT_GE(took, f.ms / 2) << "ended long before its duration";
+    EXPECT_EQ(IsSoundPlaying(h), 0);
+
+    // Looped, it outlasts its length until halted.
+    ASSERT_EQ(StartSound(h, SOUND_PLAY_LOOP, 1), 0);
+    SDL_Delay(static_cast<uint32_t>(f.ms * 3));
+    EXPECT_EQ(IsSoundPlaying(h), 1);
+    EXPECT_EQ(HaltSound(h), 0);
+    EXPECT_EQ(IsSoundPlaying(h), 0);
+    EXPECT_EQ(platform_release_sound(h), 0);
+  }
+}
+
+TEST_F(Sound, NormalPlayWaitsUntilTheEnd) {
+  int h = LoadSoundFile(snd_wav("normal.wav", 60).c_str(), 3, -1);
+  ASSERT_GE(h, 0);
+  uint32_t start = real_ms();
+  ASSERT_EQ(StartSound(h, SOUND_PLAY_NORMAL, 1), 0);
+  EXPECT_GE(real_ms() - start, 30u);
+  EXPECT_EQ(IsSoundPlaying(h), 0);
+}
+
+TEST_F(Sound, PlaysOverlapUpToTheBufferCount) {
+  int h = LoadSoundFile(snd_wav("long.wav", 1500).c_str(), 3, -1);
+  ASSERT_GE(h, 0);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(StartSound(h, SOUND_PLAY_BACKGROUND, 1), 0);
+  std::vector<int> three = playing_channels();
+  EXPECT_EQ(three.size(), 3u);
+  // A fourth play takes the oldest buffer over.
+  ASSERT_EQ(StartSound(h, SOUND_PLAY_BACKGROUND, 1), 0);
+  EXPECT_EQ(playing_channels(), three);
+  EXPECT_EQ(IsSoundPlaying(h), 1);
+  EXPECT_EQ(HaltSound(h), 0);
+  EXPECT_TRUE(playing_channels().empty());
+  EXPECT_EQ(IsSoundPlaying(h), 0);
+
+  int one = LoadSoundFile(snd_wav("long.wav", 1500).c_str(), 1, -1);
+  ASSERT_GE(one, 0);
+  ASSERT_EQ(StartSound(one, SOUND_PLAY_BACKGROUND, 1), 0);
+  ASSERT_EQ(StartSound(one, SOUND_PLAY_BACKGROUND, 1), 0);
+  EXPECT_EQ(playing_channels().size(), 1u);
+}
+
+TEST_F(Sound, PlayingStateBelongsToTheHandle) {
+  int a = LoadSoundFile(snd_wav("a.wav", 50).c_str(), 3, -1);
+  int b = LoadSoundFile(snd_wav("b.wav", 1500).c_str(), 3, -1);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  ASSERT_NE(a, b);
+  ASSERT_EQ(StartSound(a, SOUND_PLAY_BACKGROUND, 1), 0);
+  std::vector<int> used = playing_channels();
+  ASSERT_EQ(used.size(), 1u);
+  ASSERT_GE(wait_until_stopped(a, 3000), 0);
+  // b reuses the channel a played on; a must not count b's play as its own.
+  ASSERT_EQ(StartSound(b, SOUND_PLAY_BACKGROUND, 1), 0);
+  EXPECT_EQ(playing_channels(), used);
+  EXPECT_EQ(IsSoundPlaying(a), 0);
+  EXPECT_EQ(IsSoundPlaying(b), 1);
+  EXPECT_EQ(HaltSound(a), 0);
+  EXPECT_EQ(IsSoundPlaying(b), 1);
+
+  ASSERT_EQ(StartSound(a, SOUND_PLAY_LOOP, 1), 0);
+  EXPECT_EQ(HaltSound(b), 0);
+  EXPECT_EQ(IsSoundPlaying(b), 0);
+  EXPECT_EQ(IsSoundPlaying(a), 1);
+}
+
+TEST_F(Sound, VolumeAppliesToNextAndCurrentPlays) {
+  int h = LoadSoundFile(snd_wav("vol.wav", 1500).c_str(), 3, -1);
+  ASSERT_GE(h, 0);
+  ASSERT_EQ(SetSoundHandleVolume(h, 127), 0);
+  ASSERT_EQ(StartSound(h, SOUND_PLAY_BACKGROUND, 1), 0);
+  ASSERT_EQ(StartSound(h, SOUND_PLAY_BACKGROUND, 1), 0);
+  std::vector<int> ch = playing_channels();
+  ASSERT_EQ(ch.size(), 2u);
+  for (int c : ch) EXPECT_EQ(Mix_Volume(c, -1), 22);
+  ASSERT_EQ(SetSoundHandleVolume(h, 255), 0);
+  for (int c : ch) EXPECT_EQ(Mix_Volume(c, -1), 128);
+  ASSERT_EQ(SetSoundHandleVolume(h, -3), 0);
+  for (int c : ch) EXPECT_EQ(Mix_Volume(c, -1), 0);
+  EXPECT_EQ(IsSoundPlaying(h), 1);
+}
+
+TEST_F(Sound, UnreadableOrCorruptFilesAreRefused) {
+  std::vector<unsigned char> noise(4000);
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<unsigned char>((i * 7919 + 13) >> 3);
+  std::vector<unsigned char> ogg_head = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0};
+  ogg_head.insert(ogg_head.end(), noise.begin(), noise.end());
+  std::vector<unsigned char> riff_head = {'R', 'I', 'F', 'F', 0x10, 0, 0, 0, 'W', 'A', 'V', 'E'};
+  riff_head.insert(riff_head.end(), noise.begin(), noise.begin() + 16);
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> bytes;
+  };
+  const Case cases[] = {
+      {"empty.wav", {}},
+      {"noise.ogg", noise},
+      {"broken.ogg", ogg_head},
+      {"broken.wav", riff_head},
+  };
+  for (const Case& c : cases) {
+    std::string path = snd_dir() + "/" + c.name;
+    ASSERT_TRUE(snd_write(path, c.bytes));
+    EXPECT_EQ(LoadSoundFile(path.c_str(), 3, -1), -1) << c.name;
+  }
+  EXPECT_EQ(LoadSoundFile((snd_dir() + "/missing.wav").c_str(), 3, -1), -1);
+  EXPECT_EQ(LoadSoundFile(nullptr, 3, -1), -1);
+}
+
+TEST_F(Sound, UnknownAndReleasedHandlesAreRefused) {
+  int h = LoadSoundFile(snd_wav("rel.wav", 50).c_str(), 3, -1);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(StartSound(h, 2, 1), -1);  // no such play type
+
+  auto refused = [](int handle) {
+    EXPECT_EQ(StartSound(handle, SOUND_PLAY_BACKGROUND, 1), -1) << handle;
+    EXPECT_EQ(HaltSound(handle), -1) << handle;
+    EXPECT_EQ(SetSoundHandleVolume(handle, 100), -1) << handle;
+    EXPECT_EQ(IsSoundPlaying(handle), -1) << handle;
+    EXPECT_EQ(platform_release_sound(handle), -1) << handle;
+  };
+  for (int bad : {-1, 0, 1, 0x3FFFFFFF, h + 1000}) refused(bad);
+  EXPECT_FALSE(platform_is_sound_handle(1));
+
+  ASSERT_EQ(StartSound(h, SOUND_PLAY_LOOP, 1), 0);
+  EXPECT_EQ(platform_release_sound(h), 0);
+  refused(h);
+  EXPECT_TRUE(playing_channels().empty());
+
+  int a = LoadSoundFile(snd_wav("rel.wav", 50).c_str(), 3, -1);
+  int b = LoadSoundFile(snd_wav("rel.wav", 50).c_str(), 3, -1);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  EXPECT_NE(a, h);  // a released handle is not handed out again
+  platform_release_all_sounds();
+  refused(a);
+  refused(b);
+}
+
+TEST_F(Sound, CloseDropsEveryHandle) {
+  int h = LoadSoundFile(snd_wav("close.wav", 50).c_str(), 3, -1);
+  ASSERT_GE(h, 0);
+  ASSERT_EQ(StartSound(h, SOUND_PLAY_LOOP, 1), 0);
+  platform_sound_close();
+  EXPECT_EQ(IsSoundPlaying(h), -1);
+  EXPECT_EQ(StartSound(h, SOUND_PLAY_BACKGROUND, 1), -1);
+  EXPECT_EQ(platform_sound_open(), device_);
+  int again = LoadSoundFile(snd_wav("close.wav", 50).c_str(), 3, -1);
+  ASSERT_GE(again, 0);
+  EXPECT_NE(again, h);
+  ASSERT_EQ(StartSound(again, SOUND_PLAY_BACKGROUND, 1), 0);
+  EXPECT_EQ(IsSoundPlaying(again), 1);
+}
+
+// Without a usable device the mixer runs on silent output: sounds still
+// decode, refuse corrupt files and take their real durations.
+TEST(SoundWithoutDevice, PlaysSilentlyWithRealDurations) {
+  platform_sound_close();
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
+  testing::internal::CaptureStderr();
+  int opened = platform_sound_open();
+  std::string err = testing::internal::GetCapturedStderr();
+  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(opened, -1);
+  EXPECT_NE(err.find("sound"), std::string::npos);
+  EXPECT_EQ(platform_sound_open(), -1);  // asked again while open
+
+  int h = LoadSoundFile(snd_wav("silent.wav", 80).c_str(), 3, -1);
+  ASSERT_GE(h, 0x40000000);
+  ASSERT_EQ(StartSound(h, SOUND_PLAY_BACKGROUND, 1), 0);
+  EXPECT_EQ(IsSoundPlaying(h), 1);
+  int took = wait_until_stopped(h, 3000);
+  EXPECT_GE(took, 40);
+  std::string bad = snd_dir() + "/silent_bad.ogg";
+  ASSERT_TRUE(snd_write(bad, {'O', 'g', 'g', 'S', 1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(LoadSoundFile(bad.c_str(), 3, -1), -1);
+  platform_sound_close();
+  EXPECT_EQ(IsSoundPlaying(h), -1);
+}
+
+}  // namespace

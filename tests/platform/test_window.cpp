@@ -1,0 +1,184 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/headless.h"
+
+namespace {
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(ChangeWindowMode(1), 0);
+    ASSERT_EQ(SelectFullScreenResolution(0), 0);
+    ASSERT_EQ(SetGraphMode(80, 60, 32, 60), 0);
+  }
+  void TearDown() override {
+    TerminateLibrary();
+    unsetenv("YELTWIN_QUIT_AFTER");
+    platform_reload_environment();
+  }
+};
+
+TEST_F(Window, StartsAndEndsMoreThanOnce) {
+  EXPECT_EQ(platform_library_running(), 0);
+  EXPECT_EQ(SetWindowCaption("Yeltwin"), 0);
+  EXPECT_EQ(EnableVSyncWait(1), 0);
+  ASSERT_EQ(InitializeLibrary(), 0);
+  EXPECT_EQ(platform_library_running(), 1);
+  EXPECT_EQ(platform_window_mode(), 1);
+  std::vector<uint32_t> px(80 * 60);
+  EXPECT_EQ(platform_read_back_buffer(px.data(), 80, 60), 0);
+  EXPECT_EQ(PresentScreen(), 0);
+  EXPECT_EQ(TerminateLibrary(), 0);
+  EXPECT_EQ(TerminateLibrary(), 0);
+  EXPECT_EQ(platform_library_running(), 0);
+  EXPECT_EQ(platform_read_back_buffer(px.data(), 80, 60), -1);
+  // A second start gets a fresh window and back buffer.
+  ASSERT_EQ(InitializeLibrary(), 0);
+  EXPECT_EQ(platform_read_back_buffer(px.data(), 80, 60), 0);
+  EXPECT_EQ(PumpWindowMessages(), 0);
+}
+
+TEST_F(Window, SetGraphModeRefusesBadSizesAndColourBits) {
+  struct Case {
+    int w, h, bits;
+  } bad[] = {{0, 60, 32}, {80, 0, 32}, {-1, 60, 32}, {80, -5, 16}, {80, 60, 8},
+             {80, 60, 24}, {80, 60, 0}, {1 << 20, 60, 32}};
+  for (int running = 0; running < 2; ++running) {
+    if (running) {
+      ASSERT_EQ(InitializeLibrary(), 0);
+    }
+    for (const Case& c : bad) {
+      EXPECT_NE(SetGraphMode(c.w, c.h, c.bits, 60), 0) << c.w << "x" << c.h << " " << c.bits;
+      int w = 0, h = 0;
+      platform_graph_mode(&w, &h);
+      EXPECT_EQ(w, 80);
+      EXPECT_EQ(h, 60);
+    }
+  }
+}
+
+TEST_F(Window, SetGraphModeAfterStartResizesTheBackBufferAndKeepsGraphs) {
+  ASSERT_EQ(InitializeLibrary(), 0);
+  int g = CreateOffscreenGraph(2, 2, 0);
+  ASSERT_GT(g, 0);
+  uint32_t* p = platform_graph_pixels(g, nullptr, nullptr);
+  p[0] = p[1] = p[2] = p[3] = 0x345678;
+
+  ASSERT_EQ(SetGraphMode(120, 90, 16, 60), 0);
+  int w = 0, h = 0;
+  platform_graph_mode(&w, &h);
+  EXPECT_EQ(w, 120);
+  EXPECT_EQ(h, 90);
+  std::vector<uint32_t> px(120 * 90, 0xFFFFFFFF);
+  ASSERT_EQ(platform_read_back_buffer(px.data(), 120, 90), 0);
+  EXPECT_EQ(px[120 * 90 - 1], 0u);
+  EXPECT_EQ(platform_read_back_buffer(px.data(), 121, 90), -1);
+
+  ASSERT_EQ(SelectDrawTarget(DRAW_TARGET_BACK_BUFFER), 0);
+  ASSERT_EQ(DrawGraphStretched(100, 80, 120, 90, g, 0), 0);
+  ASSERT_EQ(platform_read_back_buffer(px.data(), 120, 90), 0);
+  EXPECT_EQ(px[85 * 120 + 110], 0x345678u);
+  EXPECT_EQ(px[79 * 120 + 110], 0u);
+  EXPECT_EQ(PresentScreen(), 0);
+}
+
+TEST_F(Window, SwitchesBetweenWindowAndFullScreen) {
+  ASSERT_EQ(InitializeLibrary(), 0);
+  int g = CreateOffscreenGraph(4, 4, 1);
+  ASSERT_GT(g, 0);
+  EXPECT_EQ(SetUseDirectDrawDeviceIndex(-1), -1);
+  EXPECT_EQ(SetUseDirectDrawDeviceIndex(SDL_GetNumVideoDisplays()), -1);
+  EXPECT_EQ(SetUseDirectDrawDeviceIndex(0), 0);
+  for (int resolution = 0; resolution < 3; ++resolution) {
+    SCOPED_TRACE(resolution);
+    ASSERT_EQ(SelectFullScreenResolution(resolution), 0);
+    // The order of the full-screen toggle: the size first, then the mode.
+    EXPECT_EQ(SetGraphMode(96, 64, 32, 60), 0);
+    ASSERT_EQ(ChangeWindowMode(0), 0);
+    EXPECT_EQ(platform_window_mode(), 0);
+    std::vector<uint32_t> px(96 * 64);
+    EXPECT_EQ(platform_read_back_buffer(px.data(), 96, 64), 0);
+    EXPECT_EQ(PresentScreen(), 0);
+    // In exclusive full screen the display may only offer another size (1).
+    int rc = SetGraphMode(80, 60, 32, 60);
+    if (resolution == 2) {
+      EXPECT_TRUE(rc == 0 || rc == 1) << rc;
+    } else {
+      EXPECT_EQ(rc, 0);
+    }
+    ASSERT_EQ(ChangeWindowMode(1), 0);
+    EXPECT_EQ(platform_window_mode(), 1);
+    EXPECT_EQ(PresentScreen(), 0);
+  }
+  int w = 0, h = 0;
+  EXPECT_EQ(QueryGraphSize(g, &w, &h), 0);
+  EXPECT_EQ(w, 4);
+}
+
+TEST_F(Window, StartsInFullScreenWhenAskedBeforehand) {
+  ASSERT_EQ(ChangeWindowMode(0), 0);
+  ASSERT_EQ(InitializeLibrary(), 0);
+  EXPECT_EQ(platform_window_mode(), 0);
+  std::vector<uint32_t> px(80 * 60);
+  EXPECT_EQ(platform_read_back_buffer(px.data(), 80, 60), 0);
+  EXPECT_EQ(PresentScreen(), 0);
+}
+
+TEST_F(Window, PumpReportsTheQuitCountAndCloseRequests) {
+  setenv("YELTWIN_QUIT_AFTER", "3", 1);
+  platform_reload_environment();
+  ASSERT_EQ(InitializeLibrary(), 0);
+  EXPECT_EQ(PumpWindowMessages(), 0);
+  EXPECT_EQ(PumpWindowMessages(), 0);
+  EXPECT_EQ(PumpWindowMessages(), 0);
+  EXPECT_EQ(PumpWindowMessages(), -1);
+  EXPECT_EQ(PumpWindowMessages(), -1);
+  EXPECT_EQ(platform_pump_count(), 5u);
+
+  unsetenv("YELTWIN_QUIT_AFTER");
+  platform_reload_environment();
+  EXPECT_EQ(PumpWindowMessages(), 0);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  EXPECT_EQ(PumpWindowMessages(), -1);
+  // Closed for good, until the library starts again.
+  EXPECT_EQ(PumpWindowMessages(), -1);
+  TerminateLibrary();
+  ASSERT_EQ(InitializeLibrary(), 0);
+  EXPECT_EQ(PumpWindowMessages(), 0);
+}
+
+TEST_F(Window, PumpCountsBeforeStartToo) {
+  setenv("YELTWIN_QUIT_AFTER", "1", 1);
+  platform_reload_environment();
+  EXPECT_EQ(PumpWindowMessages(), 0);
+  EXPECT_EQ(PumpWindowMessages(), -1);
+}
+
+TEST(WindowMessageBox, HeadlessWritesCaptionAndTextToStderr) {
+  ASSERT_TRUE(platform_headless());
+  struct Case {
+    const char* text;
+    const char* caption;
+    const char* want;
+  } cases[] = {
+      {"Version 1.0", "Yeltwin", "Yeltwin: Version 1.0\n"},
+      {"設定ファイルがありません。", "エラー", u8"エラー: 設定ファイルがありません。\n"},
+      {nullptr, "Yeltwin", "Yeltwin: \n"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, c.text, c.caption, MB_OK | MB_ICONERROR), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.want);
+  }
+}
+
+}  // namespace

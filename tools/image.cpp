@@ -1,0 +1,225 @@
+#include "tools/image.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace datagen {
+
+namespace {
+
+struct Glyph {
+  char ch;
+  uint8_t rows[7];
+};
+
+// 5 x 7 dots, bit 4 is the leftmost column.
+const Glyph kFont[] = {
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {'A', {0x0E, 0x11, 0x11, 0x11, 0x1F, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'D', {0x1C, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1C}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}}, {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}}, {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
+    {'Y', {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}}, {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
+    {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}}, {',', {0x00, 0x00, 0x00, 0x00, 0x0C, 0x04, 0x08}},
+    {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}}, {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
+    {'+', {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}}, {'/', {0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0x00}},
+    {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}}, {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}},
+    {'(', {0x02, 0x04, 0x08, 0x08, 0x08, 0x04, 0x02}}, {')', {0x08, 0x04, 0x02, 0x02, 0x02, 0x04, 0x08}},
+    {'=', {0x00, 0x00, 0x1F, 0x00, 0x1F, 0x00, 0x00}}, {'#', {0x0A, 0x0A, 0x1F, 0x0A, 0x1F, 0x0A, 0x0A}},
+    {'\'', {0x0C, 0x04, 0x08, 0x00, 0x00, 0x00, 0x00}}, {'<', {0x02, 0x04, 0x08, 0x10, 0x08, 0x04, 0x02}},
+    {'>', {0x08, 0x04, 0x02, 0x01, 0x02, 0x04, 0x08}}, {'*', {0x00, 0x04, 0x15, 0x0E, 0x15, 0x04, 0x00}},
+    {'_', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1F}}, {'%', {0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03}},
+};
+
+const uint8_t* glyph_rows(char ch) {
+  if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  for (const Glyph& g : kFont)
+    if (g.ch == ch) return g.rows;
+  return nullptr;  // blank
+}
+
+// 3 x 5 digits, bit 2 is the leftmost column.
+const uint8_t kSmallDigits[10][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+};
+
+Rgb hsv(double h, double s, double v) {
+  h = std::fmod(h, 360.0);
+  if (h < 0) h += 360.0;
+  double c = v * s, x = c * (1 - std::fabs(std::fmod(h / 60.0, 2.0) - 1)), m = v - c;
+  double r = 0, g = 0, b = 0;
+  int seg = static_cast<int>(h / 60.0);
+  switch (seg) {
+    case 0: r = c, g = x; break;
+    case 1: r = x, g = c; break;
+    case 2: g = c, b = x; break;
+    case 3: g = x, b = c; break;
+    case 4: r = x, b = c; break;
+    default: r = c, b = x; break;
+  }
+  auto to8 = [](double u) { return static_cast<uint8_t>(std::lround(u * 255.0)); };
+  return {to8(r + m), to8(g + m), to8(b + m)};
+}
+
+Palette make_base() {
+  Palette p{};
+  const Rgb fixed[16] = {{0, 0, 0},       {1, 1, 1},       {255, 255, 255}, {224, 40, 40},
+                         {40, 200, 60},   {50, 80, 230},   {250, 220, 40},  {60, 220, 230},
+                         {220, 60, 220},  {128, 128, 128}, {64, 64, 64},    {250, 140, 30},
+                         {140, 90, 40},   {250, 150, 190}, {110, 170, 250}, {192, 192, 192}};
+  for (int i = 0; i < 16; ++i) p[i] = fixed[i];
+  for (int h = 0; h < kHueCount; ++h)
+    for (int s = 0; s < 16; ++s) {
+      // Dark, saturated shades up to light, pale ones.
+      double v = 0.18 + 0.82 * s / 15.0;
+      double sat = s < 11 ? 0.85 : 0.85 - (s - 10) * 0.12;
+      p[16 + h * 16 + s] = hsv(h * 24.0, sat, v);
+    }
+  return p;
+}
+
+}  // namespace
+
+const Palette& base_palette() {
+  static const Palette p = make_base();
+  return p;
+}
+
+Palette tinted_palette(int block) {
+  Palette p = base_palette();
+  if (block <= 0) return p;
+  for (int i = 1; i < 256; ++i) {
+    Rgb c = p[i];
+    int r = c.r, g = c.g, b = c.b;
+    if (block == 15) {
+      // Hit flash: almost white, a trace of the original shade kept.
+      r = 215 + r * 40 / 255, g = 215 + g * 40 / 255, b = 215 + b * 40 / 255;
+    } else {
+      // Blocks 1..14 blend towards one of 14 tint colours.
+      Rgb t = hsv((block - 1) * (360.0 / 14.0), 0.9, 1.0);
+      int k = 96 + (block % 3) * 24;  // blend weight out of 256
+      int lum = (r * 77 + g * 151 + b * 28) >> 8;
+      r = (lum * t.r / 255 * k + r * (256 - k)) >> 8;
+      g = (lum * t.g / 255 * k + g * (256 - k)) >> 8;
+      b = (lum * t.b / 255 * k + b * (256 - k)) >> 8;
+    }
+    if (r == 0 && g == 0 && b == 0) r = g = b = 1;
+    p[i] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
+  }
+  return p;
+}
+
+void Image::fill_rect(int x, int y, int w, int h, uint8_t c) {
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) set(x + i, y + j, c);
+}
+
+void Image::frame_rect(int x, int y, int w, int h, uint8_t c) {
+  for (int i = 0; i < w; ++i) set(x + i, y, c), set(x + i, y + h - 1, c);
+  for (int j = 0; j < h; ++j) set(x, y + j, c), set(x + w - 1, y + j, c);
+}
+
+void Image::line(int x0, int y0, int x1, int y1, uint8_t c) {
+  int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1, err = dx + dy;
+  for (;;) {
+    set(x0, y0, c);
+    if (x0 == x1 && y0 == y1) break;
+    int e2 = 2 * err;
+    if (e2 >= dy) err += dy, x0 += sx;
+    if (e2 <= dx) err += dx, y0 += sy;
+  }
+}
+
+void Image::disc(int cx, int cy, int r, uint8_t c) {
+  for (int y = -r; y <= r; ++y)
+    for (int x = -r; x <= r; ++x)
+      if (x * x + y * y <= r * r + r) set(cx + x, cy + y, c);
+}
+
+void Image::ring(int cx, int cy, int r, uint8_t c) {
+  for (int y = -r; y <= r; ++y)
+    for (int x = -r; x <= r; ++x) {
+      int d = x * x + y * y;
+      if (d <= r * r + r && d >= (r - 1) * (r - 1) - (r - 1)) set(cx + x, cy + y, c);
+    }
+}
+
+void Image::text(int x, int y, const std::string& s, uint8_t c, int scale) {
+  int cx = x;
+  for (char ch : s) {
+    if (ch == '\n') {
+      cx = x, y += 9 * scale;
+      continue;
+    }
+    if (const uint8_t* rows = glyph_rows(ch))
+      for (int r = 0; r < 7; ++r)
+        for (int k = 0; k < 5; ++k)
+          if (rows[r] & (0x10 >> k)) fill_rect(cx + k * scale, y + r * scale, scale, scale, c);
+    cx += 6 * scale;
+  }
+}
+
+void Image::text_shadow(int x, int y, const std::string& s, uint8_t c, int scale) {
+  text(x + scale, y + scale, s, kBlack, scale);
+  text(x, y, s, c, scale);
+}
+
+void Image::small_number(int x, int y, int value, uint8_t c) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  for (char d : digits) {
+    const uint8_t* rows = kSmallDigits[d - '0'];
+    for (int r = 0; r < 5; ++r)
+      for (int k = 0; k < 3; ++k)
+        if (rows[r] & (4 >> k)) set(x + k, y + r, c);
+    x += 4;
+  }
+}
+
+void Image::blit(const Image& src, int dx, int dy, bool skip_clear) {
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x) {
+      uint8_t c = src.at(x, y);
+      if (!skip_clear || c != kClear) set(dx + x, dy + y, c);
+    }
+}
+
+int text_width(const std::string& s, int scale) { return static_cast<int>(s.size()) * 6 * scale; }
+
+std::vector<uint8_t> encode_bmp(const Image& img, const Palette& pal) {
+  const int w = img.width(), h = img.height();
+  const int stride = (w + 3) & ~3;
+  const uint32_t header = 14 + 40 + 256 * 4;
+  const uint32_t size = header + static_cast<uint32_t>(stride) * h;
+  std::vector<uint8_t> out;
+  out.reserve(size);
+  auto u16 = [&](uint32_t v) { out.push_back(v & 0xFF), out.push_back((v >> 8) & 0xFF); };
+  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+  out.push_back('B'), out.push_back('M');
+  u32(size), u32(0), u32(header);
+  u32(40), u32(static_cast<uint32_t>(w)), u32(static_cast<uint32_t>(h));
+  u16(1), u16(8), u32(0), u32(static_cast<uint32_t>(stride) * h);
+  u32(2835), u32(2835), u32(256), u32(0);
+  for (const Rgb& c : pal) out.push_back(c.b), out.push_back(c.g), out.push_back(c.r), out.push_back(0);
+  for (int y = h - 1; y >= 0; --y) {
+    const uint8_t* row = img.pixels().data() + size_t(y) * w;
+    out.insert(out.end(), row, row + w);
+    for (int k = w; k < stride; ++k) out.push_back(0);
+  }
+  return out;
+}
+
+}  // namespace datagen
