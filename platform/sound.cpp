@@ -1,6 +1,7 @@
 #include "platform/sound.h"
 
 #include "platform/files.h"
+#include "platform/headless.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -55,6 +57,7 @@ Mixer& mixer() {
 int clamp_volume(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 bool try_open_mixer() {
+  if (platform_headless()) setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     mixer().own_audio = true;

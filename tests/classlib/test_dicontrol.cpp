@@ -3,6 +3,7 @@
 #include "platform/input.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -11,7 +12,8 @@
 namespace {
 
 std::string scratch_dir() {
-  std::string dir = std::string(YELTWIN_BINARY_DIR) + "/scratch_dicontrol";
+  // One folder per test process: CTest runs the tests side by side.
+  std::string dir = std::string(YELTWIN_BINARY_DIR) + "/scratch_dicontrol_" + std::to_string(getpid());
   if (!PathIsDirectoryA(dir.c_str())) _mkdir(dir.c_str());
   return dir;
 }

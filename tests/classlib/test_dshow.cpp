@@ -3,6 +3,7 @@
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -20,7 +21,8 @@
 namespace {
 
 std::string scratch_dir() {
-  std::string dir = std::string(YELTWIN_BINARY_DIR) + "/scratch_dshow";
+  // One folder per test process: CTest runs the tests side by side.
+  std::string dir = std::string(YELTWIN_BINARY_DIR) + "/scratch_dshow_" + std::to_string(getpid());
   if (!PathIsDirectoryA(dir.c_str())) _mkdir(dir.c_str());
   return dir;
 }

@@ -18,7 +18,9 @@ namespace {
 class CoreMain : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::string(YELTWIN_BINARY_DIR) + "/test_scratch/core_main";
+    // One folder per test: CTest runs the tests of this fixture side by side.
+    dir_ = std::string(YELTWIN_BINARY_DIR) + "/test_scratch/core_main_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     ASSERT_EQ(std::system(("rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "'").c_str()), 0);
     ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
     ASSERT_EQ(chdir(dir_.c_str()), 0);
