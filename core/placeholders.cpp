@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/corelog.h"
-#include "host/placeholders.h"
+#include "host/endframe.h"
 
 namespace {
 void note_placeholder(const char* name) {

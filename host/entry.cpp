@@ -12,6 +12,7 @@
 #include "core/core_main.h"
 #include "host/cmdline.h"
 #include "host/ggame.h"
+#include "host/inputcap.h"
 #include "host/nimbconf.h"
 #include "host/texts.h"
 #include "platform/files.h"
@@ -69,6 +70,8 @@ int host_shutdown() {
   TerminateLibrary();
   g_info_log.Close();
   g_error_log.Close();
+  // A recording still open is written with its header, or not at all.
+  input_record_shutdown();
   g_input_reader.EndRecordReplay(nullptr, 0);
   return 1;
 }

@@ -7,7 +7,7 @@
 #include "classlib/logfile.h"
 #include "classlib/screenmode.h"
 #include "host/nimbconf.h"
-#include "host/placeholders.h"
+#include "host/devcontext.h"
 #include "platform/input.h"
 #include "platform/window.h"
 
