@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #ifdef __SSE2__
@@ -13,6 +14,7 @@
 
 #include "platform/bmp.h"
 #include "platform/files.h"
+#include "platform/headless.h"
 #include "platform/png_writer.h"
 #include "platform/sound.h"
 #include "platform/video_state.h"
@@ -37,11 +39,6 @@ struct Graph {
   bool transparent = false;
   bool offscreen = false;
   std::vector<uint32_t> pixels;
-  SDL_Texture* texture = nullptr;
-  int uploaded = -1;  // colour key of the texture's contents: -1 none, 0 off, 1 on
-  SDL_Texture* scaled = nullptr;  // software renderer: pre-stretched copy
-  int scaled_w = 0;
-  int scaled_h = 0;
 };
 
 struct Registry {
@@ -81,44 +78,49 @@ int add_graph(int width, int height, std::vector<uint32_t>&& pixels, bool transp
   g.transparent = transparent;
   g.offscreen = offscreen;
   g.pixels = std::move(pixels);
-  g.texture = nullptr;
-  g.uploaded = -1;
   return (g.generation << kSlotBits) | int(slot);
 }
 
-void drop_texture(Graph& g) {
-  if (platform_video().renderer) {
-    if (g.texture) SDL_DestroyTexture(g.texture);
-    if (g.scaled) SDL_DestroyTexture(g.scaled);
-  }
-  g.texture = g.scaled = nullptr;
-  g.uploaded = -1;
-  g.scaled_w = g.scaled_h = 0;
-}
-
 void free_graph(Graph& g) {
-  drop_texture(g);
   g.used = false;
   g.pixels = std::vector<uint32_t>();
   g.width = g.height = 0;
 }
 
+// A pixel buffer to draw into or from: a graph or the back buffer.
+struct Surface {
+  uint32_t* px;
+  int64_t w, h;
+};
+
+Surface surface(Graph& g) { return Surface{g.pixels.data(), g.width, g.height}; }
+
+// Half-open rectangle of a surface.
+struct Rect {
+  int64_t x0, y0, x1, y1;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
 // --- CPU blits ---------------------------------------------------------
+
+#ifdef __SSE2__
+// p where it is not the key, else what *dp holds.
+__attribute__((always_inline)) inline void store_keyed(__m128i* dp, __m128i p) {
+  const __m128i key = _mm_cmpeq_epi32(_mm_and_si128(p, _mm_set1_epi32(int(kRgb))),
+                                      _mm_setzero_si128());
+  // Branch-free select: key patterns are too irregular to predict.
+  _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(key, _mm_loadu_si128(dp)),
+                                    _mm_andnot_si128(key, p)));
+}
+#endif
 
 // Copies n pixels, leaving the destination where the source is RGB 0, 0, 0.
 __attribute__((always_inline)) inline void key_row(uint32_t* d, const uint32_t* s, int64_t n) {
   int64_t k = 0;
 #ifdef __SSE2__
-  const __m128i mask = _mm_set1_epi32(int(kRgb));
-  const __m128i zero = _mm_setzero_si128();
-  for (; k + 4 <= n; k += 4) {
-    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
-    __m128i key = _mm_cmpeq_epi32(_mm_and_si128(p, mask), zero);
-    __m128i* dp = reinterpret_cast<__m128i*>(d + k);
-    // Branch-free select: key patterns are too irregular to predict.
-    p = _mm_or_si128(_mm_and_si128(key, _mm_loadu_si128(dp)), _mm_andnot_si128(key, p));
-    _mm_storeu_si128(dp, p);
-  }
+  for (; k + 4 <= n; k += 4)
+    store_keyed(reinterpret_cast<__m128i*>(d + k),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k)));
 #endif
   for (; k < n; ++k) {
     uint32_t p = s[k];
@@ -131,17 +133,14 @@ __attribute__((always_inline)) inline void mirror_row(uint32_t* d, const uint32_
                                                       bool keyed) {
   int64_t k = 0;
 #ifdef __SSE2__
-  const __m128i mask = _mm_set1_epi32(int(kRgb));
-  const __m128i zero = _mm_setzero_si128();
   for (; k + 4 <= n; k += 4) {
     __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - k - 3));
     p = _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 1, 2, 3));
     __m128i* dp = reinterpret_cast<__m128i*>(d + k);
-    if (keyed) {
-      __m128i key = _mm_cmpeq_epi32(_mm_and_si128(p, mask), zero);
-      p = _mm_or_si128(_mm_and_si128(key, _mm_loadu_si128(dp)), _mm_andnot_si128(key, p));
-    }
-    _mm_storeu_si128(dp, p);
+    if (keyed)
+      store_keyed(dp, p);
+    else
+      _mm_storeu_si128(dp, p);
   }
 #endif
   for (; k < n; ++k) {
@@ -188,156 +187,352 @@ void blit_rows(uint32_t* d, int64_t d_stride, const uint32_t* s, int64_t s_strid
   }
 }
 
-void blit_cpu(Graph& dst, const Graph& src, int64_t x, int64_t y, int64_t sx, int64_t sy,
-              int64_t w, int64_t h, bool keyed, bool mx, bool my) {
+// The region blit; the destination rectangle written goes to *out (empty
+// when nothing is visible).
+void blit_cpu(Surface dst, Surface src, int64_t x, int64_t y, int64_t sx, int64_t sy, int64_t w,
+              int64_t h, bool keyed, bool mx, bool my, Rect* out) {
+  *out = Rect{0, 0, 0, 0};
   int64_t i0, i1, j0, j1;
-  if (!clip_axis(x, sx, w, dst.width, src.width, mx, &i0, &i1)) return;
-  if (!clip_axis(y, sy, h, dst.height, src.height, my, &j0, &j1)) return;
+  if (!clip_axis(x, sx, w, dst.w, src.w, mx, &i0, &i1)) return;
+  if (!clip_axis(y, sy, h, dst.h, src.h, my, &j0, &j1)) return;
+  *out = Rect{x + i0, y + j0, x + i1, y + j1};
   const int64_t n = i1 - i0;
-  const int64_t sw = src.width, dw = dst.width;
   const int64_t scol = mx ? sx + w - 1 - i0 : sx + i0;
   const int64_t srow = my ? sy + h - 1 - j0 : sy + j0;
-  const uint32_t* s = src.pixels.data() + srow * sw + scol;
-  uint32_t* d = dst.pixels.data() + (y + j0) * dw + x + i0;
-  const int64_t s_stride = my ? -sw : sw;
+  const uint32_t* s = src.px + srow * src.w + scol;
+  uint32_t* d = dst.px + (y + j0) * dst.w + x + i0;
+  const int64_t s_stride = my ? -src.w : src.w;
   const int64_t rows = j1 - j0;
-  const bool same = &dst == &src;
+  const bool same = dst.px == src.px;
   if (keyed) {
     if (mx)
-      blit_rows<true, true>(d, dw, s, s_stride, rows, n, same);
+      blit_rows<true, true>(d, dst.w, s, s_stride, rows, n, same);
     else
-      blit_rows<true, false>(d, dw, s, s_stride, rows, n, same);
+      blit_rows<true, false>(d, dst.w, s, s_stride, rows, n, same);
   } else {
     if (mx)
-      blit_rows<false, true>(d, dw, s, s_stride, rows, n, same);
+      blit_rows<false, true>(d, dst.w, s, s_stride, rows, n, same);
     else
-      blit_rows<false, false>(d, dw, s, s_stride, rows, n, same);
+      blit_rows<false, false>(d, dst.w, s, s_stride, rows, n, same);
   }
 }
 
-// Nearest-neighbour stretch of a whole graph to a w x h rectangle, rows
-// j0 .. j1 and columns i0 .. i1 of it written to out (row j0 first, `pitch`
-// pixels apart). kArgb writes texture pixels: alpha 0 for the key, else
-// 255; otherwise key pixels leave out untouched.
-template <bool kArgb>
-void stretch_rows(uint32_t* out, int64_t pitch, const Graph& src, int64_t w, int64_t h,
-                  int64_t i0, int64_t i1, int64_t j0, int64_t j1, bool keyed) {
-  const int64_t sw = src.width, sh = src.height;
-  // Source column of column i: floor((2i + 1) * sw / 2w), stepped without a
-  // division per pixel.
-  const int64_t den = 2 * w, step = 2 * sw;
-  const int64_t step_q = step / den, step_r = step % den;
-  const int64_t start = (2 * i0 + 1) * sw;
-  const int64_t start_q = start / den, start_r = start % den;
-  for (int64_t j = j0; j < j1; ++j) {
-    const int64_t srow = ((2 * j + 1) * sh) / (2 * h);
-    const uint32_t* s = src.pixels.data() + srow * sw;
-    uint32_t* d = out + (j - j0) * pitch - i0;
-    int64_t q = start_q, r = start_r;
-    for (int64_t i = i0; i < i1; ++i) {
-      const uint32_t p = s[q];
-      if (kArgb)
-        d[i] = (p & kRgb) ? p | 0xFF000000u : keyed ? 0u : 0xFF000000u;
-      else if (!keyed || (p & kRgb))
-        d[i] = p;
-      q += step_q;
-      r += step_r;
-      if (r >= den) {
-        r -= den;
-        ++q;
-      }
+// --- Stretches -----------------------------------------------------------
+
+// Where a stretch of a whole graph to the w x h rectangle at (x, y) shows
+// on the destination, in the rectangle's own coordinates.
+Rect stretch_visible(Surface dst, int64_t x, int64_t y, int64_t w, int64_t h) {
+  return Rect{std::max<int64_t>(0, -x), std::max<int64_t>(0, -y), std::min<int64_t>(w, dst.w - x),
+              std::min<int64_t>(h, dst.h - y)};
+}
+
+// Nearest neighbour: destination column i of n takes source column
+// floor((2i + 1) * size / 2n), the one under its centre.
+int64_t nearest(int64_t i, int64_t n, int64_t size) { return ((2 * i + 1) * size) / (2 * n); }
+
+// Scratch for the column tables, kept between calls.
+std::vector<int32_t>& column_scratch() {
+  static std::vector<int32_t>* v = new std::vector<int32_t>;
+  return *v;
+}
+
+// One destination row of a nearest stretch, columns i0 .. i1 of the
+// rectangle (d points at column 0). `factor` is the exact integer
+// magnification when there is one (1, 2 and 3 have their own loops), else 0 and
+// cols holds the source column of each i - i0.
+template <bool kKeyed>
+void stretch_row(uint32_t* d, const uint32_t* s, int64_t i0, int64_t i1, int64_t factor,
+                 const int32_t* cols) {
+  int64_t i = i0;
+  if (factor == 1) {
+    if (kKeyed)
+      key_row(d + i0, s + i0, i1 - i0);
+    else
+      std::memcpy(d + i0, s + i0, size_t(i1 - i0) * 4);
+    return;
+  }
+  if (factor == 2) {
+    if (i & 1) {
+      if (!kKeyed || (s[i >> 1] & kRgb)) d[i] = s[i >> 1];
+      ++i;
     }
-  }
-}
-
-void stretch_cpu(Graph& dst, const Graph& src, int64_t x, int64_t y, int64_t w, int64_t h,
-                 bool keyed) {
-  int64_t i0 = std::max<int64_t>(0, -x), i1 = std::min<int64_t>(w, dst.width - x);
-  int64_t j0 = std::max<int64_t>(0, -y), j1 = std::min<int64_t>(h, dst.height - y);
-  if (i0 >= i1 || j0 >= j1) return;
-  uint32_t* out = dst.pixels.data() + (y + j0) * int64_t(dst.width) + x + i0;
-  stretch_rows<false>(out, dst.width, src, w, h, i0, i1, j0, j1, keyed);
-}
-
-// --- Renderer side -----------------------------------------------------
-
-bool use_back_buffer() {
-  VideoState& v = platform_video();
-  if (!v.renderer || !v.back_buffer) return false;
-  return SDL_GetRenderTarget(v.renderer) == v.back_buffer ||
-         SDL_SetRenderTarget(v.renderer, v.back_buffer) == 0;
-}
-
-// Brings the graph's pixels into its streaming texture: key pixels get
-// alpha 0 when the colour key is asked for, every other pixel alpha 255.
-SDL_Texture* upload(Graph& g, bool keyed) {
-  VideoState& v = platform_video();
-  if (!g.texture) {
-    g.texture = SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                  SDL_TEXTUREACCESS_STREAMING, g.width, g.height);
-    if (!g.texture) return nullptr;
-    g.uploaded = -1;
-  }
-  const int want = keyed ? 1 : 0;
-  // Loaded pictures do not change; off-screen graphs are drawn into.
-  if (g.offscreen || g.uploaded != want) {
-    void* mem = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(g.texture, nullptr, &mem, &pitch) != 0) return nullptr;
-    for (int y = 0; y < g.height; ++y) {
-      const uint32_t* s = g.pixels.data() + size_t(y) * size_t(g.width);
-      uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(mem) + size_t(y) * size_t(pitch));
-      if (keyed) {
-        for (int x = 0; x < g.width; ++x) {
-          uint32_t p = s[x] & kRgb;
-          d[x] = p ? p | 0xFF000000u : 0;
-        }
+#ifdef __SSE2__
+    for (; i + 8 <= i1; i += 8) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + (i >> 1)));
+      __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+      const __m128i lo = _mm_unpacklo_epi32(p, p), hi = _mm_unpackhi_epi32(p, p);
+      if (kKeyed) {
+        store_keyed(dp, lo);
+        store_keyed(dp + 1, hi);
       } else {
-        for (int x = 0; x < g.width; ++x) d[x] = s[x] | 0xFF000000u;
+        _mm_storeu_si128(dp, lo);
+        _mm_storeu_si128(dp + 1, hi);
       }
     }
-    SDL_UnlockTexture(g.texture);
-    g.uploaded = want;
+#endif
+    for (; i < i1; ++i)
+      if (!kKeyed || (s[i >> 1] & kRgb)) d[i] = s[i >> 1];
+    return;
   }
-  SDL_SetTextureBlendMode(g.texture, keyed ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(g.texture, v.smooth_filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  return g.texture;
+  if (factor == 3) {
+    while (i < i1 && i % 3) {
+      if (!kKeyed || (s[i / 3] & kRgb)) d[i] = s[i / 3];
+      ++i;
+    }
+#ifdef __SSE2__
+    for (; i + 12 <= i1; i += 12) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i / 3));
+      __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+      const __m128i a = _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 0, 0, 0));
+      const __m128i b = _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 1, 1));
+      const __m128i c = _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 3, 2));
+      if (kKeyed) {
+        store_keyed(dp, a);
+        store_keyed(dp + 1, b);
+        store_keyed(dp + 2, c);
+      } else {
+        _mm_storeu_si128(dp, a);
+        _mm_storeu_si128(dp + 1, b);
+        _mm_storeu_si128(dp + 2, c);
+      }
+    }
+#endif
+    for (; i < i1; ++i)
+      if (!kKeyed || (s[i / 3] & kRgb)) d[i] = s[i / 3];
+    return;
+  }
+  const int32_t* c = cols - i0;
+  for (; i < i1; ++i) {
+    const uint32_t p = s[c[i]];
+    if (!kKeyed || (p & kRgb)) d[i] = p;
+  }
 }
 
-// SDL's software renderer scales and blends in two slow passes; stretch on
-// the CPU instead into a texture of the visible part's size, which is then
-// copied one to one. Fills *d with where it goes; null with d->w 0 when
-// nothing is visible, null otherwise on failure.
-SDL_Texture* upload_stretched(Graph& g, int64_t x, int64_t y, int64_t w, int64_t h, bool keyed,
-                              SDL_Rect* d) {
+// Nearest-neighbour stretch of a whole graph into the w x h rectangle at
+// (x, y) of dst. keyed leaves the destination where the source is the key;
+// callers that know the rectangle is black pass keyed false, since a key
+// pixel then writes what is there already.
+void stretch_nearest(Surface dst, const Graph& src, int64_t x, int64_t y, int64_t w, int64_t h,
+                     bool keyed) {
+  const Rect r = stretch_visible(dst, x, y, w, h);
+  if (r.empty()) return;
+  const int64_t sw = src.width, sh = src.height;
+  int64_t factor = 0;
+  if (w == sw)
+    factor = 1;
+  else if (w == 2 * sw)
+    factor = 2;
+  else if (w == 3 * sw)
+    factor = 3;
+  const int32_t* cols = nullptr;
+  if (factor == 0) {
+    std::vector<int32_t>& c = column_scratch();
+    c.resize(size_t(r.x1 - r.x0));
+    for (int64_t i = r.x0; i < r.x1; ++i) c[size_t(i - r.x0)] = int32_t(nearest(i, w, sw));
+    cols = c.data();
+  }
+  int64_t last_row = -1;
+  const uint32_t* last = nullptr;
+  for (int64_t j = r.y0; j < r.y1; ++j) {
+    const int64_t srow = nearest(j, h, sh);
+    uint32_t* d = dst.px + (y + j) * dst.w + x;
+    if (keyed) {
+      stretch_row<true>(d, src.pixels.data() + srow * sw, r.x0, r.x1, factor, cols);
+    } else if (srow == last_row) {
+      // Rows from the same source row are the same: copy the one made.
+      std::memcpy(d + r.x0, last + r.x0, size_t(r.x1 - r.x0) * 4);
+    } else {
+      stretch_row<false>(d, src.pixels.data() + srow * sw, r.x0, r.x1, factor, cols);
+      last_row = srow;
+      last = d;
+    }
+  }
+}
+
+// Bilinear stretch for the smooth full-screen filter, sampling at the
+// destination pixels' centres with the edges held. With the key, key pixels
+// weigh as transparent: the filtered colour goes over the destination by the
+// covered share (the key is black, so opaque samples alone make the
+// colour).
+void stretch_bilinear(Surface dst, const Graph& src, int64_t x, int64_t y, int64_t w, int64_t h,
+                      bool keyed) {
+  const Rect r = stretch_visible(dst, x, y, w, h);
+  if (r.empty()) return;
+  const int64_t sw = src.width, sh = src.height;
+  // Source position of destination i in 1/256 pixel: (i + 0.5) * size / n - 0.5.
+  auto place = [](int64_t i, int64_t n, int64_t size, int64_t* p0, int64_t* p1, uint32_t* f) {
+    int64_t v = ((2 * i + 1) * size * 256) / (2 * n) - 128;
+    if (v < 0) v = 0;
+    *p0 = v >> 8;
+    *f = uint32_t(v & 255);
+    if (*p0 >= size - 1) {
+      *p0 = size - 1;
+      *f = 0;
+    }
+    *p1 = std::min<int64_t>(*p0 + 1, size - 1);
+  };
+  for (int64_t j = r.y0; j < r.y1; ++j) {
+    int64_t y0, y1;
+    uint32_t fy;
+    place(j, h, sh, &y0, &y1, &fy);
+    const uint32_t* s0 = src.pixels.data() + y0 * sw;
+    const uint32_t* s1 = src.pixels.data() + y1 * sw;
+    uint32_t* d = dst.px + (y + j) * dst.w + x;
+    for (int64_t i = r.x0; i < r.x1; ++i) {
+      int64_t x0, x1;
+      uint32_t fx;
+      place(i, w, sw, &x0, &x1, &fx);
+      const uint32_t p[4] = {s0[x0] & kRgb, s0[x1] & kRgb, s1[x0] & kRgb, s1[x1] & kRgb};
+      const uint32_t wt[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
+      uint32_t c[3] = {0, 0, 0}, cover = 0;
+      for (int k = 0; k < 4; ++k) {
+        c[0] += (p[k] >> 16) * wt[k];
+        c[1] += ((p[k] >> 8) & 255) * wt[k];
+        c[2] += (p[k] & 255) * wt[k];
+        if (p[k]) cover += wt[k];
+      }
+      const uint32_t under = keyed ? 65536 - cover : 0;
+      const uint32_t o = d[i];
+      const uint32_t rr = (c[0] + ((o >> 16) & 255) * under + 32768) >> 16;
+      const uint32_t gg = (c[1] + ((o >> 8) & 255) * under + 32768) >> 16;
+      const uint32_t bb = (c[2] + (o & 255) * under + 32768) >> 16;
+      if (!keyed || cover) d[i] = rr << 16 | gg << 8 | bb;
+    }
+  }
+}
+
+// --- Back buffer ---------------------------------------------------------
+
+bool have_back_buffer() {
+  const VideoState& v = platform_video();
+  return v.renderer && v.back_width > 0;
+}
+
+Surface back_surface() {
   VideoState& v = platform_video();
-  const int64_t i0 = std::max<int64_t>(0, -x), i1 = std::min<int64_t>(w, v.back_width - x);
-  const int64_t j0 = std::max<int64_t>(0, -y), j1 = std::min<int64_t>(h, v.back_height - y);
-  if (i0 >= i1 || j0 >= j1) {
-    d->w = 0;  // nothing visible
-    return nullptr;
-  }
-  const int tw = int(i1 - i0), th = int(j1 - j0);
-  if (!g.scaled || g.scaled_w != tw || g.scaled_h != th) {
-    if (g.scaled) SDL_DestroyTexture(g.scaled);
-    g.scaled = SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 tw, th);
-    g.scaled_w = g.scaled ? tw : 0;
-    g.scaled_h = g.scaled ? th : 0;
-    if (!g.scaled) return nullptr;
-  }
-  void* mem = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(g.scaled, nullptr, &mem, &pitch) != 0) return nullptr;
-  stretch_rows<true>(static_cast<uint32_t*>(mem), pitch / 4, g, w, h, i0, i1, j0, j1, keyed);
-  SDL_UnlockTexture(g.scaled);
-  SDL_SetTextureBlendMode(g.scaled, keyed ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  *d = SDL_Rect{int(x + i0), int(y + j0), tw, th};
-  return g.scaled;
+  return Surface{v.back.data(), v.back_width, v.back_height};
 }
 
-int clamp_int(int64_t v) {
-  return int(std::max<int64_t>(INT32_MIN / 2, std::min<int64_t>(INT32_MAX / 2, v)));
+Rect dirty_rect() {
+  const VideoState& v = platform_video();
+  return Rect{v.dirty_x0, v.dirty_y0, v.dirty_x1, v.dirty_y1};
+}
+
+void set_dirty(Rect r) {
+  VideoState& v = platform_video();
+  if (r.empty()) r = Rect{0, 0, 0, 0};
+  v.dirty_x0 = int(r.x0);
+  v.dirty_y0 = int(r.y0);
+  v.dirty_x1 = int(r.x1);
+  v.dirty_y1 = int(r.y1);
+}
+
+void add_dirty(Rect r) {
+  if (r.empty()) return;
+  const Rect d = dirty_rect();
+  if (d.empty()) {
+    set_dirty(r);
+    return;
+  }
+  set_dirty(Rect{std::min(d.x0, r.x0), std::min(d.y0, r.y0), std::max(d.x1, r.x1),
+                 std::max(d.y1, r.y1)});
+}
+
+void zero_span(uint32_t* row, int64_t a, int64_t b) {
+  if (a < b) std::memset(row + a, 0, size_t(b - a) * 4);
+}
+
+// Carries out a pending clear, except inside keep (which the caller is about
+// to write whole).
+void settle_clear(Rect keep = Rect{0, 0, 0, 0}) {
+  VideoState& v = platform_video();
+  if (!v.clear_pending) return;
+  v.clear_pending = false;
+  const Rect d = dirty_rect();
+  set_dirty(Rect{0, 0, 0, 0});
+  if (d.empty()) return;
+  const int64_t bw = v.back_width;
+  if (keep.empty() && d.x0 == 0 && d.x1 == bw) {
+    std::memset(v.back.data() + d.y0 * bw, 0, size_t((d.y1 - d.y0) * bw) * 4);
+    return;
+  }
+  for (int64_t y = d.y0; y < d.y1; ++y) {
+    uint32_t* row = v.back.data() + y * bw;
+    if (y >= keep.y0 && y < keep.y1) {
+      zero_span(row, d.x0, std::min(d.x1, keep.x0));
+      zero_span(row, std::max(d.x0, keep.x1), d.x1);
+    } else {
+      zero_span(row, d.x0, d.x1);
+    }
+  }
+}
+
+bool overlaps(Rect a, Rect b) {
+  return !a.empty() && !b.empty() && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+int stretch_into_back_buffer(const Graph& src, int64_t x, int64_t y, int64_t w, int64_t h,
+                             bool keyed) {
+  VideoState& v = platform_video();
+  const Surface dst = back_surface();
+  Rect r = stretch_visible(dst, x, y, w, h);
+  if (r.empty()) return 0;
+  r = Rect{x + r.x0, y + r.y0, x + r.x1, y + r.y1};
+  if (v.smooth_filter) {
+    settle_clear();
+    stretch_bilinear(dst, src, x, y, w, h, keyed);
+  } else {
+    // Over black the key changes nothing, and rows repeat.
+    const bool black = v.clear_pending || !overlaps(r, dirty_rect());
+    settle_clear(r);
+    stretch_nearest(dst, src, x, y, w, h, keyed && !black);
+  }
+  add_dirty(r);
+  return 0;
+}
+
+// Brings the back buffer into the window: one upload and one copy, scaled
+// to the output with its proportions kept.
+int present() {
+  VideoState& v = platform_video();
+  settle_clear();
+  if (!v.screen || v.screen_width != v.back_width || v.screen_height != v.back_height) {
+    if (v.screen) SDL_DestroyTexture(v.screen);
+    v.screen = SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 v.back_width, v.back_height);
+    v.screen_width = v.screen ? v.back_width : 0;
+    v.screen_height = v.screen ? v.back_height : 0;
+    if (!v.screen) {
+      std::fprintf(stderr, "platform: screen texture %dx%d: %s\n", v.back_width, v.back_height,
+                   SDL_GetError());
+      return -1;
+    }
+    SDL_SetTextureBlendMode(v.screen, SDL_BLENDMODE_NONE);
+  }
+  if (SDL_UpdateTexture(v.screen, nullptr, v.back.data(), v.back_width * 4) != 0) return -1;
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(v.renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) {
+    ow = v.back_width;
+    oh = v.back_height;
+  }
+  SDL_Rect d{0, 0, ow, oh};
+  if (ow != v.back_width || oh != v.back_height) {
+    if (int64_t(ow) * v.back_height > int64_t(oh) * v.back_width) {
+      d.w = int(int64_t(oh) * v.back_width / v.back_height);
+      d.x = (ow - d.w) / 2;
+    } else {
+      d.h = int(int64_t(ow) * v.back_height / v.back_width);
+      d.y = (oh - d.h) / 2;
+    }
+  }
+  if (d.w != ow || d.h != oh) {
+    SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(v.renderer);
+  }
+  SDL_SetTextureScaleMode(v.screen, v.smooth_filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  const int rc = SDL_RenderCopy(v.renderer, v.screen, nullptr, &d);
+  SDL_RenderPresent(v.renderer);
+  return rc == 0 ? 0 : -1;
 }
 
 // The target graph, or null for the back buffer; false when the target is
@@ -361,38 +556,31 @@ VideoState& platform_video() {
 
 bool platform_create_back_buffer(int width, int height) {
   VideoState& v = platform_video();
-  if (!v.renderer) return false;
-  if (v.back_buffer) {
-    SDL_DestroyTexture(v.back_buffer);
-    v.back_buffer = nullptr;
-    v.back_width = v.back_height = 0;
-  }
-  SDL_Texture* t = SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_TARGET, width, height);
-  if (!t) {
-    std::fprintf(stderr, "platform: back buffer %dx%d: %s\n", width, height, SDL_GetError());
+  if (!v.renderer || width < 1 || height < 1) return false;
+  std::vector<uint32_t> pixels;
+  try {
+    pixels.assign(size_t(width) * size_t(height), 0u);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "platform: back buffer %dx%d: out of memory\n", width, height);
     return false;
   }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-  v.back_buffer = t;
+  v.back.swap(pixels);
   v.back_width = width;
   v.back_height = height;
-  if (SDL_SetRenderTarget(v.renderer, t) == 0) {
-    SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(v.renderer);
-  }
+  v.clear_pending = false;
+  set_dirty(Rect{0, 0, 0, 0});
   return true;
 }
 
 void platform_drop_render_resources() {
   VideoState& v = platform_video();
-  for (Graph& g : reg().slots) drop_texture(g);
-  if (v.back_buffer && v.renderer) {
-    SDL_SetRenderTarget(v.renderer, nullptr);
-    SDL_DestroyTexture(v.back_buffer);
-  }
-  v.back_buffer = nullptr;
+  if (v.screen && v.renderer) SDL_DestroyTexture(v.screen);
+  v.screen = nullptr;
+  v.screen_width = v.screen_height = 0;
+  std::vector<uint32_t>().swap(v.back);
   v.back_width = v.back_height = 0;
+  v.clear_pending = false;
+  set_dirty(Rect{0, 0, 0, 0});
 }
 
 void platform_release_all_graphs() {
@@ -469,10 +657,10 @@ int ClearDrawTarget() {
     std::fill(t->pixels.begin(), t->pixels.end(), 0u);
     return 0;
   }
-  if (!use_back_buffer()) return -1;
-  SDL_Renderer* r = platform_video().renderer;
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  return SDL_RenderClear(r) == 0 ? 0 : -1;
+  if (!have_back_buffer()) return -1;
+  // Done when the pixels are next needed, and then only where drawn.
+  if (!dirty_rect().empty()) platform_video().clear_pending = true;
+  return 0;
 }
 
 int DrawGraphRegion(int x, int y, int src_x, int src_y, int width, int height, int handle,
@@ -480,113 +668,50 @@ int DrawGraphRegion(int x, int y, int src_x, int src_y, int width, int height, i
   Graph* src = find(handle);
   Graph* dst;
   if (!src || !current_target(&dst)) return -1;
-  const bool mx = mirror_x != 0, my = mirror_y != 0;
-  if (dst) {
-    if (width > 0 && height > 0)
-      blit_cpu(*dst, *src, x, y, src_x, src_y, width, height, transparent != 0, mx, my);
-    return 0;
-  }
-  VideoState& v = platform_video();
-  if (!v.renderer || !v.back_buffer) return -1;
+  if (!dst && !have_back_buffer()) return -1;
   if (width <= 0 || height <= 0) return 0;
-  int64_t i0, i1, j0, j1;
-  if (!clip_axis(x, src_x, width, v.back_width, src->width, mx, &i0, &i1) ||
-      !clip_axis(y, src_y, height, v.back_height, src->height, my, &j0, &j1))
-    return 0;
-  SDL_Rect s, d;
-  s.x = int(mx ? int64_t(src_x) + width - i1 : int64_t(src_x) + i0);
-  s.y = int(my ? int64_t(src_y) + height - j1 : int64_t(src_y) + j0);
-  s.w = d.w = int(i1 - i0);
-  s.h = d.h = int(j1 - j0);
-  d.x = int(x + i0);
-  d.y = int(y + j0);
-  SDL_Texture* tex = upload(*src, transparent != 0);
-  if (!tex || !use_back_buffer()) return -1;
-  int flip = (mx ? SDL_FLIP_HORIZONTAL : 0) | (my ? SDL_FLIP_VERTICAL : 0);
-  return SDL_RenderCopyEx(v.renderer, tex, &s, &d, 0.0, nullptr, SDL_RendererFlip(flip)) == 0 ? 0
-                                                                                               : -1;
+  if (!dst) settle_clear();
+  Rect drawn;
+  blit_cpu(dst ? surface(*dst) : back_surface(), surface(*src), x, y, src_x, src_y, width, height,
+           transparent != 0, mirror_x != 0, mirror_y != 0, &drawn);
+  if (!dst) add_dirty(drawn);
+  return 0;
 }
 
 int DrawGraphStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
   Graph* src = find(handle);
   Graph* dst;
   if (!src || !current_target(&dst)) return -1;
+  if (!dst && !have_back_buffer()) return -1;
   const int64_t w = int64_t(x2) - x1, h = int64_t(y2) - y1;
+  if (w <= 0 || h <= 0) return 0;
   if (dst) {
-    if (w > 0 && h > 0) stretch_cpu(*dst, *src, x1, y1, w, h, transparent != 0);
+    stretch_nearest(surface(*dst), *src, x1, y1, w, h, transparent != 0);
     return 0;
   }
-  VideoState& v = platform_video();
-  if (!v.renderer || !v.back_buffer) return -1;
-  if (w <= 0 || h <= 0) return 0;
-  if (transparent && v.software && !v.smooth_filter && (w != src->width || h != src->height)) {
-    SDL_Rect d{0, 0, -1, 0};
-    SDL_Texture* tex = upload_stretched(*src, x1, y1, w, h, transparent != 0, &d);
-    if (!tex) return d.w == 0 ? 0 : -1;
-    if (!use_back_buffer()) return -1;
-    return SDL_RenderCopy(v.renderer, tex, nullptr, &d) == 0 ? 0 : -1;
-  }
-  SDL_Texture* tex = upload(*src, transparent != 0);
-  if (!tex || !use_back_buffer()) return -1;
-  SDL_Rect d{x1, y1, clamp_int(w), clamp_int(h)};
-  return SDL_RenderCopy(v.renderer, tex, nullptr, &d) == 0 ? 0 : -1;
+  return stretch_into_back_buffer(*src, x1, y1, w, h, transparent != 0);
 }
 
 int PresentScreen() {
-  VideoState& v = platform_video();
-  if (!v.renderer || !v.back_buffer) return -1;
-  if (SDL_SetRenderTarget(v.renderer, nullptr) != 0) return -1;
-  SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(v.renderer);
-  int ow = 0, oh = 0;
-  if (SDL_GetRendererOutputSize(v.renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) {
-    ow = v.back_width;
-    oh = v.back_height;
+  if (!have_back_buffer()) return -1;
+  // Headless, nobody looks at the window: the back buffer is the picture.
+  if (platform_headless()) {
+    SDL_RenderPresent(platform_video().renderer);
+    return 0;
   }
-  // Scaled to the output, keeping the back buffer's proportions.
-  SDL_Rect d{0, 0, ow, oh};
-  if (ow != v.back_width || oh != v.back_height) {
-    if (int64_t(ow) * v.back_height > int64_t(oh) * v.back_width) {
-      d.w = int(int64_t(oh) * v.back_width / v.back_height);
-      d.x = (ow - d.w) / 2;
-    } else {
-      d.h = int(int64_t(ow) * v.back_height / v.back_width);
-      d.y = (oh - d.h) / 2;
-    }
-  }
-  SDL_SetTextureScaleMode(v.back_buffer,
-                          v.smooth_filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  int rc = SDL_RenderCopy(v.renderer, v.back_buffer, nullptr, &d);
-  SDL_RenderPresent(v.renderer);
-  SDL_SetRenderTarget(v.renderer, v.back_buffer);
-  return rc == 0 ? 0 : -1;
+  return present();
 }
-
-namespace {
-
-bool read_back(int x, int y, int w, int h, uint32_t* out) {
-  if (!use_back_buffer()) return false;
-  SDL_Rect r{x, y, w, h};
-  if (SDL_RenderReadPixels(platform_video().renderer, &r, SDL_PIXELFORMAT_ARGB8888, out,
-                           w * 4) != 0)
-    return false;
-  for (size_t k = 0, n = size_t(w) * size_t(h); k < n; ++k) out[k] &= kRgb;
-  return true;
-}
-
-}  // namespace
 
 int SaveScreenRegionAsPng(int x1, int y1, int x2, int y2, const char* path, int /*flag*/) {
   VideoState& v = platform_video();
-  if (!path || !v.renderer || !v.back_buffer) return -1;
+  if (!path || !have_back_buffer()) return -1;
   const int left = std::max(0, std::min(x1, x2)), top = std::max(0, std::min(y1, y2));
   const int right = std::min(v.back_width, std::max(x1, x2));
   const int bottom = std::min(v.back_height, std::max(y1, y2));
   if (left >= right || top >= bottom) return -1;
-  const int w = right - left, h = bottom - top;
-  std::vector<uint32_t> px(size_t(w) * size_t(h));
-  if (!read_back(left, top, w, h, px.data())) return -1;
-  return png_write_rgb(path, px.data(), w, h, w) ? 0 : -1;
+  settle_clear();
+  const uint32_t* first = v.back.data() + size_t(top) * size_t(v.back_width) + size_t(left);
+  return png_write_rgb(path, first, right - left, bottom - top, v.back_width) ? 0 : -1;
 }
 
 uint32_t* platform_graph_pixels(int handle, int* width, int* height) {
@@ -599,10 +724,16 @@ uint32_t* platform_graph_pixels(int handle, int* width, int* height) {
 
 int platform_read_back_buffer(uint32_t* out, int width, int height) {
   VideoState& v = platform_video();
-  if (!out || !v.renderer || !v.back_buffer || width < 1 || height < 1 ||
-      width > v.back_width || height > v.back_height)
+  if (!out || !have_back_buffer() || width < 1 || height < 1 || width > v.back_width ||
+      height > v.back_height)
     return -1;
-  return read_back(0, 0, width, height, out) ? 0 : -1;
+  settle_clear();
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* s = v.back.data() + size_t(y) * size_t(v.back_width);
+    uint32_t* d = out + size_t(y) * size_t(width);
+    for (int x = 0; x < width; ++x) d[x] = s[x] & kRgb;
+  }
+  return 0;
 }
 
 int platform_draw_target() { return reg().target; }

@@ -1,9 +1,10 @@
 // Graphs: pixel pictures addressed by handles, and the draw target.
 //
-// A graph is a CPU pixel buffer (0x00RRGGBB per pixel). Drawing into an
-// off-screen graph happens on the CPU; the back buffer (handle -2) is the
-// renderer's window-sized target, reached only by ClearDrawTarget,
-// DrawGraphStretched, PresentScreen and SaveScreenRegionAsPng.
+// A graph is a CPU pixel buffer (0x00RRGGBB per pixel). The back buffer
+// (handle -2) is one too, of the graph mode's size: every drawing call works
+// on the CPU, screenshots and read-backs see exactly what was drawn, and
+// only PresentScreen hands the picture to the renderer (headless, not even
+// that).
 //
 // Colour key: with transparency asked for, source pixels of RGB 0, 0, 0 are
 // not drawn. Handles are positive (graphs take 0x10000 to 0x3FFFFFFF, below

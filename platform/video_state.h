@@ -1,17 +1,30 @@
 // State shared by the window calls and the graphs: the SDL window, its
 // renderer and the back buffer. Internal to the platform layer.
 #pragma once
+#include <cstdint>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 
+// The back buffer lives on the CPU (0x00RRGGBB, row-major, back_width
+// pixels a row); PresentScreen uploads it into `screen` for the window.
+// A clear only marks it: `clear_pending` says the whole buffer reads as
+// black while the pixels inside the `dirty` rectangle (x0, y0)-(x1, y1),
+// exclusive, may still hold the old picture. Outside `dirty` every pixel is
+// 0 in memory. The high byte of a pixel is not part of the picture.
 struct VideoState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* back_buffer = nullptr;  // render target of the graph mode's size
+  std::vector<uint32_t> back;
   int back_width = 0;
   int back_height = 0;
+  bool clear_pending = false;
+  int dirty_x0 = 0, dirty_y0 = 0, dirty_x1 = 0, dirty_y1 = 0;
+  SDL_Texture* screen = nullptr;  // streaming texture, made at the first present
+  int screen_width = 0;
+  int screen_height = 0;
   bool smooth_filter = false;  // SelectFullScreenFilter(0)
   bool software = false;       // the renderer is SDL's software one
 };
@@ -19,9 +32,9 @@ struct VideoState {
 VideoState& platform_video();
 
 // Creates (or re-creates) the back buffer at the given size, cleared to
-// black. false when the renderer refuses.
+// black. false without a renderer or when the memory cannot be had.
 bool platform_create_back_buffer(int width, int height);
-// Destroys the back buffer and every graph's texture (before the renderer
+// Destroys the back buffer and the renderer's textures (before the renderer
 // goes away); the graphs' pixels stay.
 void platform_drop_render_resources();
 // Releases every graph; the draw target returns to the back buffer.

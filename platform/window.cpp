@@ -94,8 +94,8 @@ SDL_Renderer* make_renderer(SDL_Window* win, bool vsync) {
   Uint32 extra = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   SDL_Renderer* r = nullptr;
   if (!platform_headless())
-    r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | extra);
-  if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | extra);
+    r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | extra);
+  if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | extra);
   return r;
 }
 

@@ -4,8 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "platform/graphics.h"
+#include "platform/headless.h"
 #include "platform/window.h"
 
 namespace {
@@ -67,8 +70,8 @@ void BM_FrameBlits(benchmark::State& state) {
 BENCHMARK(BM_FrameBlits)->Unit(benchmark::kMicrosecond);
 
 // The render target stretched into the letterbox of a 768 x 512 back
-// buffer, without (0) and with (1) the colour key, through whichever
-// renderer the window got (the software one when headless).
+// buffer, without (0) and with (1) the colour key, after the clear each
+// frame starts with.
 void BM_StretchIntoBackBuffer(benchmark::State& state) {
   SetGraphMode(768, 512, 32, 60);
   ChangeWindowMode(1);
@@ -89,5 +92,37 @@ void BM_StretchIntoBackBuffer(benchmark::State& state) {
   TerminateLibrary();
 }
 BENCHMARK(BM_StretchIntoBackBuffer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A frame's stretch and the present as with a display: the back buffer
+// uploaded and copied to the window (SDL's software renderer over the dummy
+// driver here).
+void BM_PresentWithDisplay(benchmark::State& state) {
+  const char* was = std::getenv("YELTWIN_HEADLESS");
+  const std::string old = was ? was : "";
+  setenv("YELTWIN_HEADLESS", "0", 1);
+  platform_reload_environment();
+  SetGraphMode(768, 512, 32, 60);
+  ChangeWindowMode(1);
+  if (InitializeLibrary() == 0) {
+    Sheets s;
+    SelectDrawTarget(s.target);
+    DrawGraphRegion(0, 0, 0, 0, 256, 256, s.sprites, 0, 0, 0);
+    SelectDrawTarget(DRAW_TARGET_BACK_BUFFER);
+    for (auto _ : state) {
+      ClearDrawTarget();
+      DrawGraphStretched(0, 0, 768, 512, s.target, 1);
+      PresentScreen();
+    }
+  } else {
+    state.SkipWithError("no window");
+  }
+  TerminateLibrary();
+  if (was)
+    setenv("YELTWIN_HEADLESS", old.c_str(), 1);
+  else
+    unsetenv("YELTWIN_HEADLESS");
+  platform_reload_environment();
+}
+BENCHMARK(BM_PresentWithDisplay)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -131,6 +131,7 @@ TEST_F(ReplayRun, ReplayGivesTheSameScreenshotsAndLogs) {
 
 TEST_F(ReplayRun, RefusedRecordingsRunLiveAndRecordNothing) {
   record("refuse_rec");
+  ASSERT_GE(recording_.size(), 296u) << "the scripted run left no recording";
   struct row {
     const char* name;
     std::string data;

@@ -278,6 +278,130 @@ TEST_F(Graphics, SmoothFilterBlendsTheStretchIntoTheBackBuffer) {
   }
 }
 
+// The stretch as defined, pixel by pixel: destination (x + i, y + j) of the
+// w x h rectangle takes the source pixel under its centre.
+void reference_stretch(std::vector<uint32_t>& dst, int dw, int dh, const std::vector<uint32_t>& src,
+                       int sw, int sh, int x, int y, int w, int h, bool keyed) {
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      int dx = x + i, dy = y + j;
+      if (dx < 0 || dy < 0 || dx >= dw || dy >= dh) continue;
+      uint32_t p = src[size_t(((2 * j + 1) * sh / (2 * h)) * sw + (2 * i + 1) * sw / (2 * w))];
+      if (keyed && (p & 0xFFFFFF) == 0) continue;
+      dst[size_t(dy * dw + dx)] = p;
+    }
+}
+
+TEST_F(Graphics, NearestStretchMatchesTheDefinitionAtEveryScale) {
+  // Source with key pixels scattered through it, so that keyed rows differ
+  // from plain ones and repeated rows would show a stale copy.
+  const int sw = 7, sh = 5;
+  int s = graph(sw, sh, [](int x, int y) { return (x * 3 + y) % 4 ? pattern(x, y) : 0u; });
+  std::vector<uint32_t> src = pixels(s);
+  // Widths 1x, 2x, 3x of the source (each with its own loop) and in between;
+  // left edges odd, negative and cut by the right edge.
+  struct Case {
+    int x, y, w, h;
+  } cases[] = {{0, 0, 7, 5},    {3, 1, 14, 10},   {-5, -3, 14, 11}, {1, 2, 21, 15},
+               {-7, 0, 21, 5},  {50, 40, 21, 10}, {2, 3, 17, 13},   {-3, 30, 40, 30},
+               {5, 5, 4, 3},    {0, 0, 64, 48},   {61, 1, 14, 4},   {9, 9, 22, 7}};
+  const uint32_t F = 0x0F0F0F;
+  for (int keyed = 0; keyed < 2; ++keyed)
+    for (int onto = 0; onto < 3; ++onto)  // 0 cleared back buffer, 1 drawn one, 2 a graph
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h
+                                        << " keyed " << keyed << " onto " << onto);
+        std::vector<uint32_t> want(kScreenW * kScreenH, onto == 0 ? 0u : F);
+        reference_stretch(want, kScreenW, kScreenH, src, sw, sh, c.x, c.y, c.w, c.h, keyed != 0);
+        int t = -1;
+        if (onto == 2) {
+          t = graph(kScreenW, kScreenH, [&](int, int) { return F; });
+          ASSERT_EQ(SelectDrawTarget(t), 0);
+        } else {
+          ASSERT_EQ(SelectDrawTarget(DRAW_TARGET_BACK_BUFFER), 0);
+          // Something drawn before the clear must not show through.
+          int f = graph(kScreenW, kScreenH, [&](int, int) { return F; }, 0);
+          ASSERT_EQ(DrawGraphStretched(0, 0, kScreenW, kScreenH, f, 0), 0);
+          if (onto == 0) {
+            ASSERT_EQ(ClearDrawTarget(), 0);
+          }
+          ReleaseHandle(f);
+        }
+        ASSERT_EQ(DrawGraphStretched(c.x, c.y, c.x + c.w, c.y + c.h, s, keyed), 0);
+        if (onto == 2) {
+          EXPECT_EQ(pixels(t), want);
+          ReleaseHandle(t);
+        } else {
+          EXPECT_EQ(screen(), want);
+        }
+      }
+}
+
+TEST_F(Graphics, ClearedBackBufferIsBlackWhereverItWasDrawn) {
+  int g = graph(5, 4, pattern, 0);
+  ASSERT_EQ(SelectDrawTarget(DRAW_TARGET_BACK_BUFFER), 0);
+  const std::vector<uint32_t> black(kScreenW * kScreenH, 0);
+  // Drawn at two places (the stretch wider than the screen), cleared, then
+  // drawn again: only the newest drawing shows, whatever call comes next.
+  for (int next = 0; next < 4; ++next) {
+    SCOPED_TRACE(next);
+    ASSERT_EQ(DrawGraphRegion(50, 40, 0, 0, 5, 4, g, 0, 0, 0), 0);
+    ASSERT_EQ(DrawGraphStretched(-10, 2, 30, 10, g, 0), 0);
+    ASSERT_EQ(ClearDrawTarget(), 0);
+    ASSERT_EQ(ClearDrawTarget(), 0);
+    std::vector<uint32_t> want = black;
+    switch (next) {
+      case 0:  // nothing: reads black
+        break;
+      case 1:  // a region blit inside the old stretch
+        ASSERT_EQ(DrawGraphRegion(3, 3, 0, 0, 5, 4, g, 1, 0, 0), 0);
+        reference_blit(want, kScreenW, kScreenH, pixels(g), 5, 4, 3, 3, 0, 0, 5, 4, true, false,
+                       false);
+        break;
+      case 2:  // a keyed stretch overlapping the old one, partly off screen
+        ASSERT_EQ(DrawGraphStretched(20, 6, 30, 14, g, 1), 0);
+        reference_stretch(want, kScreenW, kScreenH, pixels(g), 5, 4, 20, 6, 10, 8, true);
+        break;
+      case 3:  // a stretch elsewhere
+        ASSERT_EQ(DrawGraphStretched(40, 20, 50, 28, g, 1), 0);
+        reference_stretch(want, kScreenW, kScreenH, pixels(g), 5, 4, 40, 20, 10, 8, true);
+        break;
+    }
+    EXPECT_EQ(screen(), want);
+    EXPECT_EQ(PresentScreen(), 0);
+    EXPECT_EQ(screen(), want);
+    ASSERT_EQ(ClearDrawTarget(), 0);
+  }
+}
+
+TEST_F(Graphics, SmoothKeyedStretchFadesIntoWhatIsUnderneath) {
+  // key | white over grey: the key side keeps the grey, the white side is
+  // white, and the edge between goes from one to the other without darker
+  // pixels (key pixels are transparent, not black).
+  const uint32_t grey = 0x808080, white = 0xFFFFFF;
+  int g = graph(2, 1, [&](int x, int) { return x ? white : 0u; });
+  int under = graph(1, 1, [&](int, int) { return grey; }, 0);
+  ASSERT_EQ(SelectDrawTarget(DRAW_TARGET_BACK_BUFFER), 0);
+  ASSERT_EQ(DrawGraphStretched(0, 0, kScreenW, kScreenH, under, 0), 0);
+  SelectFullScreenFilter(0, 0);
+  ASSERT_EQ(DrawGraphStretched(0, 0, 16, 2, g, 1), 0);
+  SelectFullScreenFilter(1, 0);
+  std::vector<uint32_t> got = screen();
+  EXPECT_EQ(got[0], grey);
+  EXPECT_EQ(got[15], white);
+  EXPECT_EQ(got[16], grey);
+  uint32_t last = 0;
+  for (int x = 0; x < 16; ++x) {
+    SCOPED_TRACE(x);
+    const uint32_t p = got[size_t(x)];
+    const uint32_t r = p >> 16, gr = (p >> 8) & 255, b = p & 255;
+    EXPECT_TRUE(r == gr && gr == b) << std::hex << p;
+    EXPECT_GE(r, last);
+    last = r;
+    EXPECT_EQ(got[size_t(kScreenW + x)], p);
+  }
+}
+
 TEST_F(Graphics, RegionBlitIntoBackBufferMirrorsAndClips) {
   int s = graph(6, 5, [](int x, int y) { return (x == 2 && y == 1) ? 0u : pattern(x, y); });
   std::vector<uint32_t> src = pixels(s);

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/video_state.h"
 
 namespace {
 
@@ -129,6 +131,90 @@ TEST_F(Window, StartsInFullScreenWhenAskedBeforehand) {
   std::vector<uint32_t> px(80 * 60);
   EXPECT_EQ(platform_read_back_buffer(px.data(), 80, 60), 0);
   EXPECT_EQ(PresentScreen(), 0);
+}
+
+// What the window shows after PresentScreen, read from the renderer's output.
+std::vector<uint32_t> window_pixels(int* w, int* h) {
+  SDL_Renderer* r = platform_video().renderer;
+  *w = *h = 0;
+  if (!r || SDL_GetRendererOutputSize(r, w, h) != 0) return {};
+  std::vector<uint32_t> px(size_t(*w) * size_t(*h));
+  if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), *w * 4) != 0) return {};
+  for (uint32_t& p : px) p &= 0xFFFFFF;
+  return px;
+}
+
+// Runs a test as with a display (the dummy video driver stays).
+struct NotHeadless {
+  std::string old;
+  bool had;
+  NotHeadless() : had(std::getenv("YELTWIN_HEADLESS") != nullptr) {
+    if (had) old = std::getenv("YELTWIN_HEADLESS");
+    setenv("YELTWIN_HEADLESS", "0", 1);
+    platform_reload_environment();
+  }
+  ~NotHeadless() {
+    if (had)
+      setenv("YELTWIN_HEADLESS", old.c_str(), 1);
+    else
+      unsetenv("YELTWIN_HEADLESS");
+    platform_reload_environment();
+  }
+};
+
+TEST_F(Window, WithADisplayPresentShowsTheBackBufferAtEverySize) {
+  NotHeadless display;
+  ASSERT_EQ(InitializeLibrary(), 0);
+  // Colour of (x, y) in a w x h picture; never black.
+  auto colour = [](int x, int y) { return uint32_t(0x010000 * (x + 1) + 0x000100 * (y + 1) + 0x40); };
+  for (auto size : {std::pair<int, int>{80, 60}, {120, 90}, {96, 64}}) {
+    const int bw = size.first, bh = size.second;
+    SCOPED_TRACE(testing::Message() << bw << "x" << bh);
+    ASSERT_EQ(SetGraphMode(bw, bh, 32, 60), 0);
+    int g = CreateOffscreenGraph(bw, bh, 0);
+    ASSERT_GT(g, 0);
+    uint32_t* p = platform_graph_pixels(g, nullptr, nullptr);
+    for (int y = 0; y < bh; ++y)
+      for (int x = 0; x < bw; ++x) p[y * bw + x] = colour(x, y);
+    ASSERT_EQ(SelectDrawTarget(DRAW_TARGET_BACK_BUFFER), 0);
+    ASSERT_EQ(DrawGraphStretched(0, 0, bw, bh, g, 0), 0);
+    // A cleared part of the picture shows black, not the last frame.
+    ASSERT_EQ(PresentScreen(), 0);
+    ASSERT_EQ(ClearDrawTarget(), 0);
+    ASSERT_EQ(DrawGraphStretched(0, 0, bw, bh / 2, g, 1), 0);
+    ASSERT_EQ(PresentScreen(), 0);
+    int ww = 0, wh = 0;
+    std::vector<uint32_t> shown = window_pixels(&ww, &wh);
+    ASSERT_EQ(ww, bw);
+    ASSERT_EQ(wh, bh);
+    std::vector<uint32_t> want(size_t(bw) * bh, 0);
+    for (int y = 0; y < bh / 2; ++y)
+      for (int x = 0; x < bw; ++x) want[size_t(y * bw + x)] = colour(x, (2 * y + 1) * bh / (2 * (bh / 2)));
+    EXPECT_EQ(shown, want);
+    // Cleared and shown as it is: black.
+    ASSERT_EQ(ClearDrawTarget(), 0);
+    ASSERT_EQ(PresentScreen(), 0);
+    EXPECT_EQ(window_pixels(&ww, &wh), std::vector<uint32_t>(size_t(bw) * bh, 0));
+    ReleaseHandle(g);
+  }
+  // Full screen on the desktop's size: scaled, centred, with black bars.
+  ASSERT_EQ(SelectFullScreenResolution(0), 0);
+  ASSERT_EQ(SetGraphMode(96, 64, 32, 60), 0);
+  ASSERT_EQ(ChangeWindowMode(0), 0);
+  int g = CreateOffscreenGraph(1, 1, 0);
+  ASSERT_GT(g, 0);
+  platform_graph_pixels(g, nullptr, nullptr)[0] = 0x2468AC;
+  ASSERT_EQ(SelectDrawTarget(DRAW_TARGET_BACK_BUFFER), 0);
+  ASSERT_EQ(DrawGraphStretched(0, 0, 96, 64, g, 0), 0);
+  ASSERT_EQ(PresentScreen(), 0);
+  int ww = 0, wh = 0;
+  std::vector<uint32_t> shown = window_pixels(&ww, &wh);
+  ASSERT_GT(ww, 0);
+  EXPECT_EQ(shown[size_t(wh / 2 * ww + ww / 2)], 0x2468ACu);
+  if (int64_t(ww) * 64 != int64_t(wh) * 96) {
+    // The bars are either at the sides or at the top and bottom.
+    EXPECT_TRUE(shown[0] == 0u) << std::hex << shown[0];
+  }
 }
 
 TEST_F(Window, PumpReportsTheQuitCountAndCloseRequests) {

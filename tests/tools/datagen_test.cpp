@@ -18,51 +18,19 @@
 
 #include <unistd.h>
 
+#include "tests/tools/datagen_fixture.h"
 #include "tools/stage_layout.h"
 
 namespace fs = std::filesystem;
 using datagen::Area;
 using datagen::kStages;
 using datagen::StageLayout;
+using datagen_fixture::data_dir;
+using datagen_fixture::read_file;
+using datagen_fixture::run_generator;
+using datagen_fixture::scratch_root;
 
 namespace {
-
-std::vector<uint8_t> read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-int run_generator(const fs::path& dir) {
-  std::string cmd = std::string("\"") + YELTWIN_DATAGEN + "\" \"" + dir.string() + "\" > /dev/null";
-  return std::system(cmd.c_str());
-}
-
-// CTest runs the tests of this program in parallel processes: each process
-// generates its own set, and removes it when it ends.
-fs::path scratch_root() {
-  static const fs::path root =
-      fs::path(YELTWIN_BINARY_DIR) / "test_tools_data" / std::to_string(static_cast<long>(getpid()));
-  return root;
-}
-
-class ScratchCleanup : public ::testing::Environment {
- public:
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(scratch_root(), ec);
-  }
-};
-::testing::Environment* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
-
-fs::path data_dir() {
-  static const fs::path dir = [] {
-    fs::path d = scratch_root() / "a";
-    fs::remove_all(d);
-    EXPECT_EQ(run_generator(d), 0);
-    return d;
-  }();
-  return dir;
-}
 
 fs::path win(const std::string& rel) { return data_dir() / "resources" / "Win" / rel; }
 
