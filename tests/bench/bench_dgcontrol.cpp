@@ -17,17 +17,14 @@ struct Platform {
   std::string dir;
   std::string sheet;
   Platform() {
-    setenv("YELTWIN_HEADLESS", "1", 0);
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    fixtures::UseHeadlessDrivers();
     InitializeLibrary();
     dir = dgfix::MakeScratchDir("cdraw_bench");
     sheet = dir + "/sheet.bmp";
     dgfix::WriteCodedBmp(sheet, 256, 256);
   }
   ~Platform() {
-    plat_remove(sheet.c_str());
-    plat_remove(dir.c_str());
+    fixtures::RemoveTree(dir);
     TerminateLibrary();
   }
 };

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/window.h"
+#include "tests/common/fixtures.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ struct Running {
   transfer_set* sp = nullptr;
   transfer_set* pal = nullptr;
   Running() {
-    setenv("YELTWIN_HEADLESS", "1", 0);
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    fixtures::UseHeadlessDrivers();
     platform_reload_environment();
     SetGraphMode(768, 512, 32, 60);
     ChangeWindowMode(1);

@@ -20,9 +20,7 @@ namespace {
 struct StageFolder {
   std::string dir;
   StageFolder() {
-    setenv("YELTWIN_HEADLESS", "1", 0);
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    fixtures::UseHeadlessDrivers();
     InitializeLibrary();
     dir = dgfix::MakeScratchDir("sceneload_bench");
     if (dir.empty() || chdir(dir.c_str()) != 0) std::abort();
@@ -43,17 +41,12 @@ struct StageFolder {
                               "resources/Win/common/FRAME1_F.bmp", "resources/Win/common/FRAME2_F.bmp",
                               "resources/Win/common/FRAME3_F.bmp"};
     for (const char* p : pictures) dgfix::WriteCodedBmp(p, 64, 64);
-    FILE* f = plat_fopen("resources/Win/st3/BG_ST3.mdt", "wb");
-    std::string cells(2 * 640 * 96, '\x01');
-    std::fwrite(cells.data(), 1, cells.size(), f);
-    std::fclose(f);
-    f = plat_fopen("resources/Win/st3/BG_ST3_PWM.pwm", "wb");
-    std::fwrite(cells.data(), 1, 640 * 96, f);
-    std::fclose(f);
+    const std::string cells(2 * 640 * 96, '\x01');
+    fixtures::WriteFile("resources/Win/st3/BG_ST3.mdt", cells);
+    fixtures::WriteFile("resources/Win/st3/BG_ST3_PWM.pwm", cells.substr(0, 640 * 96));
   }
   ~StageFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    fixtures::RemoveTree(dir);
     TerminateLibrary();
   }
 };

@@ -19,39 +19,9 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/window.h"
+#include "tests/common/fixtures.h"
 
 namespace {
-
-bool WriteBmp24(const std::string& path, int w, int h, uint32_t (*px)(int, int, int), int seed) {
-  const int row_bytes = (w * 3 + 3) & ~3;
-  const uint32_t data = uint32_t(row_bytes) * uint32_t(h);
-  std::vector<uint8_t> out(54 + data, 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
-  };
-  out[0] = 'B';
-  out[1] = 'M';
-  put32(2, 54 + data);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, uint32_t(w));
-  put32(22, uint32_t(h));
-  out[26] = 1;
-  out[28] = 24;
-  put32(34, data);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint32_t c = px(x, y, seed);
-      uint8_t* p = &out[54 + size_t(h - 1 - y) * row_bytes + 3 * x];
-      p[0] = uint8_t(c);
-      p[1] = uint8_t(c >> 8);
-      p[2] = uint8_t(c >> 16);
-    }
-  FILE* f = plat_fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  bool ok = fwrite(out.data(), 1, out.size(), f) == out.size();
-  return (fclose(f) == 0) && ok;
-}
 
 // Pattern cells: mostly opaque with a transparent border and holes, as game
 // art is.
@@ -73,20 +43,18 @@ struct Frame {
   transfer_set pal_room[PAL_TRANSFER_CAPACITY];
 
   Frame() : names{std::vector<bg_cell>(64 * 64), std::vector<bg_cell>(64 * 64)} {
-    setenv("YELTWIN_HEADLESS", "1", 0);
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    fixtures::UseHeadlessDrivers();
     SetGraphMode(768, 512, 32, 60);
     ChangeWindowMode(1);
     InitializeLibrary();
-    char templ[] = "/tmp/yeltwin_video_bench_XXXXXX";
-    dir = mkdtemp(templ) != nullptr ? templ : "/tmp";
+    dir = fixtures::MakeScratchDir("video_bench");
+    if (dir.empty()) std::abort();
     CDGControlBody* dev = CDGControlBody::GetInstance();
     CDevsContextWin* ctx = CDevsContextWin::GetInstance();
     ctx->Reset();
 
     const std::string sheet = dir + "/sheet.bmp";
-    WriteBmp24(sheet, 256, 256, SheetPixel, 0);
+    fixtures::WriteBmp(sheet, 256, 256, [](int x, int y) { return SheetPixel(x, y, 0); });
     const int32_t tex = dev->AddTextureForSprite(nullptr, sheet.c_str(), 0, 1);
     for (int p = 0; p < 256; ++p) {
       const int k = p % 16, r = p / 16;
@@ -109,7 +77,7 @@ struct Frame {
     int32_t graphics[5];
     for (int n = 0; n < 5; ++n) {
       const std::string path = dir + "/plane" + std::to_string(n) + ".bmp";
-      WriteBmp24(path, 256, 256, PlanePixel, n);
+      fixtures::WriteBmp(path, 256, 256, [n](int x, int y) { return PlanePixel(x, y, n); });
       int32_t t = dev->AddTextureForGraphic(nullptr, path.c_str(), 0, 1);
       graphics[n] = dev->AddGraphic(nullptr, t, nullptr);
       dev->SetGraphicRect(graphics[n], DGRect{0, 0, 255, 255});
@@ -155,9 +123,7 @@ struct Frame {
   ~Frame() {
     CDGControlBody::ReleaseInstance();
     TerminateLibrary();
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (dir.rfind("/tmp/yeltwin_video_bench_", 0) == 0 && std::system(cmd.c_str()) != 0) {
-    }
+    fixtures::RemoveTree(dir);
   }
 };
 

@@ -1,6 +1,7 @@
 #include "classlib/dicontrol.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "tests/common/fixtures.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,21 +20,12 @@ std::string scratch_dir() {
 }
 
 std::vector<uint8_t> read_file(const std::string& path) {
-  std::vector<uint8_t> data;
-  FILE* f = plat_fopen(path.c_str(), "rb");
-  if (!f) return data;
-  uint8_t buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
-  std::fclose(f);
-  return data;
+  const std::string bytes = fixtures::ReadFile(path);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 void write_file(const std::string& path, const std::vector<uint8_t>& data) {
-  FILE* f = plat_fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  ASSERT_EQ(std::fwrite(data.data(), 1, data.size(), f), data.size());
-  std::fclose(f);
+  ASSERT_TRUE(fixtures::WriteFile(path, std::string(data.begin(), data.end())));
 }
 
 std::vector<uint8_t> record_bytes(const _SINPUTFORMAT& r) {

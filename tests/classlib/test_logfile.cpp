@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/common/fixtures.h"
+
 
 namespace {
 
@@ -19,14 +21,9 @@ std::string ScratchDir() {
 
 // The file's bytes, or "<absent>".
 std::string ReadFile(const std::string& path) {
-  FILE* f = plat_fopen(path.c_str(), "rb");
-  if (!f) return "<absent>";
-  std::string text;
-  char buf[1024];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
-  return text;
+  bool exists = false;
+  std::string text = fixtures::ReadFile(path, &exists);
+  return exists ? text : "<absent>";
 }
 
 class LogFileTest : public ::testing::Test {

@@ -1,13 +1,13 @@
 // Runs the real program in a scratch folder and reads what it leaves.
 #pragma once
+#include "tests/common/fixtures.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/mbstring.h"
@@ -15,17 +15,10 @@
 namespace e2e {
 
 inline std::string read_file(const std::string& path, bool* exists = nullptr) {
-  std::ifstream in(path, std::ios::binary);
-  if (exists) *exists = static_cast<bool>(in);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return fixtures::ReadFile(path, exists);
 }
 
-inline void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
+inline void write_file(const std::string& path, const std::string& bytes) { fixtures::WriteFile(path, bytes); }
 
 inline bool file_exists(const std::string& path) {
   struct stat st;
@@ -55,11 +48,17 @@ inline void ensure_resource_settings(const std::string& dir) {
   }
 }
 
-// Runs yeltwin with `args` (already shell-quoted) in dir.
-inline run_result run(const std::string& dir, const std::string& args, long quit_after = 200) {
+// Runs yeltwin with `args` (already shell-quoted) in dir; with the key
+// script `keys` when it is not empty.
+inline run_result run(const std::string& dir, const std::string& args, long quit_after = 200,
+                      const std::string& keys = "") {
   ensure_resource_settings(dir);
   std::string cmd = "cd '" + dir + "' && env YELTWIN_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
   if (quit_after >= 0) cmd += " YELTWIN_QUIT_AFTER=" + std::to_string(quit_after);
+  if (!keys.empty()) {
+    write_file(dir + "/keys.txt", keys);
+    cmd += " YELTWIN_KEYS=keys.txt";
+  }
   cmd += " '" + std::string(YELTWIN_BINARY_DIR) + "/yeltwin' " + args + " >stdout.txt 2>stderr.txt";
   run_result r;
   int st = std::system(cmd.c_str());

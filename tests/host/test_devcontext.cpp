@@ -22,52 +22,12 @@
 #include "host/transfer.h"
 #include "platform/graphics.h"
 #include "platform/window.h"
+#include "tests/common/fixtures.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::string text;
-  FILE* f = plat_fopen(path.c_str(), "rb");
-  if (f == nullptr) return text;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  fclose(f);
-  return text;
-}
-
-// Uncompressed 24-bit bottom-up BMP.
-bool WriteBmp(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& px) {
-  const int row_bytes = (w * 3 + 3) & ~3;
-  const uint32_t data = uint32_t(row_bytes) * uint32_t(h);
-  std::vector<uint8_t> out(54 + data, 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
-  };
-  out[0] = 'B';
-  out[1] = 'M';
-  put32(2, 54 + data);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, uint32_t(w));
-  put32(22, uint32_t(h));
-  out[26] = 1;
-  out[28] = 24;
-  put32(34, data);
-  for (int y = 0; y < h; ++y) {
-    uint8_t* row = &out[54 + size_t(h - 1 - y) * row_bytes];
-    for (int x = 0; x < w; ++x) {
-      const uint32_t c = px(x, y);
-      row[3 * x] = uint8_t(c);
-      row[3 * x + 1] = uint8_t(c >> 8);
-      row[3 * x + 2] = uint8_t(c >> 16);
-    }
-  }
-  FILE* f = plat_fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  bool ok = fwrite(out.data(), 1, out.size(), f) == out.size();
-  return (fclose(f) == 0) && ok;
-}
+using fixtures::ReadFile;
+using fixtures::WriteBmp;
 
 // Distinct, never the colour key.
 uint32_t Colour(int k) { return 0x800000u | uint32_t((k * 0x3517) & 0x7FFF) | 0x10000u * uint32_t(k % 64); }
@@ -75,9 +35,8 @@ uint32_t Colour(int k) { return 0x800000u | uint32_t((k * 0x3517) & 0x7FFF) | 0x
 class VideoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/yeltwin_video_XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir_ = templ;
+    dir_ = fixtures::MakeScratchDir("video");
+    ASSERT_FALSE(dir_.empty());
     ASSERT_NE(getcwd(old_cwd_, sizeof old_cwd_), nullptr);
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     std::memset(&g_records, 0, sizeof g_records);
@@ -119,13 +78,12 @@ class VideoTest : public ::testing::Test {
     std::memset(&g_records, 0, sizeof g_records);
     ctx_->Reset();
     ASSERT_EQ(chdir(old_cwd_), 0);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    fixtures::RemoveTree(dir_);
   }
 
   std::string TakeLog() {
     close_nimb_log();
-    std::string text = ReadAll(NIMB_CORE_LOG_NAME);
+    std::string text = ReadFile(NIMB_CORE_LOG_NAME);
     open_nimb_log();
     return text;
   }
@@ -615,7 +573,7 @@ TEST_F(VideoTest, PresentFrameSavesOnePicturePerCapturedPress) {
   present_frame_input_captured();
   EXPECT_EQ(present_frame(), 0);
   ASSERT_TRUE(std::filesystem::exists("ScreenShot/SS00000.png"));
-  const std::string png = ReadAll("ScreenShot/SS00000.png");
+  const std::string png = ReadFile("ScreenShot/SS00000.png");
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   // The same capture presented again (slow-down, hit-stop): no second picture.

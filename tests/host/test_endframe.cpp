@@ -5,11 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +22,8 @@
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "tests/common/fixtures.h"
+#include "tests/host/input_fixtures.h"
 
 namespace {
 
@@ -98,24 +97,8 @@ TEST(FrameTimer, UnsetIntervalNeverWaits) {
   EXPECT_EQ(platform_clock_slept_total(), slept_before);
 }
 
-// Holds exactly the given keys from now on.
-void hold(const std::string& keys) {
-  std::istringstream in(keys);
-  std::string text, key;
-  while (in >> key) text += "0 +" + key + "\n";
-  ASSERT_TRUE(platform_load_key_script_text(text.c_str()));
-  platform_key_script_step(0);
-}
-
-void setup_reader() {
-  DICONTROL& r = host_input_reader();
-  r.EndRecordReplay(nullptr, 0);
-  r.InitJoystick(-1);
-  const uint8_t no_keys[DICONTROL_BUTTONS] = {};
-  r.SetKeyConfig(VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, no_keys);
-  r.SetButtonConfig(nimb_conf().Bindings);
-  r.ClearReleaseState();
-}
+using inputfix::hold;
+using inputfix::setup_reader;
 
 // The end-of-frame step without a drawing device: the renderer fails
 // (its result is ignored) and there is nothing to flip.
@@ -244,16 +227,7 @@ TEST_F(EndFrame, ClosedWindowRaisesTheQuitFlag) {
 // ---------------------------------------------------------------------------
 // With the library started and the game instance initialised, as in a run.
 
-std::vector<std::string> list_dir(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (e->d_name[0] != '.') names.push_back(e->d_name);
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using fixtures::ListDir;
 
 class EndFrameRunning : public EndFrame {
  protected:
@@ -282,7 +256,7 @@ TEST_F(EndFrameRunning, OneScreenshotPressSavesOnePicture) {
   EXPECT_EQ(wa_input()->screenshot_edge, 1);
   for (int i = 0; i < 10; ++i) end_frame_no_input();  // hit-stop frames keep the edge
   EXPECT_EQ(wa_input()->screenshot_edge, 1);
-  EXPECT_EQ(list_dir("ScreenShot"), (std::vector<std::string>{"SS00000.png"}));
+  EXPECT_EQ(ListDir("ScreenShot"), (std::vector<std::string>{"SS00000.png"}));
 
   end_frame();  // still held: no edge
   hold("");
@@ -290,7 +264,7 @@ TEST_F(EndFrameRunning, OneScreenshotPressSavesOnePicture) {
   hold("S");
   end_frame();
   end_frame_no_input();
-  EXPECT_EQ(list_dir("ScreenShot"), (std::vector<std::string>{"SS00000.png", "SS00001.png"}));
+  EXPECT_EQ(ListDir("ScreenShot"), (std::vector<std::string>{"SS00000.png", "SS00001.png"}));
 }
 
 TEST_F(EndFrameRunning, HeldAltEnterTogglesTheScreenEverySecondFrame) {

@@ -19,29 +19,12 @@
 #include "host/inputcap.h"
 #include "host/nimbconf.h"
 #include "platform/input.h"
+#include "tests/host/input_fixtures.h"
 
 namespace {
 
-// Holds exactly the given keys (names separated by blanks) from now on.
-void hold(const std::string& keys) {
-  std::istringstream in(keys);
-  std::string text, key;
-  while (in >> key) text += "0 +" + key + "\n";
-  ASSERT_TRUE(platform_load_key_script_text(text.c_str()));
-  platform_key_script_step(0);
-}
-
-// The reader as the game instance sets it up with the default bindings:
-// A = X, B = Z, pause = Escape, screenshot = S.
-void setup_reader() {
-  DICONTROL& r = host_input_reader();
-  r.EndRecordReplay(nullptr, 0);
-  r.InitJoystick(-1);
-  const uint8_t no_keys[DICONTROL_BUTTONS] = {};
-  r.SetKeyConfig(VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, no_keys);
-  r.SetButtonConfig(nimb_conf().Bindings);
-  r.ClearReleaseState();
-}
+using inputfix::hold;
+using inputfix::setup_reader;
 
 void clear_records() { std::memset(static_cast<void*>(&g_records), 0, sizeof g_records); }
 

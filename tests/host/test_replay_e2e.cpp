@@ -1,7 +1,5 @@
 // Recording a scripted run of the real program and replaying it.
 #include <gtest/gtest.h>
-#include <dirent.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "tests/common/fixtures.h"
 
 namespace {
 
@@ -17,33 +16,10 @@ const long kFrames = 60;
 // Runs yeltwin in dir; with a key script when `keys` is not empty. The
 // resource settings are empty: the placeholder scenes need none.
 e2e::run_result run(const std::string& dir, const std::string& keys, long quit_after = kFrames) {
-  e2e::ensure_resource_settings(dir);
-  std::string env = "YELTWIN_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy YELTWIN_QUIT_AFTER=" +
-                    std::to_string(quit_after);
-  if (!keys.empty()) {
-    e2e::write_file(dir + "/keys.txt", keys);
-    env += " YELTWIN_KEYS=keys.txt";
-  }
-  std::string cmd = "cd '" + dir + "' && env " + env + " '" + std::string(YELTWIN_BINARY_DIR) +
-                    "/yeltwin' >stdout.txt 2>stderr.txt";
-  e2e::run_result r;
-  int st = std::system(cmd.c_str());
-  if (st != -1 && WIFEXITED(st)) r.exit_code = WEXITSTATUS(st);
-  r.err = platform_utf8_to_cp932(e2e::read_file(dir + "/stderr.txt"));
-  r.out = e2e::read_file(dir + "/stdout.txt");
-  return r;
+  return e2e::run(dir, "", quit_after, keys);
 }
 
-std::vector<std::string> list_dir(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (e->d_name[0] != '.') names.push_back(e->d_name);
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using fixtures::ListDir;
 
 // Width and height from a PNG's header chunk.
 std::pair<uint32_t, uint32_t> png_size(const std::string& bytes) {
@@ -82,7 +58,7 @@ class ReplayRun : public ::testing::Test {
     e2e::write_file(rec_ + "/NimbConf.cnf", "REPLAY_MODE=1\n");
     e2e::run_result r = run(rec_, kScript);
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    ASSERT_EQ(list_dir(rec_ + "/InputData"), (std::vector<std::string>{"inputdata00000.dat"}));
+    ASSERT_EQ(ListDir(rec_ + "/InputData"), (std::vector<std::string>{"inputdata00000.dat"}));
     recording_ = e2e::read_file(rec_ + "/InputData/inputdata00000.dat");
   }
   // A folder set up to replay `data`.
@@ -102,7 +78,7 @@ TEST_F(ReplayRun, ReplayGivesTheSameScreenshotsAndLogs) {
   ASSERT_GT(recording_.size(), 296u);
   EXPECT_EQ((recording_.size() - 296) % 20, 0u);
   EXPECT_EQ(recording_.substr(0, 4), std::string("\x01\x00\x06\x00", 4));
-  const std::vector<std::string> shots = list_dir(rec_ + "/ScreenShot");
+  const std::vector<std::string> shots = ListDir(rec_ + "/ScreenShot");
   ASSERT_EQ(shots, (std::vector<std::string>{"SS00000.png", "SS00001.png"}));
 
   // No key script: whatever the replay shows comes from the recording.
@@ -110,7 +86,7 @@ TEST_F(ReplayRun, ReplayGivesTheSameScreenshotsAndLogs) {
   e2e::run_result r = run(dir, "");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(list_dir(dir + "/ScreenShot"), shots);
+  EXPECT_EQ(ListDir(dir + "/ScreenShot"), shots);
   for (const std::string& s : shots) {
     SCOPED_TRACE(s);
     const std::string a = e2e::read_file(rec_ + "/ScreenShot/" + s);
@@ -155,7 +131,7 @@ TEST_F(ReplayRun, RefusedRecordingsRunLiveAndRecordNothing) {
     e2e::run_result r = run(dir, "20 +S\n22 -S\n");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(e2e::read_file(dir + "/nimb_win.log"), base_log + c.line);
-    EXPECT_EQ(list_dir(dir + "/ScreenShot"), (std::vector<std::string>{"SS00000.png"}));
+    EXPECT_EQ(ListDir(dir + "/ScreenShot"), (std::vector<std::string>{"SS00000.png"}));
     EXPECT_FALSE(e2e::file_exists(dir + "/InputData"));
   }
 }
@@ -183,7 +159,7 @@ TEST(ScreenshotRun, TakesTheNextFreeNumber) {
   e2e::write_file(dir + "/ScreenShot/SS00001.png", "one");
   e2e::write_file(dir + "/ScreenShot/SS00003.png", "three");
   ASSERT_EQ(run(dir, "5 +S\n6 -S\n10 +S\n11 -S\n").exit_code, 0);
-  EXPECT_EQ(list_dir(dir + "/ScreenShot"), (std::vector<std::string>{"SS00000.png", "SS00001.png", "SS00002.png",
+  EXPECT_EQ(ListDir(dir + "/ScreenShot"), (std::vector<std::string>{"SS00000.png", "SS00001.png", "SS00002.png",
                                                                      "SS00003.png", "SS00004.png"}));
   EXPECT_EQ(e2e::read_file(dir + "/ScreenShot/SS00000.png"), "zero");
   EXPECT_EQ(e2e::read_file(dir + "/ScreenShot/SS00003.png"), "three");
@@ -198,7 +174,7 @@ TEST(ScreenshotRun, HeldAltEnterTogglesTheScreenEverySecondFrame) {
   std::string keys = "10 +MENU\n10 +RETURN\n18 -MENU\n18 -RETURN\n";
   for (int f = 10; f < 18; f += 2) keys += std::to_string(f) + " +S\n" + std::to_string(f + 1) + " -S\n";
   ASSERT_EQ(run(dir, keys).exit_code, 0);
-  const std::vector<std::string> shots = list_dir(dir + "/ScreenShot");
+  const std::vector<std::string> shots = ListDir(dir + "/ScreenShot");
   ASSERT_EQ(shots.size(), 4u);
   std::vector<std::pair<uint32_t, uint32_t>> sizes;
   for (const std::string& s : shots) sizes.push_back(png_size(e2e::read_file(dir + "/ScreenShot/" + s)));

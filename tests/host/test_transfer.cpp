@@ -6,33 +6,21 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "core/records.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/transfer.h"
+#include "tests/common/fixtures.h"
 
 namespace {
-
-std::string ReadAll(const char* path) {
-  std::string text;
-  FILE* f = plat_fopen(path, "rb");
-  if (f == nullptr) return text;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  fclose(f);
-  return text;
-}
 
 class TransferQueueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/yeltwin_transfer_XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir_ = templ;
+    dir_ = fixtures::MakeScratchDir("transfer");
+    ASSERT_FALSE(dir_.empty());
     ASSERT_NE(getcwd(old_cwd_, sizeof old_cwd_), nullptr);
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     std::memset(&g_records, 0, sizeof g_records);
@@ -46,13 +34,12 @@ class TransferQueueTest : public ::testing::Test {
     close_nimb_log();
     std::memset(&g_records, 0, sizeof g_records);
     ASSERT_EQ(chdir(old_cwd_), 0);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    fixtures::RemoveTree(dir_);
   }
   // The core-log text written since the last call.
   std::string TakeLog() {
     close_nimb_log();
-    std::string text = ReadAll(NIMB_CORE_LOG_NAME);
+    std::string text = fixtures::ReadFile(NIMB_CORE_LOG_NAME);
     open_nimb_log();
     return text;
   }

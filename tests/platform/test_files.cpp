@@ -10,8 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include "tests/common/fixtures.h"
+
 // POSIX access to the scratch folder, bypassing the functions under test.
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace {
@@ -33,28 +34,13 @@ std::string os_read(const std::string& p) {
   return ss.str();
 }
 
-void os_remove_tree(const std::string& p) {
-  DIR* d = opendir(p.c_str());
-  if (d != nullptr) {
-    while (struct dirent* e = readdir(d)) {
-      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-      os_remove_tree(p + "/" + e->d_name);
-    }
-    closedir(d);
-    rmdir(p.c_str());
-  } else {
-    unlink(p.c_str());
-  }
-}
-
 class Files : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/yeltwin_files_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = fixtures::MakeScratchDir("files");
+    ASSERT_FALSE(dir_.empty());
   }
-  void TearDown() override { os_remove_tree(dir_); }
+  void TearDown() override { fixtures::RemoveTree(dir_); }
 
   // A system path ("\" separators) below the scratch folder.
   std::string sys(const std::string& rel) const { return dir_ + "\\" + rel; }

@@ -8,6 +8,7 @@
 
 #include "platform/headless.h"
 #include "platform/input.h"
+#include "tests/common/fixtures.h"
 
 namespace {
 
@@ -195,10 +196,10 @@ TEST_F(KeyScript, OutOfRangeCodesAreNeverHeld) {
 }
 
 TEST_F(KeyScript, LoadsFromAFileAndNamesItInMessages) {
-  char dir[] = "/tmp/yeltwin_keysXXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string good = std::string(dir) + "/good.txt";
-  std::string bad = std::string(dir) + "/bad.txt";
+  const std::string dir = fixtures::MakeScratchDir("keys");
+  ASSERT_FALSE(dir.empty());
+  std::string good = dir + "/good.txt";
+  std::string bad = dir + "/bad.txt";
   FILE* f = std::fopen(good.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fputs("0 +DOWN\n1 -DOWN\n", f);
@@ -225,9 +226,7 @@ TEST_F(KeyScript, LoadsFromAFileAndNamesItInMessages) {
   err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find(missing), std::string::npos) << err;
 
-  std::remove(good.c_str());
-  std::remove(bad.c_str());
-  rmdir(dir);
+  fixtures::RemoveTree(dir);
 }
 
 // A fixed folder: the re-run test process writes the same files.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/sound.h"
+#include "tests/common/fixtures.h"
 
 namespace {
 
@@ -26,13 +27,9 @@ namespace {
 struct SndScratch {
   std::string path;
   SndScratch() {
-    char tmpl[] = "/tmp/yeltwin_sndXXXXXX";
-    if (mkdtemp(tmpl)) path = tmpl;
+    path = fixtures::MakeScratchDir("snd");
   }
-  ~SndScratch() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
+  ~SndScratch() { fixtures::RemoveTree(path); }
 };
 
 std::string snd_dir() {

@@ -1,0 +1,115 @@
+// Helpers shared by the tests and the benchmarks: scratch folders, whole-file
+// reads and writes, and small BMP pictures written on the fly. No gtest here,
+// so the benchmarks can use them too.
+#pragma once
+// files.h first: its stat record must come before <sys/stat.h>.
+#include "platform/files.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace fixtures {
+
+// The whole file; "" when it cannot be opened. *exists tells the two apart.
+inline std::string ReadFile(const std::string& path, bool* exists = nullptr) {
+  std::string text;
+  FILE* f = plat_fopen(path.c_str(), "rb");
+  if (exists != nullptr) *exists = f != nullptr;
+  if (f == nullptr) return text;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  return text;
+}
+
+// Replaces the file with `bytes`. True when all of them reached it.
+inline bool WriteFile(const std::string& path, const std::string& bytes) {
+  FILE* f = plat_fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return (std::fclose(f) == 0) && ok;
+}
+
+// A fresh folder /tmp/yeltwin_<tag>_XXXXXX, or "" when none could be made.
+inline std::string MakeScratchDir(const std::string& tag) {
+  std::string templ = "/tmp/yeltwin_" + tag + "_XXXXXX";
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back('\0');
+  const char* dir = mkdtemp(buf.data());
+  return dir != nullptr ? std::string(dir) : std::string();
+}
+
+// Removes the folder and everything below it; nothing when it is "".
+inline void RemoveTree(const std::string& path) {
+  if (path.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+}
+
+// The names in the folder but "." entries, sorted.
+inline std::vector<std::string> ListDir(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Dummy video and audio and the headless platform, unless the caller's
+// environment already chose.
+inline void UseHeadlessDrivers() {
+  setenv("YELTWIN_HEADLESS", "1", 0);
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+// Writes an uncompressed 24-bit bottom-up BMP whose pixel (x, y) is
+// pixel(x, y) as 0xRRGGBB. True on success.
+inline bool WriteBmp(const std::string& path, int w, int h,
+                     const std::function<uint32_t(int, int)>& pixel) {
+  const int rowBytes = (w * 3 + 3) & ~3;
+  const uint32_t dataSize = static_cast<uint32_t>(rowBytes) * static_cast<uint32_t>(h);
+  std::string out(54 + dataSize, '\0');
+  auto put16 = [&](size_t at, uint16_t v) {
+    out[at] = static_cast<char>(v);
+    out[at + 1] = static_cast<char>(v >> 8);
+  };
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put32(2, 54 + dataSize);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(w));
+  put32(22, static_cast<uint32_t>(h));
+  put16(26, 1);
+  put16(28, 24);
+  put32(34, dataSize);
+  for (int y = 0; y < h; ++y) {
+    char* row = &out[54 + static_cast<size_t>(h - 1 - y) * rowBytes];
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = pixel(x, y);
+      row[x * 3 + 0] = static_cast<char>(c);
+      row[x * 3 + 1] = static_cast<char>(c >> 8);
+      row[x * 3 + 2] = static_cast<char>(c >> 16);
+    }
+  }
+  return WriteFile(path, out);
+}
+
+}  // namespace fixtures
