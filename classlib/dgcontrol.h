@@ -10,6 +10,9 @@
 #include "classlib/gstr.h"
 #include "classlib/utils.h"
 
+template <typename T>
+struct DGPieceRegistry;
+
 class CDGControl : public CUtils {
  public:
   ~CDGControl() override {}
@@ -161,6 +164,9 @@ class CDGControlBody : public CDGControl {
   int32_t AddTextureCore(const char* func, const char* name, const char* path,
                          int32_t loadParam, int32_t loadFlag);
   void DeleteAllRenderTargets();
+  // The sprite and graphic registries as one shape for the shared code.
+  DGPieceRegistry<CSprite> Sprites();
+  DGPieceRegistry<CGraphic> Graphics();
 
   DGDeviceInfo DeviceInfo;
   CDArray<CDGTexture*> TextureArray;

@@ -56,29 +56,311 @@ int32_t FindIn(CGHash<int32_t>& hash, const char* name) {
   return hash.Lookup(name);
 }
 
+void Line(const char* text) { PrintErrorLog("%s", text); }
+
+// The index tests shared by the lookups and removals: negative first.
+bool IndexInRange(int32_t index, int32_t count, const char* negative, const char* tooBig) {
+  if (index < 0) {
+    Line(negative);
+    return false;
+  }
+  if (index >= count) {
+    Line(tooBig);
+    return false;
+  }
+  return true;
+}
+
+// Takes the lowest free slot for a ready object, stores it and enters its
+// name; -1 (nothing stored) when there is no slot.
+template <typename T>
+int32_t Register(CDArray<T*>& array, int32_t& hint, CGHash<int32_t>& hash, T* object,
+                 const char* name) {
+  int32_t slot = SearchIndex(array, hint);
+  if (slot < 0) return -1;
+  StoreAt(array, hint, slot, object);
+  object->SetName(name);
+  EnterName(hash, name, slot);
+  return slot;
+}
+
+// Takes a stored texture or render target out: name, picture, object, slot.
+template <typename T>
+void Unregister(CDArray<T*>& array, int32_t& hint, CGHash<int32_t>& hash, int32_t index) {
+  T* object = array.GetAt(index);
+  LeaveName(hash, object->GetName(), index);
+  object->Release();
+  delete object;
+  FreeSlot(array, hint, index);
+}
+
 }  // namespace
+
+// The lines of one kind of object cut from a texture.
+struct DGPieceLines {
+  const char* getNegative;
+  const char* getTooBig;
+  const char* getNoTexture;
+  const char* getNoIndex;
+  const char* getNoObject;
+  const char* addCreate;
+  const char* addNoTexture;
+  const char* addNoSlot;
+  const char* addNoLocal;
+  const char* removeNegative;
+  const char* removeTooBig;
+  const char* removeNoTexture;
+  const char* removeTexNegative;
+  const char* removeTexTooBig;
+  const char* removeTexGone;
+  const char* removeNotFound;
+  const char* removeFailed;
+  const char* countNoTexture;
+};
+
+// Sprites and graphics: a slot array and name map of the device, the
+// texture's index list of that kind, and the kind's lines.
+template <typename T>
+struct DGPieceRegistry {
+  CDArray<T*>& array;
+  int32_t& hint;
+  CGHash<int32_t>& hash;
+  int32_t (CDGTexture::*addIndex)(int32_t);
+  int32_t (CDGTexture::*getIndex)(int32_t);
+  int (CDGTexture::*removeIndex)(int32_t);
+  int32_t (CDGTexture::*indexCount)();
+  int (CDGControl::*removeByIndex)(int32_t);
+  const DGPieceLines& lines;
+};
+
+namespace {
+
+const DGPieceLines kSpriteLines = {
+    "CDGControlBody::GetSprite : 負のインデックスが指定されました。\n",
+    "CDGControlBody::GetSprite : 指定されたインデックス番号が大きすぎます。\n",
+    "CDGControlBody::GetSprite : テクスチャを取得できませんでした。\n",
+    "CDGControlBody::GetSprite : スプライトのインデックス番号を取得できませんでした。\n",
+    "CDGControlBody::GetSprite : スプライトを取得できませんでした。\n",
+    "CDGControlBody::AddSprite : スプライトオブジェクトを作成できませんでした。\n",
+    "CDGControlBody::AddSprite : テクスチャを取得できませんでした。\n",
+    "CDGControlBody::AddSprite : スプライトを追加できませんでした。\n",
+    "CDGControlBody::AddSprite : "
+    "テクスチャオブジェクトにスプライトのインデックスを登録できませんでした。\n",
+    "CDGControlBody::RemoveSprite : 負のインデックス番号が指定されました。\n",
+    "CDGControlBody::RemoveSprite : 指定されたインデックス番号が大きすぎます。\n",
+    "CDGControlBody::RemoveSprite : スプライトオブジェクトにテクスチャが設定されていません。\n",
+    "CDGControlBody::RemoveSprite : lTextureIndexに負のインデックス番号が指定されました。\n",
+    "CDGControlBody::RemoveSprite : lTextureIndexに指定されたインデックス番号が大きすぎます。\n",
+    "CDGControlBody::RemoveSprite : テクスチャが削除済みです。\n",
+    "CDGControlBody::RemoveSprite : 指定されたスプライトが見つかりませんでした。\n",
+    "CDGControlBody::RemoveSprite : スプライトの削除に失敗しました。\n",
+    "CDGControlBody::GetSpriteCount : テクスチャオブジェクトを取得できませんでした。\n",
+};
+
+const DGPieceLines kGraphicLines = {
+    "CDGControlBody::GetGraphic : 負のインデックスが指定されました。\n",
+    "CDGControlBody::GetGraphic : 指定されたインデックス番号が大きすぎます。\n",
+    "CDGControlBody::GetGraphic : テクスチャを取得できませんでした。\n",
+    "CDGControlBody::GetGraphic : グラフィック画面のインデックス番号を取得できませんでした。\n",
+    "CDGControlBody::GetGraphic : グラフィックを取得できませんでした。\n",
+    "CDGControlBody::AddGraphic : グラフィックオブジェクトを作成できませんでした。\n",
+    "CDGControlBody::AddGraphic : テクスチャを取得できませんでした。\n",
+    "CDGControlBody::AddGraphic : グラフィックを追加できませんでした。\n",
+    "CDGControlBody::AddGraphic : "
+    "テクスチャオブジェクトにグラフィックのインデックスを登録できませんでした。\n",
+    "CDGControlBody::RemoveGraphic : 負のインデックス番号が指定されました。\n",
+    "CDGControlBody::RemoveGraphic : 指定されたインデックス番号が大きすぎます。\n",
+    "CDGControlBody::RemoveGraphic : "
+    "仮想グラフィック画面オブジェクトにテクスチャが設定されていません。\n",
+    "CDGControlBody::RemoveGraphic : lTextureIndexに負のインデックス番号が指定されました。\n",
+    "CDGControlBody::RemoveGraphic : lTextureIndexに指定されたインデックス番号が大きすぎます。\n",
+    "CDGControlBody::RemoveGraphic : テクスチャが削除済みです。\n",
+    "CDGControlBody::RemoveGraphic : 指定されたスプライトが見つかりませんでした。\n",
+    "CDGControlBody::RemoveGraphic : スプライトの削除に失敗しました。\n",
+    "CDGControlBody::GetGraphicCount : テクスチャオブジェクトを取得できませんでした。\n",
+};
+
+template <typename T>
+T* GetPiece(DGPieceRegistry<T>& r, int32_t index) {
+  if (!IndexInRange(index, r.array.GetCount(), r.lines.getNegative, r.lines.getTooBig))
+    return nullptr;
+  return r.array.GetAt(index);
+}
+
+template <typename T>
+T* GetPiece(CDGControlBody& dev, DGPieceRegistry<T>& r, int32_t textureIndex,
+            int32_t localIndex) {
+  CDGTexture* texture = dev.GetTexture(textureIndex);
+  if (texture == nullptr) {
+    Line(r.lines.getNoTexture);
+    return nullptr;
+  }
+  int32_t index = (texture->*r.getIndex)(localIndex);
+  if (index == -1) {
+    Line(r.lines.getNoIndex);
+    return nullptr;
+  }
+  T* object = GetPiece(r, index);
+  if (object == nullptr) {
+    Line(r.lines.getNoObject);
+    return nullptr;
+  }
+  return object;
+}
+
+template <typename T>
+int32_t AddPiece(CDGControlBody& dev, DGPieceRegistry<T>& r, const char* name,
+                 int32_t textureIndex, int32_t* localIndex) {
+  T* object = new (std::nothrow) T();
+  if (object == nullptr) {
+    Line(r.lines.addCreate);
+    return -1;
+  }
+  CDGTexture* texture = dev.GetTexture(textureIndex);
+  if (texture == nullptr) {
+    delete object;
+    Line(r.lines.addNoTexture);
+    return -1;
+  }
+  object->SetTexture(dev.GetDeviceInfo(), texture);
+  int32_t slot = SearchIndex(r.array, r.hint);
+  if (slot < 0) {
+    delete object;
+    Line(r.lines.addNoSlot);
+    return -1;
+  }
+  StoreAt(r.array, r.hint, slot, object);
+  int32_t local = (texture->*r.addIndex)(slot);
+  if (local < 0) {
+    FreeSlot(r.array, r.hint, slot);
+    delete object;
+    Line(r.lines.addNoLocal);
+    return -1;
+  }
+  if (localIndex != nullptr) *localIndex = local;
+  object->SetName(name);
+  EnterName(r.hash, name, slot);
+  return slot;
+}
+
+// Finds the object through the texture, then removes it through the interface.
+template <typename T>
+int RemovePiece(CDGControlBody& dev, DGPieceRegistry<T>& r, int32_t textureIndex,
+                int32_t localIndex) {
+  if (!IndexInRange(textureIndex, dev.GetTextureCount(), r.lines.removeTexNegative,
+                    r.lines.removeTexTooBig))
+    return 0;
+  CDGTexture* texture = dev.GetTexture(textureIndex);
+  if (texture == nullptr) {
+    Line(r.lines.removeTexGone);
+    return 0;
+  }
+  int32_t index = (texture->*r.getIndex)(localIndex);
+  if (index == -1) {
+    Line(r.lines.removeNotFound);
+    return 0;
+  }
+  CDGControl& self = dev;
+  if (!(self.*r.removeByIndex)(index)) {
+    Line(r.lines.removeFailed);
+    return 0;
+  }
+  return 1;
+}
+
+template <typename T>
+int RemovePiece(DGPieceRegistry<T>& r, int32_t index) {
+  if (!IndexInRange(index, r.array.GetCount(), r.lines.removeNegative, r.lines.removeTooBig))
+    return 0;
+  T* object = r.array.GetAt(index);
+  if (object == nullptr) return 1;
+  CDGTexture* texture = object->GetTexture();
+  if (texture == nullptr) {
+    Line(r.lines.removeNoTexture);
+    return 0;
+  }
+  (texture->*r.removeIndex)(index);
+  LeaveName(r.hash, object->GetName(), index);
+  object->Clear();
+  delete object;
+  FreeSlot(r.array, r.hint, index);
+  return 1;
+}
+
+template <typename T>
+int32_t CountPieces(CDGControlBody& dev, DGPieceRegistry<T>& r, int32_t textureIndex) {
+  if (textureIndex == -1) return r.array.GetCount();
+  CDGTexture* texture = dev.GetTexture(textureIndex);
+  if (texture == nullptr) {
+    Line(r.lines.countNoTexture);
+    return -1;
+  }
+  return (texture->*r.indexCount)();
+}
+
+// Deletes, without touching the texture's lists, every object cut from the
+// texture.
+template <typename T>
+void DropPiecesOf(DGPieceRegistry<T>& r, CDGTexture* texture) {
+  int32_t n = (texture->*r.indexCount)();
+  for (int32_t k = 0; k < n; ++k) {
+    int32_t i = (texture->*r.getIndex)(k);
+    if (i < 0 || i >= r.array.GetCount()) continue;
+    T* object = r.array.GetAt(i);
+    if (object == nullptr || object->GetTexture() != texture) continue;
+    LeaveName(r.hash, object->GetName(), i);
+    delete object;
+    FreeSlot(r.array, r.hint, i);
+  }
+}
+
+template <typename T>
+void DeleteAll(CDArray<T*>& array, int32_t& hint) {
+  for (int32_t i = 0; i < array.GetCount(); ++i) delete array.GetAt(i);
+  array.RemoveAll();
+  hint = 0;
+}
+
+}  // namespace
+
+DGPieceRegistry<CSprite> CDGControlBody::Sprites() {
+  return DGPieceRegistry<CSprite>{SpriteArray,
+                                  SpriteFreeHint,
+                                  SpriteHash,
+                                  &CDGTexture::AddSpriteIndex,
+                                  &CDGTexture::GetSpriteIndex,
+                                  &CDGTexture::RemoveSPIndex,
+                                  &CDGTexture::GetSpriteIndexCount,
+                                  static_cast<int (CDGControl::*)(int32_t)>(&CDGControl::RemoveSprite),
+                                  kSpriteLines};
+}
+
+DGPieceRegistry<CGraphic> CDGControlBody::Graphics() {
+  return DGPieceRegistry<CGraphic>{
+      GraphicArray,
+      GraphicFreeHint,
+      GraphicHash,
+      &CDGTexture::AddGraphicIndex,
+      &CDGTexture::GetGraphicIndex,
+      &CDGTexture::RemoveGRPIndex,
+      &CDGTexture::GetGraphicIndexCount,
+      static_cast<int (CDGControl::*)(int32_t)>(&CDGControl::RemoveGraphic),
+      kGraphicLines};
+}
 
 // ------------------------------------------------------------------ release
 
 int CDGControlBody::ReleaseAllTextures() {
-  for (int32_t i = 0; i < SpriteArray.GetCount(); ++i) delete SpriteArray.GetAt(i);
-  for (int32_t i = 0; i < GraphicArray.GetCount(); ++i) delete GraphicArray.GetAt(i);
-  for (int32_t i = 0; i < TextureArray.GetCount(); ++i) delete TextureArray.GetAt(i);
-  SpriteArray.RemoveAll();
-  GraphicArray.RemoveAll();
-  TextureArray.RemoveAll();
-  SpriteFreeHint = 0;
-  GraphicFreeHint = 0;
-  TextureFreeHint = 0;
+  DeleteAll(SpriteArray, SpriteFreeHint);
+  DeleteAll(GraphicArray, GraphicFreeHint);
+  DeleteAll(TextureArray, TextureFreeHint);
   TextureHash.Create(10);
   SpriteHash.Create(10);
   return GraphicHash.Create(10);
 }
 
 void CDGControlBody::DeleteAllRenderTargets() {
-  for (int32_t i = 0; i < RenderTargetArray.GetCount(); ++i) delete RenderTargetArray.GetAt(i);
-  RenderTargetArray.RemoveAll();
-  RenderTargetFreeHint = 0;
+  DeleteAll(RenderTargetArray, RenderTargetFreeHint);
   CurrentRenderTarget = -1;
 }
 
@@ -98,80 +380,31 @@ int32_t CDGControlBody::FindRenderTarget(const char* name) {
 }
 
 CDGTexture* CDGControlBody::GetTexture(int32_t index) {
-  if (index < 0) {
-    PrintErrorLog("CDGControlBody::GetTexture : 負のインデックスが指定されました。\n");
+  if (!IndexInRange(index, TextureArray.GetCount(),
+                    "CDGControlBody::GetTexture : 負のインデックスが指定されました。\n",
+                    "CDGControlBody::GetTexture : 指定インデックスが大きすぎます。\n"))
     return nullptr;
-  }
-  if (index >= TextureArray.GetCount()) {
-    PrintErrorLog("CDGControlBody::GetTexture : 指定インデックスが大きすぎます。\n");
-    return nullptr;
-  }
   return TextureArray.GetAt(index);
 }
 
 CSprite* CDGControlBody::GetSprite(int32_t index) {
-  if (index < 0) {
-    PrintErrorLog("CDGControlBody::GetSprite : 負のインデックスが指定されました。\n");
-    return nullptr;
-  }
-  if (index >= SpriteArray.GetCount()) {
-    PrintErrorLog("CDGControlBody::GetSprite : 指定されたインデックス番号が大きすぎます。\n");
-    return nullptr;
-  }
-  return SpriteArray.GetAt(index);
+  DGPieceRegistry<CSprite> r = Sprites();
+  return GetPiece(r, index);
 }
 
 CSprite* CDGControlBody::GetSprite(int32_t textureIndex, int32_t localIndex) {
-  CDGTexture* texture = GetTexture(textureIndex);
-  if (texture == nullptr) {
-    PrintErrorLog("CDGControlBody::GetSprite : テクスチャを取得できませんでした。\n");
-    return nullptr;
-  }
-  int32_t index = texture->GetSpriteIndex(localIndex);
-  if (index == -1) {
-    PrintErrorLog(
-        "CDGControlBody::GetSprite : スプライトのインデックス番号を取得できませんでした。\n");
-    return nullptr;
-  }
-  CSprite* sprite = GetSprite(index);
-  if (sprite == nullptr) {
-    PrintErrorLog("CDGControlBody::GetSprite : スプライトを取得できませんでした。\n");
-    return nullptr;
-  }
-  return sprite;
+  DGPieceRegistry<CSprite> r = Sprites();
+  return GetPiece(*this, r, textureIndex, localIndex);
 }
 
 CGraphic* CDGControlBody::GetGraphic(int32_t index) {
-  if (index < 0) {
-    PrintErrorLog("CDGControlBody::GetGraphic : 負のインデックスが指定されました。\n");
-    return nullptr;
-  }
-  if (index >= GraphicArray.GetCount()) {
-    PrintErrorLog("CDGControlBody::GetGraphic : 指定されたインデックス番号が大きすぎます。\n");
-    return nullptr;
-  }
-  return GraphicArray.GetAt(index);
+  DGPieceRegistry<CGraphic> r = Graphics();
+  return GetPiece(r, index);
 }
 
 CGraphic* CDGControlBody::GetGraphic(int32_t textureIndex, int32_t localIndex) {
-  CDGTexture* texture = GetTexture(textureIndex);
-  if (texture == nullptr) {
-    PrintErrorLog("CDGControlBody::GetGraphic : テクスチャを取得できませんでした。\n");
-    return nullptr;
-  }
-  int32_t index = texture->GetGraphicIndex(localIndex);
-  if (index == -1) {
-    PrintErrorLog(
-        "CDGControlBody::GetGraphic : "
-        "グラフィック画面のインデックス番号を取得できませんでした。\n");
-    return nullptr;
-  }
-  CGraphic* graphic = GetGraphic(index);
-  if (graphic == nullptr) {
-    PrintErrorLog("CDGControlBody::GetGraphic : グラフィックを取得できませんでした。\n");
-    return nullptr;
-  }
-  return graphic;
+  DGPieceRegistry<CGraphic> r = Graphics();
+  return GetPiece(*this, r, textureIndex, localIndex);
 }
 
 CDGRenderTarget* CDGControlBody::GetRenderTargetObject(int32_t index) {
@@ -193,15 +426,11 @@ int32_t CDGControlBody::AddTextureCore(const char* func, const char* name, const
     PrintErrorLog("CDGControlBody::%s : 画像を読み込めませんでした。\n", func);
     return -1;
   }
-  int32_t slot = SearchIndex(TextureArray, TextureFreeHint);
+  int32_t slot = Register(TextureArray, TextureFreeHint, TextureHash, texture, name);
   if (slot < 0) {
     delete texture;
     PrintErrorLog("CDGControlBody::%s : テクスチャを配列に追加できませんでした。\n", func);
-    return -1;
   }
-  StoreAt(TextureArray, TextureFreeHint, slot, texture);
-  texture->SetName(name);
-  EnterName(TextureHash, name, slot);
   return slot;
 }
 
@@ -221,41 +450,19 @@ int32_t CDGControlBody::AddTextureForGraphic(const char* name, const char* path,
 }
 
 int CDGControlBody::RemoveTexture(int32_t index) {
-  if (index < 0) {
-    PrintErrorLog("CDGControlBody::RemoveTexture : 負のインデックス番号が指定されました。\n");
+  if (!IndexInRange(index, TextureArray.GetCount(),
+                    "CDGControlBody::RemoveTexture : 負のインデックス番号が指定されました。\n",
+                    "CDGControlBody::RemoveTexture : 指定されたインデックス番号が大きすぎます。\n"))
     return 0;
-  }
-  if (index >= TextureArray.GetCount()) {
-    PrintErrorLog(
-        "CDGControlBody::RemoveTexture : 指定されたインデックス番号が大きすぎます。\n");
-    return 0;
-  }
   CDGTexture* texture = TextureArray.GetAt(index);
   if (texture == nullptr) return 1;
   // The sprites and graphics cut from the texture go with it, so nothing is
   // left pointing at the deleted picture.
-  for (int32_t k = 0; k < texture->GetSpriteIndexCount(); ++k) {
-    int32_t i = texture->GetSpriteIndex(k);
-    if (i < 0 || i >= SpriteArray.GetCount()) continue;
-    CSprite* sprite = SpriteArray.GetAt(i);
-    if (sprite == nullptr || sprite->GetTexture() != texture) continue;
-    LeaveName(SpriteHash, sprite->GetName(), i);
-    delete sprite;
-    FreeSlot(SpriteArray, SpriteFreeHint, i);
-  }
-  for (int32_t k = 0; k < texture->GetGraphicIndexCount(); ++k) {
-    int32_t i = texture->GetGraphicIndex(k);
-    if (i < 0 || i >= GraphicArray.GetCount()) continue;
-    CGraphic* graphic = GraphicArray.GetAt(i);
-    if (graphic == nullptr || graphic->GetTexture() != texture) continue;
-    LeaveName(GraphicHash, graphic->GetName(), i);
-    delete graphic;
-    FreeSlot(GraphicArray, GraphicFreeHint, i);
-  }
-  LeaveName(TextureHash, texture->GetName(), index);
-  texture->Release();
-  delete texture;
-  FreeSlot(TextureArray, TextureFreeHint, index);
+  DGPieceRegistry<CSprite> sprites = Sprites();
+  DropPiecesOf(sprites, texture);
+  DGPieceRegistry<CGraphic> graphics = Graphics();
+  DropPiecesOf(graphics, texture);
+  Unregister(TextureArray, TextureFreeHint, TextureHash, index);
   return 1;
 }
 
@@ -282,94 +489,18 @@ int32_t CDGControlBody::GetTextureHeight(int32_t index) {
 // ------------------------------------------------------------------ sprites
 
 int32_t CDGControlBody::AddSprite(const char* name, int32_t textureIndex, int32_t* localIndex) {
-  CSprite* sprite = new (std::nothrow) CSprite();
-  if (sprite == nullptr) {
-    PrintErrorLog("CDGControlBody::AddSprite : スプライトオブジェクトを作成できませんでした。\n");
-    return -1;
-  }
-  CDGTexture* texture = GetTexture(textureIndex);
-  if (texture == nullptr) {
-    delete sprite;
-    PrintErrorLog("CDGControlBody::AddSprite : テクスチャを取得できませんでした。\n");
-    return -1;
-  }
-  sprite->SetTexture(&DeviceInfo, texture);
-  int32_t slot = SearchIndex(SpriteArray, SpriteFreeHint);
-  if (slot < 0) {
-    delete sprite;
-    PrintErrorLog("CDGControlBody::AddSprite : スプライトを追加できませんでした。\n");
-    return -1;
-  }
-  StoreAt(SpriteArray, SpriteFreeHint, slot, sprite);
-  int32_t local = texture->AddSpriteIndex(slot);
-  if (local < 0) {
-    FreeSlot(SpriteArray, SpriteFreeHint, slot);
-    delete sprite;
-    PrintErrorLog(
-        "CDGControlBody::AddSprite : "
-        "テクスチャオブジェクトにスプライトのインデックスを登録できませんでした。\n");
-    return -1;
-  }
-  if (localIndex != nullptr) *localIndex = local;
-  sprite->SetName(name);
-  EnterName(SpriteHash, name, slot);
-  return slot;
+  DGPieceRegistry<CSprite> r = Sprites();
+  return AddPiece(*this, r, name, textureIndex, localIndex);
 }
 
 int CDGControlBody::RemoveSprite(int32_t textureIndex, int32_t localIndex) {
-  if (textureIndex < 0) {
-    PrintErrorLog(
-        "CDGControlBody::RemoveSprite : lTextureIndexに負のインデックス番号が指定されました。\n");
-    return 0;
-  }
-  if (textureIndex >= TextureArray.GetCount()) {
-    PrintErrorLog(
-        "CDGControlBody::RemoveSprite : "
-        "lTextureIndexに指定されたインデックス番号が大きすぎます。\n");
-    return 0;
-  }
-  CDGTexture* texture = TextureArray.GetAt(textureIndex);
-  if (texture == nullptr) {
-    PrintErrorLog("CDGControlBody::RemoveSprite : テクスチャが削除済みです。\n");
-    return 0;
-  }
-  int32_t index = texture->GetSpriteIndex(localIndex);
-  if (index == -1) {
-    PrintErrorLog("CDGControlBody::RemoveSprite : 指定されたスプライトが見つかりませんでした。\n");
-    return 0;
-  }
-  CDGControl* self = this;
-  if (!self->RemoveSprite(index)) {
-    PrintErrorLog("CDGControlBody::RemoveSprite : スプライトの削除に失敗しました。\n");
-    return 0;
-  }
-  return 1;
+  DGPieceRegistry<CSprite> r = Sprites();
+  return RemovePiece(*this, r, textureIndex, localIndex);
 }
 
 int CDGControlBody::RemoveSprite(int32_t index) {
-  if (index < 0) {
-    PrintErrorLog("CDGControlBody::RemoveSprite : 負のインデックス番号が指定されました。\n");
-    return 0;
-  }
-  if (index >= SpriteArray.GetCount()) {
-    PrintErrorLog(
-        "CDGControlBody::RemoveSprite : 指定されたインデックス番号が大きすぎます。\n");
-    return 0;
-  }
-  CSprite* sprite = SpriteArray.GetAt(index);
-  if (sprite == nullptr) return 1;
-  CDGTexture* texture = sprite->GetTexture();
-  if (texture == nullptr) {
-    PrintErrorLog(
-        "CDGControlBody::RemoveSprite : スプライトオブジェクトにテクスチャが設定されていません。\n");
-    return 0;
-  }
-  texture->RemoveSPIndex(index);
-  LeaveName(SpriteHash, sprite->GetName(), index);
-  sprite->Clear();
-  delete sprite;
-  FreeSlot(SpriteArray, SpriteFreeHint, index);
-  return 1;
+  DGPieceRegistry<CSprite> r = Sprites();
+  return RemovePiece(r, index);
 }
 
 int CDGControlBody::SetSpriteRect(int32_t index, int32_t left, int32_t top, int32_t right,
@@ -398,14 +529,8 @@ int CDGControlBody::SetSpriteCenter(int32_t index, int32_t x, int32_t y) {
 }
 
 int32_t CDGControlBody::GetSpriteCount(int32_t textureIndex) {
-  if (textureIndex == -1) return SpriteArray.GetCount();
-  CDGTexture* texture = GetTexture(textureIndex);
-  if (texture == nullptr) {
-    PrintErrorLog(
-        "CDGControlBody::GetSpriteCount : テクスチャオブジェクトを取得できませんでした。\n");
-    return -1;
-  }
-  return texture->GetSpriteIndexCount();
+  DGPieceRegistry<CSprite> r = Sprites();
+  return CountPieces(*this, r, textureIndex);
 }
 
 CDObjArray<CGStr>* CDGControlBody::GetSpriteNames() {
@@ -427,97 +552,18 @@ CGStr CDGControlBody::GetSpriteName(int32_t index) {
 // ----------------------------------------------------------------- graphics
 
 int32_t CDGControlBody::AddGraphic(const char* name, int32_t textureIndex, int32_t* localIndex) {
-  CGraphic* graphic = new (std::nothrow) CGraphic();
-  if (graphic == nullptr) {
-    PrintErrorLog(
-        "CDGControlBody::AddGraphic : グラフィックオブジェクトを作成できませんでした。\n");
-    return -1;
-  }
-  CDGTexture* texture = GetTexture(textureIndex);
-  if (texture == nullptr) {
-    delete graphic;
-    PrintErrorLog("CDGControlBody::AddGraphic : テクスチャを取得できませんでした。\n");
-    return -1;
-  }
-  graphic->SetTexture(&DeviceInfo, texture);
-  int32_t slot = SearchIndex(GraphicArray, GraphicFreeHint);
-  if (slot < 0) {
-    delete graphic;
-    PrintErrorLog("CDGControlBody::AddGraphic : グラフィックを追加できませんでした。\n");
-    return -1;
-  }
-  StoreAt(GraphicArray, GraphicFreeHint, slot, graphic);
-  int32_t local = texture->AddGraphicIndex(slot);
-  if (local < 0) {
-    FreeSlot(GraphicArray, GraphicFreeHint, slot);
-    delete graphic;
-    PrintErrorLog(
-        "CDGControlBody::AddGraphic : "
-        "テクスチャオブジェクトにグラフィックのインデックスを登録できませんでした。\n");
-    return -1;
-  }
-  if (localIndex != nullptr) *localIndex = local;
-  graphic->SetName(name);
-  EnterName(GraphicHash, name, slot);
-  return slot;
+  DGPieceRegistry<CGraphic> r = Graphics();
+  return AddPiece(*this, r, name, textureIndex, localIndex);
 }
 
 int CDGControlBody::RemoveGraphic(int32_t textureIndex, int32_t localIndex) {
-  if (textureIndex < 0) {
-    PrintErrorLog(
-        "CDGControlBody::RemoveGraphic : lTextureIndexに負のインデックス番号が指定されました。\n");
-    return 0;
-  }
-  if (textureIndex >= TextureArray.GetCount()) {
-    PrintErrorLog(
-        "CDGControlBody::RemoveGraphic : "
-        "lTextureIndexに指定されたインデックス番号が大きすぎます。\n");
-    return 0;
-  }
-  CDGTexture* texture = TextureArray.GetAt(textureIndex);
-  if (texture == nullptr) {
-    PrintErrorLog("CDGControlBody::RemoveGraphic : テクスチャが削除済みです。\n");
-    return 0;
-  }
-  int32_t index = texture->GetGraphicIndex(localIndex);
-  if (index == -1) {
-    PrintErrorLog(
-        "CDGControlBody::RemoveGraphic : 指定されたスプライトが見つかりませんでした。\n");
-    return 0;
-  }
-  CDGControl* self = this;
-  if (!self->RemoveGraphic(index)) {
-    PrintErrorLog("CDGControlBody::RemoveGraphic : スプライトの削除に失敗しました。\n");
-    return 0;
-  }
-  return 1;
+  DGPieceRegistry<CGraphic> r = Graphics();
+  return RemovePiece(*this, r, textureIndex, localIndex);
 }
 
 int CDGControlBody::RemoveGraphic(int32_t index) {
-  if (index < 0) {
-    PrintErrorLog("CDGControlBody::RemoveGraphic : 負のインデックス番号が指定されました。\n");
-    return 0;
-  }
-  if (index >= GraphicArray.GetCount()) {
-    PrintErrorLog(
-        "CDGControlBody::RemoveGraphic : 指定されたインデックス番号が大きすぎます。\n");
-    return 0;
-  }
-  CGraphic* graphic = GraphicArray.GetAt(index);
-  if (graphic == nullptr) return 1;
-  CDGTexture* texture = graphic->GetTexture();
-  if (texture == nullptr) {
-    PrintErrorLog(
-        "CDGControlBody::RemoveGraphic : "
-        "仮想グラフィック画面オブジェクトにテクスチャが設定されていません。\n");
-    return 0;
-  }
-  texture->RemoveGRPIndex(index);
-  LeaveName(GraphicHash, graphic->GetName(), index);
-  graphic->Clear();
-  delete graphic;
-  FreeSlot(GraphicArray, GraphicFreeHint, index);
-  return 1;
+  DGPieceRegistry<CGraphic> r = Graphics();
+  return RemovePiece(r, index);
 }
 
 int CDGControlBody::SetGraphicRect(int32_t index, const DGRect& rect) {
@@ -536,14 +582,8 @@ int CDGControlBody::SetGraphicWrap(int32_t index, int32_t wrapX, int32_t wrapY) 
 }
 
 int32_t CDGControlBody::GetGraphicCount(int32_t textureIndex) {
-  if (textureIndex == -1) return GraphicArray.GetCount();
-  CDGTexture* texture = GetTexture(textureIndex);
-  if (texture == nullptr) {
-    PrintErrorLog(
-        "CDGControlBody::GetGraphicCount : テクスチャオブジェクトを取得できませんでした。\n");
-    return -1;
-  }
-  return texture->GetGraphicIndexCount();
+  DGPieceRegistry<CGraphic> r = Graphics();
+  return CountPieces(*this, r, textureIndex);
 }
 
 // ----------------------------------------------------------- render targets
@@ -562,19 +602,16 @@ int32_t CDGControlBody::AddRenderTargetTexture(const char* name, int32_t width,
         "CDGCotnrolBody::AddRenderTargetTexture : RenderTargetの初期化に失敗しました。\n");
     return -1;
   }
-  int32_t slot = SearchIndex(RenderTargetArray, RenderTargetFreeHint);
+  int32_t slot = Register(RenderTargetArray, RenderTargetFreeHint, RenderTargetHash, target, name);
   if (slot < 0) {
     delete target;
     PrintErrorLog("CDGControlBody::AeddRenderTargetTexture : 要素の追加に失敗しました。\n");
-    return -1;
   }
-  StoreAt(RenderTargetArray, RenderTargetFreeHint, slot, target);
-  target->SetName(name);
-  EnterName(RenderTargetHash, name, slot);
   return slot;
 }
 
 int CDGControlBody::RemoveRenderTarget(int32_t index) {
+  // This one tests the upper bound first.
   if (index >= RenderTargetArray.GetCount()) {
     PrintErrorLog(
         "CDGControlBody::RemoveRenderTarget : 指定されたインデックス番号が大きすぎます。\n");
@@ -584,12 +621,8 @@ int CDGControlBody::RemoveRenderTarget(int32_t index) {
     PrintErrorLog("CDGControlBody::RemoveRenderTarget : 負のインデックスが指定されました。\n");
     return 0;
   }
-  CDGRenderTarget* target = RenderTargetArray.GetAt(index);
-  if (target == nullptr) return 1;
+  if (RenderTargetArray.GetAt(index) == nullptr) return 1;
   if (!SetRenderTargetAsBackBuffer()) return 0;
-  LeaveName(RenderTargetHash, target->GetName(), index);
-  target->Release();
-  delete target;
-  FreeSlot(RenderTargetArray, RenderTargetFreeHint, index);
+  Unregister(RenderTargetArray, RenderTargetFreeHint, RenderTargetHash, index);
   return 1;
 }

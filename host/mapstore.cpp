@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "core/records.h"
 #include "host/corelog.h"
@@ -173,9 +172,14 @@ int32_t load_bgmap(const char* mdt, const char* pwm, int32_t w, int32_t h) {
              size, (int32_t)(cells * 2));
     return -1;
   }
-  std::vector<uint8_t> buf;
-  buf.resize((size_t)size);
-  if (!read_bytes(mdt, buf.data(), buf.size())) {
+  // Only the first W x H words are used; what follows them is never read.
+  uint8_t* buf = static_cast<uint8_t*>(alloc_zeroed(cells, 2));
+  if (!buf) {
+    core_log("load_bgmap : BGマップ定義読み込み用バッファを確保できませんでした。\n");
+    return -1;
+  }
+  if (!read_bytes(mdt, buf, cells * 2)) {
+    std::free(buf);
     core_log("load_bgmap : BGマップ定義のファイルを読み込めませんでした。[%s]\n", mdt);
     return -1;
   }
@@ -184,6 +188,7 @@ int32_t load_bgmap(const char* mdt, const char* pwm, int32_t w, int32_t h) {
     uint16_t word = (uint16_t)((buf[2 * i] << 8) | buf[2 * i + 1]);
     page[i] = (page[i] & ~(bg_cell)0xFFF3) | bgmap_cell_of_word(word);
   }
+  std::free(buf);
 
   size = file_size(pwm);
   if (size <= 0) {

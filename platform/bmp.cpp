@@ -15,10 +15,12 @@ struct Channel {
   int shift = 0;
   int bits = 0;
   uint32_t mask = 0;
+  bool contiguous = true;  // a mask with gaps cannot be scaled to 8 bits
   explicit Channel(uint32_t m = 0) : mask(m) {
     if (!m) return;
     while (!(m & 1u)) { m >>= 1; ++shift; }
     while (m & 1u) { m >>= 1; ++bits; }
+    contiguous = m == 0;
   }
   uint32_t get(uint32_t v) const {
     if (!bits) return 0;
@@ -185,6 +187,7 @@ bool bmp_decode(const uint8_t* data, size_t size, int* width, int* height,
   L.r = Channel(masks[0]);
   L.g = Channel(masks[1]);
   L.b = Channel(masks[2]);
+  if (!L.r.contiguous || !L.g.contiguous || !L.b.contiguous) return false;
 
   if (off_bits > size) return false;
   const uint8_t* src = data + off_bits;

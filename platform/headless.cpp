@@ -1,5 +1,7 @@
 #include "platform/headless.h"
 
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -25,7 +27,10 @@ Environment& env() {
     if (q && *q) {
       char* end = nullptr;
       long long v = std::strtoll(q, &end, 10);
-      if (end && *end == 0 && v >= 0) e.quit_after = v;
+      if (end && *end == 0 && v >= 0 && v != LLONG_MAX)
+        e.quit_after = v;
+      else
+        std::fprintf(stderr, "YELTWIN_QUIT_AFTER=%s: not a call count; ignored\n", q);
     }
   }
   return e;

@@ -390,6 +390,16 @@ void platform_input_pump() {
   if (joysticks().ready) SDL_JoystickUpdate();
 }
 
+void platform_input_close() {
+  Joysticks& j = joysticks();
+  for (SDL_Joystick*& js : j.open) {
+    if (js) SDL_JoystickClose(js);
+    js = nullptr;
+  }
+  j.tried = false;
+  j.ready = false;
+}
+
 DWORD platform_joy_axis_position(int value) {
   if (value < -32768) value = -32768;
   if (value > 32767) value = 32767;

@@ -101,6 +101,9 @@ void platform_key_script_step(unsigned long long pump_index);
 // Called by PumpWindowMessages with SDL's events handled: refreshes the
 // joysticks' state.
 void platform_input_pump();
+// Closes the joysticks opened here; called by TerminateLibrary before SDL
+// ends, so no device outlives it. The next joystick call starts afresh.
+void platform_input_close();
 
 // Multimedia joystick interface.
 #define JOYERR_NOERROR 0u

@@ -147,7 +147,8 @@ int SetGraphMode(int width, int height, int colour_bits, int /*refresh_rate*/) {
     SDL_SetWindowSize(win, width, height);
     return 0;
   }
-  if (s.fullscreen_resolution == 2) return choose_display_mode(win) == 1 ? 1 : 0;
+  // No display mode of the exact size (or none at all): another size shows.
+  if (s.fullscreen_resolution == 2) return choose_display_mode(win) == 0 ? 0 : 1;
   return 0;
 }
 
@@ -155,7 +156,8 @@ int InitializeLibrary() {
   WindowSettings& s = ws();
   if (s.running) return 0;
   if (platform_headless()) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // Headless never opens a real window, whatever the environment asks.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -174,6 +176,7 @@ int InitializeLibrary() {
   if (!v.window || !v.renderer || !platform_create_back_buffer(s.width, s.height)) {
     std::fprintf(stderr, "platform: cannot open the window: %s\n", SDL_GetError());
     close_video();
+    platform_input_close();
     SDL_Quit();
     return -1;
   }
@@ -194,6 +197,7 @@ int TerminateLibrary() {
   platform_sound_close();
   if (!s.running) return 0;
   close_video();
+  platform_input_close();
   SDL_Quit();
   s.running = false;
   return 0;

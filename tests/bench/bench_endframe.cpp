@@ -1,10 +1,12 @@
-// A whole headless end-of-frame step: capture, latch, render, pace, flip,
-// pump.
+// A whole headless end-of-frame step on a full frame: capture, latch,
+// render, pace, flip, pump.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "classlib/dgcontrol.h"
 #include "core/records.h"
 #include "host/devcontext.h"
 #include "host/endframe.h"
@@ -13,14 +15,17 @@
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/window.h"
+#include "tests/bench/full_frame.h"
 #include "tests/common/fixtures.h"
 
 namespace {
 
 // The game as the core entry leaves it before its main loop: library
 // started, game instance initialised, queues and name tables allocated,
-// frame interval set.
+// frame interval set; the frame on screen is the renderer benchmark's full
+// frame.
 struct Running {
+  std::string dir;
   bg_cell* tables[2] = {};
   transfer_set* sp = nullptr;
   transfer_set* pal = nullptr;
@@ -43,15 +48,10 @@ struct Running {
     v->sp_transfer_queue = sp;
     v->pal_transfer_queue = pal;
     for (bg_cell*& t : tables) t = static_cast<bg_cell*>(std::calloc(64 * 64, sizeof(bg_cell)));
-    v->bg_name_table[0] = tables[0];
-    v->bg_name_table[1] = tables[1];
-    v->enable_reg = 0x7E00;
-    v->priority_reg = 0x1B24;
-    for (int e = 0; e < 128; ++e) {
-      v->sprite_table[e].x = static_cast<int16_t>(16 + (e * 13) % 240);
-      v->sprite_table[e].y = static_cast<int16_t>(16 + (e * 29) % 240);
-      v->sprite_table[e].prio = 3;
-    }
+    dir = fixtures::MakeScratchDir("endframe_bench");
+    if (dir.empty()) std::abort();
+    benchframe::LoadPatternsAndPlanes(CDGControlBody::GetInstance(), dir);
+    benchframe::SetRegisters(tables[0], tables[1]);
     frame_timer_wait(18);
   }
   ~Running() {
@@ -63,6 +63,7 @@ struct Running {
     std::free(sp);
     std::free(pal);
     for (bg_cell* t : tables) std::free(t);
+    fixtures::RemoveTree(dir);
   }
 };
 

@@ -388,6 +388,35 @@ TEST_F(DgControlTest, FailuresLogTheirLinesInOrder) {
       {"count the sprites of a removed texture",
        [](CDGControlBody* d, const std::string&) { return d->GetSpriteCount(1); }, -1,
        "[error] CDGControlBody::GetSpriteCount : テクスチャオブジェクトを取得できませんでした。\n"},
+      {"draw a graphic past the texture's list",
+       [](CDGControlBody* d, const std::string&) { return d->DrawGraphic(0, 3, 0, 0, -1, 0); },
+       0,
+       "[error] CDGTexture::GetGraphicIndex : インデックス番号が大きすぎます。\n"
+       "[error] CDGControlBody::GetGraphic : "
+       "グラフィック画面のインデックス番号を取得できませんでした。\n"
+       "[error] CDGControlBody::DrawGraphic : グラフィックを取得できませんでした。\n"},
+      {"draw a stretched graphic past the slots",
+       [](CDGControlBody* d, const std::string&) {
+         return d->DrawGraphicStretch(1, 0, 0, 1.0f, 1.0f, -1, 0);
+       },
+       0,
+       "[error] CDGControlBody::GetGraphic : 指定されたインデックス番号が大きすぎます。\n"
+       "[error] CDGControlBody::DrawGraphicStretch : "
+       "グラフィックオブジェクトを取得できませんでした。\n"},
+      {"remove a graphic by a texture index past the slots",
+       [](CDGControlBody* d, const std::string&) { return d->RemoveGraphic(2, 0); }, 0,
+       "[error] CDGControlBody::RemoveGraphic : "
+       "lTextureIndexに指定されたインデックス番号が大きすぎます。\n"},
+      {"remove a graphic by a negative index",
+       [](CDGControlBody* d, const std::string&) { return d->RemoveGraphic(-1); }, 0,
+       "[error] CDGControlBody::RemoveGraphic : 負のインデックス番号が指定されました。\n"},
+      {"remove a sprite already removed from its texture",
+       [](CDGControlBody* d, const std::string&) { return d->RemoveSprite(0, 1); }, 0,
+       "[error] CDGControlBody::RemoveSprite : 指定されたスプライトが見つかりませんでした。\n"},
+      {"count the graphics of a negative texture index",
+       [](CDGControlBody* d, const std::string&) { return d->GetGraphicCount(-2); }, -1,
+       "[error] CDGControlBody::GetTexture : 負のインデックスが指定されました。\n"
+       "[error] CDGControlBody::GetGraphicCount : テクスチャオブジェクトを取得できませんでした。\n"},
       {"width of a texture past the slots",
        [](CDGControlBody* d, const std::string&) { return d->GetTextureWidth(5); }, 0,
        "[error] CDGControlBody::GetTexture : 指定インデックスが大きすぎます。\n"

@@ -1,4 +1,5 @@
 #include "classlib/dicontrol.h"
+#include "classlib/logfile.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "tests/common/fixtures.h"
@@ -193,6 +194,41 @@ TEST_F(ScriptedInput, KeysReachButtonsThroughTheirJoystickNumber) {
   EXPECT_EQ(reader.IsButton(1), 1);  // Z via joystick number 1
   EXPECT_EQ(reader.IsButton(2), 1);  // Escape via joystick number 9
   EXPECT_EQ(reader.IsButton(3), 0);
+}
+
+TEST_F(ScriptedInput, PerFrameDebugLineOnlyAtLevel3) {
+  // Frame 0: A held from the start (no press yet) and right; frame 1: A
+  // released, B and pause newly pressed, up.
+  const std::string frames =
+      "DIControl : 右:1 左:0 上:0 下:0 Ａ:1 Ｂ:0 Ｃ:0 ａ:0 ｂ:0 ｃ:0\n"
+      "DIControl : 右:0 左:0 上:1 下:0 Ａ:0 Ｂ:1 Ｃ:1 ａ:0 ｂ:1 ｃ:1\n";
+  struct Case {
+    int32_t level;
+    bool file;
+    std::string text;
+  };
+  const Case cases[] = {{3, true, frames}, {1, false, ""}, {2, false, ""}, {4, false, ""}};
+  const std::string path = scratch_dir() + "/debug.log";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    plat_remove(path.c_str());
+    CLogFile log;
+    log.SetFileName(path.c_str());
+    log.SetLevel(c.level);
+    SetLogFile(&log);
+    DICONTROL reader(16);
+    configure_defaults(reader);
+    Script("0 +X\n0 +RIGHT\n1 -X\n1 -RIGHT\n1 +Z\n1 +ESCAPE\n1 +UP\n");
+    frame_ = 0;
+    Frame(reader);
+    Frame(reader);
+    SetLogFile(nullptr);
+    log.Close();
+    bool exists = false;
+    EXPECT_EQ(fixtures::ReadFile(path, &exists), c.text);
+    EXPECT_EQ(exists, c.file);
+  }
+  plat_remove(path.c_str());
 }
 
 TEST(InputBindings, OutOfRangeJoystickNumbersAreUnbound) {

@@ -162,6 +162,19 @@ TEST_F(MapStore, BadFilesFailTheLoadWithTheirLine) {
   }
 }
 
+TEST_F(MapStore, FailedReadBufferFailsTheLoadAndKeepsThePage) {
+  ASSERT_EQ(initialize_bgmap(2, 2), 0);
+  e2e::write_file("m.mdt", words({0x0101, 0x0202, 0x0303, 0x0404}));
+  e2e::write_file("m.pwm", "\x01\x01\x01\x01");
+  bgmap_fail_allocation(1);
+  EXPECT_EQ(load_bgmap("m.mdt", "m.pwm", 2, 2), -1);
+  EXPECT_EQ(take_log(), "load_bgmap : BGマップ定義読み込み用バッファを確保できませんでした。\n");
+  EXPECT_EQ(wa_stage()->map_pages[0][3], 0u);
+  EXPECT_EQ(wa_stage()->attr_pages[0][0], 0);
+  EXPECT_EQ(load_bgmap("m.mdt", "m.pwm", 2, 2), 0);
+  EXPECT_EQ(wa_stage()->map_pages[0][3], 0x0440u);
+}
+
 TEST_F(MapStore, LoadRefusesMissingOrMismatchedPages) {
   e2e::write_file("m.mdt", words({1, 2, 3, 4, 5, 6}));
   e2e::write_file("m.pwm", "\x01\x01\x01\x01\x01\x01");

@@ -39,6 +39,29 @@ TEST(ProgramRun, QuitAfterEndsSkipTitleRun) {
   EXPECT_TRUE(core_log);
 }
 
+TEST(ProgramRun, ScoreLogSettingActsLikeTheOption) {
+  struct row {
+    const char* settings;
+    const char* args;
+    bool score_log;
+  };
+  const row rows[] = {
+      {"", "-st", false},
+      {"SCORE_LOG=1\n", "-st", true},
+      {"SCORE_LOG=2\n", "-st", false},
+      {"", "-st -rs", true},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(std::string(c.settings) + c.args);
+    std::string dir = e2e::scratch_dir("score_log");
+    if (c.settings[0]) e2e::write_file(dir + "/NimbConf.cnf", c.settings);
+    e2e::run_result r = e2e::run(dir, c.args, 10);
+    EXPECT_EQ(r.exit_code, 0);
+    const std::string core = e2e::read_file(dir + "/nimb_core.log");
+    EXPECT_EQ(core.find("placeholder: open_score_log\n") != std::string::npos, c.score_log) << core;
+  }
+}
+
 TEST(ProgramRun, VersionAndUsageBoxesEndWithZero) {
   const std::string usage =
       "[OPTION]\n"
@@ -121,6 +144,24 @@ TEST(ProgramRun, CoreStartFailureShowsBoxAndReportsFailure) {
   EXPECT_EQ(r.err, "Error: nimbcoreがエラーで終了しました。\n");
   EXPECT_EQ(r.out, "open_nimb_log : ファイルを開けませんでした。[nimb_core.log]\nnimb_logを開けませんでした。");
   EXPECT_EQ(e2e::read_file(dir + "/nimb_win_error.log"), "[error] nimbcoreがエラーで終了しました。");
+}
+
+TEST(ProgramRun, MissingResourceSettingsFailTheCoreStart) {
+  std::string dir = e2e::scratch_dir("no_res");
+  ASSERT_EQ(std::system(("mkdir -p '" + dir + "/resources/Win'").c_str()), 0);
+  // A link to nowhere: the file cannot be opened, and the test helper cannot create it.
+  ASSERT_EQ(::symlink("missing/RES.cnf", (dir + "/resources/Win/RES.cnf").c_str()), 0);
+  e2e::run_result r = e2e::run(dir, "-st", 10);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "Error: nimbcoreがエラーで終了しました。\n");
+  EXPECT_EQ(e2e::read_file(dir + "/nimb_win_error.log"), "[error] nimbcoreがエラーで終了しました。");
+  const std::string core = e2e::read_file(dir + "/nimb_core.log");
+  const std::string tail =
+      "[ERROR] [ERROR] リソース設定の読み込みに失敗しました。\nシステムの初期化中にエラーが発生しました。\n";
+  ASSERT_GE(core.size(), tail.size()) << core;
+  EXPECT_EQ(core.substr(core.size() - tail.size()), tail);
+  // The game instance was never initialised: no screen was opened.
+  EXPECT_EQ(e2e::read_file(dir + "/nimb_win.log"), kTryLine + kMissingLine);
 }
 
 TEST(ProgramRun, SettingsLinesAreLoggedWithStoredValues) {

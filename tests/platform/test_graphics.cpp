@@ -593,6 +593,21 @@ TEST_F(Graphics, LoadsBmpFormats) {
     // top row: skip one, then B.
     cases.push_back({"RLE8", s, {0, B, 0, 0, A, A, B, C}});
   }
+  {
+    // 16 bits: 5-5-5 by default, 5-6-5 under bit fields (the three masks
+    // follow the 40-byte header where a palette would be); the channels are
+    // widened to 8 bits by repeating their high bits.
+    BmpSpec s;
+    s.width = 2;
+    s.height = 1;
+    s.bpp = 16;
+    s.bits = {0x00, 0x7C, 0xFF, 0x03};  // 0x7C00 full red; 0x03FF green 31, blue 31
+    cases.push_back({"16-bit 5-5-5", s, {0xFF0000, 0x00FFFF}});
+    s.compression = 3;
+    s.palette = {0xF800, 0x07E0, 0x001F};
+    s.bits = {0x20, 0x84, 0x1F, 0x00};  // 0x8420: r 16, g 33, b 0; 0x001F: b 31
+    cases.push_back({"16-bit 5-6-5 bit fields", s, {0x848600, 0x0000FF}});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string path = gfx_fixture::write_file("pic.bmp", gfx_fixture::bmp_bytes(c.spec));
@@ -662,6 +677,21 @@ TEST_F(Graphics, RefusesCorruptAndTruncatedBmp) {
     std::vector<uint8_t> f = bytes;
     std::copy(b.value.begin(), b.value.end(), f.begin() + long(b.offset));
     EXPECT_EQ(LoadImageAsGraph(gfx_fixture::write_file("bogus.bmp", f).c_str(), 0), -1) << b.what;
+  }
+
+  // Bit-field masks with gaps in them have no 8-bit reading.
+  for (uint32_t red : {0x00005u, 0x00F0F0u}) {
+    BmpSpec fields;
+    fields.width = 1;
+    fields.height = 1;
+    fields.bpp = 32;
+    fields.compression = 3;
+    fields.palette = {red, 0x000F00, 0x0000FF};
+    fields.bits = {0xFF, 0xFF, 0xFF, 0x00};
+    EXPECT_EQ(LoadImageAsGraph(gfx_fixture::write_file("fields.bmp", gfx_fixture::bmp_bytes(fields)).c_str(), 0), -1)
+        << std::hex << red;
+    fields.palette[0] = 0xFF0000;
+    EXPECT_GT(LoadImageAsGraph(gfx_fixture::write_file("fields.bmp", gfx_fixture::bmp_bytes(fields)).c_str(), 0), 0);
   }
 
   // RLE data without its end, and a run that runs rows past the picture.

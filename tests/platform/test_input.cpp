@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "platform/headless.h"
 #include "platform/input.h"
+#include "platform/window.h"
 #include "tests/common/fixtures.h"
 
 namespace {
@@ -291,6 +293,107 @@ TEST(Joystick, HeadlessHasNoDeviceAndBadIdsAreRefused) {
     EXPECT_EQ(joyGetPosEx(id, &info), JOYERR_UNPLUGGED) << id;
     EXPECT_EQ(joyGetDevCapsA(id, &caps, sizeof caps), JOYERR_UNPLUGGED) << id;
   }
+}
+
+// Runs a test as with a display (SDL's dummy drivers stay), so that the
+// joystick calls reach SDL.
+struct NotHeadless {
+  std::string old;
+  bool had;
+  NotHeadless() : had(std::getenv("YELTWIN_HEADLESS") != nullptr) {
+    if (had) old = std::getenv("YELTWIN_HEADLESS");
+    setenv("YELTWIN_HEADLESS", "0", 1);
+    platform_reload_environment();
+  }
+  ~NotHeadless() {
+    if (had)
+      setenv("YELTWIN_HEADLESS", old.c_str(), 1);
+    else
+      unsetenv("YELTWIN_HEADLESS");
+    platform_reload_environment();
+  }
+};
+
+// A virtual SDL joystick with 6 axes, 40 buttons and a hat, attached while
+// the joystick subsystem runs; -1 as index when it cannot be had.
+struct VirtualPad {
+  int index = -1;
+  SDL_Joystick* js = nullptr;
+  VirtualPad() {
+    index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 40, 1);
+    if (index >= 0) js = SDL_JoystickOpen(index);
+  }
+  ~VirtualPad() {
+    if (js) SDL_JoystickClose(js);
+    if (index >= 0) SDL_JoystickDetachVirtual(index);
+  }
+};
+
+TEST(Joystick, ReportsAxesButtonsAndHatOfAnSdlJoystick) {
+  NotHeadless display;
+  ASSERT_EQ(ChangeWindowMode(1), 0);
+  ASSERT_EQ(SetGraphMode(64, 48, 32, 60), 0);
+  ASSERT_EQ(InitializeLibrary(), 0);
+  JOYINFOEX info{};
+  info.dwSize = sizeof info;
+  info.dwFlags = JOY_RETURNALL;
+  // The first call starts SDL's joystick subsystem; nothing is attached yet.
+  EXPECT_EQ(joyGetPosEx(0, &info), JOYERR_UNPLUGGED);
+  ASSERT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    // The dummy window never has the focus, and SDL drops joystick input
+    // of unfocused windows by default (SDL_Quit forgets the hint).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    VirtualPad pad;
+    ASSERT_GE(pad.index, 0) << SDL_GetError();
+    ASSERT_LT(pad.index, 16);
+    ASSERT_NE(pad.js, nullptr);
+    const UINT id = UINT(pad.index);
+    const Sint16 axes[6] = {-32768, 32767, 0, -1, 16384, -16384};
+    for (int a = 0; a < 6; ++a) SDL_JoystickSetVirtualAxis(pad.js, a, axes[a]);
+    for (int b : {0, 5, 31, 35}) SDL_JoystickSetVirtualButton(pad.js, b, 1);
+    SDL_JoystickSetVirtualHat(pad.js, 0, SDL_HAT_RIGHTDOWN);
+    platform_input_pump();
+
+    ASSERT_EQ(joyGetPosEx(id, &info), JOYERR_NOERROR);
+    EXPECT_EQ(info.dwXpos, 0u);
+    EXPECT_EQ(info.dwYpos, 65535u);
+    EXPECT_EQ(info.dwZpos, 32768u);
+    EXPECT_EQ(info.dwRpos, 32767u);
+    EXPECT_EQ(info.dwUpos, 49152u);
+    EXPECT_EQ(info.dwVpos, 16384u);
+    // Buttons past the 32nd have no bit.
+    EXPECT_EQ(info.dwButtons, (1u << 0) | (1u << 5) | (1u << 31));
+    EXPECT_EQ(info.dwPOV, 13500u);
+
+    JOYCAPSA caps{};
+    ASSERT_EQ(joyGetDevCapsA(id, &caps, sizeof caps), JOYERR_NOERROR);
+    EXPECT_EQ(caps.wXmin, 0u);
+    EXPECT_EQ(caps.wXmax, 65535u);
+    EXPECT_EQ(caps.wYmin, 0u);
+    EXPECT_EQ(caps.wYmax, 65535u);
+    EXPECT_EQ(caps.wNumButtons, 32u);
+    EXPECT_EQ(caps.wNumAxes, 6u);
+    EXPECT_EQ(joyGetDevCapsA(id, &caps, sizeof caps - 1), JOYERR_PARMS);
+
+    SDL_JoystickSetVirtualHat(pad.js, 0, SDL_HAT_CENTERED);
+    SDL_JoystickSetVirtualButton(pad.js, 5, 0);
+    platform_input_pump();
+    ASSERT_EQ(joyGetPosEx(id, &info), JOYERR_NOERROR);
+    EXPECT_EQ(info.dwPOV, JOY_POVCENTERED);
+    EXPECT_EQ(info.dwButtons, (1u << 0) | (1u << 31));
+
+    if (round == 0) {
+      // The library ends with the device still open; a later start sees
+      // the devices attached then.
+      TerminateLibrary();
+      EXPECT_EQ(joyGetPosEx(id, &info), JOYERR_UNPLUGGED);
+      ASSERT_EQ(InitializeLibrary(), 0);
+      EXPECT_EQ(joyGetPosEx(id, &info), JOYERR_UNPLUGGED);
+    }
+  }
+  TerminateLibrary();
 }
 
 TEST(Joystick, AxisAndHatConversions) {

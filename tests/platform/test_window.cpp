@@ -47,6 +47,22 @@ TEST_F(Window, StartsAndEndsMoreThanOnce) {
   EXPECT_EQ(PumpWindowMessages(), 0);
 }
 
+TEST_F(Window, HeadlessUsesTheDummyVideoDriverWhateverTheEnvironmentSays) {
+  ASSERT_TRUE(platform_headless());
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "no_such_video_driver", 1);
+  const int rc = InitializeLibrary();
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  TerminateLibrary();
+  if (old)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(driver, "dummy");
+}
+
 TEST_F(Window, SetGraphModeRefusesBadSizesAndColourBits) {
   struct Case {
     int w, h, bits;
@@ -112,6 +128,11 @@ TEST_F(Window, SwitchesBetweenWindowAndFullScreen) {
     int rc = SetGraphMode(80, 60, 32, 60);
     if (resolution == 2) {
       EXPECT_TRUE(rc == 0 || rc == 1) << rc;
+      // Larger than every mode of the display: never the exact size.
+      SDL_DisplayMode largest{};
+      ASSERT_EQ(SDL_GetDisplayMode(0, 0, &largest), 0);
+      EXPECT_NE(SetGraphMode(largest.w + 16, largest.h + 16, 32, 60), 0);
+      EXPECT_EQ(SetGraphMode(80, 60, 32, 60), rc);
     } else {
       EXPECT_EQ(rc, 0);
     }
@@ -240,6 +261,18 @@ TEST_F(Window, PumpReportsTheQuitCountAndCloseRequests) {
   TerminateLibrary();
   ASSERT_EQ(InitializeLibrary(), 0);
   EXPECT_EQ(PumpWindowMessages(), 0);
+}
+
+TEST_F(Window, MalformedQuitCountIsReportedAndIgnored) {
+  for (const char* value : {"3x", "-1", "ten", "+", "99999999999999999999"}) {
+    setenv("YELTWIN_QUIT_AFTER", value, 1);
+    testing::internal::CaptureStderr();
+    platform_reload_environment();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(std::string("YELTWIN_QUIT_AFTER=") + value), std::string::npos) << err;
+    EXPECT_EQ(platform_quit_after(), -1) << value;
+    EXPECT_EQ(PumpWindowMessages(), 0) << value;
+  }
 }
 
 TEST_F(Window, PumpCountsBeforeStartToo) {
