@@ -181,14 +181,14 @@ const DGPieceLines kGraphicLines = {
 };
 
 template <typename T>
-T* GetPiece(DGPieceRegistry<T>& r, int32_t index) {
+T* GetPiece(const DGPieceRegistry<T>& r, int32_t index) {
   if (!IndexInRange(index, r.array.GetCount(), r.lines.getNegative, r.lines.getTooBig))
     return nullptr;
   return r.array.GetAt(index);
 }
 
 template <typename T>
-T* GetPiece(CDGControlBody& dev, DGPieceRegistry<T>& r, int32_t textureIndex,
+T* GetPiece(CDGControlBody& dev, const DGPieceRegistry<T>& r, int32_t textureIndex,
             int32_t localIndex) {
   CDGTexture* texture = dev.GetTexture(textureIndex);
   if (texture == nullptr) {
@@ -209,7 +209,7 @@ T* GetPiece(CDGControlBody& dev, DGPieceRegistry<T>& r, int32_t textureIndex,
 }
 
 template <typename T>
-int32_t AddPiece(CDGControlBody& dev, DGPieceRegistry<T>& r, const char* name,
+int32_t AddPiece(CDGControlBody& dev, const DGPieceRegistry<T>& r, const char* name,
                  int32_t textureIndex, int32_t* localIndex) {
   T* object = new (std::nothrow) T();
   if (object == nullptr) {
@@ -245,7 +245,7 @@ int32_t AddPiece(CDGControlBody& dev, DGPieceRegistry<T>& r, const char* name,
 
 // Finds the object through the texture, then removes it through the interface.
 template <typename T>
-int RemovePiece(CDGControlBody& dev, DGPieceRegistry<T>& r, int32_t textureIndex,
+int RemovePiece(CDGControlBody& dev, const DGPieceRegistry<T>& r, int32_t textureIndex,
                 int32_t localIndex) {
   if (!IndexInRange(textureIndex, dev.GetTextureCount(), r.lines.removeTexNegative,
                     r.lines.removeTexTooBig))
@@ -269,7 +269,7 @@ int RemovePiece(CDGControlBody& dev, DGPieceRegistry<T>& r, int32_t textureIndex
 }
 
 template <typename T>
-int RemovePiece(DGPieceRegistry<T>& r, int32_t index) {
+int RemovePiece(const DGPieceRegistry<T>& r, int32_t index) {
   if (!IndexInRange(index, r.array.GetCount(), r.lines.removeNegative, r.lines.removeTooBig))
     return 0;
   T* object = r.array.GetAt(index);
@@ -288,7 +288,7 @@ int RemovePiece(DGPieceRegistry<T>& r, int32_t index) {
 }
 
 template <typename T>
-int32_t CountPieces(CDGControlBody& dev, DGPieceRegistry<T>& r, int32_t textureIndex) {
+int32_t CountPieces(CDGControlBody& dev, const DGPieceRegistry<T>& r, int32_t textureIndex) {
   if (textureIndex == -1) return r.array.GetCount();
   CDGTexture* texture = dev.GetTexture(textureIndex);
   if (texture == nullptr) {
@@ -301,7 +301,7 @@ int32_t CountPieces(CDGControlBody& dev, DGPieceRegistry<T>& r, int32_t textureI
 // Deletes, without touching the texture's lists, every object cut from the
 // texture.
 template <typename T>
-void DropPiecesOf(DGPieceRegistry<T>& r, CDGTexture* texture) {
+void DropPiecesOf(const DGPieceRegistry<T>& r, CDGTexture* texture) {
   int32_t n = (texture->*r.indexCount)();
   for (int32_t k = 0; k < n; ++k) {
     int32_t i = (texture->*r.getIndex)(k);
@@ -388,23 +388,19 @@ CDGTexture* CDGControlBody::GetTexture(int32_t index) {
 }
 
 CSprite* CDGControlBody::GetSprite(int32_t index) {
-  DGPieceRegistry<CSprite> r = Sprites();
-  return GetPiece(r, index);
+  return GetPiece(Sprites(), index);
 }
 
 CSprite* CDGControlBody::GetSprite(int32_t textureIndex, int32_t localIndex) {
-  DGPieceRegistry<CSprite> r = Sprites();
-  return GetPiece(*this, r, textureIndex, localIndex);
+  return GetPiece(*this, Sprites(), textureIndex, localIndex);
 }
 
 CGraphic* CDGControlBody::GetGraphic(int32_t index) {
-  DGPieceRegistry<CGraphic> r = Graphics();
-  return GetPiece(r, index);
+  return GetPiece(Graphics(), index);
 }
 
 CGraphic* CDGControlBody::GetGraphic(int32_t textureIndex, int32_t localIndex) {
-  DGPieceRegistry<CGraphic> r = Graphics();
-  return GetPiece(*this, r, textureIndex, localIndex);
+  return GetPiece(*this, Graphics(), textureIndex, localIndex);
 }
 
 CDGRenderTarget* CDGControlBody::GetRenderTargetObject(int32_t index) {
@@ -458,10 +454,8 @@ int CDGControlBody::RemoveTexture(int32_t index) {
   if (texture == nullptr) return 1;
   // The sprites and graphics cut from the texture go with it, so nothing is
   // left pointing at the deleted picture.
-  DGPieceRegistry<CSprite> sprites = Sprites();
-  DropPiecesOf(sprites, texture);
-  DGPieceRegistry<CGraphic> graphics = Graphics();
-  DropPiecesOf(graphics, texture);
+  DropPiecesOf(Sprites(), texture);
+  DropPiecesOf(Graphics(), texture);
   Unregister(TextureArray, TextureFreeHint, TextureHash, index);
   return 1;
 }
@@ -489,18 +483,15 @@ int32_t CDGControlBody::GetTextureHeight(int32_t index) {
 // ------------------------------------------------------------------ sprites
 
 int32_t CDGControlBody::AddSprite(const char* name, int32_t textureIndex, int32_t* localIndex) {
-  DGPieceRegistry<CSprite> r = Sprites();
-  return AddPiece(*this, r, name, textureIndex, localIndex);
+  return AddPiece(*this, Sprites(), name, textureIndex, localIndex);
 }
 
 int CDGControlBody::RemoveSprite(int32_t textureIndex, int32_t localIndex) {
-  DGPieceRegistry<CSprite> r = Sprites();
-  return RemovePiece(*this, r, textureIndex, localIndex);
+  return RemovePiece(*this, Sprites(), textureIndex, localIndex);
 }
 
 int CDGControlBody::RemoveSprite(int32_t index) {
-  DGPieceRegistry<CSprite> r = Sprites();
-  return RemovePiece(r, index);
+  return RemovePiece(Sprites(), index);
 }
 
 int CDGControlBody::SetSpriteRect(int32_t index, int32_t left, int32_t top, int32_t right,
@@ -529,8 +520,7 @@ int CDGControlBody::SetSpriteCenter(int32_t index, int32_t x, int32_t y) {
 }
 
 int32_t CDGControlBody::GetSpriteCount(int32_t textureIndex) {
-  DGPieceRegistry<CSprite> r = Sprites();
-  return CountPieces(*this, r, textureIndex);
+  return CountPieces(*this, Sprites(), textureIndex);
 }
 
 CDObjArray<CGStr>* CDGControlBody::GetSpriteNames() {
@@ -552,18 +542,15 @@ CGStr CDGControlBody::GetSpriteName(int32_t index) {
 // ----------------------------------------------------------------- graphics
 
 int32_t CDGControlBody::AddGraphic(const char* name, int32_t textureIndex, int32_t* localIndex) {
-  DGPieceRegistry<CGraphic> r = Graphics();
-  return AddPiece(*this, r, name, textureIndex, localIndex);
+  return AddPiece(*this, Graphics(), name, textureIndex, localIndex);
 }
 
 int CDGControlBody::RemoveGraphic(int32_t textureIndex, int32_t localIndex) {
-  DGPieceRegistry<CGraphic> r = Graphics();
-  return RemovePiece(*this, r, textureIndex, localIndex);
+  return RemovePiece(*this, Graphics(), textureIndex, localIndex);
 }
 
 int CDGControlBody::RemoveGraphic(int32_t index) {
-  DGPieceRegistry<CGraphic> r = Graphics();
-  return RemovePiece(r, index);
+  return RemovePiece(Graphics(), index);
 }
 
 int CDGControlBody::SetGraphicRect(int32_t index, const DGRect& rect) {
@@ -582,8 +569,7 @@ int CDGControlBody::SetGraphicWrap(int32_t index, int32_t wrapX, int32_t wrapY) 
 }
 
 int32_t CDGControlBody::GetGraphicCount(int32_t textureIndex) {
-  DGPieceRegistry<CGraphic> r = Graphics();
-  return CountPieces(*this, r, textureIndex);
+  return CountPieces(*this, Graphics(), textureIndex);
 }
 
 // ----------------------------------------------------------- render targets

@@ -77,10 +77,7 @@ int CDGTexture::Reset() {
   // A failed reload leaves no picture and a size of 0.
   Width = 0;
   Height = 0;
-  if (Handle != -1) {
-    ReleaseHandle(Handle);
-    Handle = -1;
-  }
+  PrepareReset();
   return LoadTextureFile(DeviceInfo, FileName, LoadParam);
 }
 
@@ -138,6 +135,18 @@ int RemoveFromIndexList(CDArray<int32_t>& list, int32_t& hint, int32_t index) {
   return 0;
 }
 
+int32_t GetFromIndexList(CDArray<int32_t>& list, int32_t localIndex, const char* func) {
+  if (localIndex < 0) {
+    PrintErrorLog("CDGTexture::%s : インデックスに負の値が指定されました。\n", func);
+    return -1;
+  }
+  if (localIndex >= list.GetCount()) {
+    PrintErrorLog("CDGTexture::%s : インデックス番号が大きすぎます。\n", func);
+    return -1;
+  }
+  return list.GetAt(localIndex);
+}
+
 }  // namespace
 
 int32_t CDGTexture::AddSpriteIndex(int32_t deviceIndex) {
@@ -153,27 +162,11 @@ int32_t CDGTexture::AddGraphicIndex(int32_t deviceIndex) {
 }
 
 int32_t CDGTexture::GetSpriteIndex(int32_t localIndex) {
-  if (localIndex < 0) {
-    PrintErrorLog("CDGTexture::GetSpriteIndex : インデックスに負の値が指定されました。\n");
-    return -1;
-  }
-  if (localIndex >= SpriteIndexArray.GetCount()) {
-    PrintErrorLog("CDGTexture::GetSpriteIndex : インデックス番号が大きすぎます。\n");
-    return -1;
-  }
-  return SpriteIndexArray.GetAt(localIndex);
+  return GetFromIndexList(SpriteIndexArray, localIndex, "GetSpriteIndex");
 }
 
 int32_t CDGTexture::GetGraphicIndex(int32_t localIndex) {
-  if (localIndex < 0) {
-    PrintErrorLog("CDGTexture::GetGraphicIndex : インデックスに負の値が指定されました。\n");
-    return -1;
-  }
-  if (localIndex >= GraphicIndexArray.GetCount()) {
-    PrintErrorLog("CDGTexture::GetGraphicIndex : インデックス番号が大きすぎます。\n");
-    return -1;
-  }
-  return GraphicIndexArray.GetAt(localIndex);
+  return GetFromIndexList(GraphicIndexArray, localIndex, "GetGraphicIndex");
 }
 
 int CDGTexture::RemoveSPIndex(int32_t deviceIndex) {

@@ -213,41 +213,24 @@ CDShowInterface* CDShowControl::GetSE(int i) {
   return i >= 0 && i < SEArray.GetCount() ? SEArray.GetAt(i) : nullptr;
 }
 
-int CDShowControl::PlayMedia(int i) {
-  if (i < 0 || i >= MediaArray.GetCount()) {
-    PrintErrorLog("CDShowControl::PlayMedia : 指定されたインデックス番号が不正です。\n");
-    return 0;
-  }
-  CDShowInterface* sound = MediaArray.GetAt(i);
-  if (!sound) {
-    PrintErrorLog("CDShowControl::PlayMedia : オブジェクトへのポインタとして NULL が返りました。\n");
-    return 0;
-  }
-  if (!sound->PlayAudio()) {
-    PrintErrorLog("CDShowControl::PlayMedia : 再生を開始できませんでした。\n");
-    return 0;
-  }
-  return 1;
-}
-
-int CDShowControl::PlaySE(int i) {
-  if (i < 0 || i >= SEArray.GetCount()) {
-    PrintErrorLog("CDShowControl::PlaySE : 指定されたインデックス番号が不正です。\n");
-    return 0;
-  }
-  CDShowInterface* sound = SEArray.GetAt(i);
-  if (!sound) {
-    PrintErrorLog("CDShowControl::PlaySE : オブジェクトへのポインタとして NULL が返りました。\n");
-    return 0;
-  }
-  if (!sound->PlayAudio()) {
-    PrintErrorLog("CDShowControl::PlaySE : 再生を開始できませんでした。\n");
-    return 0;
-  }
-  return 1;
-}
-
 namespace {
+
+int play_in(CDArray<CDShowInterface*>& list, int i, const char* func) {
+  if (i < 0 || i >= list.GetCount()) {
+    PrintErrorLog("CDShowControl::%s : 指定されたインデックス番号が不正です。\n", func);
+    return 0;
+  }
+  CDShowInterface* sound = list.GetAt(i);
+  if (!sound) {
+    PrintErrorLog("CDShowControl::%s : オブジェクトへのポインタとして NULL が返りました。\n", func);
+    return 0;
+  }
+  if (!sound->PlayAudio()) {
+    PrintErrorLog("CDShowControl::%s : 再生を開始できませんでした。\n", func);
+    return 0;
+  }
+  return 1;
+}
 
 int stop_in(CDArray<CDShowInterface*>& list, int i) {
   if (i < 0 || i >= list.GetCount()) {
@@ -281,6 +264,8 @@ int is_stop_in(CDArray<CDShowInterface*>& list, int i) {
 
 }  // namespace
 
+int CDShowControl::PlayMedia(int i) { return play_in(MediaArray, i, "PlayMedia"); }
+int CDShowControl::PlaySE(int i) { return play_in(SEArray, i, "PlaySE"); }
 int CDShowControl::Stop(int i) { return stop_in(MediaArray, i); }
 int CDShowControl::StopSE(int i) { return stop_in(SEArray, i); }
 int CDShowControl::IsStop(int i) { return is_stop_in(MediaArray, i); }
@@ -299,8 +284,8 @@ int CDShowControl::StopAll(bool media) {
   CDArray<CDShowInterface*>& list = media ? MediaArray : SEArray;
   for (int i = 0; i < list.GetCount(); ++i) {
     if (!list.GetAt(i)) continue;
-    if (!(media ? Stop(i) : StopSE(i))) return 0;
-    for (int sleeps = 0; !(media ? IsStop(i) : IsStopSE(i)) && sleeps < kStopPolls; ++sleeps) {
+    if (!stop_in(list, i)) return 0;
+    for (int sleeps = 0; !is_stop_in(list, i) && sleeps < kStopPolls; ++sleeps) {
       Sleep(kStopPollMs);
     }
   }

@@ -7,14 +7,10 @@ namespace {
 
 CGScreenMode* g_screen_mode = nullptr;
 
-int32_t clamp_to_int32(double v) {
+// For a double or an int64_t.
+template <typename V>
+int32_t clamp_to_int32(V v) {
   if (!(v > INT32_MIN)) return INT32_MIN;  // also NaN
-  if (v > INT32_MAX) return INT32_MAX;
-  return static_cast<int32_t>(v);
-}
-
-int32_t clamp_to_int32(int64_t v) {
-  if (v < INT32_MIN) return INT32_MIN;
   if (v > INT32_MAX) return INT32_MAX;
   return static_cast<int32_t>(v);
 }

@@ -16,7 +16,6 @@
 #include "host/resource_settings.h"
 #include "host/sceneload.h"
 #include "host/transfer.h"
-#include "host/resource_settings.h"
 #include "platform/clock.h"
 
 namespace {

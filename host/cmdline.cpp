@@ -2,9 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "host/nimbconf.h"
 #include "platform/mbstring.h"
 
 launch_options g_launch_options;
@@ -54,11 +54,7 @@ int32_t parse_option_value(int32_t index, int32_t count, char** pieces, const ch
                    "パラメータの値が指定されていません。オプション=[%s]", option);
     return 1;
   }
-  // atoi semantics, but saturating instead of overflowing.
-  long long v = std::strtoll(pieces[index + 1], nullptr, 10);
-  if (v > INT32_MAX) v = INT32_MAX;
-  if (v < INT32_MIN) v = INT32_MIN;
-  int32_t value = (int32_t)v;
+  const int32_t value = atoi_saturating(pieces[index + 1]);
   if (lowest <= value && value <= highest) {
     lo.error_code = OPTION_OK;
     lo.error_text[0] = '\0';

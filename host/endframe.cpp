@@ -3,7 +3,6 @@
 #include "classlib/dgcontrol.h"
 #include "core/records.h"
 #include "host/devcontext.h"
-#include "host/entry.h"
 #include "host/ggame.h"
 #include "host/inputcap.h"
 #include "platform/clock.h"

@@ -7,7 +7,6 @@
 #include "host/cmdline.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
-#include "host/entry.h"
 #include "host/ggame.h"
 #include "host/nimbconf.h"
 #include "platform/files.h"

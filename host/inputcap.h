@@ -53,7 +53,7 @@ void apply_input_record_values(const input_record_values& v);
 // *value when value is not null).
 const char* input_record_values_fault(const input_record_values& v, int32_t* value);
 
-// Test hooks: whether a saved copy is held, and the effective REPLAY_MODE
-// (a refused replay file turns it to 0 for the rest of the run).
+// Test hooks: whether a saved copy of the present state is held, and
+// dropping it.
 bool input_record_has_saved_copy();
 void input_record_reset_for_test();

@@ -48,6 +48,18 @@ void copy_cells(int32_t first_col, int32_t first_row, int32_t last_col, int32_t 
     for (int32_t c = first_col; c <= last_col; ++c) table[(r & 63) * 64 + (c & 63)] = map_cell(sc, r, c);
 }
 
+// The cells along one axis that a move of the 256-pixel view from pixel
+// `from` to `to` brings into sight; unchanged when it did not move.
+void exposed_cells(int32_t from, int32_t to, int32_t& first, int32_t& last) {
+  if (to > from) {
+    first = (from + 255) / 8 + 1;
+    last = (to + 255) / 8;
+  } else if (to < from) {
+    first = to / 8;
+    last = from / 8 - 1;
+  }
+}
+
 }  // namespace
 
 void bgmap_fail_allocation(int32_t n) { g_fail_countdown = n > 0 ? n : 0; }
@@ -147,7 +159,6 @@ int32_t initialize_bgmap(int32_t w, int32_t h) {
   }
   for (int32_t r = 0; r < h; ++r) sc->attr_rows[0][r] = sc->attr_pages[0] + (size_t)r * w;
 
-  sc->map_page_count = 1;
   sc->map_width = w;
   sc->map_height = h;
   return 0;
@@ -227,22 +238,10 @@ int32_t refresh_bgmap() {
   int32_t ox = sc->prev_camera_x >> 8, oy = sc->prev_camera_y >> 8;
   int32_t dx = nx - ox, dy = ny - oy;
   int32_t* win = sc->refresh_window;
-  if (dx > 0) {
-    win[0] = (ox + 255) / 8 + 1;
-    win[2] = (nx + 255) / 8;
-  } else if (dx < 0) {
-    win[0] = nx / 8;
-    win[2] = ox / 8 - 1;
-  }
+  exposed_cells(ox, nx, win[0], win[2]);
   win[1] = ny / 8;
   win[3] = (ny + 255) / 8;
-  if (dy > 0) {
-    win[5] = (oy + 255) / 8 + 1;
-    win[7] = (ny + 255) / 8;
-  } else if (dy < 0) {
-    win[5] = ny / 8;
-    win[7] = oy / 8 - 1;
-  }
+  exposed_cells(oy, ny, win[5], win[7]);
   win[4] = nx / 8;
   win[6] = (nx + 255) / 8;
   if (dx != 0) copy_cells(win[0], win[1], win[2], win[3]);

@@ -46,6 +46,13 @@ bool file_readable(const char* path) {
   return true;
 }
 
+// False, with a line, for a palette block outside 0 to 15.
+bool pal_block_ok(int32_t palBlock) {
+  if (palBlock >= 0 && palBlock < DEVS_PAL_BLOCKS) return true;
+  core_log("[ERROR] palBlockに不正な値が指定されました。palBLock = %d\n", palBlock);
+  return false;
+}
+
 }  // namespace
 
 bool make_pal_block_path(char* out, const char* sheet_path, int32_t block) {
@@ -64,10 +71,7 @@ bool make_pal_block_path(char* out, const char* sheet_path, int32_t block) {
 }
 
 int32_t load_sp_pal(const char* path, int32_t palBlock) {
-  if (palBlock < 0 || palBlock >= DEVS_PAL_BLOCKS) {
-    core_log("[ERROR] palBlockに不正な値が指定されました。palBLock = %d\n", palBlock);
-    return -1;
-  }
+  if (!pal_block_ok(palBlock)) return -1;
   CDGControlBody* dg = CDGControlBody::GetInstance();
   CDevsContextWin* dev = CDevsContextWin::GetInstance();
   if (!dg || !dev) return -1;
@@ -118,10 +122,7 @@ int32_t load_transsp(const char* path, int32_t bank, int32_t palBlock, int32_t q
     core_log("[ERROR] load_transsp : bankに不正な値が指定されました。bank = %d\n", bank);
     return -1;
   }
-  if (palBlock < 0 || palBlock >= DEVS_PAL_BLOCKS) {
-    core_log("[ERROR] palBlockに不正な値が指定されました。palBLock = %d\n", palBlock);
-    return -1;
-  }
+  if (!pal_block_ok(palBlock)) return -1;
   CDGControlBody* dg = CDGControlBody::GetInstance();
   CDevsContextWin* dev = CDevsContextWin::GetInstance();
   if (!dg || !dev) return -1;

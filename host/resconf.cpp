@@ -189,34 +189,26 @@ int32_t set_se_setting(const resource_line& line) {
     ++file_len;
   if (!replace_text(&se.file, file, file_len)) return -1;
 
-  const char* c2 = std::strchr(c1 + 1, ',');
-  if (!c2) {
-    core_log("[ERROR] SE設定で優先度の区切り文字を見つけられませんでした。key=[%s], value=[%s]\n", line.key,
-             v);
-    return -1;
+  // The numbers follow the file name, each up to its separator.
+  struct field {
+    int32_t* value;
+    char separator;
+    const char* what;
+  };
+  const field fields[] = {{&se.priority, ',', "優先度"},
+                          {&se.wait, ',', "待ちフレーム数"},
+                          {&se.same_rule, ',', "優先度同一判定"},
+                          {&se.frequency, ')', "周波数"}};
+  const char* start = c1;
+  for (const field& f : fields) {
+    const char* next = std::strchr(start + 1, f.separator);
+    if (!next) {
+      core_log("[ERROR] SE設定で%sの区切り文字を見つけられませんでした。key=[%s], value=[%s]\n", f.what, line.key, v);
+      return -1;
+    }
+    *f.value = read_int(start + 1);
+    start = next;
   }
-  se.priority = read_int(c1 + 1);
-  const char* c3 = std::strchr(c2 + 1, ',');
-  if (!c3) {
-    core_log("[ERROR] SE設定で待ちフレーム数の区切り文字を見つけられませんでした。key=[%s], value=[%s]\n",
-             line.key, v);
-    return -1;
-  }
-  se.wait = read_int(c2 + 1);
-  const char* c4 = std::strchr(c3 + 1, ',');
-  if (!c4) {
-    core_log("[ERROR] SE設定で優先度同一判定の区切り文字を見つけられませんでした。key=[%s], value=[%s]\n",
-             line.key, v);
-    return -1;
-  }
-  se.same_rule = read_int(c3 + 1);
-  const char* close = std::strchr(c4 + 1, ')');
-  if (!close) {
-    core_log("[ERROR] SE設定で周波数の区切り文字を見つけられませんでした。key=[%s], value=[%s]\n", line.key,
-             v);
-    return -1;
-  }
-  se.frequency = read_int(c4 + 1);
   return 0;
 }
 

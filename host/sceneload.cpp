@@ -153,8 +153,6 @@ int32_t load_stage(int32_t number) {
     core_log("[ERROR] %s : SP/BG定義の画像読み込みに失敗しました。\n", s.name);
     return -1;
   }
-  dev->tbg_count = 0;
-  std::memset(static_cast<void*>(dev->tbg_buff), 0, sizeof dev->tbg_buff);
   if (load_transsp_all(kJiki, 0, 0) != 0) {
     core_log("[ERROR] %s : パターン書き換え用のキャラクタ画像読み込みに失敗しました。\n", s.name);
     return -1;

@@ -8,6 +8,18 @@
 #include "host/devcontext.h"
 #include "host/resource_settings.h"
 
+namespace {
+
+void fill_se_slot(se_slot& slot, int32_t index, const se_definition& def) {
+  slot.valid = 1;
+  slot.index = index;
+  slot.priority = def.priority;
+  slot.wait = def.wait;
+  slot.same_rule = def.same_rule;
+}
+
+}  // namespace
+
 CGStr make_resource_path(const char* folder, const char* file) {
   CGStr path(folder ? folder : "");
   if (!path.EndsWith("\\") && !path.EndsWith("/")) path.Append("/");
@@ -49,13 +61,8 @@ void load_ses() {
     const se_definition& def = resource_settings.se[id];
     if (!def.file || std::strncmp(def.file, "ref:", 4) == 0) continue;
     CGStr path = make_resource_path(resource_settings.DIR_SE, def.file);
-    se_slot& slot = st->se[id];
-    slot.index = snd->AddSE(path.GetBuffer() ? path.GetBuffer() : "", dev->se_volume, 0);
-    if (slot.index < 0) slot.index = -1;
-    slot.valid = 1;
-    slot.priority = def.priority;
-    slot.wait = def.wait;
-    slot.same_rule = def.same_rule;
+    int32_t index = snd->AddSE(path.GetBuffer() ? path.GetBuffer() : "", dev->se_volume, 0);
+    fill_se_slot(st->se[id], index < 0 ? -1 : index, def);
   }
   for (int32_t id = 0; id < SE_COUNT; ++id) {
     const se_definition& def = resource_settings.se[id];
@@ -70,12 +77,7 @@ void load_ses() {
       core_log("[ERROR] 参照先の効果音が設定されていません。参照先：%s\n", def.file);
       continue;
     }
-    se_slot& slot = st->se[id];
-    slot.valid = 1;
-    slot.index = st->se[ref].index;
-    slot.priority = def.priority;
-    slot.wait = def.wait;
-    slot.same_rule = def.same_rule;
+    fill_se_slot(st->se[id], st->se[ref].index, def);
   }
   st->se_loaded = 1;
 }

@@ -104,6 +104,24 @@ FILE* plat_fopen(const char* path, const char* mode) {
   return std::fopen(platform_path(path).c_str(), m.c_str());
 }
 
+bool plat_read_file(const char* path, std::string* out, size_t max_bytes) {
+  out->clear();
+  FILE* f = plat_fopen(path, "rb");
+  if (f == nullptr) return false;
+  char buf[65536];
+  size_t n;
+  bool fits = true;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    if (n > max_bytes - out->size()) {
+      fits = false;
+      break;
+    }
+    out->append(buf, n);
+  }
+  std::fclose(f);
+  return fits;
+}
+
 int plat_remove(const char* path) {
   if (path == nullptr) return -1;
   return std::remove(platform_path(path).c_str()) == 0 ? 0 : -1;

@@ -2,6 +2,7 @@
 // that may use "\" as separator ("resources\Win\st1\SPBG_ST1.bmp"); all of
 // them go through platform_path on the way to the OS.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -16,6 +17,9 @@ std::string platform_path(const char* path);
 FILE* plat_fopen(const char* path, const char* mode);
 // remove through platform_path; 0 or -1.
 int plat_remove(const char* path);
+// The whole file into *out. false when it cannot be opened, or when it holds
+// more than max_bytes.
+bool plat_read_file(const char* path, std::string* out, size_t max_bytes = SIZE_MAX);
 
 // 1 when the file or folder exists, else 0.
 int PathFileExistsA(const char* path);

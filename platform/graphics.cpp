@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #ifdef __SSE2__
@@ -591,25 +592,12 @@ void platform_release_all_graphs() {
 }
 
 int LoadImageAsGraph(const char* path, int /*flag*/) {
-  if (!path) return -1;
-  FILE* f = plat_fopen(path, "rb");
-  if (!f) return -1;
-  std::vector<uint8_t> data;
-  uint8_t buf[65536];
-  size_t n;
-  bool too_big = false;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    if (data.size() + n > (size_t(1) << 30)) {
-      too_big = true;
-      break;
-    }
-    data.insert(data.end(), buf, buf + n);
-  }
-  std::fclose(f);
-  if (too_big) return -1;
+  std::string data;
+  if (!path || !plat_read_file(path, &data, size_t(1) << 30)) return -1;
   int w = 0, h = 0;
   std::vector<uint32_t> pixels;
-  if (!bmp_decode(data.data(), data.size(), &w, &h, &pixels)) return -1;
+  if (!bmp_decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), &w, &h, &pixels))
+    return -1;
   return add_graph(w, h, std::move(pixels), false, false);
 }
 

@@ -362,17 +362,12 @@ bool platform_load_key_script_text(const char* text) {
 }
 
 bool platform_load_key_script_file(const char* path) {
-  FILE* f = plat_fopen(path, "rb");
-  if (!f) {
+  std::string text;
+  if (!plat_read_file(path, &text)) {
     std::fprintf(stderr, "%s: cannot open the key script; key script not used\n", path);
     load_script("", path);
     return false;
   }
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
   return load_script(text, path);
 }
 

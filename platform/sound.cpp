@@ -7,14 +7,15 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
-
 
 namespace {
 
@@ -128,9 +129,9 @@ Uint32 chunk_ms(const Mix_Chunk* chunk) {
 }
 
 // Without any mixer a file is accepted when it looks like one of the formats.
-bool looks_like_sound(const std::vector<unsigned char>& data) {
+bool looks_like_sound(const std::string& data) {
   if (data.size() < 4) return false;
-  const unsigned char* d = data.data();
+  const unsigned char* d = reinterpret_cast<const unsigned char*>(data.data());
   if (!std::memcmp(d, "RIFF", 4) || !std::memcmp(d, "OggS", 4) || !std::memcmp(d, "ID3", 3)) {
     return true;
   }
@@ -215,14 +216,9 @@ int LoadSoundFile(const char* path, int buffers, int /*reserved*/) {
   if (!m.tried) platform_sound_open();
   buffers = std::max(1, std::min(buffers, 16));
 
-  std::vector<unsigned char> data;
-  FILE* f = plat_fopen(path, "rb");
-  if (!f) return -1;
-  unsigned char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
-  std::fclose(f);
-  if (data.empty()) return -1;
+  std::string data;
+  // SDL reads memory of an int's size at most.
+  if (!plat_read_file(path, &data, INT_MAX) || data.empty()) return -1;
 
   Sound s;
   s.buffers = buffers;

@@ -44,7 +44,7 @@ int platform_mixer_volume(int volume);
 // or -1 for a handle that is not (or no longer) loaded.
 bool platform_is_sound_handle(int handle);
 int platform_release_sound(int handle);
-// Releases every sound; called by TerminateLibrary.
+// Releases every sound; platform_sound_close does so first.
 void platform_release_all_sounds();
 // Opens and closes the sound device; called by InitializeLibrary and
 // TerminateLibrary. platform_sound_open returns 0, or -1 when no device

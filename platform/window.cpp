@@ -193,8 +193,7 @@ int InitializeLibrary() {
 int TerminateLibrary() {
   WindowSettings& s = ws();
   platform_release_all_graphs();
-  platform_release_all_sounds();
-  platform_sound_close();
+  platform_sound_close();  // releases every sound first
   if (!s.running) return 0;
   close_video();
   platform_input_close();

@@ -29,6 +29,4 @@ cmake --build "$BUILD_DIR" -j "$(nproc)"
 
 GAME_DIR="$BUILD_DIR/game"
 mkdir -p "$GAME_DIR"
-if [ -x "$BUILD_DIR/tools/yeltwin_datagen" ]; then
-  "$BUILD_DIR/tools/yeltwin_datagen" "$GAME_DIR"
-fi
+"$BUILD_DIR/tools/yeltwin_datagen" "$GAME_DIR"

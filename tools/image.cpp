@@ -189,14 +189,6 @@ void Image::small_number(int x, int y, int value, uint8_t c) {
   }
 }
 
-void Image::blit(const Image& src, int dx, int dy, bool skip_clear) {
-  for (int y = 0; y < src.height(); ++y)
-    for (int x = 0; x < src.width(); ++x) {
-      uint8_t c = src.at(x, y);
-      if (!skip_clear || c != kClear) set(dx + x, dy + y, c);
-    }
-}
-
 int text_width(const std::string& s, int scale) { return static_cast<int>(s.size()) * 6 * scale; }
 
 std::vector<uint8_t> encode_bmp(const Image& img, const Palette& pal) {

@@ -69,7 +69,6 @@ class Image {
   void text_shadow(int x, int y, const std::string& s, uint8_t c, int scale = 1);
   // Digits in the 3 x 5 font, 4 pixels per digit.
   void small_number(int x, int y, int value, uint8_t c);
-  void blit(const Image& src, int dx, int dy, bool skip_clear = true);
   const std::vector<uint8_t>& pixels() const { return px_; }
 
  private:

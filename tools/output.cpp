@@ -26,7 +26,6 @@ bool Output::write(const std::string& rel, const std::vector<uint8_t>& bytes) {
   if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!out) {
     std::fprintf(stderr, "yeltwin_datagen: cannot write %s\n", path.string().c_str());
-    ++failed_;
     return false;
   }
   ++written_;

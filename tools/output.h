@@ -14,12 +14,11 @@ class Output {
   bool write_text(const std::string& rel, const std::string& text);
   int written() const { return written_; }
   int unchanged() const { return unchanged_; }
-  int failed() const { return failed_; }
   long long total_bytes() const { return total_; }
 
  private:
   std::string root_;
-  int written_ = 0, unchanged_ = 0, failed_ = 0;
+  int written_ = 0, unchanged_ = 0;
   long long total_ = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "tools/res_config.h"
 
 #include <cstdio>
-#include <set>
 
 #include "tools/audio.h"
 

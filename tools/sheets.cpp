@@ -42,6 +42,14 @@ void placeholder(Image& img, int n, int hue) {
   img.small_number(x + 1, y + 1, n, kWhite);
 }
 
+// Copies the 16 x 16 block at (sx, sy) of `src` into cell n.
+void copy_cell(Image& img, int n, const Image& src, int sx, int sy) {
+  int x, y;
+  cell_origin(n, x, y);
+  for (int j = 0; j < kCell; ++j)
+    for (int i = 0; i < kCell; ++i) img.set(x + i, y + j, src.at(sx + i, sy + j));
+}
+
 void clear_cell(Image& img, int n) {
   int x, y;
   cell_origin(n, x, y);
@@ -69,12 +77,7 @@ void word_cells(Image& img, int first, int cells, const std::string& s, uint8_t 
   strip.fill_rect(0, 2, cells * kCell, 12, ramp(hue, 3));
   strip.frame_rect(0, 2, cells * kCell, 12, ramp(hue, 10));
   strip.text((cells * kCell - w) / 2, 4, s, c);
-  for (int k = 0; k < cells; ++k) {
-    int cx, cy;
-    cell_origin(first + k, cx, cy);
-    for (int j = 0; j < kCell; ++j)
-      for (int i = 0; i < kCell; ++i) img.set(cx + i, cy + j, strip.at(k * kCell + i, j));
-  }
+  for (int k = 0; k < cells; ++k) copy_cell(img, first + k, strip, k * kCell, 0);
 }
 
 void arrow_cell(Image& img, int n, uint8_t c) {
@@ -319,12 +322,7 @@ Image player_figure(Pose pose, int frame) {
 
 void put_pose(Image& sheet, int first, const Image& fig) {
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 2; ++c) {
-      int x, y;
-      cell_origin(first + 2 * r + c, x, y);
-      for (int j = 0; j < kCell; ++j)
-        for (int i = 0; i < kCell; ++i) sheet.set(x + i, y + j, fig.at(c * kCell + i, r * kCell + j));
-    }
+    for (int c = 0; c < 2; ++c) copy_cell(sheet, first + 2 * r + c, fig, c * kCell, r * kCell);
 }
 
 Image jiki_sheet() {
@@ -348,10 +346,7 @@ Image jiki_sheet() {
       arc.disc(x, y < 1 ? 1 : y, 1, a % 3 ? kWhite : kCyan);
     }
     for (int k = 0; k < 3; ++k) {
-      int x, y;
-      cell_origin(84 + 3 * f + k, x, y);
-      for (int j = 0; j < kCell; ++j)
-        for (int i = 0; i < kCell; ++i) img.set(x + i, y + j, arc.at(k * kCell + i, j));
+      copy_cell(img, 84 + 3 * f + k, arc, k * kCell, 0);
       done[84 + 3 * f + k] = true;
     }
   }
@@ -381,10 +376,7 @@ Image jiki_sheet() {
     hand.fill_rect(14, 12, 14, 5, c);
     if (v == 1) hand.line(2, 2, 29, 29, kBlack), hand.line(29, 2, 2, 29, kBlack);
     for (int k = 0; k < 4; ++k) {
-      int x, y;
-      cell_origin(116 + 4 * v + k, x, y);
-      for (int j = 0; j < kCell; ++j)
-        for (int i = 0; i < kCell; ++i) img.set(x + i, y + j, hand.at((k % 2) * kCell + i, (k / 2) * kCell + j));
+      copy_cell(img, 116 + 4 * v + k, hand, (k % 2) * kCell, (k / 2) * kCell);
       done[116 + 4 * v + k] = true;
     }
   }

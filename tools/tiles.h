@@ -43,7 +43,4 @@ inline const TileInfo& tile_info(Tile t) {
   return kInfo[static_cast<int>(t)];
 }
 
-inline bool attr_solid(int a) { return a == 1 || a == 3 || a == 5 || a == 6 || a == 9 || a == 10 || a == 11; }
-inline bool attr_passable_floor(int a) { return a == 2 || a == 8; }
-
 }  // namespace datagen

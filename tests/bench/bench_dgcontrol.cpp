@@ -17,7 +17,6 @@ struct Platform {
   std::string dir;
   std::string sheet;
   Platform() {
-    fixtures::UseHeadlessDrivers();
     InitializeLibrary();
     dir = dgfix::MakeScratchDir("cdraw_bench");
     sheet = dir + "/sheet.bmp";

@@ -30,7 +30,6 @@ struct Running {
   transfer_set* sp = nullptr;
   transfer_set* pal = nullptr;
   Running() {
-    fixtures::UseHeadlessDrivers();
     platform_reload_environment();
     SetGraphMode(768, 512, 32, 60);
     ChangeWindowMode(1);

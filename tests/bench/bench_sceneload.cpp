@@ -20,7 +20,6 @@ namespace {
 struct StageFolder {
   std::string dir;
   StageFolder() {
-    fixtures::UseHeadlessDrivers();
     InitializeLibrary();
     dir = dgfix::MakeScratchDir("sceneload_bench");
     if (dir.empty() || chdir(dir.c_str()) != 0) std::abort();

@@ -31,7 +31,6 @@ struct Frame {
   transfer_set pal_room[PAL_TRANSFER_CAPACITY];
 
   Frame() : names{std::vector<bg_cell>(64 * 64), std::vector<bg_cell>(64 * 64)} {
-    fixtures::UseHeadlessDrivers();
     SetGraphMode(768, 512, 32, 60);
     ChangeWindowMode(1);
     InitializeLibrary();

@@ -69,6 +69,16 @@ void configure_defaults(DICONTROL& reader) {
   reader.SetButtonConfig(b);
 }
 
+// A present joystick with the full 0 .. 65535 range on both axes.
+void attach_full_range_joystick(DICONTROL& reader) {
+  reader.JoystickPresent = 1;
+  reader.JoystickId = 15;
+  reader.JoyCaps.wXmin = reader.JoyCaps.wYmin = 0;
+  reader.JoyCaps.wXmax = reader.JoyCaps.wYmax = 65535;
+  reader.CentreX = reader.CentreY = 32767;
+  reader.DeadZoneX = reader.DeadZoneY = 16384;
+}
+
 // Key script driving: frame k applies the script's events for index k.
 class ScriptedInput : public ::testing::Test {
  protected:
@@ -477,12 +487,7 @@ TEST_F(ScriptedInput, ReplayedUnboundButtonIsNotALivePress) {
   ASSERT_EQ(reader.ButtonCount, 1);  // the later binding recounts the keys
   // A joystick that keeps its last reading (headless has none, so the poll
   // leaves JoyInfo as set here): centred, hat centred, no button.
-  reader.JoystickPresent = 1;
-  reader.JoystickId = 15;
-  reader.JoyCaps.wXmin = reader.JoyCaps.wYmin = 0;
-  reader.JoyCaps.wXmax = reader.JoyCaps.wYmax = 65535;
-  reader.CentreX = reader.CentreY = 32767;
-  reader.DeadZoneX = reader.DeadZoneY = 16384;
+  attach_full_range_joystick(reader);
   reader.JoyInfo.dwXpos = reader.JoyInfo.dwYpos = 32767;
   reader.JoyInfo.dwButtons = 0;
   reader.JoyInfo.dwPOV = JOY_POVCENTERED;
@@ -505,12 +510,7 @@ TEST_F(ScriptedInput, JoystickButtonsAndHat) {
   DICONTROL reader(16);
   configure_defaults(reader);
   // No joystick headless: the failing poll leaves JoyInfo as set below.
-  reader.JoystickPresent = 1;
-  reader.JoystickId = 15;
-  reader.JoyCaps.wXmin = reader.JoyCaps.wYmin = 0;
-  reader.JoyCaps.wXmax = reader.JoyCaps.wYmax = 65535;
-  reader.CentreX = reader.CentreY = 32767;
-  reader.DeadZoneX = reader.DeadZoneY = 16384;
+  attach_full_range_joystick(reader);
   struct Case {
     DWORD pov;
     DWORD x, y;

@@ -30,6 +30,16 @@ class ScreenMode : public ::testing::Test {
     EXPECT_EQ(rc->bottom, b);
   }
 
+  // The state Initialize sets.
+  void expect_defaults() {
+    EXPECT_EQ(mode_->GetFullScreen(), 0);
+    EXPECT_EQ(mode_->GetWidth(), 768);
+    EXPECT_EQ(mode_->GetHeight(), 512);
+    EXPECT_EQ(mode_->GetGameWidth(), 256);
+    EXPECT_EQ(mode_->GetGameHeight(), 256);
+    expect_rect(0, 0, 767, 511);
+  }
+
   CGScreenMode* mode_ = nullptr;
 };
 
@@ -112,12 +122,7 @@ TEST_F(ScreenMode, ResetZeroesSizesAndKeepsRectangle) {
   // Initialize brings back the defaults.
   mode_->SetFullScreen(1);
   EXPECT_EQ(mode_->Initialize(), 1);
-  EXPECT_EQ(mode_->GetFullScreen(), 0);
-  EXPECT_EQ(mode_->GetWidth(), 768);
-  EXPECT_EQ(mode_->GetHeight(), 512);
-  EXPECT_EQ(mode_->GetGameWidth(), 256);
-  EXPECT_EQ(mode_->GetGameHeight(), 256);
-  expect_rect(0, 0, 767, 511);
+  expect_defaults();
 }
 
 TEST_F(ScreenMode, ExtremeWindowSizesStayInRange) {
@@ -147,12 +152,7 @@ TEST_F(ScreenMode, ExtremeWindowSizesStayInRange) {
 TEST_F(ScreenMode, SingletonIsCreatedInitialisedAndReleased) {
   EXPECT_EQ(CGScreenMode::GetInstance(), mode_);
   // Created initialised: window mode, 768 x 512, game 256 x 256.
-  EXPECT_EQ(mode_->GetFullScreen(), 0);
-  EXPECT_EQ(mode_->GetWidth(), 768);
-  EXPECT_EQ(mode_->GetHeight(), 512);
-  EXPECT_EQ(mode_->GetGameWidth(), 256);
-  EXPECT_EQ(mode_->GetGameHeight(), 256);
-  expect_rect(0, 0, 767, 511);
+  expect_defaults();
 
   // Changes are seen through the next lookup.
   mode_->SetWidth(1920);

@@ -68,14 +68,6 @@ inline std::vector<std::string> ListDir(const std::string& dir) {
   return names;
 }
 
-// Dummy video and audio and the headless platform, unless the caller's
-// environment already chose.
-inline void UseHeadlessDrivers() {
-  setenv("YELTWIN_HEADLESS", "1", 0);
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-}
-
 // Writes an uncompressed 24-bit bottom-up BMP whose pixel (x, y) is
 // pixel(x, y) as 0xRRGGBB. True on success.
 inline bool WriteBmp(const std::string& path, int w, int h,

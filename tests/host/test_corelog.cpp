@@ -4,27 +4,24 @@
 
 #include <string>
 
-#include "e2e_util.h"
+#include "scratch_test.h"
 #include "host/corelog.h"
 
 namespace {
 
 // Runs each test in its own scratch folder.
-class CoreLog : public ::testing::Test {
+class CoreLog : public e2e::ScratchFolderTest {
  protected:
+  CoreLog() : ScratchFolderTest("corelog_") {}
   void SetUp() override {
-    dir_ = e2e::scratch_dir(std::string("corelog_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ScratchFolderTest::SetUp();
     core_log_reset_once_flags();
   }
   void TearDown() override {
     close_nimb_log();
-    ASSERT_EQ(chdir(old_), 0);
+    ScratchFolderTest::TearDown();
   }
   std::string log() { return e2e::read_file("nimb_core.log"); }
-  std::string dir_;
-  char old_[4096];
 };
 
 TEST_F(CoreLog, WritesOnlyWhileOpenAndFlushesAtOnce) {

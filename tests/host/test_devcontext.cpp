@@ -23,6 +23,7 @@
 #include "platform/graphics.h"
 #include "platform/window.h"
 #include "tests/common/fixtures.h"
+#include "tests/host/scratch_test.h"
 
 namespace {
 
@@ -81,12 +82,7 @@ class VideoTest : public ::testing::Test {
     fixtures::RemoveTree(dir_);
   }
 
-  std::string TakeLog() {
-    close_nimb_log();
-    std::string text = ReadFile(NIMB_CORE_LOG_NAME);
-    open_nimb_log();
-    return text;
-  }
+  std::string TakeLog() { return e2e::take_core_log(); }
 
   int32_t Texture(int w, int h, const std::function<uint32_t(int, int)>& px, bool graphic) {
     std::string path = "t" + std::to_string(files_++) + ".bmp";

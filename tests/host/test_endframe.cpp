@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/records.h"
-#include "e2e_util.h"
+#include "scratch_test.h"
 #include "host/devcontext.h"
 #include "host/endframe.h"
 #include "host/entry.h"
@@ -102,14 +102,12 @@ using inputfix::setup_reader;
 
 // The end-of-frame step without a drawing device: the renderer fails
 // (its result is ignored) and there is nothing to flip.
-class EndFrame : public ::testing::Test {
+class EndFrame : public e2e::ScratchFolderTest {
  protected:
+  EndFrame() : ScratchFolderTest("endframe_") {}
   void SetUp() override {
-    dir_ = e2e::scratch_dir(std::string("endframe_") +
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    ASSERT_FALSE(dir_.empty());
-    ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ScratchFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     std::memset(static_cast<void*>(&g_records), 0, sizeof g_records);
     setup_reader();
     hold("");
@@ -120,10 +118,8 @@ class EndFrame : public ::testing::Test {
     hold("");
     host_input_reader().EndRecordReplay(nullptr, 0);
     frame_timer_interval_ms = -1;
-    ASSERT_EQ(chdir(old_), 0);
+    ScratchFolderTest::TearDown();
   }
-  std::string dir_;
-  char old_[4096];
 };
 
 TEST_F(EndFrame, ExtraFramesLeaveTheInputAndThePortAlone) {

@@ -11,7 +11,7 @@
 
 #include "classlib/logfile.h"
 #include "core/records.h"
-#include "e2e_util.h"
+#include "scratch_test.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
 #include "host/entry.h"
@@ -281,15 +281,12 @@ TEST(RecordHeader, ValuesThatWouldIndexOrOverflowAreFaults) {
 // Start and finish of a play, in a scratch working folder with the core log
 // and the info log open.
 
-class RecordReplay : public ::testing::Test {
+class RecordReplay : public e2e::ScratchFolderTest {
  protected:
+  RecordReplay() : ScratchFolderTest("inputcap_", true) {}
   void SetUp() override {
-    dir_ = e2e::scratch_dir(std::string("inputcap_") +
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    ASSERT_FALSE(dir_.empty());
-    ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-    ASSERT_EQ(open_nimb_log(), 0);
+    ScratchFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(host_info_log().SetFileName("nimb_win.log"));
     host_info_log().SetLevel(1);
     clear_records();
@@ -312,9 +309,8 @@ class RecordReplay : public ::testing::Test {
     g_launch_options = keep_launch_;
     apply_input_record_values(keep_bindings_);
     rand_index = keep_rand_;
-    close_nimb_log();
     host_info_log().Close();
-    ASSERT_EQ(chdir(old_), 0);
+    ScratchFolderTest::TearDown();
   }
   std::string core_log_text() { return e2e::read_file("nimb_core.log"); }
   std::string info_log_text() { return e2e::read_file("nimb_win.log"); }
@@ -337,8 +333,6 @@ class RecordReplay : public ::testing::Test {
     e2e::write_file(INPUT_REPLAY_FILE, bytes);
   }
 
-  std::string dir_;
-  char old_[4096];
   int32_t keep_conf_ = 0;
   launch_options keep_launch_;
   input_record_values keep_bindings_;

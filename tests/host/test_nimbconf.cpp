@@ -3,22 +3,15 @@
 
 #include <string>
 
-#include "e2e_util.h"
+#include "scratch_test.h"
 #include "host/nimbconf.h"
 #include "platform/input.h"
 
 namespace {
 
-class Settings : public ::testing::Test {
+class Settings : public e2e::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = e2e::scratch_dir(std::string("conf_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override { ASSERT_EQ(chdir(old_), 0); }
-  std::string dir_;
-  char old_[4096];
+  Settings() : ScratchFolderTest("conf_") {}
 };
 
 TEST_F(Settings, MissingFileLeavesTheDefaultBindings) {

@@ -13,6 +13,7 @@
 #include "host/devcontext.h"
 #include "host/transfer.h"
 #include "tests/common/fixtures.h"
+#include "tests/host/scratch_test.h"
 
 namespace {
 
@@ -37,12 +38,7 @@ class TransferQueueTest : public ::testing::Test {
     fixtures::RemoveTree(dir_);
   }
   // The core-log text written since the last call.
-  std::string TakeLog() {
-    close_nimb_log();
-    std::string text = fixtures::ReadFile(NIMB_CORE_LOG_NAME);
-    open_nimb_log();
-    return text;
-  }
+  std::string TakeLog() { return e2e::take_core_log(); }
 
   std::string dir_;
   char old_cwd_[4096];

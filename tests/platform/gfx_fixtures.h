@@ -2,12 +2,10 @@
 // a scratch folder.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "platform/files.h"
+#include "tests/common/fixtures.h"
 
 namespace gfx_fixture {
 
@@ -20,7 +18,7 @@ inline void put32(std::vector<uint8_t>& b, uint32_t v) {
   put16(b, v >> 16);
 }
 
-struct BmpSpec {
+struct BmpLayout {
   int width = 0;
   int height = 0;  // negative: top-down
   int bpp = 24;
@@ -32,7 +30,7 @@ struct BmpSpec {
 
 // The whole file: file header, info header (40 bytes or a zero-filled V4/V5
 // tail), palette, pixel data.
-inline std::vector<uint8_t> bmp_bytes(const BmpSpec& s) {
+inline std::vector<uint8_t> bmp_bytes(const BmpLayout& s) {
   std::vector<uint8_t> b;
   const uint32_t off = 14 + s.header_size + uint32_t(s.palette.size()) * 4;
   b.push_back('B');
@@ -83,37 +81,25 @@ inline std::vector<uint8_t> pack_rgb(const std::vector<uint32_t>& px, int w, int
   return out;
 }
 
+// One scratch folder at a time: made at first use, removed by remove_scratch.
+inline std::string& scratch_slot() {
+  static std::string dir;
+  return dir;
+}
 inline std::string scratch_dir() {
-  std::string d = "/tmp/yeltwin_gfx_" + std::to_string(getpid());
-  _mkdir(d.c_str());
-  return d;
+  std::string& dir = scratch_slot();
+  if (dir.empty()) dir = fixtures::MakeScratchDir("gfx");
+  return dir;
 }
-
-// Files the tests leave in the scratch folder, removed with it at the end.
-inline std::vector<std::string>& scratch_files() {
-  static std::vector<std::string> files;
-  return files;
-}
-inline std::string scratch_path(const std::string& name) {
-  std::string path = scratch_dir() + "/" + name;
-  for (const std::string& f : scratch_files())
-    if (f == path) return path;
-  scratch_files().push_back(path);
-  return path;
-}
+inline std::string scratch_path(const std::string& name) { return scratch_dir() + "/" + name; }
 inline void remove_scratch() {
-  for (const std::string& f : scratch_files()) plat_remove(f.c_str());
-  scratch_files().clear();
-  plat_remove(scratch_dir().c_str());
+  fixtures::RemoveTree(scratch_slot());
+  scratch_slot().clear();
 }
 
 inline std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
   std::string path = scratch_path(name);
-  FILE* f = plat_fopen(path.c_str(), "wb");
-  if (f) {
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
+  fixtures::WriteFile(path, std::string(bytes.begin(), bytes.end()));
   return path;
 }
 

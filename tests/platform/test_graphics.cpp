@@ -16,7 +16,7 @@
 #include "platform/window.h"
 #include "tests/platform/gfx_fixtures.h"
 
-using gfx_fixture::BmpSpec;
+using gfx_fixture::BmpLayout;
 
 namespace {
 
@@ -511,12 +511,12 @@ TEST_F(Graphics, LoadsBmpFormats) {
 
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpLayout layout;
     std::vector<uint32_t> want;
   };
   std::vector<Case> cases;
   {
-    BmpSpec s;
+    BmpLayout s;
     s.width = W;
     s.height = H;
     s.bpp = 24;
@@ -524,7 +524,7 @@ TEST_F(Graphics, LoadsBmpFormats) {
     cases.push_back({"24-bit bottom-up", s, pic});
   }
   {
-    BmpSpec s;
+    BmpLayout s;
     s.width = W;
     s.height = -H;
     s.bpp = 32;
@@ -532,7 +532,7 @@ TEST_F(Graphics, LoadsBmpFormats) {
     cases.push_back({"32-bit top-down", s, pic});
   }
   {
-    BmpSpec s;
+    BmpLayout s;
     s.width = W;
     s.height = H;
     s.bpp = 24;
@@ -542,7 +542,7 @@ TEST_F(Graphics, LoadsBmpFormats) {
   }
   {
     // 8-bit palette; rows bottom-up, each padded to 8 bytes.
-    BmpSpec s;
+    BmpLayout s;
     s.width = W;
     s.height = H;
     s.bpp = 8;
@@ -559,7 +559,7 @@ TEST_F(Graphics, LoadsBmpFormats) {
   }
   {
     // 4-bit, two pixels a byte, high nibble first.
-    BmpSpec s;
+    BmpLayout s;
     s.width = W;
     s.height = 1;
     s.bpp = 4;
@@ -569,7 +569,7 @@ TEST_F(Graphics, LoadsBmpFormats) {
   }
   {
     // 1-bit, top-down, high bit first.
-    BmpSpec s;
+    BmpLayout s;
     s.width = 10;
     s.height = -2;
     s.bpp = 1;
@@ -581,7 +581,7 @@ TEST_F(Graphics, LoadsBmpFormats) {
   }
   {
     // RLE8: a run, an absolute run, end of line, a delta, end of bitmap.
-    BmpSpec s;
+    BmpLayout s;
     s.width = 4;
     s.height = 2;
     s.bpp = 8;
@@ -597,7 +597,7 @@ TEST_F(Graphics, LoadsBmpFormats) {
     // 16 bits: 5-5-5 by default, 5-6-5 under bit fields (the three masks
     // follow the 40-byte header where a palette would be); the channels are
     // widened to 8 bits by repeating their high bits.
-    BmpSpec s;
+    BmpLayout s;
     s.width = 2;
     s.height = 1;
     s.bpp = 16;
@@ -610,20 +610,20 @@ TEST_F(Graphics, LoadsBmpFormats) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string path = gfx_fixture::write_file("pic.bmp", gfx_fixture::bmp_bytes(c.spec));
+    std::string path = gfx_fixture::write_file("pic.bmp", gfx_fixture::bmp_bytes(c.layout));
     int g = LoadImageAsGraph(path.c_str(), 0);
     ASSERT_GT(g, 0);
     int w = 0, h = 0;
     ASSERT_EQ(QueryGraphSize(g, &w, &h), 0);
-    EXPECT_EQ(w, c.spec.width);
-    EXPECT_EQ(h, c.spec.height < 0 ? -c.spec.height : c.spec.height);
+    EXPECT_EQ(w, c.layout.width);
+    EXPECT_EQ(h, c.layout.height < 0 ? -c.layout.height : c.layout.height);
     EXPECT_EQ(loaded(g, &w, &h), c.want);
     EXPECT_EQ(ReleaseHandle(g), 0);
   }
 }
 
 TEST_F(Graphics, LoadedBmpDrawsThroughTheKey) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 2;
   s.height = 1;
   s.bpp = 24;
@@ -640,7 +640,7 @@ TEST_F(Graphics, LoadedBmpDrawsThroughTheKey) {
 }
 
 TEST_F(Graphics, RefusesCorruptAndTruncatedBmp) {
-  BmpSpec good;
+  BmpLayout good;
   good.width = 3;
   good.height = 2;
   good.bpp = 8;
@@ -681,7 +681,7 @@ TEST_F(Graphics, RefusesCorruptAndTruncatedBmp) {
 
   // Bit-field masks with gaps in them have no 8-bit reading.
   for (uint32_t red : {0x00005u, 0x00F0F0u}) {
-    BmpSpec fields;
+    BmpLayout fields;
     fields.width = 1;
     fields.height = 1;
     fields.bpp = 32;
@@ -695,7 +695,7 @@ TEST_F(Graphics, RefusesCorruptAndTruncatedBmp) {
   }
 
   // RLE data without its end, and a run that runs rows past the picture.
-  BmpSpec rle = good;
+  BmpLayout rle = good;
   rle.compression = 1;
   rle.bits = {3, 1, 0, 0};
   EXPECT_EQ(LoadImageAsGraph(gfx_fixture::write_file("rle.bmp", gfx_fixture::bmp_bytes(rle)).c_str(), 0), -1);
@@ -715,7 +715,7 @@ TEST_F(Graphics, MutatedHeadersLoadAsStatedOrFail) {
   // states (and, under the sanitizers, reads nothing outside the file).
   std::vector<std::vector<uint8_t>> bases;
   {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 7;
     s.height = 3;
     s.bpp = 4;

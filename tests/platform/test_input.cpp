@@ -202,14 +202,8 @@ TEST_F(KeyScript, LoadsFromAFileAndNamesItInMessages) {
   ASSERT_FALSE(dir.empty());
   std::string good = dir + "/good.txt";
   std::string bad = dir + "/bad.txt";
-  FILE* f = std::fopen(good.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fputs("0 +DOWN\n1 -DOWN\n", f);
-  std::fclose(f);
-  f = std::fopen(bad.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fputs("0 +DOWN\n\n\n1 DOWN\n", f);
-  std::fclose(f);
+  ASSERT_TRUE(fixtures::WriteFile(good, "0 +DOWN\n1 -DOWN\n"));
+  ASSERT_TRUE(fixtures::WriteFile(bad, "0 +DOWN\n\n\n1 DOWN\n"));
 
   ASSERT_TRUE(platform_load_key_script_file(good.c_str()));
   platform_key_script_step(0);
@@ -236,11 +230,7 @@ std::string write_keys_file(const char* name, const char* text) {
   std::string dir = std::string(YELTWIN_BINARY_DIR) + "/key_script_env";
   mkdir(dir.c_str(), 0777);
   std::string path = dir + "/" + name;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return "";
-  std::fputs(text, f);
-  std::fclose(f);
-  return path;
+  return fixtures::WriteFile(path, text) ? path : "";
 }
 
 // The script named by YELTWIN_KEYS is read at the first use. Each case runs

@@ -38,10 +38,7 @@ std::string snd_dir() {
 }
 
 bool snd_write(const std::string& path, const std::vector<unsigned char>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  return fixtures::WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 std::vector<float> snd_tone(int rate, int ms) {
