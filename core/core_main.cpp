@@ -5,7 +5,7 @@
 
 #include "classlib/screenmode.h"
 #include "core/placeholders.h"
-#include "core/records.h"
+#include "records/records.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
 #include "host/ggame.h"

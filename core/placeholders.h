@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/records.h"
+#include "records/records.h"
 
 // Title scene.
 int32_t title_init();

@@ -7,7 +7,7 @@
 #include "classlib/dgcontrol.h"
 #include "classlib/gstr.h"
 #include "classlib/screenmode.h"
-#include "core/records.h"
+#include "records/records.h"
 #include "host/corelog.h"
 #include "host/nimbconf.h"
 #include "platform/files.h"

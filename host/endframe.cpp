@@ -1,7 +1,7 @@
 #include "host/endframe.h"
 
 #include "classlib/dgcontrol.h"
-#include "core/records.h"
+#include "records/records.h"
 #include "host/devcontext.h"
 #include "host/ggame.h"
 #include "host/inputcap.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "classlib/dicontrol.h"
-#include "core/records.h"
+#include "records/records.h"
 
 enum { INPUT_RECORD_HEADER_BYTES = 296 };
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/records.h"
+#include "records/records.h"
 #include "host/corelog.h"
 #include "platform/files.h"
 

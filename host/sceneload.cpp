@@ -5,7 +5,7 @@
 #include "classlib/dgcontrol.h"
 #include "classlib/dshow.h"
 #include "classlib/screenmode.h"
-#include "core/records.h"
+#include "records/records.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/mapstore.h"

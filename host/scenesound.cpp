@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "classlib/dshow.h"
-#include "core/records.h"
+#include "records/records.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/resource_settings.h"

@@ -1,6 +1,6 @@
 #include "host/transfer.h"
 
-#include "core/records.h"
+#include "records/records.h"
 #include "host/corelog.h"
 
 namespace {

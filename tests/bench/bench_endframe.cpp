@@ -7,10 +7,10 @@
 #include <string>
 
 #include "classlib/dgcontrol.h"
-#include "core/records.h"
+#include "records/records.h"
 #include "host/devcontext.h"
 #include "host/endframe.h"
-#include "host/entry.h"
+#include "entry/entry.h"
 #include "host/ggame.h"
 #include "platform/clock.h"
 #include "platform/headless.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/records.h"
+#include "records/records.h"
 #include "host/mapstore.h"
 #include "host/sceneload.h"
 #include "platform/files.h"

@@ -13,7 +13,7 @@
 
 #include "classlib/dgcontrol.h"
 #include "classlib/screenmode.h"
-#include "core/records.h"
+#include "records/records.h"
 #include "host/devcontext.h"
 #include "host/transfer.h"
 #include "platform/files.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "classlib/dgcontrol.h"
-#include "core/records.h"
+#include "records/records.h"
 #include "host/devcontext.h"
 #include "tests/common/fixtures.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/core_main.h"
 #include "core/placeholders.h"
-#include "core/records.h"
+#include "records/records.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <set>
 
-#include "core/records.h"
+#include "records/records.h"
 
 namespace {
 

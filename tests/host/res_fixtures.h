@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/records.h"
+#include "records/records.h"
 #include "host/corelog.h"
 #include "platform/files.h"
 #include "tests/classlib/dg_fixtures.h"

@@ -15,7 +15,7 @@
 #include "classlib/dgcontrol.h"
 #include "classlib/gstr.h"
 #include "classlib/screenmode.h"
-#include "core/records.h"
+#include "records/records.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/nimbconf.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/records.h"
+#include "records/records.h"
 #include "scratch_test.h"
 #include "host/devcontext.h"
 #include "host/endframe.h"
-#include "host/entry.h"
+#include "entry/entry.h"
 #include "host/ggame.h"
 #include "host/inputcap.h"
 #include "host/nimbconf.h"

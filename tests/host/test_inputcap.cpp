@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "classlib/logfile.h"
-#include "core/records.h"
+#include "records/records.h"
 #include "scratch_test.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
-#include "host/entry.h"
+#include "entry/entry.h"
 #include "host/ggame.h"
 #include "host/inputcap.h"
 #include "host/nimbconf.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/records.h"
+#include "records/records.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/transfer.h"

@@ -1,4 +1,4 @@
-// The program entry lives in the host (host/entry.cpp); this file only
+// The program entry lives in entry/entry.cpp; this file only
 // forwards to it so that the executable target has a source of its own.
 int yeltwin_main(int argc, char** argv);
 

@@ -1,4 +1,4 @@
-#include "host/entry.h"
+#include "entry/entry.h"
 
 #include <cstdio>
 #include <new>
@@ -18,31 +18,18 @@
 #include "platform/files.h"
 #include "platform/window.h"
 
-// Static objects, built in this order (the sound manager is the class
-// library's own static object).
-namespace {
-CNimbConfParser g_settings;
-CLogFile g_info_log;
-CLogFile g_error_log;
-DICONTROL g_input_reader(DICONTROL_RECORD_STEP);
-}  // namespace
-
-CNimbConfParser& nimb_conf() { return g_settings; }
-CLogFile& host_info_log() { return g_info_log; }
-CLogFile& host_error_log() { return g_error_log; }
-DICONTROL& host_input_reader() { return g_input_reader; }
 
 namespace {
 
 void SetDefaultScreenMode() {
   CGScreenMode* sm = CGScreenMode::GetInstance();
   if (!sm) {
-    WriteErrorToLog(&g_error_log, "::SetDefaultScreenMode : CGScreenMode オブジェクトを取得できませんでした。");
+    WriteErrorToLog(&host_error_log(), "::SetDefaultScreenMode : CGScreenMode オブジェクトを取得できませんでした。");
     MessageBoxA(nullptr, "画面モード設定用オブジェクトの作成に失敗しました。", "Error", MB_OK);
     return;
   }
   if (!sm->Initialize()) {
-    WriteErrorToLog(&g_error_log, "::SetDefaultScreenMode : CGScreenMode オブジェクトの初期化に失敗しました。");
+    WriteErrorToLog(&host_error_log(), "::SetDefaultScreenMode : CGScreenMode オブジェクトの初期化に失敗しました。");
     MessageBoxA(nullptr, "画面モード設定用オブジェクトの初期化に失敗しました。", "Error", MB_OK);
     CGScreenMode::ReleaseInstance();
     return;
@@ -68,29 +55,29 @@ int host_shutdown() {
   if (CGGame* game = CGGame::GetInstance()) game->Release();
   CGScreenMode::ReleaseInstance();
   TerminateLibrary();
-  g_info_log.Close();
-  g_error_log.Close();
+  host_info_log().Close();
+  host_error_log().Close();
   // A recording still open is written with its header, or not at all.
   input_record_shutdown();
-  g_input_reader.EndRecordReplay(nullptr, 0);
+  host_input_reader().EndRecordReplay(nullptr, 0);
   return 1;
 }
 
 int WinMain(void*, void*, const char* command_line, int) {
-  if (!install_log(g_info_log, NIMB_WIN_LOG_NAME)) return 0;
-  SetLogFile(&g_info_log);
-  if (!install_log(g_error_log, NIMB_WIN_ERROR_LOG_NAME)) return 0;
-  SetErrorLogFile(&g_error_log);
+  if (!install_log(host_info_log(), NIMB_WIN_LOG_NAME)) return 0;
+  SetLogFile(&host_info_log());
+  if (!install_log(host_error_log(), NIMB_WIN_ERROR_LOG_NAME)) return 0;
+  SetErrorLogFile(&host_error_log());
 
   SetDefaultScreenMode();
-  g_settings.Load();
+  nimb_conf().Load();
 
   // Without the screen-mode object the window size cannot be applied.
   CGScreenMode* sm = CGScreenMode::GetInstance();
   if (!sm) return -1;
   sm->SetFullScreen(0);
-  sm->SetWidth(g_settings.WINDOWMODE_WIDTH);
-  sm->SetHeight(g_settings.WINDOWMODE_HEIGHT);
+  sm->SetWidth(nimb_conf().WINDOWMODE_WIDTH);
+  sm->SetHeight(nimb_conf().WINDOWMODE_HEIGHT);
   sm->Update();
 
   CGStr line(command_line ? command_line : "");
@@ -101,7 +88,7 @@ int WinMain(void*, void*, const char* command_line, int) {
   if (!argv) return -1;
   for (int32_t i = 0; i < count; ++i) argv[i] = pieces.GetAt(i);
 
-  int32_t parsed = parse_options(count, argv, g_settings.XVI_MODE, g_settings.GAME_LEVEL);
+  int32_t parsed = parse_options(count, argv, nimb_conf().XVI_MODE, nimb_conf().GAME_LEVEL);
   delete[] argv;
   if (parsed == 1) {
     char text[VERSION_TEXT_SIZE];
@@ -122,17 +109,17 @@ int WinMain(void*, void*, const char* command_line, int) {
     MessageBoxA(nullptr, text, "Error", MB_OK);
     return 1;
   }
-  if (g_settings.SCORE_LOG == 1) g_launch_options.score_log = 1;
+  if (nimb_conf().SCORE_LOG == 1) g_launch_options.score_log = 1;
 
   SetWindowCaption("Yeltwin");
-  EnableVSyncWait(g_settings.WAIT_VSYNC ? 1 : 0);
+  EnableVSyncWait(nimb_conf().WAIT_VSYNC ? 1 : 0);
   ChangeWindowMode(1);
   SetGraphMode(sm->GetWidth(), sm->GetHeight(), 32, 60);
   if (InitializeLibrary() == -1) return -1;
 
   CGGame* game = CGGame::GetInstance();
   if (!game || !game->Prepare()) {
-    WriteErrorToLog(&g_error_log, "::WinMain : CGGameオブジェクトの事前準備に失敗しました。\n");
+    WriteErrorToLog(&host_error_log(), "::WinMain : CGGameオブジェクトの事前準備に失敗しました。\n");
     host_shutdown();
     return 181;
   }
@@ -141,7 +128,7 @@ int WinMain(void*, void*, const char* command_line, int) {
   if (nimbcore_main() != 0) {
     static const char* const text = "nimbcoreがエラーで終了しました。";
     MessageBoxA(nullptr, text, "Error", MB_OK);
-    WriteErrorToLog(&g_error_log, "%s", text);
+    WriteErrorToLog(&host_error_log(), "%s", text);
     // A failed start of the core is a failure of the program.
     exit_code = 1;
   }
