@@ -4,7 +4,13 @@
 #include <cstring>
 
 #include "classlib/screenmode.h"
-#include "core/placeholders.h"
+#include "core/scenes/ending.h"
+#include "core/scenes/intermission.h"
+#include "core/scenes/score_log.h"
+#include "core/scenes/title.h"
+#include "core/stage/stage_loop.h"
+#include "core/stage/stage_setup.h"
+#include "core/stage/stage_tables.h"
 #include "records/records.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"

@@ -135,103 +135,10 @@ struct score_status {
 };
 static_assert(sizeof(score_status) == (9 + 6 + 11) * 4, "score_status layout");
 
-// ---------------------------------------------------------------------------
-// Game objects.
-
-struct motion {
-  int32_t ax, ay;  // 8.8
-  int32_t vx, vy;  // 8.8
-  int32_t x, y;    // 8.8
-  int32_t px, py;  // whole pixels
-};
-static_assert(sizeof(motion) == 32, "motion is eight words");
-
-struct box4 {
-  int32_t x1, y1, x2, y2;
-};
-
-struct map_hit_result {
-  int32_t ceiling;
-  int32_t floor;
-  int32_t wall_left;
-  int32_t wall_right;
-  int32_t water;
-};
-
-struct object_base;
-typedef int32_t (*object_update_fn)(void* self);
-typedef void (*object_draw_fn)(void* self);
-typedef int32_t (*object_map_move_fn)(object_base* obj, int32_t flag, map_hit_result* res);
-typedef void (*object_hit_fn)(int32_t kind, void* self, void* other, int32_t damage);
-
-struct object_base {
-  int32_t slot;
-  int32_t frames;
-  motion cur;   // current motion
-  motion prev;  // motion of the previous frame
-  box4 map_box;
-  box4 hit_box;
-  int32_t offscreen;
-  int32_t alive;
-  int32_t facing;  // 4 left, 6 right
-  int32_t anim;
-  map_hit_result map_hit;
-  int32_t work[2];  // counters of the object's own kind
-  object_update_fn update;
-  object_draw_fn draw;
-  object_map_move_fn map_move;
-  object_hit_fn hit;
-};
-
-// The kind records: each embeds object_base; the words behind it belong to
-// the kind's own code.
-#define YELTWIN_KIND_RECORD(name, words) \
-  struct name {                          \
-    object_base base;                    \
-    name* prev;                          \
-    name* next;                          \
-    int32_t own[words];                  \
-  }
-YELTWIN_KIND_RECORD(subweapon, 16);
-YELTWIN_KIND_RECORD(enemy, 32);
-YELTWIN_KIND_RECORD(enemy_bullet, 16);
-YELTWIN_KIND_RECORD(explosion, 8);
-YELTWIN_KIND_RECORD(item, 8);
-YELTWIN_KIND_RECORD(effect, 16);
-#undef YELTWIN_KIND_RECORD
-
-struct player_record {
-  object_base base;
-  int32_t own[64];
-};
-struct blade_record {
-  object_base base;
-  int32_t own[32];
-};
-struct ring_piece {
-  object_base base;
-  int32_t own[8];
-};
-struct ring_record {
-  object_base base;
-  ring_piece pieces[8];
-  int32_t own[32];
-};
-
-template <typename T, int N>
-struct object_pool {
-  T records[N];
-  int32_t free_stack[N];
-  int32_t top;  // -1 when no slot is free
-  T* head;      // newest active record
-};
-
-template <int CAP>
-struct hit_grid {
-  uint8_t cells[4][4][CAP];
-  uint8_t counts[4][4];
-  uint8_t hit_flags[CAP];
-};
+#include "records/object_base.h"
+#include "records/player_records.h"
+#include "records/enemy_records.h"
+#include "records/fx_records.h"
 
 // 74 integers: most alive at once, still to come, 24 rows of (type, param, count).
 struct section_spawn_table {

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "core/core_main.h"
-#include "core/placeholders.h"
+#include "core/scenes/ending.h"
+#include "core/stage/stage_tables.h"
 #include "records/records.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"

@@ -1,0 +1,15 @@
+// The blade slash, its waves and the bomb.
+#pragma once
+#include <cstdint>
+
+#include "records/records.h"
+
+// Starts a slash at the player (a_edge with the blade idle).
+void start_blade();
+int32_t move_blade(void* self);
+void draw_blade(void* self);
+// kind 1 and 2 waves, 3 bomb; positions and speeds 8.8.
+void appear_subeweapon(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy);
+int32_t wave_update(void* self);
+void wave_draw(void* self);
+int32_t bomb_update(void* self);

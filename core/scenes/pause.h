@@ -1,0 +1,12 @@
+// The pause menu, the continue prompt and the game-over fade.
+#pragma once
+#include <cstdint>
+
+int32_t pause_menu();
+void exec_continue();
+// The continue display of main state 2 (before build_frame_sprites).
+void draw_continue();
+// One frame of the game-over fade of main state 3.
+void game_over_fade_step();
+// The continue choice: 1 YES, 0 NO.
+extern int32_t continue_choice;

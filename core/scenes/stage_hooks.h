@@ -1,0 +1,22 @@
+// Each stage's parallax, animated tiles and section events.
+#pragma once
+#include <cstdint>
+
+void default_scroll_hook();
+void st1_scroll_hook();
+void st1_anim_hook();
+void st2_anim_hook();
+void st3_scroll_hook();
+void st3_anim_hook();
+void st3_event_hook(int32_t section);
+void st4_scroll_hook();
+void st4_anim_hook();
+void st5_scroll_hook();
+void st5_anim_hook();
+void st5_event_hook(int32_t section);
+void st6_scroll_hook();
+void st6_anim_hook();
+
+// The stage globals that exec_stage_main resets.
+void st4_anim_reset();
+void st5_scroll_reset();

@@ -1,0 +1,5 @@
+// The title scene.
+#pragma once
+#include <cstdint>
+
+int32_t title_init();

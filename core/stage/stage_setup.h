@@ -1,0 +1,7 @@
+// Stage preparation and the start of a stage.
+#pragma once
+#include <cstdint>
+
+// 0, or -1 when the render target or the map pages cannot be prepared.
+int32_t prepare_stage_context(int32_t stage);
+int32_t stage_init(int32_t stage);

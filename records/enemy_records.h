@@ -1,0 +1,34 @@
+// Enemies (bosses included) and the bullets of enemies and bosses.
+#pragma once
+#include <cstdint>
+
+#include "records/object_base.h"
+
+struct enemy;
+typedef void (*enemy_fire_fn)(enemy* e);
+
+enum { ENEMY_SHOT_RING = 64, ENEMY_WORK_WORDS = 5 };
+
+struct enemy {
+  int32_t group;  // spawn group 0 or 1; negative: none
+  int32_t type;   // 1 to 23
+  int32_t param;
+  int32_t hit_points;
+  int32_t max_hit_points;
+  int32_t damaged;
+  object_base base;
+  int32_t shot_ring[ENEMY_SHOT_RING];  // countdowns of delayed shots
+  int32_t shot_read;
+  int32_t shot_write;
+  enemy_fire_fn fire;
+  int32_t work[ENEMY_WORK_WORDS];
+  enemy* prev;
+  enemy* next;
+};
+
+struct enemy_bullet {
+  int32_t kind;  // 0 to 10 and 15 enemy kinds, 11 to 14 boss kinds
+  object_base base;
+  enemy_bullet* prev;
+  enemy_bullet* next;
+};
