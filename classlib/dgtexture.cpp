@@ -1,6 +1,7 @@
 #include "classlib/dgtexture.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -213,11 +214,16 @@ int C2DObject::Draw(DGDeviceInfo*, int32_t left, int32_t top, int32_t right, int
                     int32_t x, int32_t y, int32_t mirrorX, int32_t mirrorY, int32_t, float) {
   int32_t srcX = left < right ? left : right;
   int32_t srcY = top < bottom ? top : bottom;
-  int32_t w = (right > left ? right - left : left - right) + 1;
-  int32_t h = (bottom > top ? bottom - top : top - bottom) + 1;
+  // Extreme rectangles and centres overflow 32 bits; what lies beyond the
+  // int range is held at its edge, far outside any picture or target.
+  auto to_int = [](int64_t v) {
+    return static_cast<int>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+  };
+  const int64_t w = (right > left ? int64_t(right) - left : int64_t(left) - right) + 1;
+  const int64_t h = (bottom > top ? int64_t(bottom) - top : int64_t(top) - bottom) + 1;
   int handle = Texture != nullptr ? Texture->GetHandle() : -1;
-  if (DrawGraphRegion(x - Center.x, y - Center.y, srcX, srcY, w, h, handle, 1, mirrorX,
-                      mirrorY) != 0) {
+  if (DrawGraphRegion(to_int(int64_t(x) - Center.x), to_int(int64_t(y) - Center.y), srcX, srcY,
+                      to_int(w), to_int(h), handle, 1, mirrorX, mirrorY) != 0) {
     PrintErrorLog("C2DObject::Draw : プリミティブの描画に失敗しました。\n");
     PrintErrorLog("C2DObject::Draw : 対応しようがないので、そのまま処理を続行します。\n");
   }

@@ -304,8 +304,12 @@ int DICONTROL::ReplayFrame() {
 
 int DICONTROL::BeginRecord(const char* path) {
   EndRecordReplay(nullptr, 0);
+  if (!path) {
+    PrintErrorLog("DICONTROL::BeginRecord : 入力記録のファイル名が指定されていません。\n");
+    return 0;
+  }
   // A cut path would write the recording somewhere else.
-  if (!path || std::strlen(path) >= sizeof RecordPath) {
+  if (std::strlen(path) >= sizeof RecordPath) {
     PrintErrorLog("DICONTROL::BeginRecord : 入力記録のファイル名が長すぎます。\n");
     return 0;
   }
@@ -358,6 +362,12 @@ int DICONTROL::WriteRecording(const void* header, int header_bytes) {
     return 0;
   }
   return 1;
+}
+
+void DICONTROL::StopRecord() {
+  if (!Recording) return;
+  Recording = 0;
+  EndRecordReplay(nullptr, 0);
 }
 
 void DICONTROL::EndRecordReplay(const void* header, int header_bytes) {

@@ -113,6 +113,8 @@ class DICONTROL : public CUtils {
   int BeginRecord(const char* path);
   int BeginReplay(const char* path, int header_bytes);
   void EndRecordReplay(const void* header, int header_bytes);
+  // Ends a recording without writing anything: its records are dropped.
+  void StopRecord();
   int RecordFrame();
   int ReplayFrame();
 

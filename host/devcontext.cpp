@@ -25,7 +25,10 @@ CDevsContextWin* CDevsContextWin::GetInstance() {
   return g_devs_context;
 }
 
-CDevsContextWin::CDevsContextWin() : txt_graphic(0), bgm_volume(0), se_volume(0) { Reset(); }
+CDevsContextWin::CDevsContextWin()
+    : txt_graphic(0), bgm_volume(0), se_volume(0), screenshot_served(false) {
+  Reset();
+}
 
 CDevsContextWin::~CDevsContextWin() { Reset(); }
 
@@ -215,25 +218,18 @@ int32_t video() {
 
 // ------------------------------------------------------- present and screens
 
-namespace {
-// Set once a screenshot has been saved for the current press; the same
-// capture presented again (slow-down, hit-stop) saves nothing more.
-bool g_screenshot_served = false;
-}  // namespace
-
-void present_frame_input_captured() { g_screenshot_served = false; }
-
 int32_t present_frame() {
   input_state* in = wa_input();
+  CDevsContextWin* ctx = CDevsContextWin::GetInstance();
   if (in->fullscreen_request == 1) {
     toggle_fullscreen();
     in->fullscreen_request = 2;
   }
   const int32_t result = video();
   if (!in->screenshot_edge) {
-    g_screenshot_served = false;
-  } else if (!g_screenshot_served) {
-    g_screenshot_served = true;
+    ctx->screenshot_served = false;
+  } else if (!ctx->screenshot_served) {
+    ctx->screenshot_served = true;
     CGStr path = screenshot_path();
     CGScreenMode* sm = CGScreenMode::GetInstance();
     if (path.GetLength() > 0 && sm != nullptr)

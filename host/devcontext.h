@@ -28,6 +28,10 @@ class CDevsContextWin {
   // pages, tbg_count and tbg_buff 0; rtt_index -1. txt_graphic and the
   // volumes are kept.
   void Reset();
+  // A new frame of input was latched: present_frame() may save the next
+  // screenshot. It saves at most one per capture, so frames presented again
+  // with the same press edge (slow-down, hit-stop) save no second picture.
+  void InputCaptured() { screenshot_served = false; }
 
   uint8_t pal_block_present[DEVS_PAL_BLOCKS];
   int32_t sp_pattern[DEVS_PAL_BLOCKS][DEVS_PATTERNS];  // [block][pattern]
@@ -39,6 +43,7 @@ class CDevsContextWin {
   int32_t rtt_index;                                   // "RTT", -1 while there is none
   int32_t bgm_volume;
   int32_t se_volume;
+  bool screenshot_served;  // a screenshot was saved since the last capture
 
  private:
   CDevsContextWin();
@@ -59,14 +64,10 @@ int32_t video();
 int32_t draw_bg_plane(int32_t plane);
 
 // Serves a full-screen request (request 1 -> toggle, request := 2), runs
-// video() and saves a screenshot on the screenshot press edge. The result
-// of video().
+// video() and saves a screenshot on the screenshot press edge, once per
+// captured frame of input (CDevsContextWin::InputCaptured). The result of
+// video().
 int32_t present_frame();
-// The input capture calls this each time it latches a new frame of input.
-// present_frame() saves at most one screenshot per capture, so frames that
-// are presented again with the same press edge (slow-down, hit-stop) do not
-// save a second picture.
-void present_frame_input_captured();
 
 // Switches between window and full screen.
 void toggle_fullscreen();

@@ -171,7 +171,7 @@ int32_t system_capture_input() {
   else
     in->fullscreen_request = 0;
 
-  present_frame_input_captured();
+  CDevsContextWin::GetInstance()->InputCaptured();
   return 0;
 }
 
@@ -329,8 +329,7 @@ void input_record_shutdown() {
       write_recording();
     } else {
       // Records without their header could not be replayed.
-      reader.Recording = 0;
-      reader.EndRecordReplay(nullptr, 0);
+      reader.StopRecord();
     }
   }
   g_saved = false;

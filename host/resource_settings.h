@@ -1,6 +1,7 @@
 // The resource settings record: sound folders, music per scene and column,
 // and the sound-effect definitions. Every string is a heap copy it owns.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 enum { RESOURCE_SCENE_ROWS = 8, RESOURCE_BGM_COLUMNS = 14, RESOURCE_SE_COUNT = 23 };
@@ -45,6 +46,8 @@ int32_t set_se_setting(const resource_line& line);
 // The id 0 to 22 of a sound-effect name (exact match), or -1 with a line.
 int32_t get_se_id(const char* name);
 
-// Test hook: the n-th string copy of the parser from now on fails
-// (1 = the next one); 0 turns it off.
-void resource_settings_fail_copy(int32_t n);
+// Where the parser's string copies come from: std::malloc unless another
+// allocator is installed (tests do, to make copies fail); null restores
+// std::malloc. Whatever it returns is released with std::free.
+using resource_text_allocator = void* (*)(size_t);
+void set_resource_text_allocator(resource_text_allocator allocate);

@@ -2,8 +2,8 @@
 
 namespace {
 
-constexpr int64_t kMaxSide = 32768;
-constexpr int64_t kMaxPixels = int64_t(1) << 26;
+constexpr int64_t kMaxSide = BMP_MAX_SIDE;
+constexpr int64_t kMaxPixels = BMP_MAX_PIXELS;
 
 uint32_t rd16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
 uint32_t rd32(const uint8_t* p) {
@@ -192,13 +192,16 @@ bool bmp_decode(const uint8_t* data, size_t size, int* width, int* height,
   if (off_bits > size) return false;
   const uint8_t* src = data + off_bits;
   const size_t avail = size - off_bits;
+  const bool rle = L.compression == 1 || L.compression == 2;
+  const size_t stride = size_t(((L.width * L.bpp + 31) / 32) * 4);
+  // What the file holds decides before the picture is allocated: rows for
+  // plain data, at least an end-of-bitmap mark for RLE.
+  if (rle ? avail < 2 : stride * size_t(L.height) > avail) return false;
   std::vector<uint32_t> out(size_t(L.width * L.height), 0);
 
-  if (L.compression == 1 || L.compression == 2) {
+  if (rle) {
     if (!decode_rle(src, avail, L, &out)) return false;
   } else {
-    const size_t stride = size_t(((L.width * L.bpp + 31) / 32) * 4);
-    if (stride * size_t(L.height) > avail) return false;
     for (int64_t row = 0; row < L.height; ++row) {
       const uint8_t* s = src + size_t(row) * stride;
       int64_t y = L.top_down ? row : L.height - 1 - row;

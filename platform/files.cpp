@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -101,7 +102,15 @@ FILE* plat_fopen(const char* path, const char* mode) {
   for (const char* c = mode; *c != 0; ++c) {
     if (*c != 't') m += *c;
   }
-  return std::fopen(platform_path(path).c_str(), m.c_str());
+  FILE* f = std::fopen(platform_path(path).c_str(), m.c_str());
+  // Linux opens a folder for reading; the runtime this stands in for does not.
+  struct stat st;
+  if (f != nullptr && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return f;
 }
 
 bool plat_read_file(const char* path, std::string* out, size_t max_bytes) {

@@ -13,7 +13,8 @@
 // up case-insensitively in its folder (the first match in name order).
 std::string platform_path(const char* path);
 
-// fopen through platform_path; "t" in the mode is dropped.
+// fopen through platform_path; "t" in the mode is dropped. A folder does
+// not open, in any mode.
 FILE* plat_fopen(const char* path, const char* mode);
 // remove through platform_path; 0 or -1.
 int plat_remove(const char* path);

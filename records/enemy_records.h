@@ -1,5 +1,6 @@
 // Enemies (bosses included) and the bullets of enemies and bosses.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "records/object_base.h"
@@ -26,9 +27,15 @@ struct enemy {
   enemy* next;
 };
 
+static_assert(offsetof(enemy, shot_read) == offsetof(enemy, shot_ring) + ENEMY_SHOT_RING * 4,
+              "the shot ring holds 64 countdowns");
+static_assert(sizeof(void*) != 8 || sizeof(object_base) == 184, "object_base layout");
+static_assert(sizeof(void*) != 8 || sizeof(enemy) == 520, "enemy carries all of its named fields");
+
 struct enemy_bullet {
   int32_t kind;  // 0 to 10 and 15 enemy kinds, 11 to 14 boss kinds
   object_base base;
   enemy_bullet* prev;
   enemy_bullet* next;
 };
+static_assert(sizeof(void*) != 8 || sizeof(enemy_bullet) == 208, "enemy_bullet layout");

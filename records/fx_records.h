@@ -26,3 +26,7 @@ struct item {
   item* prev;
   item* next;
 };
+
+static_assert(sizeof(void*) != 8 || sizeof(explosion) == 200, "explosion layout");
+static_assert(sizeof(void*) != 8 || sizeof(effect) == 216, "effect layout");
+static_assert(sizeof(void*) != 8 || sizeof(item) == 216, "item layout");

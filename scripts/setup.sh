@@ -3,13 +3,21 @@
 # builds into $BUILD_DIR (default build/), and generates the demo data set
 # into the game's working folder $BUILD_DIR/game.
 # YELTWIN_SANITIZE=1 builds with AddressSanitizer and UBSan.
+# YELTWIN_FUZZ=1 instead builds only the fuzz targets with clang (default
+# folder build-fuzzer/); it also installs clang and libclang-rt-14-dev.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+FUZZ="${YELTWIN_FUZZ:-0}"
+if [ "$FUZZ" = "1" ]; then
+  BUILD_DIR="${BUILD_DIR:-$ROOT/build-fuzzer}"
+else
+  BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+fi
 
 PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
           zlib1g-dev libgtest-dev libbenchmark-dev libvorbis-dev libogg-dev
           libopusenc-dev libopusfile-dev)
+[ "$FUZZ" = "1" ] && PACKAGES+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -20,6 +28,13 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi
+
+if [ "$FUZZ" = "1" ]; then
+  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DYELTWIN_FUZZ=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$BUILD_DIR" -j "$(nproc)"
+  exit 0
 fi
 
 SAN=OFF

@@ -65,9 +65,21 @@ void glyph_cell(Image& img, int n, const std::string& s, uint8_t c, int scale = 
   img.text_shadow(x + (kCell - w) / 2 - 1, y, s, c, scale);
 }
 
-// Digits 0..9 as sprites.
+// Digits 0..9 as sprites: the status display sets them 8 or 9 pixels apart,
+// so each is the 5 x 7 font doubled in height only.
 void digit_cells(Image& img, int first, uint8_t c) {
-  for (int d = 0; d < 10; ++d) glyph_cell(img, first + d, std::string(1, char('0' + d)), c);
+  for (int d = 0; d < 10; ++d) {
+    Image g(kCell, kCell);
+    g.text_shadow(1, 0, std::string(1, char('0' + d)), c);
+    clear_cell(img, first + d);
+    int x0, y0;
+    cell_origin(first + d, x0, y0);
+    for (int y = 0; y < kCell / 2; ++y)
+      for (int x = 0; x < kCell; ++x) {
+        img.set(x0 + x, y0 + 2 * y, g.at(x, y));
+        img.set(x0 + x, y0 + 2 * y + 1, g.at(x, y));
+      }
+  }
 }
 
 // A word spread over `cells` consecutive cells.
@@ -532,13 +544,16 @@ Image stage_text_plane(const StageLayout& s) {
     int h = 40 + ((x * 7) % 97) / 3 + ((x / 64) % 2) * 20;
     for (int band = 0; band < 2; ++band) img.fill_rect(x, band * 512 + 256 - h, 1, h, ramp(hue + 7, 4));
   }
-  // Every 256 x 256 panel is labelled with its position.
+  // Every 256 x 256 panel is labelled with its position, in a shade just off
+  // the sky: the parallax brings the labels behind the status display and
+  // the sprites, which must stay readable over them.
   for (int py = 0; py < 4; ++py)
     for (int px = 0; px < 4; ++px) {
       int x = px * 256, y = py * 256;
       img.frame_rect(x, y, 256, 256, ramp(hue, 9));
-      img.text_shadow(x + 8, y + 8, "STAGE " + std::to_string(s.number), kWhite, 2);
-      img.text_shadow(x + 8, y + 28, std::to_string(x) + "," + std::to_string(y), kLightGrey);
+      const uint8_t dim = ramp(hue + 9, 8);
+      img.text(x + 8, y + 8, "STAGE " + std::to_string(s.number), dim);
+      img.text(x + 8, y + 18, std::to_string(x) + "," + std::to_string(y), dim);
     }
   // The shop panel at (0, 512), (0, 0) on stage 4.
   int sy = s.number == 4 ? 0 : 512;

@@ -32,3 +32,34 @@ void enemy_shot_countdown(enemy* e);
 
 void draw_boss_gauge(enemy* e, int32_t first, int32_t target);
 void draw_boss_parts(enemy* e, int32_t dy, int32_t pattern);
+
+// ---------------------------------------------------------------------------
+// Per-level tables. Levels are game_settings::game_level 0 (EASY) to 3
+// (HARD); types 1 to 23, column 0 unused.
+
+enum { ENEMY_TYPE_COUNT = 24, ENEMY_LEVELS = 4, COMBO_LEVELS = 6 };
+
+// A list for digits_add_list: a count, then up to nine (position, amount).
+struct digit_list {
+  int32_t v[19];
+};
+
+extern const int32_t enemy_hp_table[ENEMY_LEVELS][ENEMY_TYPE_COUNT];
+extern const int32_t enemy_fire_mask_table[ENEMY_LEVELS][ENEMY_TYPE_COUNT];
+extern const int32_t enemy_drop_table[ENEMY_TYPE_COUNT];
+extern const digit_list enemy_score_table[ENEMY_TYPE_COUNT][COMBO_LEVELS];
+extern const digit_list kill_point_table[COMBO_LEVELS];
+// By stage 1 to 6 (index 0 unused).
+extern const int32_t boss_down_pattern_table[7];
+// Index of type 14's fire routine (type14_fire_routine) by stage 1 to 6.
+extern const int32_t type14_fire_table[7];
+
+// game_level kept within 0 to 3, stage within 1 to 6: the tables' rows.
+int32_t enemy_level_index();
+int32_t enemy_stage_index();
+
+// The attribute byte of cell (col, row) of the attribute page in use; 0
+// outside the map or while no map is loaded.
+int32_t enemy_attr_cell(int32_t col, int32_t row);
+// 1 for the solid attributes 1, 3, 5, 6, 9, 10 and 11.
+int32_t attr_is_solid(int32_t attr);

@@ -4,6 +4,19 @@
 
 #include "records/records.h"
 
+// Bits of video_regs::pad_bits.
+enum {
+  PAD_UP = 0x80,
+  PAD_DOWN = 0x40,
+  PAD_LEFT = 0x20,
+  PAD_RIGHT = 0x10,
+  PAD_A = 0x02,
+  PAD_B = 0x04
+};
+
+// Magic-point thresholds.
+enum { MP_FULL = 0x8000, MP_DASH = 3072, MP_RELEASE = 6963 };
+
 // Clears the player record and sets it up at a stage start: position in
 // pixels, facing, state 1, boxes, callbacks, 120 frames of invincibility.
 void jiki_setup(int32_t px, int32_t py, int32_t facing);
@@ -11,3 +24,19 @@ void jiki_setup(int32_t px, int32_t py, int32_t facing);
 int32_t jiki_update(void* self);
 void jiki_draw(void* self);
 void jiki_on_hit(int32_t kind, void* self, void* other, int32_t damage);
+
+// Steps of jiki_update: the normal state, its controls, the charge decision.
+void jiki_control(player_record* p);
+// Sets vx, facing and the gravity; returns the pass-through flag.
+int32_t jiki_input(player_record* p, int32_t* gravity);
+void jiki_charge(player_record* p);
+
+// The pose transfer of the player's current state (and the charge glow);
+// the shop calls it to restore the player's patterns.
+void jiki_pose_transfer(const player_record* p);
+// The bomb-gauge pattern transfer.
+void jiki_gauge_transfer();
+
+// The direction the player walks by itself after a section clear: 4, 6 or 8,
+// or 5 for none.
+int32_t section_exit_direction(int32_t stage, int32_t section);

@@ -1,7 +1,15 @@
-// The ending and the all-clear log.
+// The ending: ten slides, the staff roll, the results and the all-clear log.
 #pragma once
 #include <cstdint>
 
 extern int32_t ending_finished;
-extern int64_t clear_time;  // -1: none
+// The calendar time taken when the results had scrolled in, -1 until then.
+extern int64_t clear_time;
+extern int32_t ending_save_request;
+
 int32_t exec_ending();
+void ending_staff_roll();
+void ending_results();
+void draw_ending_results();
+void save_all_clear_log();
+void write_all_clear_log(const char* path);

@@ -10,3 +10,10 @@ void draw_continue();
 void game_over_fade_step();
 // The continue choice: 1 YES, 0 NO.
 extern int32_t continue_choice;
+
+// The graphic-page scrolls of the continue picture and of the game-over
+// fade. build_frame_sprites sets page 3 to the magic gauge, so the stage
+// loop calls these after it in main states 2 and 3 (draw_continue and
+// game_over_fade_step already call them once).
+void continue_after_sprites();
+void game_over_after_sprites();

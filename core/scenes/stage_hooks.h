@@ -20,3 +20,8 @@ void st6_anim_hook();
 // The stage globals that exec_stage_main resets.
 void st4_anim_reset();
 void st5_scroll_reset();
+
+// The stage-4 animation counter and the stage-5 scroll targets (pixels).
+extern int32_t st4_anim_counter;
+extern int32_t st5_target_x;
+extern int32_t st5_target_y;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,42 @@ TEST_F(DgDrawTest, SpriteLandsOnItsCentreAndMirrorsInPlace) {
     ASSERT_EQ(dev_->DrawSprite(tex, local, at_x, at_y, c.mirrorX, c.mirrorY, -1, 0.0f), 1);
     EXPECT_EQ(Pixels(rt, &w, &h), px);
     ASSERT_EQ(dev_->RemoveSprite(sp), 1);
+  }
+}
+
+TEST_F(DgDrawTest, ExtremeRectanglesAndCentresDoNotOverflow) {
+  int32_t rt = AddClearedTarget(64, 64);
+  int32_t tex = AddCodedTexture(nullptr, "e.bmp", 16, 16);
+  int32_t sp = dev_->AddSprite(nullptr, tex, nullptr);
+  ASSERT_GE(sp, 0);
+  // A region from 0 to the largest corner is the whole texture.
+  ASSERT_EQ(dev_->SetSpriteRect(sp, 0, 0, INT32_MAX, INT32_MAX), 1);
+  ASSERT_EQ(dev_->SetSpriteCenter(sp, 0, 0), 1);
+  ASSERT_EQ(dev_->DrawSprite(sp, 4, 6, 0, 0, -1, 0.0f), 1);
+  int w, h;
+  std::vector<uint32_t> px = Pixels(rt, &w, &h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool in = x >= 4 && x < 20 && y >= 6 && y < 22;
+      ASSERT_EQ(px[y * w + x], in ? Code(x - 4, y - 6) : 0u) << "at (" << x << ", " << y << ")";
+    }
+  // Positions and regions that only exist beyond 32 bits draw nothing.
+  const struct {
+    const char* what;
+    DGRect rect;
+    int32_t cx, cy, x, y;
+  } far[] = {
+      {"corners at both ends", {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 0, 0, 0, 0},
+      {"centre at the lowest value", {0, 0, 15, 15}, INT32_MIN, INT32_MIN, 0, 0},
+      {"centre at the highest value", {0, 0, 15, 15}, INT32_MAX, 0, INT32_MIN, 0},
+  };
+  for (const auto& c : far) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(dev_->Clear(), 1);
+    ASSERT_EQ(dev_->SetSpriteRect(sp, c.rect.left, c.rect.top, c.rect.right, c.rect.bottom), 1);
+    ASSERT_EQ(dev_->SetSpriteCenter(sp, c.cx, c.cy), 1);
+    EXPECT_EQ(dev_->DrawSprite(sp, c.x, c.y, 1, 1, -1, 0.0f), 1);
+    EXPECT_EQ(Pixels(rt, &w, &h), std::vector<uint32_t>(size_t(64 * 64), 0u));
   }
 }
 

@@ -295,6 +295,27 @@ TEST(InputBindings, ButtonCountNeverExceedsTheTables) {
   reader.EndRecordReplay(nullptr, 0);
 }
 
+TEST_F(ScriptedInput, StopRecordDropsTheRecordsAndWritesNothing) {
+  const std::string path = scratch_dir() + "/stopped.dat";
+  plat_remove(path.c_str());
+  DICONTROL reader(4);
+  configure_defaults(reader);
+  Script("1 +X\n");
+  ASSERT_EQ(reader.BeginRecord(path.c_str()), 1);
+  for (int k = 0; k < 3; ++k) Frame(reader);
+  ASSERT_EQ(reader.Records->GetCount(), 3);
+  reader.StopRecord();
+  EXPECT_EQ(reader.IsRecording(), 0);
+  EXPECT_EQ(reader.Records->GetCount(), 0);
+  EXPECT_EQ(reader.RecordPath[0], '\0');
+  Frame(reader);
+  EXPECT_EQ(reader.Records->GetCount(), 0);
+  // Writing with a header afterwards finds no recording to write.
+  const uint8_t header[] = {1, 0, 6, 0};
+  reader.EndRecordReplay(header, sizeof header);
+  EXPECT_FALSE(PathFileExistsA(path.c_str()));
+}
+
 TEST_F(ScriptedInput, RecordingRoundTripsByteForByte) {
   const std::string path = scratch_dir() + "/roundtrip.dat";
   plat_remove(path.c_str());
@@ -554,9 +575,28 @@ TEST(InputReplay, MissingFileLeavesTheReaderIdle) {
   EXPECT_EQ(reader.IsRecording(), 0);
 }
 
-TEST(InputRecord, OverlongPathIsRefused) {
-  DICONTROL reader(16);
-  const std::string path = scratch_dir() + "/" + std::string(300, 'r') + ".dat";
-  EXPECT_EQ(reader.BeginRecord(path.c_str()), 0);
-  EXPECT_EQ(reader.IsRecording(), 0);
+TEST(InputRecord, MissingOrOverlongPathIsRefusedWithItsLine) {
+  const std::string log_path = scratch_dir() + "/begin_record.log";
+  const std::string overlong = scratch_dir() + "/" + std::string(300, 'r') + ".dat";
+  const struct {
+    const char* path;
+    const char* line;
+  } cases[] = {
+      {nullptr, "[error] DICONTROL::BeginRecord : 入力記録のファイル名が指定されていません。\n"},
+      {overlong.c_str(), "[error] DICONTROL::BeginRecord : 入力記録のファイル名が長すぎます。\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    CLogFile log;
+    log.SetFileName(log_path.c_str());
+    log.SetLevel(1);
+    SetErrorLogFile(&log);
+    DICONTROL reader(16);
+    EXPECT_EQ(reader.BeginRecord(c.path), 0);
+    EXPECT_EQ(reader.IsRecording(), 0);
+    SetErrorLogFile(nullptr);
+    log.Close();
+    EXPECT_EQ(fixtures::ReadFile(log_path), c.line);
+    plat_remove(log_path.c_str());
+  }
 }

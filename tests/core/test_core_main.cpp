@@ -101,9 +101,13 @@ TEST_F(CoreMain, EndingStateIsResetWhateverTheLoad) {
   run_ending();
   EXPECT_EQ(ending_finished, 0);
   EXPECT_EQ(clear_time, -1);
-  EXPECT_EQ(wa_stage()->timer, 8);
+  // With quit set the ending runs one frame: the set-up's transition step 8
+  // shows its frame and brings in the first slide.
+  EXPECT_EQ(wa_stage()->timer, 9);
+  EXPECT_EQ(wa_stage()->section, 1);
   EXPECT_EQ(wa_stage()->sprite_base, 64);
-  EXPECT_EQ(wa_video()->grp_scroll[0].y, 256);
+  EXPECT_EQ(wa_video()->grp_scroll[0].x, 0);
+  EXPECT_EQ(wa_video()->grp_scroll[0].y, 512);
   EXPECT_EQ(wa_video()->sprite_table[127].prio, 3);
 }
 

@@ -39,13 +39,18 @@ struct run_result {
   std::string out;
 };
 
-// Gives dir empty resource settings unless it has its own: the placeholder
-// scenes load nothing.
+// Gives dir empty resource settings unless it has its own (no music, no
+// sound effects), and links to the pictures and maps of the generated data
+// set in the build's game folder, which the scenes load.
 inline void ensure_resource_settings(const std::string& dir) {
   if (std::system(("mkdir -p '" + dir + "/resources/Win'").c_str()) != 0) return;
   for (const char* name : {"/resources/Win/RES.cnf", "/resources/Win/RES_XVI.cnf"}) {
     if (!file_exists(dir + name)) write_file(dir + name, "");
   }
+  const std::string data = std::string(YELTWIN_BINARY_DIR) + "/game/resources/Win";
+  const std::string link = "cd '" + dir + "/resources/Win' && for d in '" + data +
+                           "'/*/; do [ -e \"$(basename \"$d\")\" ] || ln -s \"${d%/}\" .; done";
+  if (file_exists(data)) (void)std::system(link.c_str());
 }
 
 // Runs yeltwin with `args` (already shell-quoted) in dir; with the key

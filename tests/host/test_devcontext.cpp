@@ -566,7 +566,7 @@ TEST_F(VideoTest, PresentFrameSavesOnePicturePerCapturedPress) {
   wa_video()->sprite_table[0] = sprite_entry{16, 16, 1 << 8, 3, 0};
   input_state* in = wa_input();
   in->screenshot_edge = 1;
-  present_frame_input_captured();
+  ctx_->InputCaptured();
   EXPECT_EQ(present_frame(), 0);
   ASSERT_TRUE(std::filesystem::exists("ScreenShot/SS00000.png"));
   const std::string png = ReadFile("ScreenShot/SS00000.png");
@@ -576,7 +576,7 @@ TEST_F(VideoTest, PresentFrameSavesOnePicturePerCapturedPress) {
   EXPECT_EQ(present_frame(), 0);
   EXPECT_FALSE(std::filesystem::exists("ScreenShot/SS00001.png"));
   // A new capture with a new press.
-  present_frame_input_captured();
+  ctx_->InputCaptured();
   EXPECT_EQ(present_frame(), 0);
   EXPECT_TRUE(std::filesystem::exists("ScreenShot/SS00001.png"));
   // A frame without the press, then a press again.

@@ -438,6 +438,11 @@ TEST_F(RecordReplay, MissingReplayFileFailsTheStart) {
   nimb_conf().REPLAY_MODE = 2;
   EXPECT_EQ(input_record_start(), -1);
   EXPECT_FALSE(host_input_reader().IsReplaying());
+  // A folder of that name is no replay file either: no header line.
+  ASSERT_EQ(::mkdir(INPUT_REPLAY_FILE, 0755), 0);
+  EXPECT_EQ(input_record_start(), -1);
+  EXPECT_FALSE(host_input_reader().IsReplaying());
+  EXPECT_EQ(info_log_text(), "");
 }
 
 TEST_F(RecordReplay, RefusedReplayFilesLeaveTheRunLive) {

@@ -245,3 +245,52 @@ TEST_F(PatternSheets, MissingTransferVariantsUseBlockZerosSheet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 56-byte RLE8 file that declares 8192 x 8192 pixels: only an end mark.
+std::string picture_bomb() {
+  std::string b = "BM";
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  auto u16 = [&](uint16_t v) {
+    b.push_back(static_cast<char>(v));
+    b.push_back(static_cast<char>(v >> 8));
+  };
+  u32(56);
+  u32(0);
+  u32(54);
+  u32(40);
+  u32(8192);
+  u32(8192);
+  u16(1);
+  u16(8);
+  u32(1);  // RLE8
+  u32(2);
+  u32(0);
+  u32(0);
+  u32(0);
+  u32(0);
+  b += std::string("\0\1", 2);
+  return b;
+}
+
+TEST_F(PatternSheets, PictureBombFailsLikeAMissingSheet) {
+  const std::string bomb = dir_ + "/bomb.bmp";
+  const std::string data = picture_bomb();
+  ASSERT_EQ(data.size(), 56u);
+  e2e::write_file(bomb, data);
+  EXPECT_EQ(load_sp_allpal(bomb.c_str()), -1);
+  EXPECT_EQ(take_log(), "[ERROR] load_sp_allpal : ファイル[" + bomb + "]の読み込みに失敗しました。\n");
+  EXPECT_EQ(load_transsp_all(bomb.c_str(), 0, 1), -1);
+  EXPECT_EQ(take_log(), "[ERROR] load_transsp : PCG転送処理用のパターンデータの読み込みに失敗しました。[" +
+                            bomb + "]\n[ERROR] load_transsp : ファイル[" + bomb +
+                            "]の読み込み中にエラーが発生しました。\n");
+  EXPECT_EQ(dg_->GetTextureCount(), 0);
+  EXPECT_EQ(dev_->pal_block_present[0], 1);  // as created: block 0 present, nothing loaded
+  EXPECT_EQ(dev_->sp_pattern[0][0], kUnset);
+  EXPECT_EQ(dev_->tbg_count, 0);
+}
+
+}  // namespace

@@ -28,6 +28,14 @@ TEST(ProgramRun, NoArgumentsStartsAndQuitsCleanly) {
   EXPECT_TRUE(e2e::file_exists(dir + "/nimb_core.log"));
 }
 
+TEST(ProgramRun, FolderInPlaceOfTheSettingsFileMeansTheDefaults) {
+  std::string dir = e2e::scratch_dir("conf_folder");
+  ASSERT_EQ(::mkdir((dir + "/NimbConf.cnf").c_str(), 0755), 0);
+  e2e::run_result r = e2e::run(dir, "", 10);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(e2e::read_file(dir + "/nimb_win.log"), kTryLine + kMissingLine + kDeviceStartLine);
+}
+
 TEST(ProgramRun, QuitAfterEndsSkipTitleRun) {
   std::string dir = e2e::scratch_dir("skip_title");
   e2e::run_result r = e2e::run(dir, "-st -si", 10);
@@ -57,8 +65,7 @@ TEST(ProgramRun, ScoreLogSettingActsLikeTheOption) {
     if (c.settings[0]) e2e::write_file(dir + "/NimbConf.cnf", c.settings);
     e2e::run_result r = e2e::run(dir, c.args, 10);
     EXPECT_EQ(r.exit_code, 0);
-    const std::string core = e2e::read_file(dir + "/nimb_core.log");
-    EXPECT_EQ(core.find("placeholder: open_score_log\n") != std::string::npos, c.score_log) << core;
+    EXPECT_EQ(e2e::file_exists(dir + "/ScoreLog/score_log00000.csv"), c.score_log);
   }
 }
 
@@ -147,21 +154,27 @@ TEST(ProgramRun, CoreStartFailureShowsBoxAndReportsFailure) {
 }
 
 TEST(ProgramRun, MissingResourceSettingsFailTheCoreStart) {
-  std::string dir = e2e::scratch_dir("no_res");
-  ASSERT_EQ(std::system(("mkdir -p '" + dir + "/resources/Win'").c_str()), 0);
-  // A link to nowhere: the file cannot be opened, and the test helper cannot create it.
-  ASSERT_EQ(::symlink("missing/RES.cnf", (dir + "/resources/Win/RES.cnf").c_str()), 0);
-  e2e::run_result r = e2e::run(dir, "-st", 10);
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err, "Error: nimbcoreがエラーで終了しました。\n");
-  EXPECT_EQ(e2e::read_file(dir + "/nimb_win_error.log"), "[error] nimbcoreがエラーで終了しました。");
-  const std::string core = e2e::read_file(dir + "/nimb_core.log");
-  const std::string tail =
-      "[ERROR] [ERROR] リソース設定の読み込みに失敗しました。\nシステムの初期化中にエラーが発生しました。\n";
-  ASSERT_GE(core.size(), tail.size()) << core;
-  EXPECT_EQ(core.substr(core.size() - tail.size()), tail);
-  // The game instance was never initialised: no screen was opened.
-  EXPECT_EQ(e2e::read_file(dir + "/nimb_win.log"), kTryLine + kMissingLine);
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "a folder" : "a link to nowhere");
+    std::string dir = e2e::scratch_dir(folder ? "res_folder" : "no_res");
+    ASSERT_EQ(std::system(("mkdir -p '" + dir + "/resources/Win'").c_str()), 0);
+    // The file cannot be opened, and the test helper cannot create it.
+    if (folder)
+      ASSERT_EQ(::mkdir((dir + "/resources/Win/RES.cnf").c_str(), 0755), 0);
+    else
+      ASSERT_EQ(::symlink("missing/RES.cnf", (dir + "/resources/Win/RES.cnf").c_str()), 0);
+    e2e::run_result r = e2e::run(dir, "-st", 10);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "Error: nimbcoreがエラーで終了しました。\n");
+    EXPECT_EQ(e2e::read_file(dir + "/nimb_win_error.log"), "[error] nimbcoreがエラーで終了しました。");
+    const std::string core = e2e::read_file(dir + "/nimb_core.log");
+    const std::string tail =
+        "[ERROR] [ERROR] リソース設定の読み込みに失敗しました。\nシステムの初期化中にエラーが発生しました。\n";
+    ASSERT_GE(core.size(), tail.size()) << core;
+    EXPECT_EQ(core.substr(core.size() - tail.size()), tail);
+    // The game instance was never initialised: no screen was opened.
+    EXPECT_EQ(e2e::read_file(dir + "/nimb_win.log"), kTryLine + kMissingLine);
+  }
 }
 
 TEST(ProgramRun, SettingsLinesAreLoggedWithStoredValues) {

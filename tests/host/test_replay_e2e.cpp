@@ -13,10 +13,11 @@ namespace {
 
 const long kFrames = 60;
 
-// Runs yeltwin in dir; with a key script when `keys` is not empty. The
-// resource settings are empty: the placeholder scenes need none.
+// Runs yeltwin in dir straight into a play (no title, no intermission);
+// with a key script when `keys` is not empty. The resource settings are
+// empty: no music, no sound effects.
 e2e::run_result run(const std::string& dir, const std::string& keys, long quit_after = kFrames) {
-  return e2e::run(dir, "", quit_after, keys);
+  return e2e::run(dir, "-st -si", quit_after, keys);
 }
 
 using fixtures::ListDir;
@@ -144,7 +145,7 @@ TEST(ReplayRunFailures, MissingReplayFileEndsThePlay) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   const std::string core = e2e::read_file(dir + "/nimb_core.log");
-  EXPECT_NE(core.find("placeholder: title_init\nキー入力の記録・再生処理の開始に失敗しました。\n"
+  EXPECT_NE(core.find("キー入力の記録・再生処理の開始に失敗しました。\n"
                       "ゲーム中の処理でエラーが発生しました。\n"),
             std::string::npos)
       << core;

@@ -1,7 +1,18 @@
 #include "host/resource_settings.h"
+
+#include <cstdlib>
+
 #include "tests/host/res_fixtures.h"
 
 namespace {
+
+// After fail_copy(n) the n-th copy from then on fails (1 = the next one).
+int32_t g_copies_left = 0;
+void* failing_alloc(size_t n) { return --g_copies_left == 0 ? nullptr : std::malloc(n); }
+void fail_copy(int32_t n) {
+  g_copies_left = n;
+  set_resource_text_allocator(failing_alloc);
+}
 
 class ResourceSettings : public resfix::WorkFolderTest {
  protected:
@@ -10,7 +21,7 @@ class ResourceSettings : public resfix::WorkFolderTest {
     clear();
   }
   void TearDown() override {
-    resource_settings_fail_copy(0);
+    set_resource_text_allocator(nullptr);
     clear();
     WorkFolderTest::TearDown();
   }
@@ -205,18 +216,18 @@ TEST_F(ResourceSettings, MissingFileFails) {
 
 TEST_F(ResourceSettings, FailedCopyKeepsTheEarlierValue) {
   load("DIR_BGM = old\nBGM_ST1_MAIN = old.ogg\nSE_JUMP = (old.wav, 1, 2, 3, 4)\n");
-  resource_settings_fail_copy(1);
+  fail_copy(1);
   EXPECT_EQ(set_bgm_setting(split_resource_line("BGM_ST1_MAIN = new.ogg")), -1);
   EXPECT_EQ(take_log(),
             "[ERROR] リソース設定で、BGMのファイル名を格納するためのメモリを確保できませんでした。key = "
             "[BGM_ST1_MAIN]\n");
   EXPECT_EQ(bgm(1, 0), "old.ogg");
-  resource_settings_fail_copy(1);
+  fail_copy(1);
   EXPECT_EQ(set_se_setting(split_resource_line("SE_JUMP = (new.wav, 5, 6, 7, 8)")), -1);
   EXPECT_EQ(str(resource_settings.se[17].file), "old.wav");
   EXPECT_EQ(resource_settings.se[17].priority, 1);
   e2e::write_file("RES2.cnf", "DIR_BGM = new\n");
-  resource_settings_fail_copy(1);
+  fail_copy(1);
   EXPECT_EQ(load_resource_settings("RES2.cnf"), 0);
   EXPECT_EQ(str(resource_settings.DIR_BGM), "old");
   EXPECT_EQ(take_log().find("値の取り込みに失敗しました。key = [DIR_BGM], value=[new]\nDIR_BGM : old\n"), 0u);

@@ -174,6 +174,16 @@ TEST_F(Files, ExistsAndDirectoryTests) {
   EXPECT_EQ(PathIsDirectoryA(sys("Missing").c_str()), 0);
 }
 
+TEST_F(Files, FolderDoesNotOpenAsFile) {
+  os_mkdirs("Folder.cnf");
+  for (const char* mode : {"rb", "rt", "r", "wb", "ab", "r+b"})
+    EXPECT_EQ(plat_fopen(sys("folder.CNF").c_str(), mode), nullptr) << mode;
+  std::string data = "kept";
+  EXPECT_FALSE(plat_read_file(sys("Folder.cnf").c_str(), &data));
+  EXPECT_EQ(data, "");
+  EXPECT_NE(PathIsDirectoryA(sys("Folder.cnf").c_str()), 0);  // left as it was
+}
+
 TEST_F(Files, MakeDirectory) {
   EXPECT_EQ(_mkdir(sys("ClearLog").c_str()), 0);
   EXPECT_NE(PathIsDirectoryA(sys("ClearLog").c_str()), 0);

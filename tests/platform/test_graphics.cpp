@@ -639,6 +639,97 @@ TEST_F(Graphics, LoadedBmpDrawsThroughTheKey) {
   EXPECT_EQ(platform_draw_target(), t);
 }
 
+// Width times height as a BMP file's info header states them.
+int64_t BmpLayoutPixels(const std::vector<uint8_t>& f) {
+  auto rd32 = [&](size_t at) {
+    return int32_t(uint32_t(f[at]) | uint32_t(f[at + 1]) << 8 | uint32_t(f[at + 2]) << 16 |
+                   uint32_t(f[at + 3]) << 24);
+  };
+  return int64_t(rd32(18)) * rd32(22);
+}
+
+// The peak resident size in kB since the last reset, or -1 when the system
+// does not report it.
+long peak_kb(bool reset) {
+  if (reset) {
+    FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f) return -1;
+    const bool ok = std::fputs("5", f) >= 0;
+    if (std::fclose(f) != 0 || !ok) return -1;
+  }
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %ld", &kb) == 1) break;
+  std::fclose(f);
+  return kb;
+}
+
+TEST_F(Graphics, PictureBombsAreRefused) {
+  // An RLE picture needs no more than its end mark; an uncompressed one
+  // needs its rows.
+  auto rle = [](int w, int h) {
+    BmpLayout s;
+    s.width = w;
+    s.height = h;
+    s.bpp = 8;
+    s.compression = 1;
+    s.bits = {0, 1};
+    return gfx_fixture::bmp_bytes(s);
+  };
+  auto plain = [](int w, int h, size_t bytes) {
+    BmpLayout s;
+    s.width = w;
+    s.height = h;
+    s.bpp = 8;
+    s.palette = {0x102030};
+    s.bits.assign(bytes, 0);
+    return gfx_fixture::bmp_bytes(s);
+  };
+  const struct {
+    const char* what;
+    std::vector<uint8_t> file;
+    bool loads;
+  } cases[] = {
+      {"RLE8 of 8192 x 8192 in 56 bytes", rle(8192, 8192), false},
+      {"RLE8 one wider than 4096", rle(4097, 1), false},
+      {"RLE8 one taller than 4096", rle(1, 4097), false},
+      {"RLE8 of 2049 x 2048, past 4 Mi pixels", rle(2049, 2048), false},
+      {"RLE8 of 4096 x 1024, exactly 4 Mi pixels", rle(4096, 1024), true},
+      {"RLE8 of 2048 x 2048", rle(2048, 2048), true},
+      {"8-bit row of 4096 pixels", plain(4096, 1, 4096), true},
+      {"8-bit row of 4097 pixels", plain(4097, 1, 4100), false},
+      {"8-bit 1024 x 1024 one byte short", plain(1024, 1024, 1024 * 1024 - 1), false},
+  };
+  ASSERT_EQ(cases[0].file.size(), 56u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int g = LoadImageAsGraph(gfx_fixture::write_file("bomb.bmp", c.file).c_str(), 0);
+    if (!c.loads) {
+      EXPECT_EQ(g, -1);
+      continue;
+    }
+    ASSERT_GT(g, 0);
+    int w = 0, h = 0;
+    EXPECT_EQ(QueryGraphSize(g, &w, &h), 0);
+    EXPECT_EQ(int64_t(w) * h, int64_t(BmpLayoutPixels(c.file)));
+    ReleaseHandle(g);
+  }
+
+  // A header of 2048 x 2048 with no pixel data is refused before its 16 MB
+  // are allocated and cleared.
+  BmpLayout empty;
+  empty.width = 2048;
+  empty.height = 2048;
+  const std::string path = gfx_fixture::write_file("empty.bmp", gfx_fixture::bmp_bytes(empty));
+  if (peak_kb(true) < 0) GTEST_SKIP() << "no peak resident size here";
+  const long before = peak_kb(false);
+  EXPECT_EQ(LoadImageAsGraph(path.c_str(), 0), -1);
+  EXPECT_LT(peak_kb(false) - before, 4 * 1024);
+}
+
 TEST_F(Graphics, RefusesCorruptAndTruncatedBmp) {
   BmpLayout good;
   good.width = 3;

@@ -1,0 +1,221 @@
+#include "core/boss/boss_bullet.h"
+
+#include "core/enemy/enemy_bullet.h"
+#include "core/fx/effect.h"
+#include "core/player/collision.h"
+#include "core/player/map_collision.h"
+#include "core/stage/pools.h"
+#include "core/stage/sound_rules.h"
+#include "core/stage/sprite_table.h"
+#include "host/corelog.h"
+
+namespace {
+
+int32_t clamp_speed(int32_t v) { return v < -4096 ? -4096 : (v > 4096 ? 4096 : v); }
+
+bool outside_section(const motion& m) {
+  const box4& sb = wa_stage()->section_bounds;
+  return m.px < sb.x1 || m.px > sb.x2 || m.py < sb.y1 || m.py > sb.y2;
+}
+
+// Steps 1 to 3 of the move: motion, map move, prev := motion, frames += 1.
+void bullet_move(enemy_bullet* b) {
+  object_base& o = b->base;
+  o.cur.vx += o.cur.ax;
+  o.cur.vy += o.cur.ay;
+  o.cur.x += o.cur.vx;
+  o.cur.y += o.cur.vy;
+  o.cur.px = o.cur.x >> 8;
+  o.cur.py = o.cur.y >> 8;
+  if (o.map_move) o.map_move(&o, 0, &o.map_hit);
+  o.prev = o.cur;
+  o.frames += 1;
+}
+
+void bullet_move_register(enemy_bullet* b) {
+  bullet_move(b);
+  grid_entry_ebullet(&b->base);
+}
+
+void homing(enemy_bullet* b, int32_t window_end) {
+  object_base& o = b->base;
+  const motion& p = wa_objects()->player.base.cur;
+  if (o.frames == 40) {
+    o.cur.vx = 0;
+    o.cur.vy = 0;
+  } else if (o.frames >= 61 && o.frames <= window_end) {
+    o.cur.vx = clamp_speed(o.cur.vx + (p.x > o.cur.x ? 24 : -24));
+    o.cur.vy = clamp_speed(o.cur.vy + (p.y > o.cur.y ? 24 : -24));
+  }
+  bullet_move_register(b);
+  if (outside_section(o.cur) || (o.frames > 600 && o.offscreen)) {
+    stack_push(b);
+    return;
+  }
+  o.frames += 1;
+}
+
+// The blade slash, or else the first live blade wave, touching the bomb.
+bool struck_by_blade(const enemy_bullet* b) {
+  object_work* ow = wa_objects();
+  if (ow->blade.base.alive && hit_test_rect(&ow->blade.base, &b->base)) return true;
+  for (const subweapon* w = ow->subweapon_pool.head; w; w = w->next)
+    if ((w->kind == 1 || w->kind == 2) && w->base.alive && hit_test_rect(&w->base, &b->base)) return true;
+  return false;
+}
+
+struct screen_pos {
+  int32_t sx, sy;
+};
+screen_pos bullet_screen(const object_base& o) {
+  const stage_context* st = wa_stage();
+  return screen_pos{(o.cur.x - st->camera_x) >> 8, (o.cur.y - st->camera_y) >> 8};
+}
+
+void put(sprite_entry* s, const screen_pos& p, int32_t dx, int32_t dy, int32_t pattern, int32_t pal) {
+  sprite_put(s, p.sx + dx + 16, p.sy + dy + 16, pattern, pal, 0, 0);
+}
+
+void draw_kind11(void* self) {
+  const object_base& o = static_cast<enemy_bullet*>(self)->base;
+  sprite_entry* s = sprite_take(1);
+  if (!s) return;
+  put(s, bullet_screen(o), -8, -8, wa_stage()->sprite_base + 74 + ((o.frames >> 2) & 3), 7);
+}
+
+void draw_kind12(void* self) {
+  const object_base& o = static_cast<enemy_bullet*>(self)->base;
+  sprite_entry* s = sprite_take(1);
+  if (!s) return;
+  put(s, bullet_screen(o), -8, -8, 62 + ((o.frames >> 3) & 1), 12);
+}
+
+void draw_kind13(void* self) {
+  const object_base& o = static_cast<enemy_bullet*>(self)->base;
+  sprite_entry* s = sprite_take(2);
+  if (!s) return;
+  screen_pos p = bullet_screen(o);
+  int32_t k = (o.frames >> 3) & 1;
+  put(&s[0], p, -8, -16, 160 + 2 * k, 13);
+  put(&s[1], p, -8, 0, 161 + 2 * k, 13);
+}
+
+void draw_kind14(void* self) {
+  const object_base& o = static_cast<enemy_bullet*>(self)->base;
+  sprite_entry* s = sprite_take(4);
+  if (!s) return;
+  screen_pos p = bullet_screen(o);
+  put(&s[0], p, -16, -16, 176, 13);
+  put(&s[1], p, 0, -16, 177, 13);
+  put(&s[2], p, -16, 0, 178, 13);
+  put(&s[3], p, 0, 0, 179, 13);
+}
+
+struct boss_bullet_kind {
+  object_update_fn update;
+  object_draw_fn draw;
+  object_map_move_fn map_move;
+  object_hit_fn hit;
+};
+
+const boss_bullet_kind kinds[4] = {
+    {boss_bullet_move_gravity, draw_kind11, nullptr, ebullet_on_hit},
+    {boss_bullet_move_homing, draw_kind12, nullptr, ebullet_on_hit},
+    {boss_bullet_move_bomb, draw_kind13, move_fall_floor, boss_bullet_on_hit_bomb},
+    {boss_bullet_move_homing, draw_kind14, nullptr, ebullet_on_hit},
+};
+
+}  // namespace
+
+enemy_bullet* appear_boss_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
+  auto& pool = wa_objects()->bullet_pool;
+  if (pool.top < 0) return nullptr;
+  // The kind is checked before anything is taken or linked, so a bad kind
+  // leaves the pool exactly as it was.
+  if (kind < 11 || kind > 14) {
+    core_log_once(5, "ボス弾の種別が不正です。type=%d\n", kind);
+    return nullptr;
+  }
+  int32_t slot = pool_pop_slot(pool);
+  if (slot < 0) return nullptr;
+  enemy_bullet* b = pool_link(pool, slot);
+  const boss_bullet_kind& k = kinds[kind - 11];
+  object_base& o = b->base;
+  b->kind = kind;
+  o.hit_box = box4{-1, -1, 1, 1};
+  o.cur.vx = vx;
+  o.cur.vy = vy;
+  o.cur.x = x;
+  o.cur.y = y;
+  o.cur.px = x >> 8;
+  o.cur.py = y >> 8;
+  o.prev = o.cur;
+  o.alive = 1;
+  o.update = k.update;
+  o.draw = k.draw;
+  o.map_move = k.map_move;
+  o.hit = k.hit;
+  return b;
+}
+
+int32_t boss_bullet_move_gravity(void* self) {
+  enemy_bullet* b = static_cast<enemy_bullet*>(self);
+  object_base& o = b->base;
+  o.cur.ay = 24;
+  bullet_move_register(b);
+  const box4& sb = wa_stage()->section_bounds;
+  if (o.cur.py < sb.y1 || o.cur.py > sb.y2) {
+    stack_push(b);
+    return 0;
+  }
+  o.frames += 1;
+  return 0;
+}
+
+int32_t boss_bullet_move_homing(void* self) {
+  enemy_bullet* b = static_cast<enemy_bullet*>(self);
+  homing(b, b->kind == 14 ? 199 : 299);
+  return 0;
+}
+
+int32_t boss_bullet_move_bomb(void* self) {
+  enemy_bullet* b = static_cast<enemy_bullet*>(self);
+  object_base& o = b->base;
+  int32_t old_vy = o.cur.vy;
+  o.cur.ay = 24;
+  bullet_move(b);
+  if (o.map_hit.floor) {
+    o.cur.vy = -(old_vy >> 1);
+    if (o.cur.vy > -384 && o.cur.vy < 384) {
+      grid_entry_ebullet(&o);
+      stack_push(b);
+      return 0;
+    }
+  }
+  grid_entry_ebullet(&o);
+  if (o.frames > 500) {
+    stack_push(b);
+    return 0;
+  }
+  int32_t& cooldown = o.work[0];
+  if (cooldown > 0) cooldown -= 1;
+  if (cooldown == 0 && struck_by_blade(b)) {
+    cooldown = 5;
+    int32_t a = rand_next() & 511;
+    appear_esp_vec(8, o.cur.x, o.cur.y, cos_table[a], sin_table[a]);
+    sound_play_se(SE_DASH_HIT);
+  }
+  o.frames += 1;
+  return 0;
+}
+
+void boss_bullet_on_hit_bomb(int32_t, void* self, void*, int32_t) {
+  enemy_bullet* b = static_cast<enemy_bullet*>(self);
+  int32_t a = rand_next() & 511;
+  int32_t c = rand_next() & 511;
+  appear_esp_vec(8, b->base.cur.x, b->base.cur.y, cos_table[a], sin_table[a]);
+  appear_esp_vec(8, b->base.cur.x, b->base.cur.y, (3 * cos_table[c]) >> 1, (3 * sin_table[c]) >> 1);
+  b->base.alive = 0;
+  sound_play_se(SE_DASH_HIT);
+  stack_push(b);
+}

@@ -1,0 +1,58 @@
+// What the bosses share: the movement step, sprite groups, the set-up
+// steps and the common defeat sequence.
+#pragma once
+#include <cstdint>
+
+#include "records/records.h"
+
+inline enemy* boss_of(void* self) { return static_cast<enemy*>(self); }
+inline player_record* boss_player() { return &wa_objects()->player; }
+
+// vx += ax, vy += ay, then boss_move_rest.
+void boss_move(enemy* e);
+// x += vx, y += vy, pixel position, map move, prev := motion, frames += 1.
+void boss_move_rest(enemy* e);
+// Leaves the state: alive := state, frames := 0.
+inline void boss_set_state(enemy* e, int32_t state) {
+  e->base.alive = state;
+  e->base.frames = 0;
+}
+inline void boss_stop(enemy* e) {
+  e->base.cur.ax = e->base.cur.ay = 0;
+  e->base.cur.vx = e->base.cur.vy = 0;
+}
+// facing := 6 when the player is to the right, else 4.
+void boss_face_player(enemy* e);
+
+// One transfer from the boss bank.
+void boss_transfer(int32_t first, int32_t target, int32_t count);
+
+// The first set-up steps: boxes, the spot search whose result is dropped,
+// alive 1, motion 0, the start point (pixels) and prev := motion.
+void boss_setup_place(enemy* e, const box4& box, int32_t px, int32_t py);
+// The boss-bank palette transfer of the types with their own set-up.
+void boss_setup_palette();
+
+// The player's invincibility while a boss dies.
+void boss_keep_player_safe();
+// The explosions of the types 17, 18, 20 and 21 for a dying frame (frames
+// as raised by the move), then the clear music and the release at 360.
+// Returns 1 when the record was released.
+int32_t boss_dying_explosions(enemy* e);
+// The clear music and the release into the enemy pool.
+void boss_finish(enemy* e);
+
+// Screen position of the boss centre, in pixels.
+struct boss_screen {
+  int32_t sx, sy;
+};
+boss_screen boss_screen_pos(const object_base& b);
+inline int32_t boss_palette(const enemy* e) { return e->damaged ? 15 : 12; }
+// Puts one sprite by its left and top edges on the screen.
+void boss_put(sprite_entry* s, int32_t left, int32_t top, int32_t pattern, int32_t pal, int32_t mirror);
+// The six sprites of a mirrored row: P at left-48, P mirrored at +32,
+// P+1 at -32, P+1 mirrored at +16, P+2 at -16, P+2 mirrored at sx.
+void boss_put_mirrored_row(sprite_entry* s, int32_t sx, int32_t top, const int32_t patterns[6], int32_t pal);
+// The 6 x 8 block of the types 18 and 20: first + 6r + c, mirrored when
+// not facing left.
+void boss_put_block48(sprite_entry* s, const enemy* e, int32_t first, int32_t sx, int32_t sy);

@@ -1,0 +1,244 @@
+#include "core/enemy/enemy_bullet.h"
+
+#include <cstring>
+
+#include "core/enemy/enemy.h"
+#include "core/fx/effect.h"
+#include "core/player/collision.h"
+#include "core/player/map_collision.h"
+#include "core/stage/pools.h"
+#include "core/stage/sprite_table.h"
+#include "host/corelog.h"
+
+namespace {
+
+enemy_bullet* as_bullet(void* self) { return static_cast<enemy_bullet*>(self); }
+
+// Registers in the bullet grid, then leaves when off the view or on the map.
+void leave_check(enemy_bullet* b) {
+  grid_entry_ebullet(&b->base);
+  if (b->base.offscreen)
+    stack_push(b);
+  else if (bullet_hit_map(&b->base.cur))
+    stack_push(b);
+}
+
+int32_t ebullet_move(void* self) {
+  enemy_bullet* b = as_bullet(self);
+  motion_step(b->base.cur);
+  leave_check(b);
+  b->base.frames += 1;
+  return 0;
+}
+
+template <int GRAVITY>
+int32_t ebullet_move_gravity(void* self) {
+  as_bullet(self)->base.cur.ay = GRAVITY;
+  return ebullet_move(self);
+}
+
+int32_t ebullet_move_burst(void* self) {
+  enemy_bullet* b = as_bullet(self);
+  motion_step(b->base.cur);
+  grid_entry_ebullet(&b->base);
+  if (b->base.frames == 30) {
+    for (int32_t a = 0; a < 512; a += 64) {
+      if (!appear_enemy_bullet(7, b->base.cur.x, b->base.cur.y, 2 * cos_table[a], 2 * sin_table[a])) break;
+    }
+    stack_push(b);
+  }
+  b->base.frames += 1;
+  return 0;
+}
+
+int32_t ebullet_move_homing(void* self) {
+  enemy_bullet* b = as_bullet(self);
+  motion& m = b->base.cur;
+  if (b->base.frames < 90) {
+    const motion& p = wa_objects()->player.base.cur;
+    m.vx += p.x > m.x ? 6 : -6;
+    m.vy += p.y > m.y ? 6 : -6;
+    m.vx = m.vx < -2048 ? -2048 : (m.vx > 2048 ? 2048 : m.vx);
+    m.vy = m.vy < -2048 ? -2048 : (m.vy > 2048 ? 2048 : m.vy);
+  }
+  motion_step(m);
+  grid_entry_ebullet(&b->base);
+  if (b->base.offscreen && b->base.frames > 120)
+    stack_push(b);
+  else if (bullet_hit_map(&m))
+    stack_push(b);
+  b->base.frames += 1;
+  return 0;
+}
+
+int32_t debris_bullet_move(void* self) {
+  creature_hop_step(&as_bullet(self)->base);
+  return 0;
+}
+
+// ---- draws: N entries at the cursor, corners relative to the screen position
+
+sprite_entry* take(const enemy_bullet* b, int32_t n, int32_t* sx, int32_t* sy) {
+  sprite_entry* s = sprite_take(n);
+  *sx = ((b->base.cur.x - wa_stage()->camera_x) >> 8) + 16;
+  *sy = ((b->base.cur.y - wa_stage()->camera_y) >> 8) + 16;
+  return s;
+}
+
+int32_t pat(int32_t n) { return wa_stage()->sprite_base + n; }
+
+template <int PAL>
+void draw_round(void* self) {  // kinds 0, 3, 4
+  enemy_bullet* b = as_bullet(self);
+  int32_t sx, sy;
+  sprite_entry* s = take(b, 1, &sx, &sy);
+  if (!s) return;
+  sprite_put(s, sx - 8, sy - 8, pat(78 + ((b->base.frames >> 4) & 1)), PAL, 0, 0);
+}
+
+template <int SHIFT>
+void draw_spin(void* self) {  // kinds 1, 10 (shift 2) and 5 (shift 1)
+  enemy_bullet* b = as_bullet(self);
+  int32_t sx, sy;
+  sprite_entry* s = take(b, 1, &sx, &sy);
+  if (!s) return;
+  sprite_put(s, sx - 8, sy - 8, pat(74 + ((b->base.frames >> SHIFT) & 3)), 7, 0, 0);
+}
+
+void draw_tall(void* self) {  // kind 2
+  enemy_bullet* b = as_bullet(self);
+  int32_t sx, sy;
+  sprite_entry* s = take(b, 2, &sx, &sy);
+  if (!s) return;
+  int32_t p = pat(72 + ((b->base.frames >> 4) & 1));
+  int32_t mx = b->base.cur.vx >= 0;
+  sprite_put(&s[0], sx - 8, sy - 16, p, 7, mx, 0);
+  sprite_put(&s[1], sx - 8, sy, p, 7, mx, 1);
+}
+
+template <int PAL>
+void draw_flame(void* self) {  // kinds 6 (block 6) and 9 (block 7)
+  enemy_bullet* b = as_bullet(self);
+  int32_t sx, sy;
+  sprite_entry* s = take(b, 2, &sx, &sy);
+  if (!s) return;
+  int32_t f = b->base.frames;
+  int32_t k = (f >> 2) & 1;
+  int32_t mx = (f >> 3) & 1;
+  sprite_put(&s[0], sx - 8, sy - 8, pat(39 + 2 * k), PAL, mx, 0);
+  sprite_put(&s[1], sx - 8, sy - 24, pat(38 + 2 * k), PAL, mx, 0);
+}
+
+void draw_small(void* self) {  // kind 7
+  enemy_bullet* b = as_bullet(self);
+  int32_t sx, sy;
+  sprite_entry* s = take(b, 1, &sx, &sy);
+  if (!s) return;
+  int32_t f = b->base.frames;
+  sprite_put(s, sx - 8, sy - 8, pat(36 + ((f >> 2) & 1)), 7, (f >> 3) & 1, 0);
+}
+
+void draw_oriented(void* self) {  // kind 8
+  enemy_bullet* b = as_bullet(self);
+  int32_t sx, sy;
+  sprite_entry* s = take(b, 2, &sx, &sy);
+  if (!s) return;
+  switch (b->base.facing) {
+    case 1:
+    case 9:
+      sprite_put(&s[0], sx - 4, sy - 12, pat(70), 6, 0, 0);
+      sprite_put(&s[1], sx - 12, sy - 4, pat(70), 6, 0, 0);
+      break;
+    case 2:
+    case 8:
+      sprite_put(&s[0], sx - 8, sy - 14, pat(69), 6, 0, 0);
+      sprite_put(&s[1], sx - 8, sy - 2, pat(69), 6, 0, 0);
+      break;
+    case 3:
+    case 7:
+      sprite_put(&s[0], sx - 12, sy - 12, pat(70), 6, 1, 0);
+      sprite_put(&s[1], sx - 4, sy - 4, pat(70), 6, 1, 0);
+      break;
+    default:
+      sprite_put(&s[0], sx - 14, sy - 8, pat(71), 6, 0, 0);
+      sprite_put(&s[1], sx - 2, sy - 8, pat(71), 6, 0, 0);
+      break;
+  }
+}
+
+void draw_debris(void* self) { creature_draw(&as_bullet(self)->base); }
+
+struct bullet_kind {
+  box4 hit_box;
+  object_update_fn update;
+  object_draw_fn draw;
+};
+
+const bullet_kind kinds[16] = {
+    {{-1, -1, 1, 1}, ebullet_move, draw_round<7>},
+    {{-1, -1, 1, 1}, ebullet_move, draw_spin<2>},
+    {{-2, -15, 2, 15}, ebullet_move, draw_tall},
+    {{-1, -1, 1, 1}, ebullet_move_gravity<3>, draw_round<6>},
+    {{-1, -1, 1, 1}, ebullet_move_gravity<48>, draw_round<7>},
+    {{-1, -1, 1, 1}, ebullet_move_gravity<24>, draw_spin<1>},
+    {{-8, -8, 8, 8}, ebullet_move, draw_flame<6>},
+    {{-2, -2, 2, 2}, ebullet_move, draw_small},
+    {{-4, -4, 4, 4}, ebullet_move, draw_oriented},
+    {{-6, -6, 6, 6}, ebullet_move_burst, draw_flame<7>},
+    {{-2, -2, 2, 2}, ebullet_move_homing, draw_spin<2>},
+    {{0, 0, 0, 0}, nullptr, nullptr},
+    {{0, 0, 0, 0}, nullptr, nullptr},
+    {{0, 0, 0, 0}, nullptr, nullptr},
+    {{0, 0, 0, 0}, nullptr, nullptr},
+    {{0, 0, 0, 0}, debris_bullet_move, draw_debris},
+};
+
+}  // namespace
+
+enemy_bullet* appear_enemy_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
+  object_work* ow = wa_objects();
+  int32_t slot = pool_pop_slot(ow->bullet_pool);
+  if (slot < 0) return nullptr;
+  if (kind < 0 || kind > 15 || (kind >= 11 && kind <= 14)) {
+    core_log_once(5, "敵弾の種別が不正です。type=%d\n", kind);
+    // The record is free: clear its stale links before giving the slot back.
+    enemy_bullet* r = &ow->bullet_pool.records[slot];
+    std::memset(static_cast<void*>(r), 0, sizeof *r);
+    r->base.slot = slot;
+    stack_push(r);
+    return nullptr;
+  }
+  enemy_bullet* b = pool_link(ow->bullet_pool, slot);
+  motion& m = b->base.cur;
+  b->kind = kind;
+  m.x = x;
+  m.y = y;
+  m.vx = vx;
+  m.vy = vy;
+  m.px = x >> 8;
+  m.py = y >> 8;
+  b->base.alive = 1;
+  b->base.update = kinds[kind].update;
+  b->base.draw = kinds[kind].draw;
+  if (kind == 15) {
+    b->base.map_box = box4{-8, -8, 8, 8};
+    b->base.prev = m;
+    b->base.map_move = move_fall_floor;
+  } else {
+    b->base.hit_box = kinds[kind].hit_box;
+    b->base.hit = ebullet_on_hit;
+  }
+  return b;
+}
+
+int32_t bullet_hit_map(const motion* m) {
+  const stage_context* sc = wa_stage();
+  if (m->px < 0 || m->py < 0 || (m->px >> 3) >= sc->map_width || (m->py >> 3) >= sc->map_height) return 1;
+  return attr_is_solid(enemy_attr_cell(m->px >> 3, m->py >> 3));
+}
+
+void ebullet_on_hit(int32_t, void* self, void*, int32_t) {
+  enemy_bullet* b = as_bullet(self);
+  b->base.alive = 0;
+  stack_push(b);
+}

@@ -1,0 +1,147 @@
+#include "core/enemy/enemy.h"
+#include "core/fx/effect.h"
+#include "core/fx/explosion.h"
+#include "core/fx/item.h"
+#include "core/player/collision.h"
+#include "core/player/map_collision.h"
+#include "core/stage/pools.h"
+#include "core/stage/sound_rules.h"
+#include "core/stage/sprite_build.h"
+#include "host/transfer.h"
+
+namespace {
+
+int32_t combo_index(int32_t lv) { return lv < 0 ? 0 : (lv > 5 ? 5 : lv); }
+
+int32_t type_index(int32_t type) { return type < 0 || type >= ENEMY_TYPE_COUNT ? 0 : type; }
+
+void combo_up(object_work* ow) {
+  if (ow->combo_lv < 5) ow->combo_lv += 1;
+  ow->combo_timer = 480;
+}
+
+// Eight long sparks flying out from (x, y).
+void spark_ring(int32_t x, int32_t y) {
+  for (int32_t a = 0; a < 512; a += 64) appear_esp_vec(9, x, y, 2 * cos_table[a], 2 * sin_table[a]);
+}
+
+// A turned-away hit: nothing while the attacker's cooldown runs; else the
+// cooldown, `count` sparks of speed `speed` at (x, y), and the sound.
+void deflect(object_base* attacker, int32_t x, int32_t y, int32_t count, int32_t speed) {
+  if (attacker->work[0] != 0) return;
+  attacker->work[0] = 2;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t a = rand_next() & 511;
+    appear_esp_vec(8, x, y, speed * cos_table[a], speed * sin_table[a]);
+  }
+  sound_play_se(SE_DASH_HIT);
+}
+
+}  // namespace
+
+void on_damage_enemy(int32_t, void* self, void*, int32_t damage) {
+  enemy* e = static_cast<enemy*>(self);
+  object_work* ow = wa_objects();
+  score_status* ss = wa_score();
+  e->hit_points -= damage;
+  e->damaged = 1;
+  if (e->hit_points >= 0) {
+    sound_play_se(SE_ENEMY_DAMAGE);
+    return;
+  }
+  e->base.alive = 0;
+  const int32_t type = type_index(e->type);
+  const int32_t n = enemy_drop_table[type];
+  const int32_t combo = combo_index(ow->combo_lv);
+  digits_add_list(ss->socre, 9, enemy_score_table[type][combo].v);
+  stack_push(e);
+
+  const int32_t x = e->base.cur.x, y = e->base.cur.y;
+  appear_exp(1, x, y, 256);
+  if (wa_settings()->xvi_mode)
+    for (int32_t i = 0; i < 8; ++i) appear_exp(0, x, y, 1536);
+  for (int32_t i = 0; i <= combo; ++i) {
+    int32_t r1 = rand_next();
+    int32_t r2 = rand_next();
+    appear_esp_vec(5, x, y, (r2 & 1023) - 512, -512 - (r1 & 255));
+  }
+  digits_add_list(ss->point, 6, kill_point_table[combo].v);
+  appear_esp_vec(6, x, y, 0, -2048);
+  for (int32_t i = 0; i < n; ++i) {
+    int32_t a = 320 + (rand_next() & 127);
+    appear_item(0, x, y, 4 * cos_table[a], 5 * sin_table[a]);
+  }
+  if (combo > 0) {
+    effect* fx = appear_esp_vec(4, x, y, 0, 0);
+    if (fx) fx->param = combo;
+  }
+  ss->bomb_charge += 1;
+  if (ss->bomb_charge == 15) {
+    spark_ring(ow->player.base.cur.x, ow->player.base.cur.y);
+    sound_play_se(SE_BOMB_CHARGE);
+  }
+  if (ss->bomb_charge > 15) ss->bomb_charge = 15;
+  combo_up(ow);
+  sound_play_se(SE_ENEMY_DOWN);
+}
+
+void on_damage_enemy_guard_slash(int32_t kind, void* self, void* other, int32_t damage) {
+  object_base* attacker = static_cast<object_base*>(other);
+  if (attacker && (kind == HIT_BLADE || kind == HIT_RING_CHARGE)) {
+    deflect(attacker, attacker->cur.x, attacker->cur.y, 1, 1);
+    return;
+  }
+  on_damage_enemy(kind, self, other, damage);
+}
+
+void on_damage_enemy_guard_most(int32_t kind, void* self, void* other, int32_t damage) {
+  enemy* e = static_cast<enemy*>(self);
+  object_base* attacker = static_cast<object_base*>(other);
+  if (attacker && kind != HIT_BLADE && kind != HIT_BOMB) {
+    deflect(attacker, e->base.cur.x, e->base.cur.y, 3, 3);
+    return;
+  }
+  on_damage_enemy(kind, self, other, damage);
+}
+
+void on_damage_enemy_guard_front(int32_t kind, void* self, void* other, int32_t damage) {
+  enemy* e = static_cast<enemy*>(self);
+  object_base* attacker = static_cast<object_base*>(other);
+  const bool turned =
+      kind == HIT_RING_CHARGE || ((kind == HIT_BLADE || kind == HIT_DASH) && attacker && e->base.facing != attacker->facing);
+  if (attacker && turned) {
+    deflect(attacker, attacker->cur.x, attacker->cur.y, 1, 1);
+    return;
+  }
+  on_damage_enemy(kind, self, other, damage);
+}
+
+void on_damage_boss(int32_t, void* self, void*, int32_t damage) {
+  enemy* e = static_cast<enemy*>(self);
+  object_work* ow = wa_objects();
+  const stage_context* sc = wa_stage();
+  if (e->base.alive == 8) return;
+  e->hit_points -= damage;
+  e->damaged = 1;
+  if (e->hit_points >= 0) {
+    sound_play_se(SE_ENEMY_DAMAGE);
+    return;
+  }
+  const int32_t type = type_index(e->type);
+  int32_t n = enemy_drop_table[type];
+  if (enemy_level_index() <= 1 && n > 0) n = 32;
+  e->base.alive = 8;
+  e->base.frames = 0;
+  digits_add_list(wa_score()->socre, 9, enemy_score_table[type][combo_index(ow->combo_lv)].v);
+  combo_up(ow);
+  stack_transfer_sp(sc->boss_bank, boss_down_pattern_table[enemy_stage_index()], sc->sprite_base + 63, 2);
+  const int32_t x = e->base.cur.x, y = e->base.cur.y;
+  for (int32_t i = 0; i < n; ++i) {
+    int32_t a = 320 + (rand_next() & 127);
+    int32_t k = 0;
+    for (int32_t j = 0; j < 9; ++j) k += rand_next() & 1;
+    appear_item(1, x, y, 4 * cos_table[a], (4 + k) * sin_table[a]);
+  }
+  ow->player.invincible = 600;
+  ow->player.no_blink = 1;
+}

@@ -1,0 +1,295 @@
+// Types 1, 2, 7, 8, 12 and 13: hoppers, the chaser, the flyer that comes
+// from behind, the floor dropper and the circling turret.
+#include "core/enemy/enemy.h"
+#include "core/enemy/enemy_bullet.h"
+#include "core/enemy/enemy_types.h"
+#include "core/enemy/types/type_common.h"
+
+using namespace enemy_types;
+
+namespace {
+
+// First pattern of each picture, by stage 1 to 6.
+const int32_t hopper_patterns[6] = {144, 144, 60, 128, 144, 144};
+const int32_t type7_patterns[12] = {160, 160, 176, 144, 144, 144, 160, 160, 176, 144, 144, 144};
+const int32_t type8_patterns[6] = {152, 152, 168, 152, 168, 156};
+const int32_t type12_patterns[6] = {144, 144, 144, 144, 176, 176};
+const int32_t type13_patterns[6] = {185, 185, 153, 185, 185, 185};
+
+int32_t iabs(int32_t v) { return v < 0 ? -v : v; }
+
+// Types 1 and 2: a hop whenever landed, and every 64 frames a stop or, one
+// time in four, a slow walk.
+void hopper_update(enemy* e, bool shoots) {
+  if (offscreen_fall(e)) {
+    register_enemy(e);
+    return;
+  }
+  motion& m = e->base.cur;
+  if (landed(e)) m.vy = -512;
+  if ((e->base.frames & 63) == 0) {
+    m.vx = 0;
+    const int32_t r = rand_next();
+    if ((r & 255) < 64) m.vx = (r & 1) ? 128 : -128;
+  }
+  physics_step(m, 24);
+  map_move(e, 0);
+  if (shoots) shot_test(e, 2, SHOT_ZERO);
+  finish(e);
+  register_enemy(e);
+}
+
+void hopper_draw(enemy* e, int32_t pal) {
+  draw_ctx c;
+  if (!draw_begin(e, 2, pal, &c)) return;
+  const int32_t p = hopper_patterns[stage() - 1] + 2 * ((e->base.frames >> 4) & 1);
+  draw_put(&c, -8, -16, p, 0, 0);
+  draw_put(&c, -8, 0, p + 1, 0, 0);
+}
+
+}  // namespace
+
+int32_t enemy_type1_update(void* self) {
+  hopper_update(as_enemy(self), false);
+  return 0;
+}
+
+int32_t enemy_type2_update(void* self) {
+  hopper_update(as_enemy(self), true);
+  return 0;
+}
+
+void enemy_type1_draw(void* self) { hopper_draw(as_enemy(self), 12); }
+void enemy_type2_draw(void* self) { hopper_draw(as_enemy(self), 13); }
+
+void enemy_type2_fire(enemy* e) {
+  const int32_t r1 = rand_next();
+  const int32_t r2 = rand_next();
+  const int32_t s = (r1 & 31) + (r2 & 15);
+  const int32_t a = player_base().cur.px - e->base.cur.px <= 0 ? s + 255 : -s;
+  const int32_t angles[3] = {a, a + 64, a - 64};
+  for (int32_t angle : angles) {
+    const int32_t c = cos_table[angle & 511];
+    const int32_t t = sin_table[angle & 511];
+    fire_bullet(e, 0, c + (c >> 1), t + (t >> 1));
+  }
+}
+
+// Type 7: wanders while the player is far, otherwise runs at it every 32
+// frames, jumping up to it or dropping through floors down to it.
+int32_t enemy_type7_update(void* self) {
+  enemy* e = as_enemy(self);
+  if (offscreen_fall(e)) {
+    register_enemy(e);
+    return 0;
+  }
+  motion& m = e->base.cur;
+  const object_base& pl = player_base();
+  if (iabs(pl.cur.x - m.x) >= 51200 || iabs(pl.cur.y - m.y) >= 51200) {
+    if ((e->base.frames & 63) == 0) {
+      switch (rand_next() & 3) {
+        case 0: e->base.facing = 4; m.vx = -256; break;
+        case 1: e->base.facing = 4; m.vx = 0; break;
+        case 2: e->base.facing = 6; m.vx = 0; break;
+        default: e->base.facing = 6; m.vx = 256; break;
+      }
+    }
+    physics_step(m, 24);
+    map_move(e, 0);
+  } else {
+    if ((e->base.frames & 31) == 0) {
+      const int32_t s = 320 + e->work[0];
+      if (m.x - pl.cur.x <= 0) {
+        m.vx = s;
+        e->base.facing = 6;
+      } else {
+        m.vx = -s;
+        e->base.facing = 4;
+      }
+      const int32_t d = m.y - pl.cur.y;
+      if (d > 4096 && landed(e)) {
+        m.vy = -1280;
+        e->base.alive = 1;
+      } else if (d >= -4096) {
+        e->base.alive = 1;
+      } else {
+        e->base.alive = 6;
+      }
+    }
+    physics_step(m, 24);
+    map_move(e, e->base.alive == 6 ? 1 : 0);
+  }
+  shot_test(e, 7, SHOT_ZERO);
+  finish(e);
+  register_enemy(e);
+  return 0;
+}
+
+void enemy_type7_draw(void* self) {
+  enemy* e = as_enemy(self);
+  draw_ctx c;
+  if (!draw_begin(e, 6, 12, &c)) return;
+  const int32_t p = type7_patterns[stage_row_index(e->param)] + ((e->base.frames & 16) ? 6 : 0);
+  const bool left = e->base.facing == 4;
+  const int32_t even_x = left ? -16 : 0;
+  const int32_t odd_x = left ? 0 : -16;
+  const int32_t mirror = left ? 0 : 1;
+  for (int32_t row = 0; row < 3; ++row) {
+    draw_put(&c, even_x, -24 + 16 * row, p + 2 * row, mirror, 0);
+    draw_put(&c, odd_x, -24 + 16 * row, p + 2 * row + 1, mirror, 0);
+  }
+}
+
+void enemy_type7_fire(enemy* e) {
+  const int32_t sx = e->base.facing == 4 ? -1 : 1;
+  fire_bullet(e, 5, sx * 666, -504);
+  fire_bullet(e, 5, sx * 540, -720);
+}
+
+// Type 8: flies straight at the player, creeping while the player looks at it.
+int32_t enemy_type8_update(void* self) {
+  enemy* e = as_enemy(self);
+  motion& m = e->base.cur;
+  if (e->base.offscreen) {
+    m.ax = m.ay = m.vx = m.vy = 0;
+    m.px = m.x >> 8;
+    m.py = m.y >> 8;
+    finish(e);
+    register_enemy(e);
+    return 0;
+  }
+  const object_base& pl = player_base();
+  const int32_t c = e->work[0];
+  const int32_t dx = m.x - pl.cur.x;
+  const int32_t dy = m.y - pl.cur.y;
+  if (dx < 0) m.vx = c;
+  if (dx > 0) m.vx = -c;
+  if (dy < 0) m.vy = c;
+  if (dy > 0) m.vy = -c;
+  if (iabs(dx) < 1024) m.vx = 0;
+  if (iabs(dy) < 1024) m.vy = 0;
+  e->base.facing = dx <= 0 ? 6 : 4;
+  if (pl.facing != e->base.facing) m.vx >>= 2;
+  move_step(m);
+  shot_test(e, 8, SHOT_ZERO);
+  finish(e);
+  register_enemy(e);
+  return 0;
+}
+
+void enemy_type8_draw(void* self) {
+  enemy* e = as_enemy(self);
+  draw_quad(e, 14, type8_patterns[stage() - 1] + 4 * ((e->base.frames >> 4) & 1), e->base.facing == 4);
+}
+
+void enemy_type8_fire(enemy* e) {
+  const object_base& pl = player_base();
+  fire_bullet(e, 9, -((e->base.cur.x - pl.cur.x) >> 7), -((e->base.cur.y - pl.cur.y) >> 7));
+}
+
+// Type 12: turns every 128 frames, every 64 frames on the ground jumps high
+// or drops through the floor.
+int32_t enemy_type12_update(void* self) {
+  enemy* e = as_enemy(self);
+  if (offscreen_fall(e)) {
+    register_enemy(e);
+    return 0;
+  }
+  motion& m = e->base.cur;
+  if ((e->base.frames & 127) == 0) {
+    if (rand_next() & 1) {
+      m.vx = 64;
+      e->base.facing = 6;
+    } else {
+      m.vx = -64;
+      e->base.facing = 4;
+    }
+  }
+  if ((e->base.frames & 63) == 0 && landed(e)) {
+    const int32_t r = rand_next();
+    e->base.alive = 1;
+    if ((r & 3) == 0) m.vy = -1536 - (rand_next() & 255);
+    if ((r & 3) == 1) e->base.alive = 6;
+  }
+  physics_step(m, 48);
+  map_move(e, e->base.alive == 6 ? 1 : 0);
+  shot_test(e, 12, SHOT_ZERO);
+  finish(e);
+  register_enemy(e);
+  return 0;
+}
+
+void enemy_type12_draw(void* self) {
+  enemy* e = as_enemy(self);
+  draw_quad(e, 14, type12_patterns[stage() - 1] + 4 * ((e->base.frames >> 4) & 1), e->base.facing == 4);
+}
+
+void enemy_type12_fire(enemy* e) {
+  for (int32_t k = 0; k < 8; ++k) {
+    const int32_t a = (e->base.frames + 64 * k) & 511;
+    fire_bullet(e, 0, 2 * cos_table[a], 2 * sin_table[a]);
+  }
+  if (!is_hard()) return;
+  const int32_t sx = e->base.facing == 4 ? -1 : 1;
+  fire_bullet(e, 3, sx * 247, -130);
+  fire_bullet(e, 3, sx * 195, -328);
+  fire_bullet(e, 3, sx * 86, -480);
+}
+
+// Type 13: circles in place, shooting homing bullets in four directions.
+int32_t enemy_type13_update(void* self) {
+  enemy* e = as_enemy(self);
+  motion& m = e->base.cur;
+  const int32_t a = (e->base.frames & 31) * 16;
+  m.ax = m.ay = 0;
+  m.vx = cos_table[a];
+  m.vy = sin_table[a];
+  move_step(m);
+  map_move(e, 0);
+  finish(e);
+  if (!e->base.offscreen) shot_test(e, 13, SHOT_BELOW_3);
+  register_enemy(e);
+  return 0;
+}
+
+void enemy_type13_draw(void* self) {
+  enemy* e = as_enemy(self);
+  draw_round(e, 11, type13_patterns[stage() - 1]);
+}
+
+void enemy_type13_fire(enemy* e) {
+  for (int32_t a = 0; a < 512; a += 128) fire_bullet(e, 10, cos_table[a], sin_table[a]);
+}
+
+namespace {
+
+const enemy_type_callbacks routines[17] = {
+    {nullptr, nullptr, nullptr},
+    {enemy_type1_update, enemy_type1_draw, nullptr},
+    {enemy_type2_update, enemy_type2_draw, enemy_type2_fire},
+    {enemy_type3_update, enemy_type3_draw, enemy_type3_fire},
+    {enemy_type4_update, enemy_type4_draw, enemy_type4_fire},
+    {enemy_type5_update, enemy_type5_draw, enemy_type5_fire},
+    {enemy_type6_update, enemy_type6_draw, enemy_type6_fire},
+    {enemy_type7_update, enemy_type7_draw, enemy_type7_fire},
+    {enemy_type8_update, enemy_type8_draw, enemy_type8_fire},
+    {enemy_type9_update, enemy_type9_draw, nullptr},
+    {enemy_type10_update, enemy_type10_draw, enemy_type10_fire},
+    {enemy_type11_update, enemy_type11_draw, nullptr},
+    {enemy_type12_update, enemy_type12_draw, enemy_type12_fire},
+    {enemy_type13_update, enemy_type13_draw, enemy_type13_fire},
+    {enemy_type14_update, enemy_type14_draw, enemy_type14_fire_first},
+    {enemy_type15_update, enemy_type15_draw, enemy_type15_fire},
+    {enemy_type16_update, enemy_type16_draw, enemy_type16_fire},
+};
+
+}  // namespace
+
+const enemy_type_callbacks* enemy_type_routines(int32_t type) {
+  if (type < 1 || type > 16) return nullptr;
+  return &routines[type];
+}
+
+enemy_fire_fn type14_fire_routine(int32_t index) {
+  return index == 1 ? enemy_type14_fire_second : enemy_type14_fire_first;
+}

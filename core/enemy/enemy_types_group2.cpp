@@ -1,0 +1,545 @@
+// Types 3, 4, 5, 6, 9, 10, 11, 14, 15 and 16: walkers, the charger, the
+// follower, the turret and the flyers.
+#include "core/enemy/enemy.h"
+#include "core/enemy/enemy_bullet.h"
+#include "core/enemy/enemy_types.h"
+#include "core/enemy/types/type_common.h"
+#include "core/fx/effect.h"
+
+using namespace enemy_types;
+
+namespace {
+
+// First pattern of each picture, by stage 1 to 6.
+const int32_t type3_patterns[12] = {160, 160, 144, 144, 144, 144, 160, 160, 160, 144, 144, 144};
+const int32_t type4_patterns[6] = {160, 160, 160, 144, 144, 144};
+const int32_t type6_patterns[6] = {0, 0, 168, 152, 144, 156};
+const int32_t type9_patterns[6] = {144, 144, 144, 132, 148, 164};
+const int32_t type10_patterns[6] = {0, 0, 188, 128, 144, 144};
+const int32_t type11_patterns[6] = {160, 160, 160, 144, 160, 160};
+const int32_t type14_patterns[6] = {185, 185, 153, 185, 185, 185};
+const int32_t type16_patterns[6] = {185, 185, 153, 185, 144, 176};
+
+int32_t iabs(int32_t v) { return v < 0 ? -v : v; }
+int32_t side(const enemy* e) { return e->base.facing == 4 ? -1 : 1; }
+
+// Walks between the section's left and right bounds (pixels, less the margin).
+void patrol(enemy* e, int32_t speed, int32_t margin) {
+  const box4& b = wa_stage()->section_bounds;
+  motion& m = e->base.cur;
+  int32_t d = e->base.facing == 4 ? -speed : speed;
+  if ((m.x + d) >> 8 < b.x1 + margin) {
+    e->base.facing = 6;
+    d = speed;
+  }
+  if ((m.x + d) >> 8 > b.x2 - margin) {
+    e->base.facing = 4;
+    d = -speed;
+  }
+  m.vx = m.ax + d;
+}
+
+// The bob of types 5 and 14 by (frames >> 4) & 3.
+int32_t bob(const enemy* e, int32_t amount) {
+  const int32_t phase = (e->base.frames >> 4) & 3;
+  return (phase == 0 || phase == 3) ? amount : -amount;
+}
+
+// Falls under gravity 24 without moving sideways (charging, waiting).
+void settle(enemy* e) {
+  motion& m = e->base.cur;
+  m.ax = 0;
+  m.ay = 24;
+  m.vx = 0;
+  m.vy = 24;
+  m.y += 24;
+  fall_stop(m);
+  m.px = m.x >> 8;
+  m.py = m.y >> 8;
+  map_move(e, 0);
+  finish(e);
+}
+
+// The attributes a walker can stand on.
+bool is_footing(int32_t attr) {
+  switch (attr) {
+    case 1: case 2: case 3: case 5: case 6: case 9: case 10: case 11: return true;
+    default: return false;
+  }
+}
+
+void draw_walker(enemy* e, const int32_t* patterns_by_stage) {
+  draw_quad(e, 12, patterns_by_stage[stage() - 1] + 4 * ((e->base.frames >> 4) & 1), e->base.facing == 4);
+}
+
+void fire_fan(enemy* e, int32_t kind, const int32_t (&v)[3][2]) {
+  for (const auto& b : v) fire_bullet(e, kind, side(e) * b[0], b[1]);
+}
+
+// Type 10's shot and type 14's downward fan: the bullet faces where it flies.
+enemy_bullet* fire_facing(enemy* e, int32_t kind, int32_t vx, int32_t vy, int32_t facing) {
+  enemy_bullet* b = fire_bullet(e, kind, vx, vy);
+  if (b) b->base.facing = facing;
+  return b;
+}
+
+}  // namespace
+
+// Type 3: turns at random every 128 frames and walks slowly.
+int32_t enemy_type3_update(void* self) {
+  enemy* e = as_enemy(self);
+  if (offscreen_fall(e)) {
+    register_enemy(e);
+    return 0;
+  }
+  motion& m = e->base.cur;
+  if ((e->base.frames & 127) == 0) {
+    if (rand_next() & 1) {
+      m.vx = 64;
+      e->base.facing = 6;
+    } else {
+      m.vx = -64;
+      e->base.facing = 4;
+    }
+  }
+  physics_step(m, 24);
+  map_move(e, 0);
+  finish(e);
+  shot_test(e, 3, SHOT_ZERO);
+  register_enemy(e);
+  return 0;
+}
+
+void enemy_type3_draw(void* self) {
+  enemy* e = as_enemy(self);
+  draw_quad(e, 12, type3_patterns[stage_row_index(e->param)] + 4 * ((e->base.frames >> 4) & 1),
+            e->base.facing == 4);
+}
+
+void enemy_type3_fire(enemy* e) {
+  static const int32_t v[3][2] = {{247, -130}, {195, -328}, {86, -480}};
+  fire_fan(e, 3, v);
+}
+
+// Type 4: turns to the player every 128 frames, sometimes with a hop.
+int32_t enemy_type4_update(void* self) {
+  enemy* e = as_enemy(self);
+  if (offscreen_fall(e)) {
+    register_enemy(e);
+    return 0;
+  }
+  motion& m = e->base.cur;
+  if ((e->base.frames & 127) == 0) {
+    if (player_base().cur.x - m.x < 0) {
+      m.vx = -48;
+      e->base.facing = 4;
+    } else {
+      m.vx = 48;
+      e->base.facing = 6;
+    }
+    if ((rand_next() & 1) == 0 && landed(e)) m.vy = -768;
+  }
+  physics_step(m, 12);
+  map_move(e, 0);
+  finish(e);
+  shot_test(e, 4, SHOT_ZERO);
+  register_enemy(e);
+  return 0;
+}
+
+void enemy_type4_draw(void* self) {
+  enemy* e = as_enemy(self);
+  draw_ctx c;
+  if (!draw_begin(e, 8, 12, &c)) return;
+  const int32_t p = type4_patterns[stage() - 1] + 8 * ((e->base.frames >> 4) & 1);
+  const bool left = e->base.facing == 4;
+  for (int32_t i = 0; i < 4; ++i) {
+    const int32_t y = -32 + 16 * i;
+    draw_put(&c, left ? -16 : 0, y, p + 2 * i, !left, 0);
+    draw_put(&c, left ? 0 : -16, y, p + 2 * i + 1, !left, 0);
+  }
+}
+
+void enemy_type4_fire(enemy* e) {
+  static const int32_t v[3][2] = {{494, -520}, {390, -1312}, {172, -1920}};
+  fire_fan(e, 4, v);
+}
+
+// Type 5: patrols the whole section width, bobbing.
+int32_t enemy_type5_update(void* self) {
+  enemy* e = as_enemy(self);
+  motion& m = e->base.cur;
+  m.ay = bob(e, is_hard() ? 64 : 16);
+  patrol(e, 256, 0);
+  m.vy += m.ay;
+  m.x += m.vx;
+  m.y += m.vy;
+  m.px = m.x >> 8;
+  m.py = m.y >> 8;
+  finish(e);
+  register_enemy(e);
+  shot_test(e, 5, SHOT_BELOW_3);
+  return 0;
+}
+
+void enemy_type5_draw(void* self) {
+  enemy* e = as_enemy(self);
+  static const int32_t steps[4] = {0, 1, 2, 1};
+  draw_quad(e, 12, wa_stage()->alt_sprite_base + 4 + 4 * steps[(e->base.frames >> 4) & 3], e->base.facing == 4);
+}
+
+void enemy_type5_fire(enemy* e) { fire_bullet(e, 2, side(e) * 640, 0); }
+
+// Type 6: drifts sideways between the bounds, bouncing off the top and bottom.
+int32_t enemy_type6_update(void* self) {
+  enemy* e = as_enemy(self);
+  motion& m = e->base.cur;
+  const box4& b = wa_stage()->section_bounds;
+  const int32_t f = e->base.frames;
+  if ((f & 63) == 0) {
+    m.ay = (rand_next() & 15) + 1;
+    const int32_t phase = (f >> 6) & 3;
+    if (phase == 1 || phase == 2) m.ay = -m.ay;
+    if (rand_next() & 1) turn_around(e);
+  }
+  if (m.vy >= 8) {
+    m.vy -= 8;
+  } else if (m.vy < 0) {
+    m.vy += 8;
+  }
+  int32_t d = e->base.facing == 4 ? -256 : 256;
+  if (((m.x + d) >> 8 < b.x1 + 32 && e->base.facing == 4) || ((m.x + d) >> 8 > b.x2 - 32 && e->base.facing == 6)) {
+    turn_around(e);
+    d = -d;
+  }
+  m.vx = d;
+  if ((m.y + m.vy) >> 8 < b.y1 + 32 || (m.y + m.vy) >> 8 > b.y2 - 32) m.vy = -m.vy;
+  m.vy += m.ay;
+  m.x += m.vx;
+  m.y += m.vy;
+  m.px = m.x >> 8;
+  m.py = m.y >> 8;
+  finish(e);
+  if (!e->base.offscreen) shot_test(e, 6, SHOT_BELOW_3);
+  register_enemy(e);
+  return 0;
+}
+
+void enemy_type6_draw(void* self) { draw_walker(as_enemy(self), type6_patterns); }
+
+void enemy_type6_fire(enemy* e) { fire_bullet(e, 6, side(e) * 1024, 0); }
+
+// Type 9: walks along its floor, and when level with the player stands for
+// a moment, then dashes with a tall bullet.
+int32_t enemy_type9_update(void* self) {
+  enemy* e = as_enemy(self);
+  if (offscreen_fall(e)) {
+    register_enemy(e);
+    return 0;
+  }
+  motion& m = e->base.cur;
+  object_base& b = e->base;
+  if (b.alive == 3) {
+    settle(e);
+    if (b.frames > 60) {
+      b.frames = 0;
+      b.alive = 6;
+      m.vx = side(e) * 4096;
+      fire_bullet(e, 2, side(e) * 1024, 0);
+    }
+  } else if (b.alive == 6) {
+    m.vx = (m.vx >> 2) + (m.vx >> 1);
+    physics_step(m, 24);
+    map_move(e, 0);
+    finish(e);
+    if (iabs(m.vx) < 128) {
+      m.vx = 0;
+      b.alive = 1;
+    }
+  } else {
+    if (landed(e)) {
+      const int32_t ahead = ((m.x + m.vx) >> 8) + 4 * side(e);
+      if (!is_footing(attr_clamped(ahead, m.py + b.map_box.y2 + 4))) turn_around(e);
+    }
+    const object_base& pl = player_base();
+    if (m.py + b.map_box.y2 == pl.cur.py + pl.map_box.y2) {
+      const int32_t dx = m.px - pl.cur.px;
+      bool attack;
+      if (is_hard()) {
+        b.facing = dx > 0 ? 4 : 6;
+        attack = dx != 0;
+      } else {
+        attack = (dx > 0 && b.facing == 4) || (dx < 0 && b.facing == 6);
+      }
+      if (attack) {
+        b.alive = 3;
+        b.frames = 0;
+        appear_esp_vec(7, m.x, m.y, 0, 0);
+      }
+    }
+    const box4& sb = wa_stage()->section_bounds;
+    int32_t d = b.facing == 4 ? -128 : 128;
+    if ((m.x < (sb.x1 - b.map_box.x1) * 256 && b.facing == 4) || (m.x > (sb.x2 - b.map_box.x2) * 256 && b.facing == 6)) {
+      turn_around(e);
+      d = -d;
+    }
+    m.vx = d;
+    physics_step(m, 24);
+    map_move(e, 0);
+    finish(e);
+  }
+  if (landed(e)) m.vy = 0;
+  register_enemy(e);
+  return 0;
+}
+
+void enemy_type9_draw(void* self) {
+  enemy* e = as_enemy(self);
+  draw_ctx c;
+  if (!draw_begin(e, 8, 12, &c)) return;
+  const int32_t p = type9_patterns[stage() - 1];
+  const int32_t cc = (e->base.frames >> 4) & 1;
+  const int32_t* j = &rand_table[wa_objects()->stage_count & 504];
+  const int32_t state = e->base.alive;
+  if (e->base.facing == 4) {
+    draw_put(&c, j[0] & 3, 4 + (j[1] & 3), p + 11, 0, 0);
+    draw_put(&c, -8 + (j[4] & 1), 8 + (j[5] & 1), p + 10, 0, 0);
+    draw_put(&c, -18, -17 - 2 * cc, p + 4, 0, 0);
+    draw_put(&c, -2, -17 - 2 * cc, p + 5, 0, 0);
+    draw_put(&c, -18, -1 - 2 * cc, p + 6 + 2 * cc, 0, 0);
+    draw_put(&c, -2, -1 - 2 * cc, p + 7 + 2 * cc, 0, 0);
+    if (state == 3) {
+      draw_put(&c, -16, -30, p + 2, 0, 0);
+      draw_put(&c, 0, -30, p + 3, 0, 0);
+    } else if (state == 6) {
+      draw_put(&c, -15, 8, p + 2, 1, 1);
+      draw_put(&c, -31, 8, p + 3, 1, 1);
+    } else {
+      draw_put(&c, -22 + (j[2] & 1), -20 + (j[3] & 1), p, 0, 0);
+      draw_put(&c, -22 + (j[2] & 1), -4 + (j[3] & 1), p + 1, 0, 0);
+    }
+  } else {
+    draw_put(&c, -16 + (j[0] & 1), 4 + (j[1] & 1), p + 11, 1, 0);
+    draw_put(&c, -8 + (j[4] & 1), 8 + (j[5] & 1), p + 10, 1, 0);
+    draw_put(&c, 2, -17 - 2 * cc, p + 4, 1, 0);
+    draw_put(&c, -14, -17 - 2 * cc, p + 5, 1, 0);
+    draw_put(&c, 2, -1 - 2 * cc, p + 6 + 2 * cc, 1, 0);
+    draw_put(&c, -14, -1 - 2 * cc, p + 7 + 2 * cc, 1, 0);
+    if (state == 3) {
+      draw_put(&c, 0, -30, p + 2, 1, 0);
+      draw_put(&c, -16, -30, p + 3, 1, 0);
+    } else if (state == 6) {
+      draw_put(&c, -1, 8, p + 2, 0, 1);
+      draw_put(&c, 15, 8, p + 3, 0, 1);
+    } else {
+      draw_put(&c, 6 + (j[2] & 1), -20 + (j[3] & 1), p, 1, 0);
+      draw_put(&c, 6 + (j[2] & 1), -4 + (j[3] & 1), p + 1, 1, 0);
+    }
+  }
+}
+
+// Type 10: every 16 frames (HARD 8) picks a direction towards the player,
+// moving in one window and pausing in the next.
+int32_t enemy_type10_update(void* self) {
+  enemy* e = as_enemy(self);
+  motion& m = e->base.cur;
+  object_base& b = e->base;
+  if (b.offscreen) {
+    m.ax = m.ay = m.vx = m.vy = 0;
+    m.px = m.x >> 8;
+    m.py = m.y >> 8;
+    map_move(e, 0);
+    finish(e);
+    register_enemy(e);
+    return 0;
+  }
+  const bool hard = is_hard();
+  if ((b.frames & (hard ? 7 : 15)) == 0) {
+    const int32_t phase = (b.frames >> (hard ? 3 : 4)) & 1;
+    const object_base& pl = player_base();
+    const bool looks_left = b.facing == 4 || b.facing == 7 || b.facing == 1;
+    if ((rand_next() & 1) == 0) {
+      b.facing = pl.cur.x - m.x >= 0 ? 6 : 4;
+    } else if (pl.cur.y - m.y < 0) {
+      b.facing = looks_left ? 7 : 8;
+    } else {
+      b.facing = looks_left ? 1 : 3;
+    }
+    m.vx = m.vy = 0;
+    if (phase == 1) {
+      const int32_t s = hard ? 1024 : 512;
+      switch (b.facing) {
+        case 1: case 2: case 3: m.vy = s; break;
+        case 4: m.vx = -s; break;
+        case 6: m.vx = s; break;
+        case 7: case 8: case 9: m.vy = -s; break;
+        default: break;
+      }
+    }
+  }
+  move_step(m);
+  map_move(e, 0);
+  finish(e);
+  if ((b.frames & fire_mask(10)) == 0) enemy_schedule_shot(e, 0, 0);
+  register_enemy(e);
+  return 0;
+}
+
+void enemy_type10_draw(void* self) {
+  enemy* e = as_enemy(self);
+  draw_ctx c;
+  if (!draw_begin(e, 4, 12, &c)) return;
+  static const int32_t squeeze[4][2] = {{0, 0}, {0, 1}, {2, 1}, {2, 0}};
+  const int32_t a = squeeze[(e->base.frames >> 3) & 3][0];
+  const int32_t bb = squeeze[(e->base.frames >> 3) & 3][1];
+  const int32_t p = type10_patterns[stage() - 1];
+  const int32_t f = e->base.facing;
+  const bool plain = f == 4 || f == 7 || f == 1;
+  const int32_t corners[4][2] = {{a - 16, bb - 16}, {-a, bb - 16}, {a - 16, -bb}, {-a, -bb}};
+  for (int32_t i = 0; i < 4; ++i) {
+    const int32_t x = plain ? corners[i][0] : -corners[i][0] - 16;
+    draw_put(&c, x, corners[i][1], p + i, !plain, 0);
+  }
+}
+
+void enemy_type10_fire(enemy* e) {
+  switch (e->base.facing) {
+    case 4: fire_facing(e, 8, -1024, 0, 4); break;
+    case 6: fire_facing(e, 8, 1024, 0, 6); break;
+    case 1: case 2: case 3: fire_facing(e, 8, 0, 1024, 2); break;
+    case 7: case 8: case 9: fire_facing(e, 8, 0, -1024, 8); break;
+    default: fire_facing(e, 8, 1024, 0, 4); break;
+  }
+}
+
+// Type 11: near the player hops after it every 32 stage frames, jumping up
+// to it or dropping through floors down to it; far away it waits.
+int32_t enemy_type11_update(void* self) {
+  enemy* e = as_enemy(self);
+  motion& m = e->base.cur;
+  object_base& b = e->base;
+  const object_base& pl = player_base();
+  if (iabs(m.px - pl.cur.px) <= 256 && iabs(m.py - pl.cur.py) <= 256) {
+    if ((wa_objects()->stage_count & 31) == 0) {
+      const int32_t r = rand_next() & 255;
+      if (pl.cur.px - m.px < 0) {
+        m.vx = r - 768;
+        b.facing = 4;
+      } else {
+        m.vx = 768 - r;
+        b.facing = 6;
+      }
+      if (landed(e)) {
+        b.alive = 1;
+        const int32_t f = (m.py + b.map_box.y2) - (pl.cur.py + pl.map_box.y2);
+        if (f > 0) m.vy = -1536 - (rand_next() & 255);
+        if (f < 0) b.alive = 6;
+      }
+    }
+    physics_step(m, 48);
+    map_move(e, b.alive == 6 ? 1 : 0);
+    finish(e);
+  } else {
+    settle(e);
+  }
+  register_enemy(e);
+  return 0;
+}
+
+void enemy_type11_draw(void* self) { draw_walker(as_enemy(self), type11_patterns); }
+
+// Types 14 and 15 share their picture; 14 patrols and bobs, 15 hovers.
+int32_t enemy_type14_update(void* self) {
+  enemy* e = as_enemy(self);
+  motion& m = e->base.cur;
+  m.ay = bob(e, 16);
+  patrol(e, 128, 32);
+  m.vy += m.ay;
+  m.x += m.vx;
+  m.y += m.vy;
+  m.px = m.x >> 8;
+  m.py = m.y >> 8;
+  map_move(e, 0);
+  finish(e);
+  if (!e->base.offscreen) shot_test(e, 14, SHOT_BELOW_3);
+  register_enemy(e);
+  return 0;
+}
+
+void enemy_type14_draw(void* self) { draw_round(as_enemy(self), 12, type14_patterns[stage() - 1]); }
+
+namespace {
+
+// The fan of three downwards; false when the pool refused one of them.
+bool type14_fan(enemy* e) {
+  return fire_facing(e, 8, 720, 720, 3) && fire_facing(e, 8, 0, 1020, 2) && fire_facing(e, 8, -720, 720, 1);
+}
+
+}  // namespace
+
+void enemy_type14_fire_first(enemy* e) {
+  if (!type14_fan(e)) return;
+  fire_bullet(e, 10, -256, -256);
+  fire_bullet(e, 10, 256, -256);
+}
+
+void enemy_type14_fire_second(enemy* e) { type14_fan(e); }
+
+int32_t enemy_type15_update(void* self) {
+  enemy* e = as_enemy(self);
+  motion& m = e->base.cur;
+  m.ax = m.ay = m.vx = 0;
+  m.vy = sin_table[(e->base.frames & 63) * 8];
+  m.y += m.vy;
+  m.px = m.x >> 8;
+  m.py = m.y >> 8;
+  map_move(e, 0);
+  finish(e);
+  if (!e->base.offscreen) shot_test(e, 15, SHOT_BELOW_3);
+  register_enemy(e);
+  return 0;
+}
+
+void enemy_type15_draw(void* self) { draw_round(as_enemy(self), 10, type14_patterns[stage() - 1]); }
+
+void enemy_type15_fire(enemy* e) {
+  const object_base& pl = player_base();
+  const int32_t dx = (pl.cur.x - e->base.cur.x) >> 7;
+  const int32_t dy = (pl.cur.y - e->base.cur.y) >> 7;
+  fire_bullet(e, 1, dx, dy);
+  for (int32_t n = 0; n < 2; ++n) {
+    const int32_t r0 = rand_next() & 511;
+    const int32_t r1 = rand_next() & 511;
+    const int32_t r2 = rand_next() & 511;
+    const int32_t r3 = rand_next() & 511;
+    fire_bullet(e, 1, dx + r2 - r3, dy + r0 - r1);
+  }
+}
+
+// Type 16: a heavy turret that fires in bursts every other 64 frames.
+int32_t enemy_type16_update(void* self) {
+  enemy* e = as_enemy(self);
+  physics_step(e->base.cur, 384);
+  map_move(e, 0);
+  finish(e);
+  if (!e->base.offscreen && (e->base.frames & 71) == 0) enemy_schedule_shot(e, 0, 0);
+  register_enemy(e);
+  return 0;
+}
+
+void enemy_type16_draw(void* self) {
+  enemy* e = as_enemy(self);
+  draw_ctx c;
+  if (!draw_begin(e, 9, 12, &c)) return;
+  const int32_t p = type16_patterns[stage() - 1];
+  const bool left = e->base.facing == 4;
+  for (int32_t i = 0; i < 9; ++i) {
+    const int32_t x = -24 + 16 * (i % 3);
+    draw_put(&c, left ? x : -x - 16, -24 + 16 * (i / 3), p + i, !left, 0);
+  }
+}
+
+void enemy_type16_fire(enemy* e) {
+  fire_bullet(e, 7, side(e) * 1020, 0);
+  fire_bullet(e, 7, side(e) * 1016, -side(e) * 76);
+}

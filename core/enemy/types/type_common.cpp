@@ -1,0 +1,126 @@
+#include "core/enemy/types/type_common.h"
+
+#include "core/enemy/enemy.h"
+#include "core/enemy/enemy_bullet.h"
+#include "core/player/collision.h"
+#include "core/player/map_collision.h"
+#include "core/stage/sprite_table.h"
+
+namespace enemy_types {
+
+namespace {
+
+int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+}  // namespace
+
+int32_t level() { return enemy_level_index(); }
+int32_t stage() { return enemy_stage_index(); }
+int32_t stage_row_index(int32_t param) { return stage() - 1 + 6 * clamp(param, 0, 1); }
+
+int32_t fire_mask(int32_t type) { return enemy_fire_mask_table[level()][clamp(type, 0, ENEMY_TYPE_COUNT - 1)]; }
+
+int32_t attr_clamped(int32_t px, int32_t py) {
+  const stage_context* st = wa_stage();
+  return enemy_attr_cell(clamp(px >> 3, 0, st->map_width - 1), clamp(py >> 3, 0, st->map_height - 1));
+}
+
+bool fall_stop(motion& m) {
+  const int32_t limit = map_fall_limit_y();
+  if (m.y <= limit) return false;
+  m.y = limit;
+  m.vy = 0;
+  return true;
+}
+
+void move_step(motion& m) {
+  m.vx += m.ax;
+  m.vy += m.ay;
+  m.x += m.vx;
+  m.y += m.vy;
+  fall_stop(m);
+  m.px = m.x >> 8;
+  m.py = m.y >> 8;
+}
+
+void physics_step(motion& m, int32_t g) {
+  m.ay = g;
+  move_step(m);
+}
+
+void map_move(enemy* e, int32_t flag) {
+  if (e->base.map_move) e->base.map_move(&e->base, flag, &e->base.map_hit);
+}
+
+void finish(enemy* e) {
+  e->base.prev = e->base.cur;
+  e->base.frames += 1;
+}
+
+void register_enemy(enemy* e) { grid_entry_enemy(&e->base); }
+
+bool offscreen_fall(enemy* e) {
+  if (!e->base.offscreen) return false;
+  if (e->base.map_hit.floor != 0) return true;
+  motion& m = e->base.cur;
+  m.y += 512;
+  const bool stopped = fall_stop(m);
+  m.py = m.y >> 8;
+  m.vx = 0;
+  m.vy = stopped ? 0 : 512;
+  map_move(e, 0);
+  finish(e);
+  return true;
+}
+
+void shot_test(enemy* e, int32_t type, int32_t rule) {
+  const int32_t r = rand_next() & fire_mask(type);
+  if (rule == SHOT_ZERO ? r == 0 : r < 3) enemy_schedule_shot(e, 0, 0);
+}
+
+enemy_bullet* fire_bullet(const enemy* e, int32_t kind, int32_t vx, int32_t vy) {
+  return appear_enemy_bullet(kind, e->base.cur.x, e->base.cur.y, vx, vy);
+}
+
+bool draw_begin(const enemy* e, int32_t n, int32_t pal, draw_ctx* c) {
+  c->s = sprite_take(n);
+  if (c->s == nullptr) return false;
+  const stage_context* st = wa_stage();
+  c->sx = (e->base.cur.x - st->camera_x) >> 8;
+  c->sy = (e->base.cur.y - st->camera_y) >> 8;
+  c->pal = e->damaged ? 15 : pal;
+  return true;
+}
+
+void draw_put(draw_ctx* c, int32_t dx, int32_t dy, int32_t pattern, int32_t mirror_x, int32_t flip_y) {
+  sprite_put(c->s++, c->sx + dx + 16, c->sy + dy + 16, pattern, c->pal, mirror_x, flip_y);
+}
+
+void draw_quad(const enemy* e, int32_t pal, int32_t first, int32_t facing_left) {
+  draw_ctx c;
+  if (!draw_begin(e, 4, pal, &c)) return;
+  const int32_t left = facing_left ? -16 : 0;
+  const int32_t right = facing_left ? 0 : -16;
+  const int32_t m = facing_left ? 0 : 1;
+  draw_put(&c, left, -16, first, m, 0);
+  draw_put(&c, right, -16, first + 1, m, 0);
+  draw_put(&c, left, 0, first + 2, m, 0);
+  draw_put(&c, right, 0, first + 3, m, 0);
+}
+
+void draw_round(const enemy* e, int32_t pal, int32_t first) {
+  draw_ctx c;
+  if (!draw_begin(e, 9, pal, &c)) return;
+  const int32_t k = (e->base.frames >> 2) & 1;
+  draw_put(&c, -24, -24, first, 0, 0);
+  draw_put(&c, -8, -24, first + 1, 0, 0);
+  draw_put(&c, 8, -24, first, 1, 0);
+  draw_put(&c, -24, -8, first + 2, 0, 0);
+  draw_put(&c, -8, -8, first + 3, 0, 0);
+  draw_put(&c, 8, -8, first + 2, 1, 0);
+  draw_put(&c, -24, 8, first + 4 + 2 * k, 0, 0);
+  draw_put(&c, -8, 8, first + 5, 0, 0);
+  draw_put(&c, 8, 8, first + 4 + 2 * k, 1, 0);
+}
+
+}  // namespace enemy_types

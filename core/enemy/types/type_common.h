@@ -1,0 +1,117 @@
+// Pieces shared by the routines of the ordinary enemy types.
+#pragma once
+#include <cstdint>
+
+#include "records/records.h"
+
+namespace enemy_types {
+
+enum { SHOT_ZERO = 0, SHOT_BELOW_3 = 1 };
+
+inline enemy* as_enemy(void* self) { return static_cast<enemy*>(self); }
+
+// Game level 0 to 3 and stage 1 to 6, clamped so that table reads stay inside.
+int32_t level();
+int32_t stage();
+// Index of a "by stage, two rows" table: stage - 1 + 6 x param, param clamped to 0 or 1.
+int32_t stage_row_index(int32_t param);
+
+inline bool is_hard() { return level() == 3; }
+inline bool landed(const enemy* e) { return e->base.map_hit.floor != 0; }
+inline const object_base& player_base() { return wa_objects()->player.base; }
+
+// The fire mask of a type (1 to 16) at the current level.
+int32_t fire_mask(int32_t type);
+// The attribute at a pixel position, the cell clamped into the map; 0 without a map.
+int32_t attr_clamped(int32_t px, int32_t py);
+
+// ay := g, v += a, position += v, pixel position; a fall below the map stops
+// at the fall limit with vy := 0.
+void physics_step(motion& m, int32_t g);
+// position += v (without setting ay), pixel position, with the same stop.
+void move_step(motion& m);
+// y above the fall limit stops there; true when it did.
+bool fall_stop(motion& m);
+
+void map_move(enemy* e, int32_t flag);
+void finish(enemy* e);
+void register_enemy(enemy* e);
+// While off screen: the fall of 2 pixels a frame until landed, then waiting.
+// True when the enemy is off screen (the caller registers and stops).
+bool offscreen_fall(enemy* e);
+// One random draw; schedules a delayed shot when the draw passes the rule.
+void shot_test(enemy* e, int32_t type, int32_t rule);
+
+inline void turn_around(enemy* e) { e->base.facing = e->base.facing == 4 ? 6 : 4; }
+
+// The bullet, or none when the pool refused it.
+enemy_bullet* fire_bullet(const enemy* e, int32_t kind, int32_t vx, int32_t vy);
+
+// Drawing: a block of n entries, the enemy's screen position and its palette
+// block (15 while a hit flashes it).
+struct draw_ctx {
+  sprite_entry* s;
+  int32_t sx, sy;
+  int32_t pal;
+};
+// False when the block could not be taken.
+bool draw_begin(const enemy* e, int32_t n, int32_t pal, draw_ctx* c);
+// One sprite at the top-left corner (dx, dy) from the enemy's screen position.
+void draw_put(draw_ctx* c, int32_t dx, int32_t dy, int32_t pattern, int32_t mirror_x, int32_t flip_y);
+// A 2x2 picture: facing 4 as given, any other facing mirrored with the
+// columns exchanged.
+void draw_quad(const enemy* e, int32_t pal, int32_t first, int32_t facing_left);
+// The 3x3 picture of types 13, 14 and 15: the right column is the left
+// column mirrored, the bottom row animates.
+void draw_round(const enemy* e, int32_t pal, int32_t first);
+
+}  // namespace enemy_types
+
+// The routines of the two groups, gathered by enemy_type_routines().
+int32_t enemy_type1_update(void* self);
+void enemy_type1_draw(void* self);
+int32_t enemy_type2_update(void* self);
+void enemy_type2_draw(void* self);
+int32_t enemy_type3_update(void* self);
+void enemy_type3_draw(void* self);
+int32_t enemy_type4_update(void* self);
+void enemy_type4_draw(void* self);
+int32_t enemy_type5_update(void* self);
+void enemy_type5_draw(void* self);
+int32_t enemy_type6_update(void* self);
+void enemy_type6_draw(void* self);
+int32_t enemy_type7_update(void* self);
+void enemy_type7_draw(void* self);
+int32_t enemy_type8_update(void* self);
+void enemy_type8_draw(void* self);
+int32_t enemy_type9_update(void* self);
+void enemy_type9_draw(void* self);
+int32_t enemy_type10_update(void* self);
+void enemy_type10_draw(void* self);
+int32_t enemy_type11_update(void* self);
+void enemy_type11_draw(void* self);
+int32_t enemy_type12_update(void* self);
+void enemy_type12_draw(void* self);
+int32_t enemy_type13_update(void* self);
+void enemy_type13_draw(void* self);
+int32_t enemy_type14_update(void* self);
+void enemy_type14_draw(void* self);
+int32_t enemy_type15_update(void* self);
+void enemy_type15_draw(void* self);
+int32_t enemy_type16_update(void* self);
+void enemy_type16_draw(void* self);
+
+void enemy_type2_fire(enemy* e);
+void enemy_type3_fire(enemy* e);
+void enemy_type4_fire(enemy* e);
+void enemy_type5_fire(enemy* e);
+void enemy_type6_fire(enemy* e);
+void enemy_type7_fire(enemy* e);
+void enemy_type8_fire(enemy* e);
+void enemy_type10_fire(enemy* e);
+void enemy_type12_fire(enemy* e);
+void enemy_type13_fire(enemy* e);
+void enemy_type14_fire_first(enemy* e);
+void enemy_type14_fire_second(enemy* e);
+void enemy_type15_fire(enemy* e);
+void enemy_type16_fire(enemy* e);

@@ -1,0 +1,330 @@
+#include "core/fx/effect.h"
+
+#include <cstring>
+
+#include "core/player/map_collision.h"
+#include "core/stage/pools.h"
+#include "core/stage/sprite_table.h"
+#include "host/corelog.h"
+#include "host/transfer.h"
+
+namespace {
+
+effect* as_effect(void* self) { return static_cast<effect*>(self); }
+
+int32_t screen_x(const object_base& b) { return (b.cur.x - wa_stage()->camera_x) >> 8; }
+int32_t screen_y(const object_base& b) { return (b.cur.y - wa_stage()->camera_y) >> 8; }
+
+// A sprite with its top-left corner at (sx + cx, sy + cy).
+void put(sprite_entry* s, int32_t sx, int32_t sy, int32_t cx, int32_t cy, int32_t pattern, int32_t pal,
+         int32_t mirror = 0) {
+  sprite_put(s, sx + cx + 16, sy + cy + 16, pattern, pal, mirror, 0);
+}
+
+int32_t base_pattern() { return wa_stage()->sprite_base; }
+
+// ---- updates
+
+int32_t spark_update(void* self) {
+  effect* e = as_effect(self);
+  motion_step(e->base.cur);
+  e->base.anim = e->base.frames >> 2;
+  if (e->base.anim >= 5) stack_push(e);
+  e->base.frames += 1;
+  return 0;
+}
+
+int32_t puff_update(void* self) {
+  effect* e = as_effect(self);
+  motion_step(e->base.cur);
+  if (e->base.frames >= 32) stack_push(e);
+  e->base.anim = (e->base.frames >> 3) & 3;
+  e->base.frames += 1;
+  return 0;
+}
+
+int32_t multiplier_update(void* self) {
+  effect* e = as_effect(self);
+  e->base.cur.vy = e->base.frames < 5 ? -2048 : 0;
+  motion_step(e->base.cur);
+  if (e->base.frames >= 45) stack_push(e);
+  e->base.frames += 1;
+  return 0;
+}
+
+int32_t point_spark_update(void* self) {
+  effect* e = as_effect(self);
+  motion& m = e->base.cur;
+  if (e->base.frames == 20) {
+    // From here on in screen coordinates, heading for the corner (256, 256).
+    m.x -= wa_stage()->camera_x;
+    m.y -= wa_stage()->camera_y;
+    m.vx = (65536 - m.x) >> 4;
+    m.vy = (65536 - m.y) >> 4;
+    e->base.alive = 6;
+  }
+  motion_step(m);
+  if (e->base.frames > 20) {
+    e->base.offscreen = 0;
+    if (m.px > 262 || m.py > 262 || m.px < -8 || m.py < -8) {
+      e->base.offscreen = 1;
+      stack_push(e);
+    }
+  }
+  e->base.frames += 1;
+  e->base.anim = (e->base.frames >> 4) & 1;
+  return 0;
+}
+
+int32_t runner_update(void* self) {
+  effect* e = as_effect(self);
+  object_base& b = e->base;
+  b.cur.ay = 96;
+  motion_step(b.cur);
+  if (b.map_move) b.map_move(&b, 0, &b.map_hit);
+  stop_at_fall_limit(&b);
+  b.prev = b.cur;
+  b.frames += 1;
+  if (b.map_hit.floor && e->param == 0) {
+    e->param = 1;
+    b.cur.vx = b.facing == 4 ? -1280 : 1280;
+  }
+  int32_t sx = screen_x(b), sy = screen_y(b);
+  if (sx <= 0 || sx >= 255 || sy <= 0 || sy >= 255) stack_push(e);
+  b.anim = (b.frames >> 2) & 1;
+  return 0;
+}
+
+int32_t flash_update(void* self) {
+  effect* e = as_effect(self);
+  motion& m = e->base.cur;
+  m.ax = m.ay = m.vx = m.vy = 0;
+  m.px = m.x >> 8;
+  m.py = m.y >> 8;
+  e->base.prev = m;
+  e->base.frames += 1;
+  e->base.anim = e->base.frames > 5 ? 1 : 0;
+  if (e->base.frames >= 10) stack_push(e);
+  return 0;
+}
+
+template <int LAST>
+int32_t short_spark_update(void* self) {
+  effect* e = as_effect(self);
+  motion_step(e->base.cur);
+  e->base.anim = (e->base.frames >> 2) & 1;
+  if (e->base.frames > LAST) stack_push(e);
+  e->base.frames += 1;
+  return 0;
+}
+
+int32_t shell_update(void* self) {
+  effect* e = as_effect(self);
+  motion_step(e->base.cur);
+  e->base.anim = (e->base.frames >> 4) & 1;
+  stack_transfer_sp(wa_stage()->boss_bank, 12 * (e->base.anim + 2), 144, 12);
+  e->base.frames += 1;
+  return 0;
+}
+
+int32_t debris_update(void* self) {
+  effect* e = as_effect(self);
+  e->base.cur.ay = 48;
+  motion_step(e->base.cur);
+  if (e->base.cur.py > wa_stage()->section_bounds.y2) stack_push(e);
+  e->base.frames += 1;
+  return 0;
+}
+
+int32_t hopper_update(void* self) {
+  creature_hop_step(&as_effect(self)->base);
+  return 0;
+}
+
+// ---- draws
+
+template <int PAL>
+void small_draw(void* self) {
+  effect* e = as_effect(self);
+  sprite_entry* s = sprite_take_front();
+  if (!s) return;
+  put(s, screen_x(e->base), screen_y(e->base), -8, -8, base_pattern() + 42 + e->base.anim, PAL);
+}
+
+void puff_draw(void* self) {
+  effect* e = as_effect(self);
+  sprite_entry* s = sprite_take(4);
+  if (!s) return;
+  int32_t sx = screen_x(e->base), sy = screen_y(e->base);
+  int32_t p = base_pattern() + 47 + 4 * e->base.anim;
+  put(&s[0], sx, sy, -16, -16, p, 8);
+  put(&s[1], sx, sy, 0, -16, p + 1, 8);
+  put(&s[2], sx, sy, -16, 0, p + 2, 8);
+  put(&s[3], sx, sy, 0, 0, p + 3, 8);
+}
+
+// Leading pattern of the multiplier by stage, relative to sprite_base.
+const int32_t multiplier_lead[7] = {0, 160, 63, 63, 176, 184, 63};
+
+void multiplier_draw(void* self) {
+  effect* e = as_effect(self);
+  if (e->base.frames >= 25 && (e->base.frames & 2)) return;
+  int32_t lv = e->param < 0 ? 0 : (e->param > 5 ? 5 : e->param);
+  int32_t value = 1 << lv;
+  int32_t two = value >= 10;
+  sprite_entry* s = sprite_take(two ? 3 : 2);
+  if (!s) return;
+  int32_t st = wa_stage()->stage;
+  st = st < 1 ? 1 : (st > 6 ? 6 : st);
+  int32_t sx = screen_x(e->base), sy = screen_y(e->base);
+  int32_t base = base_pattern();
+  put(&s[0], sx, sy, -16, -8, base + multiplier_lead[st], 8);
+  if (two) {
+    put(&s[1], sx, sy, -8, -8, base + 6 + value / 10, 8);
+    put(&s[2], sx, sy, 0, -8, base + 6 + value % 10, 8);
+  } else {
+    put(&s[1], sx, sy, -8, -8, base + 6 + value, 8);
+  }
+}
+
+void point_spark_draw(void* self) {
+  effect* e = as_effect(self);
+  sprite_entry* s = sprite_take(1);
+  if (!s) return;
+  int32_t sx, sy;
+  if (e->base.alive == 6) {
+    sx = e->base.cur.x >> 8;
+    sy = e->base.cur.y >> 8;
+  } else {
+    sx = screen_x(e->base);
+    sy = screen_y(e->base);
+  }
+  put(s, sx, sy, -8, -8, base_pattern() + 25, 7);
+}
+
+void creature_effect_draw(void* self) { creature_draw(&as_effect(self)->base); }
+
+void flash_draw(void* self) {
+  effect* e = as_effect(self);
+  sprite_entry* s = sprite_take(4);
+  if (!s) return;
+  int32_t sx = screen_x(e->base), sy = screen_y(e->base);
+  int32_t f = e->base.frames;
+  int32_t p = base_pattern() + 32 + 2 * e->base.anim;
+  put(&s[0], sx, sy, 4 * f - 16, -8, p, 7);
+  put(&s[1], sx, sy, 4 * f, -8, p + 1, 7);
+  put(&s[2], sx, sy, -4 * f, -8, p, 7, 1);
+  put(&s[3], sx, sy, -4 * f - 16, -8, p + 1, 7, 1);
+}
+
+void spark_draw(void* self) {
+  effect* e = as_effect(self);
+  sprite_entry* s = sprite_take_front();
+  if (!s) return;
+  put(s, screen_x(e->base), screen_y(e->base), -8, -8, base_pattern() + 67 + e->base.anim, 7);
+}
+
+void shell_draw(void* self) {
+  effect* e = as_effect(self);
+  sprite_entry* s = sprite_take(12);
+  if (!s) return;
+  int32_t sx = screen_x(e->base), sy = screen_y(e->base);
+  for (int32_t c = 0; c < 4; ++c)
+    for (int32_t col = 0; col < 3; ++col)
+      put(&s[3 * c + col], sx, sy, -24 + 16 * col, -36 + 16 * c, 144 + 3 * c + col, 12);
+}
+
+void debris_draw(void* self) {
+  effect* e = as_effect(self);
+  sprite_entry* s = sprite_take(1);
+  if (!s) return;
+  put(s, screen_x(e->base), screen_y(e->base), -8, -8, 176 + (e->param & 3), 12);
+}
+
+struct effect_kind {
+  object_update_fn update;
+  object_draw_fn draw;
+  object_map_move_fn map_move;
+};
+
+const effect_kind kinds[13] = {
+    {spark_update, small_draw<8>, nullptr},
+    {puff_update, puff_draw, nullptr},
+    {spark_update, small_draw<7>, nullptr},
+    {spark_update, small_draw<6>, nullptr},
+    {multiplier_update, multiplier_draw, nullptr},
+    {point_spark_update, point_spark_draw, nullptr},
+    {runner_update, creature_effect_draw, move_fall_floor},
+    {flash_update, flash_draw, nullptr},
+    {short_spark_update<10>, spark_draw, nullptr},
+    {short_spark_update<20>, spark_draw, nullptr},
+    {shell_update, shell_draw, nullptr},
+    {debris_update, debris_draw, nullptr},
+    {hopper_update, creature_effect_draw, move_fall_floor},
+};
+
+}  // namespace
+
+effect* appear_esp_vec(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
+  object_work* ow = wa_objects();
+  int32_t slot = pool_pop_slot(ow->effect_pool);
+  if (slot < 0) return nullptr;
+  if (kind < 0 || kind > 12) {
+    // The record is free: clear its stale links before giving the slot back.
+    effect* r = &ow->effect_pool.records[slot];
+    std::memset(static_cast<void*>(r), 0, sizeof *r);
+    r->base.slot = slot;
+    stack_push(r);
+    core_log("appear_esp_vec : 不正なタイプが指定されました。type=%d\n", kind);
+    return nullptr;
+  }
+  effect* e = pool_link(ow->effect_pool, slot);
+  motion& m = e->base.cur;
+  m.x = x;
+  m.y = y;
+  m.px = x >> 8;
+  m.py = y >> 8;
+  m.vx = vx;
+  m.vy = vy;
+  e->kind = kind;
+  e->base.alive = 1;
+  e->base.update = kinds[kind].update;
+  e->base.draw = kinds[kind].draw;
+  e->base.map_move = kinds[kind].map_move;
+  if (kind == 6 || kind == 12) {
+    e->base.map_box = box4{-8, -8, 8, 8};
+    e->base.prev = m;
+  }
+  if (kind == 6) e->base.facing = (rand_next() & 1) ? 4 : 6;
+  if (kind == 11) e->param = rand_next() & 3;
+  return e;
+}
+
+void stop_at_fall_limit(object_base* b) {
+  int32_t limit = map_fall_limit_y();
+  if (limit > 0 && b->cur.y > limit) {
+    b->cur.y = limit;
+    b->cur.py = limit >> 8;
+    b->cur.vy = 0;
+  }
+}
+
+void creature_hop_step(object_base* b) {
+  b->cur.ay = 96;
+  motion_step(b->cur);
+  if (b->map_move) b->map_move(b, 0, &b->map_hit);
+  stop_at_fall_limit(b);
+  b->prev = b->cur;
+  b->frames += 1;
+  if (b->map_hit.floor) {
+    int32_t r = rand_next();
+    if ((r & 63) == 0) b->cur.vy = -256 - 256 * (rand_next() & 3);
+  }
+  b->anim = (b->frames >> 2) & 1;
+}
+
+void creature_draw(const object_base* b) {
+  sprite_entry* s = sprite_take(1);
+  if (!s) return;
+  put(s, screen_x(*b), screen_y(*b), -8, -8, base_pattern() + 65 + b->anim, 7, b->facing == 6);
+}

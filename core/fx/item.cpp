@@ -1,0 +1,121 @@
+#include "core/fx/item.h"
+
+#include <cstring>
+
+#include "core/fx/effect.h"
+#include "core/player/collision.h"
+#include "core/player/map_collision.h"
+#include "core/stage/pools.h"
+#include "core/stage/sound_rules.h"
+#include "core/stage/sprite_build.h"
+#include "core/stage/sprite_table.h"
+#include "host/corelog.h"
+
+namespace {
+
+item* as_item(void* self) { return static_cast<item*>(self); }
+
+const int32_t coin_lifetime[4] = {600, 600, 300, 300};
+
+}  // namespace
+
+void appear_item(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
+  object_work* ow = wa_objects();
+  int32_t slot = pool_pop_slot(ow->item_pool);
+  if (slot < 0) return;
+  if (kind != 0 && kind != 1) {
+    // The record is free: clear its stale links before giving the slot back.
+    item* r = &ow->item_pool.records[slot];
+    std::memset(static_cast<void*>(r), 0, sizeof *r);
+    r->base.slot = slot;
+    stack_push(r);
+    core_log("不正なアイテム種別が指定されました。type=%d\n", kind);
+    return;
+  }
+  item* it = pool_link(ow->item_pool, slot);
+  object_base& b = it->base;
+  it->kind = kind;
+  if (kind == 0) {
+    b.map_box = box4{-4, -1, 4, 7};
+    it->level = ow->combo_lv;
+    int32_t lv = wa_settings()->game_level;
+    it->lifetime = coin_lifetime[lv < 0 ? 0 : (lv > 3 ? 3 : lv)];
+    b.hit = on_hit_item;
+  } else {
+    b.map_box = box4{-7, -7, 7, 7};
+    it->level = 99;
+    it->lifetime = 65535;
+    b.hit = big_coin_hit;
+  }
+  b.hit_box = b.map_box;
+  b.cur.x = x;
+  b.cur.y = y;
+  b.cur.vx = vx;
+  b.cur.vy = vy;
+  b.cur.px = x >> 8;
+  b.cur.py = y >> 8;
+  b.cur.ax = 0;
+  b.cur.ay = 96;
+  b.prev = b.cur;
+  b.alive = 1;
+  b.update = item_update;
+  b.draw = item_draw;
+  b.map_move = move_fall_floor;
+}
+
+int32_t item_update(void* self) {
+  item* it = as_item(self);
+  object_base& b = it->base;
+  if (b.map_hit.floor == 0) {
+    b.cur.ay = 96;
+    motion_step(b.cur);
+    if (b.map_move) b.map_move(&b, 0, &b.map_hit);
+    stop_at_fall_limit(&b);
+    b.prev = b.cur;
+  }
+  b.frames += 1;
+  grid_entry_item(&b);
+  if (b.frames > it->lifetime) stack_push(it);
+  return 0;
+}
+
+void item_draw(void* self) {
+  item* it = as_item(self);
+  const object_base& b = it->base;
+  if (b.offscreen == 1) return;
+  if (b.frames > it->lifetime - 100 && (b.frames & 2)) return;
+  sprite_entry* s = sprite_take(1);
+  if (!s) return;
+  const stage_context* sc = wa_stage();
+  sprite_put(s, ((b.cur.x - sc->camera_x) >> 8) + 8, ((b.cur.y - sc->camera_y) >> 8) + 8,
+             sc->sprite_base + 63 + ((b.frames >> 3) & 1), it->level < 4 ? 6 : 7, 0, 0);
+}
+
+void on_hit_item(int32_t, void* self, void*, int32_t) {
+  item* it = as_item(self);
+  score_status* ss = wa_score();
+  object_work* ow = wa_objects();
+  it->base.alive = 0;
+  digits_add(ss->socre, 9, 2, 1);
+  switch (it->level) {
+    case 0: digits_add(ss->point, 6, 1, 1); break;
+    case 1: digits_add(ss->point, 6, 1, 2); break;
+    case 2: digits_add(ss->point, 6, 1, 3); break;
+    case 3: digits_add(ss->point, 6, 1, 5); break;
+    case 4: digits_add(ss->point, 6, 1, 7); break;
+    case 5: digits_add(ss->point, 6, 2, 1); break;
+    case 99: digits_add(ss->point, 6, 2, 3); break;
+    default:
+      core_log("on_hit_item : コンボレベルに想定外の値が指定されました。lv=%d\n", it->level);
+      break;
+  }
+  ow->combo_timer += 60;
+  if (ow->combo_timer > 480) ow->combo_timer = 480;
+  stack_push(it);
+  sound_play_se(SE_ITEM);
+}
+
+void big_coin_hit(int32_t kind, void* self, void* other, int32_t damage) {
+  item* it = as_item(self);
+  if (it->base.cur.vy >= 0 || it->base.map_hit.floor != 0) on_hit_item(kind, self, other, damage);
+}

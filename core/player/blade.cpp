@@ -1,0 +1,180 @@
+// The blade slash, its waves and the bomb.
+#include "core/player/blade.h"
+
+#include <cstring>
+
+#include "core/fx/explosion.h"
+#include "core/player/player.h"
+#include "core/stage/pools.h"
+#include "core/stage/sound_rules.h"
+#include "core/stage/sprite_table.h"
+#include "host/corelog.h"
+#include "host/transfer.h"
+
+namespace {
+
+void recompute_pixels(motion& m) {
+  m.px = m.x >> 8;
+  m.py = m.y >> 8;
+}
+
+}  // namespace
+
+void start_blade() {
+  object_work* ow = wa_objects();
+  blade_record* bl = &ow->blade;
+  const object_base& pb = ow->player.base;
+  std::memset(static_cast<void*>(bl), 0, sizeof *bl);
+  object_base& b = bl->base;
+  b.cur.px = pb.cur.px + (pb.facing == 4 ? -40 : 40);
+  b.cur.py = pb.cur.py;
+  b.cur.x = b.cur.px * 256;
+  b.cur.y = b.cur.py * 256;
+  b.prev = b.cur;
+  b.update = move_blade;
+  b.draw = draw_blade;
+  b.hit_box = box4{-26, -14, 26, 14};
+  b.facing = pb.facing;
+  b.alive = 2;
+  b.frames = 0;
+  bl->damage = 300;
+  sound_play_se(SE_BLADE);
+}
+
+int32_t move_blade(void* self) {
+  blade_record* bl = static_cast<blade_record*>(self);
+  object_base& b = bl->base;
+  const object_base& pb = wa_objects()->player.base;
+  if (pb.alive == JIKI_IDLE) {
+    b.alive = 0;
+    return 0;
+  }
+  if (b.frames >= 8) {
+    b.alive = 0;
+    b.frames = 0;
+    return 0;
+  }
+  const int32_t sign = pb.facing == 4 ? -1 : 1;
+  b.cur.x = pb.cur.x + sign * 6144;
+  b.cur.y = pb.cur.y;
+  recompute_pixels(b.cur);
+  const stage_context* st = wa_stage();
+  stack_transfer_sp(0, 84 + 3 * (b.frames >> 1), st->sprite_base + 22, 3);
+
+  const int32_t lv = wa_score()->lv_blade;
+  const int32_t x = b.cur.x;
+  const int32_t y = b.cur.y;
+  if (b.frames == 1 && lv >= 1) appear_subeweapon(lv >= 4 ? 2 : 1, x, y, sign * 2048, 0);
+  if (b.frames == 3 && lv >= 2) appear_subeweapon(lv >= 5 ? 2 : 1, x, y - 1024, sign * 1800, -512);
+  if (b.frames == 5 && lv >= 3) appear_subeweapon(lv >= 5 ? 2 : 1, x, y + 1024, sign * 1800, 512);
+  b.frames += 1;
+  return 0;
+}
+
+void draw_blade(void* self) {
+  const blade_record* bl = static_cast<const blade_record*>(self);
+  const object_base& b = bl->base;
+  const stage_context* st = wa_stage();
+  const int32_t sx = (b.cur.x - st->camera_x) >> 8;
+  const int32_t sy = ((b.cur.y - st->camera_y) >> 8) + 8;
+  const bool left = b.facing == 4;
+  for (int32_t i = 0; i < 3; ++i) {
+    sprite_entry* e = sprite_take_front();
+    if (!e) {
+      core_log_once(6, "draw_blade : SPの最大値を超えました。\n");
+      continue;
+    }
+    sprite_put(e, left ? sx + 24 - 16 * i : sx - 8 + 16 * i, sy, st->sprite_base + 22 + i, 6, left, 0);
+  }
+}
+
+void appear_subeweapon(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
+  object_work* ow = wa_objects();
+  auto& pool = ow->subweapon_pool;
+  const int32_t slot = pool_pop_slot(pool);
+  if (slot < 0) return;
+  if (kind == 1 || kind == 2) {
+    subweapon* s = pool_link(pool, slot);
+    motion& m = s->base.cur;
+    m.vx = vx;
+    m.vy = vy;
+    m.x = x;
+    m.y = y;
+    recompute_pixels(m);
+    s->base.hit_box = box4{-24, -12, 24, 12};
+    s->base.facing = vx < 0 ? 4 : 6;
+    s->base.update = wave_update;
+    s->base.draw = wave_draw;
+    s->kind = kind;
+    s->damage = kind == 1 ? 160 : 180;
+    s->hit_kind = 0;
+  } else if (kind == 3) {
+    subweapon* s = pool_link(pool, slot);
+    s->kind = 3;
+    s->hit_kind = 2;
+    s->damage = 150;
+    s->base.update = bomb_update;
+    if (ow->player.base.alive != JIKI_IDLE) ow->player.invincible = 300;
+  } else {
+    pool.in_use[slot] = 0;
+    pool.top += 1;
+    pool.free_stack[pool.top] = slot;
+    core_log_once(3, "appear_subeweapon : 不明なサブウェポンタイプ %d\n", kind);
+  }
+}
+
+int32_t wave_update(void* self) {
+  subweapon* s = static_cast<subweapon*>(self);
+  motion& m = s->base.cur;
+  m.x += m.vx;
+  m.y += m.vy;
+  recompute_pixels(m);
+  s->base.frames += 1;
+  if (s->base.frames > 8) stack_push(s);
+  return 0;
+}
+
+void wave_draw(void* self) {
+  const subweapon* s = static_cast<const subweapon*>(self);
+  const object_base& b = s->base;
+  const stage_context* st = wa_stage();
+  sprite_entry* e = sprite_take(2);
+  if (!e) return;
+  const int32_t x = (b.cur.x - st->camera_x) >> 8;
+  const int32_t y = ((b.cur.y - st->camera_y) >> 8) + 8;
+  const int32_t t = st->sprite_base + 28 + ((b.frames - 1) & 6);
+  const int32_t pal = s->kind == 1 ? 6 : 7;
+  if (b.facing == 4) {
+    sprite_put(e, x, y, t + 1, pal, 1, 0);
+    sprite_put(e + 1, x + 16, y, t, pal, 1, 0);
+  } else {
+    sprite_put(e, x, y, t, pal, 0, 0);
+    sprite_put(e + 1, x + 16, y, t + 1, pal, 0, 0);
+  }
+}
+
+int32_t bomb_update(void* self) {
+  subweapon* s = static_cast<subweapon*>(self);
+  object_base& b = s->base;
+  object_work* ow = wa_objects();
+  const stage_context* st = wa_stage();
+  if ((b.frames & 3) == 0) {
+    const int32_t r1 = rand_next();
+    const int32_t r2 = rand_next();
+    appear_exp(2, st->camera_x + (r1 & 0xFF) * 256, st->camera_y + (r2 & 0xFF) * 256, 256);
+  }
+  if ((b.frames & 15) == 0) sound_play_se(SE_BOMB_EXP);
+  b.cur.x = st->camera_x + 0x8000;
+  b.cur.y = st->camera_y + 0x8000;
+  recompute_pixels(b.cur);
+  b.hit_box = box4{-128, -128, 128, 128};
+  for (enemy_bullet* bullet = ow->bullet_pool.head; bullet;) {
+    enemy_bullet* next = bullet->next;
+    if (bullet->kind != 15) stack_push(bullet);
+    bullet = next;
+  }
+  ow->player.invincible = 60;
+  b.frames += 1;
+  if (b.frames > 240) stack_push(s);
+  return 0;
+}

@@ -1,0 +1,192 @@
+#include "core/player/collision.h"
+
+#include <cstring>
+
+#include "core/stage/pools.h"
+#include "core/stage/sound_rules.h"
+
+namespace {
+
+enum { PLAYER_NORMAL = 1, PLAYER_DASH = 6, PLAYER_DAMAGED = 7 };
+enum { RING_CHARGING = 3, RING_RELEASED = 4, RING_RETURNING = 5 };
+
+const int32_t dash_damage[6] = {350, 400, 450, 500, 550, 600};
+
+template <int CAP>
+int32_t grid_entry(hit_grid<CAP>& grid, object_base* obj) {
+  grid_range r;
+  if (grid_cell_range(obj, &r) != 0) {
+    obj->offscreen = 1;
+    return -1;
+  }
+  // A slot outside the pool, or a second registration that would overflow a
+  // cell, is not stored.
+  if (obj->slot >= 0 && obj->slot < CAP)
+    for (int32_t row = r.cy1; row <= r.cy2; ++row)
+      for (int32_t col = r.cx1; col <= r.cx2; ++col) {
+        uint8_t& n = grid.counts[row][col];
+        if (n < CAP) grid.cells[row][col][n++] = static_cast<uint8_t>(obj->slot);
+      }
+  obj->offscreen = 0;
+  return 0;
+}
+
+// One pass of an attacker over a grid: `on_hit` is called for each
+// overlapping live victim, at most once each, and returns false to stop the
+// pass. Returns the number of hits.
+template <typename T, int N, int CAP, typename F>
+int32_t grid_pass(hit_grid<CAP>& grid, object_pool<T, N>& pool, object_base* attacker, F on_hit) {
+  static_assert(CAP >= N, "a grid cell holds every slot of its pool");
+  grid_range r;
+  if (grid_cell_range(attacker, &r) != 0) return 0;
+  std::memset(grid.hit_flags, 0, sizeof grid.hit_flags);
+  int32_t hits = 0;
+  for (int32_t row = r.cy1; row <= r.cy2; ++row)
+    for (int32_t col = r.cx1; col <= r.cx2; ++col) {
+      int32_t n = grid.counts[row][col];
+      if (n > CAP) n = CAP;
+      for (int32_t i = 0; i < n; ++i) {
+        int32_t slot = grid.cells[row][col][i];
+        if (slot >= N || grid.hit_flags[slot]) continue;
+        T* victim = &pool.records[slot];
+        if (victim->base.alive == 0) continue;
+        if (!hit_test_rect(&victim->base, attacker)) continue;
+        hits += 1;
+        grid.hit_flags[slot] = 1;
+        if (!on_hit(victim)) return hits;
+      }
+    }
+  return hits;
+}
+
+// An attack: the victim's own hit callback.
+template <typename T, int N, int CAP>
+int32_t attack(hit_grid<CAP>& grid, object_pool<T, N>& pool, object_base* attacker, int32_t kind,
+               int32_t damage) {
+  return grid_pass(grid, pool, attacker, [&](T* victim) {
+    if (victim->base.hit) victim->base.hit(kind, victim, attacker, damage);
+    return true;
+  });
+}
+
+// The player's body is the victim.
+void player_hit(int32_t kind, object_base* other) {
+  player_record& p = wa_objects()->player;
+  if (p.base.hit) p.base.hit(kind, &p, other, 1);
+}
+
+void hitstop(object_base* attacker) {
+  if (attacker->work[1] == 0) return;
+  wa_objects()->hitstop_flag = 1;
+  attacker->work[1] = 0;
+  sound_play_se(SE_DASH_HIT);
+}
+
+bool on_screen(const object_base* obj) {
+  grid_range r;
+  return grid_cell_range(obj, &r) == 0;
+}
+
+void ring_pass() {
+  object_work* ow = wa_objects();
+  ring_record& ring = ow->ring;
+  int32_t state = ring.base.alive;
+  if (state != RING_CHARGING && state != RING_RELEASED && state != RING_RETURNING) return;
+  int32_t half = state == RING_CHARGING ? 30 : 60;
+  ring.base.hit_box = box4{-half, -half, half, half};
+  int32_t kind = state == RING_CHARGING ? HIT_RING_CHARGE : HIT_RING_RELEASED;
+  int32_t damage = state == RING_CHARGING ? 30 : ring.damage;
+  if (!on_screen(&ring.base)) return;
+  if (attack(ow->enemy_grid, ow->enemy_pool, &ring.base, kind, damage) > 0 && state != RING_CHARGING)
+    hitstop(&ring.base);
+  attack(ow->bullet_grid, ow->bullet_pool, &ring.base, kind, damage);
+}
+
+void dash_pass() {
+  object_work* ow = wa_objects();
+  player_record& p = ow->player;
+  if (p.base.alive != PLAYER_DASH || !on_screen(&p.base)) return;
+  int32_t lv = wa_score()->lv_blade;
+  lv = lv < 0 ? 0 : (lv > 5 ? 5 : lv);
+  if (attack(ow->enemy_grid, ow->enemy_pool, &p.base, HIT_DASH, dash_damage[lv]) > 0) hitstop(&p.base);
+  attack(ow->bullet_grid, ow->bullet_pool, &p.base, HIT_DASH, 5);
+}
+
+bool player_vulnerable() {
+  const player_record& p = wa_objects()->player;
+  return p.base.alive == PLAYER_NORMAL && p.invincible <= 0;
+}
+
+}  // namespace
+
+int32_t grid_cell_range(const object_base* obj, grid_range* range) {
+  const stage_context* sc = wa_stage();
+  int32_t sx = (obj->cur.x - sc->camera_x) >> 8;
+  int32_t sy = (obj->cur.y - sc->camera_y) >> 8;
+  int32_t left = sx + obj->hit_box.x1, right = sx + obj->hit_box.x2;
+  int32_t top = sy + obj->hit_box.y1, bottom = sy + obj->hit_box.y2;
+  if (right < 0 || left >= 256 || bottom < 0 || top >= 256) return -1;
+  range->cx1 = left < 0 ? 0 : left >> 6;
+  range->cy1 = top < 0 ? 0 : top >> 6;
+  range->cx2 = right >= 256 ? 3 : right >> 6;
+  range->cy2 = bottom >= 256 ? 3 : bottom >> 6;
+  return 0;
+}
+
+int32_t hit_test_rect(const object_base* a, const object_base* b) {
+  const box4& ba = a->hit_box;
+  const box4& bb = b->hit_box;
+  int32_t dx = (((ba.x1 + ba.x2) >> 1) + a->cur.px) - (((bb.x1 + bb.x2) >> 1) + b->cur.px);
+  if (dx < 0) dx = -dx;
+  if (dx > ((ba.x2 - ba.x1) + (bb.x2 - bb.x1)) >> 1) return 0;
+  int32_t dy = (((ba.y1 + ba.y2) >> 1) + a->cur.py) - (((bb.y1 + bb.y2) >> 1) + b->cur.py);
+  if (dy < 0) dy = -dy;
+  if (dy > ((ba.y2 - ba.y1) + (bb.y2 - bb.y1)) >> 1) return 0;
+  return 1;
+}
+
+int32_t grid_entry_enemy(object_base* obj) { return grid_entry(wa_objects()->enemy_grid, obj); }
+int32_t grid_entry_ebullet(object_base* obj) { return grid_entry(wa_objects()->bullet_grid, obj); }
+int32_t grid_entry_item(object_base* obj) { return grid_entry(wa_objects()->item_grid, obj); }
+
+void clear_hit_grids() {
+  object_work* ow = wa_objects();
+  std::memset(ow->enemy_grid.counts, 0, sizeof ow->enemy_grid.counts);
+  std::memset(ow->bullet_grid.counts, 0, sizeof ow->bullet_grid.counts);
+  std::memset(ow->item_grid.counts, 0, sizeof ow->item_grid.counts);
+}
+
+void check_collisions() {
+  object_work* ow = wa_objects();
+
+  if (ow->blade.base.alive != 0) attack(ow->enemy_grid, ow->enemy_pool, &ow->blade.base, HIT_BLADE, ow->blade.damage);
+
+  for (subweapon* sw = ow->subweapon_pool.head; sw;) {
+    subweapon* next = sw->next;
+    if (sw->base.alive != 0) attack(ow->enemy_grid, ow->enemy_pool, &sw->base, sw->hit_kind, sw->damage);
+    sw = next;
+  }
+
+  ring_pass();
+  dash_pass();
+
+  player_record& p = ow->player;
+  if (player_vulnerable())
+    grid_pass(ow->enemy_grid, ow->enemy_pool, &p.base, [&](enemy* e) {
+      player_hit(HIT_ENEMY_BODY, &e->base);
+      return p.base.alive != PLAYER_DAMAGED;
+    });
+  if (player_vulnerable())
+    grid_pass(ow->bullet_grid, ow->bullet_pool, &p.base, [&](enemy_bullet* b) {
+      player_hit(HIT_ENEMY_BULLET, &b->base);
+      stack_push(b);
+      return p.base.alive != PLAYER_DAMAGED;
+    });
+
+  check_item_pickup();
+}
+
+void check_item_pickup() {
+  object_work* ow = wa_objects();
+  attack(ow->item_grid, ow->item_pool, &ow->player.base, HIT_ITEM, 1);
+}

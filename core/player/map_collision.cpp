@@ -1,0 +1,320 @@
+#include "core/player/map_collision.h"
+
+namespace {
+
+// The attribute page in use. Reads outside the map (or with no map loaded)
+// give 0, and the scan loops are cut to the map, which changes nothing
+// since every cell outside it is empty.
+struct attr_map {
+  uint8_t** rows;
+  int32_t w, h;
+
+  int32_t at(int32_t col, int32_t row) const {
+    if (!rows || col < 0 || row < 0 || col >= w || row >= h || !rows[row]) return ATTR_EMPTY;
+    return rows[row][col];
+  }
+  int32_t clamp_col(int32_t col) const { return col < 0 ? 0 : (col >= w ? w - 1 : col); }
+  int32_t clamp_row(int32_t row) const { return row < 0 ? 0 : (row >= h ? h - 1 : row); }
+  int32_t first_col(int32_t c) const { return c < 0 ? 0 : c; }
+  int32_t last_col(int32_t c) const { return c >= w ? w - 1 : c; }
+  int32_t first_row(int32_t r) const { return r < 0 ? 0 : r; }
+  int32_t last_row(int32_t r) const { return r >= h ? h - 1 : r; }
+};
+
+attr_map current_map() {
+  const stage_context* sc = wa_stage();
+  attr_map m{nullptr, 0, 0};
+  int32_t page = sc->attr_page;
+  if (!sc->attr_rows || sc->map_width <= 0 || sc->map_height <= 0 || page < 0 || page >= sc->map_page_count)
+    return m;
+  m.rows = sc->attr_rows[page];
+  if (m.rows) {
+    m.w = sc->map_width;
+    m.h = sc->map_height;
+  }
+  return m;
+}
+
+bool is_solid(int32_t a) {
+  return a == 1 || a == 3 || a == 5 || a == 6 || a == 9 || a == 10 || a == 11;
+}
+bool is_passable(int32_t a) { return a == ATTR_PASSABLE || a == ATTR_PASSABLE_SLOW; }
+
+void set_px(motion& m) { m.px = m.x >> 8; }
+void set_py(motion& m) { m.py = m.y >> 8; }
+
+void clear(map_hit_result* res) { *res = map_hit_result{0, 0, 0, 0, 0}; }
+
+// Keeps the map box inside the section. `flags` null: no flags are set.
+void clamp_to_section(motion& c, const box4& b, map_hit_result* flags) {
+  const box4& s = wa_stage()->section_bounds;
+  if (c.px < s.x1 - b.x1) {
+    c.px = s.x1 - b.x1;
+    c.x = c.px * 256;
+    if (flags) flags->wall_left = 1;
+  }
+  if (c.px > s.x2 - b.x2) {
+    c.px = s.x2 - b.x2;
+    c.x = c.px * 256;
+    if (flags) flags->wall_right = 1;
+  }
+  if (c.py < s.y1 - b.y1) {
+    c.py = s.y1 - b.y1;
+    c.y = c.py * 256;
+    if (flags) flags->ceiling = 1;
+  }
+  if (c.py > s.y2 - b.y2) {
+    c.py = s.y2 - b.y2;
+    c.y = c.py * 256;
+    if (flags) flags->floor = 1;
+  }
+}
+
+void scan_right(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res) {
+  int32_t edge = c.x + b.x2 * 256;
+  int32_t e = edge >> 11;
+  int32_t s = e - ((c.px - before.px) >> 3);
+  int32_t r0 = m.first_row((c.y + b.y1 * 256) >> 11), r1 = m.last_row((c.y + b.y2 * 256) >> 11);
+  int32_t c0 = m.first_col(s), c1 = m.last_col(e);
+  bool found = false;
+  int32_t best = 0;
+  for (int32_t row = r0; row <= r1; ++row)
+    for (int32_t col = c0; col <= c1; ++col)
+      if (is_solid(m.at(col, row))) {
+        int32_t d = col * 2048 - edge - 1;
+        if (!found || d < best) best = d;
+        found = true;
+      }
+  if (!found) return;
+  c.x += best;
+  set_px(c);
+  res->wall_right = 1;
+}
+
+void scan_left(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res) {
+  int32_t edge = c.x + b.x1 * 256;
+  int32_t s = edge >> 11;
+  int32_t e = s + ((before.px - c.px) >> 3);
+  int32_t r0 = m.first_row((c.y + b.y1 * 256) >> 11), r1 = m.last_row((c.y + b.y2 * 256) >> 11);
+  int32_t c0 = m.first_col(s), c1 = m.last_col(e);
+  bool found = false;
+  int32_t best = 0;
+  for (int32_t row = r0; row <= r1; ++row)
+    for (int32_t col = c0; col <= c1; ++col)
+      if (is_solid(m.at(col, row))) {
+        int32_t d = (col + 1) * 2048 - edge;
+        if (!found || d > best) best = d;
+        found = true;
+      }
+  if (!found) return;
+  c.x += best;
+  set_px(c);
+  res->wall_left = 1;
+}
+
+void scan_floor(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res,
+                int32_t flag) {
+  int32_t edge = c.y + b.y2 * 256;
+  int32_t bottom = edge >> 11;
+  int32_t c0 = m.first_col((c.x + b.x1 * 256) >> 11), c1 = m.last_col((c.x + b.x2 * 256) >> 11);
+  int32_t found = 0;
+  int32_t best = 0;
+  auto consider = [&](int32_t row, int32_t a) {
+    int32_t d = row * 2048 - edge - 1;
+    if (!found || d < best) best = d;
+    found = a;
+  };
+  int32_t r0 = m.first_row(bottom - ((c.py - before.py) >> 3)), r1 = m.last_row(bottom);
+  for (int32_t row = r0; row <= r1; ++row)
+    for (int32_t col = c0; col <= c1; ++col) {
+      int32_t a = m.at(col, row);
+      if (is_solid(a)) consider(row, a);
+    }
+  if (flag == 0) {
+    // Only rows below the one that held the bottom edge before the step: a
+    // passable floor does not catch an object from below or inside it.
+    int32_t p0 = m.first_row(((before.y + b.y2 * 256) >> 11) + 1);
+    for (int32_t row = p0; row <= r1; ++row)
+      for (int32_t col = c0; col <= c1; ++col) {
+        int32_t a = m.at(col, row);
+        if (is_passable(a)) consider(row, a);
+      }
+  }
+  if (!found) return;
+  c.y += best;
+  set_py(c);
+  res->floor = found;
+}
+
+void scan_ceiling(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res) {
+  int32_t edge = c.y + b.y1 * 256;
+  int32_t t = edge >> 11;
+  int32_t end = t + ((before.py - c.py) >> 3);
+  int32_t c0 = m.first_col((c.x + b.x1 * 256) >> 11), c1 = m.last_col((c.x + b.x2 * 256) >> 11);
+  int32_t r0 = m.first_row(t), r1 = m.last_row(end);
+  bool found = false;
+  int32_t best = 0;
+  for (int32_t row = r0; row <= r1; ++row)
+    for (int32_t col = c0; col <= c1; ++col)
+      if (is_solid(m.at(col, row))) {
+        int32_t d = (row + 1) * 2048 - edge;
+        if (!found || d > best) best = d;
+        found = true;
+      }
+  if (!found) return;
+  c.y += best;
+  set_py(c);
+  res->ceiling = 1;
+}
+
+// Stops a fall at a water surface, the position 24 pixels below it.
+void scan_water(const attr_map& m, const motion& before, motion& c, map_hit_result* res) {
+  int32_t col = c.x >> 11;
+  int32_t from = (before.y - 6144) >> 11, to = (c.y - 6144) >> 11;
+  if (from < 0) from = 0;
+  if (to < 0) to = 0;
+  int32_t r0 = m.first_row(from + 1), r1 = m.last_row(to);
+  for (int32_t row = r0; row <= r1; ++row)
+    if (m.at(col, row) == ATTR_WATER) {
+      // The topmost surface gives the smallest push.
+      c.y = row * 2048 + 6143;
+      set_py(c);
+      res->water = 1;
+      return;
+    }
+}
+
+// One column under the reference point; passable floors hold whatever way
+// the object reached their row. The indices clamp to the edge cells.
+void scan_floor_column(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res,
+                       int32_t flag) {
+  if (m.w <= 0 || m.h <= 0) return;
+  int32_t col = m.clamp_col(c.px >> 3);
+  int32_t bottom_raw = (c.py + b.y2) >> 3;
+  int32_t bottom = bottom_raw < m.h - 1 ? bottom_raw : m.h - 1;
+  int32_t start = bottom_raw - ((c.py - before.py) >> 3);
+  if (start < 0) start = 0;
+  int32_t edge = c.y + b.y2 * 256;
+  for (int32_t row = start; row <= bottom; ++row) {
+    int32_t a = m.at(col, row);
+    if (is_solid(a) || (flag == 0 && is_passable(a))) {
+      c.y += row * 2048 - edge - 1;
+      set_py(c);
+      res->floor = 1;
+      return;
+    }
+  }
+}
+
+void store(object_base* obj, const motion& c) {
+  obj->cur.x = c.x;
+  obj->cur.y = c.y;
+  obj->cur.px = c.px;
+  obj->cur.py = c.py;
+  obj->cur.vx = c.x - obj->prev.x;
+  obj->cur.vy = c.y - obj->prev.y;
+}
+
+// A fall below the map stops at a fixed depth.
+void limit_fall(object_base* obj) {
+  int32_t limit = map_fall_limit_y();
+  if (obj->cur.y <= limit) return;
+  obj->cur.y = limit;
+  obj->cur.py = limit >> 8;
+  obj->cur.vy = 0;
+}
+
+void hit_map(object_base* obj, int32_t flag, map_hit_result* res, bool water) {
+  clear(res);
+  const attr_map m = current_map();
+  const box4& b = obj->map_box;
+  motion c = obj->prev;
+  c.x = obj->cur.x;
+  c.px = obj->cur.px;
+  clamp_to_section(c, b, res);
+  if (obj->cur.vx > 0)
+    scan_right(m, obj->prev, c, b, res);
+  else if (obj->cur.vx < 0)
+    scan_left(m, obj->prev, c, b, res);
+
+  const motion before = c;
+  c.y = obj->cur.y;
+  c.py = obj->cur.py;
+  clamp_to_section(c, b, res);
+  if (obj->cur.vy > 0)
+    scan_floor(m, before, c, b, res, flag);
+  else if (obj->cur.vy < 0)
+    scan_ceiling(m, before, c, b, res);
+  if (water && obj->cur.vy > 0 && flag == 0 && obj->alive != 7 && obj->alive != 8) scan_water(m, before, c, res);
+  store(obj, c);
+}
+
+void clamp_reference_x(motion& c) {
+  const box4& s = wa_stage()->section_bounds;
+  if (c.px < s.x1) {
+    c.px = s.x1;
+    c.x = s.x1 * 256;
+  }
+  if (c.px > s.x2) {
+    c.px = s.x2;
+    c.x = s.x2 * 256;
+  }
+}
+
+void fall_floor(object_base* obj, int32_t flag, map_hit_result* res, bool block) {
+  clear(res);
+  const attr_map m = current_map();
+  motion c = obj->cur;
+  clamp_reference_x(c);
+  if (block) {
+    const box4& s = wa_stage()->section_bounds;
+    if (c.py < s.y1) {
+      c.py = s.y1;
+      c.y = s.y1 * 256;
+    }
+    if (m.w > 0 && is_solid(m.at(m.clamp_col((c.x + c.vx) >> 11), m.clamp_row(c.y >> 11)))) {
+      c.x = obj->prev.x;
+      c.px = obj->prev.px;
+    }
+  }
+  if (c.vy > 0) scan_floor_column(m, obj->prev, c, obj->map_box, res, flag);
+  store(obj, c);
+  limit_fall(obj);
+}
+
+}  // namespace
+
+void move_hit_map(object_base* obj, int32_t flag, map_hit_result* res) { hit_map(obj, flag, res, false); }
+
+void move_hit_map_water(object_base* obj, int32_t flag, map_hit_result* res) { hit_map(obj, flag, res, true); }
+
+void move_fall_floor(object_base* obj, int32_t flag, map_hit_result* res) { fall_floor(obj, flag, res, false); }
+
+void move_fall_floor_block(object_base* obj, int32_t flag, map_hit_result* res) {
+  fall_floor(obj, flag, res, true);
+}
+
+void move_hit_cell(object_base* obj, int32_t, map_hit_result* res) {
+  clear(res);
+  const attr_map m = current_map();
+  motion c = obj->cur;
+  clamp_to_section(c, obj->map_box, nullptr);
+  if (m.w > 0) {
+    int32_t a = m.at(m.clamp_col((c.x + c.vx) >> 11), m.clamp_row((c.y + c.vy) >> 11));
+    if (is_solid(a)) {
+      if (c.vx > 0) res->wall_right = a;
+      if (c.vx < 0) res->wall_left = a;
+      if (c.vy > 0) res->floor = a;
+      if (c.vy < 0) res->ceiling = a;
+      c.x = obj->prev.x;
+      c.y = obj->prev.y;
+      c.px = obj->prev.px;
+      c.py = obj->prev.py;
+    }
+  }
+  store(obj, c);
+}
+
+int32_t map_attr_at(int32_t px, int32_t py) { return current_map().at(px >> 3, py >> 3); }
+
+int32_t map_fall_limit_y() { return (wa_stage()->map_height * 8 + 256) * 256; }

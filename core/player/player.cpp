@@ -1,0 +1,278 @@
+// The player's set-up, state machine, damage, down and lives.
+#include "core/player/player.h"
+
+#include <cstring>
+
+#include "core/player/collision.h"
+#include "core/player/map_collision.h"
+#include "core/scenes/pause.h"
+#include "core/stage/sound_rules.h"
+
+namespace {
+
+void stop_motion(object_base& b) {
+  b.cur.ax = 0;
+  b.cur.ay = 0;
+  b.cur.vx = 0;
+  b.cur.vy = 0;
+}
+
+void set_body_hit_box(object_base& b) {
+  b.hit_box.x1 = -10;
+  b.hit_box.x2 = 10;
+}
+
+// vx += ax, vy += ay, position += velocity, pixels recomputed.
+void integrate(object_base& b) {
+  motion& m = b.cur;
+  m.vx += m.ax;
+  m.vy += m.ay;
+  m.x += m.vx;
+  m.y += m.vy;
+  m.px = m.x >> 8;
+  m.py = m.y >> 8;
+}
+
+void map_move(object_base& b, int32_t flag) {
+  if (b.map_move) b.map_move(&b, flag, &b.map_hit);
+}
+
+// The knock-back of the damaged and down states.
+void knocked_step(player_record* p) {
+  object_base& b = p->base;
+  set_body_hit_box(b);
+  b.cur.ay = 96;
+  integrate(b);
+  if (b.alive == JIKI_DOWN) {
+    // invincible is set before the move so that nothing hits a downed player
+    p->invincible = 10;
+    map_move(b, 0);
+    if (b.map_hit.floor != 0) b.cur.vx = 0;
+  } else {
+    map_move(b, 0);
+  }
+  b.prev = b.cur;
+  b.frames += 1;
+  jiki_pose_transfer(p);
+}
+
+void transition(player_record* p) {
+  object_base& b = p->base;
+  input_state* in = wa_input();
+  score_status* sc = wa_score();
+  stage_context* st = wa_stage();
+  switch (b.alive) {
+    case JIKI_IDLE:
+      break;
+    case JIKI_CHARGE:
+      jiki_charge(p);
+      break;
+    case JIKI_MAGIC:
+      if (b.frames > 20) {
+        b.alive = JIKI_NORMAL;
+        // a button still held must be held past 16 frames again to charge
+        in->a_count = 1;
+        in->b_count = 1;
+        in->a_edge = 0;
+        in->b_edge = 0;
+        p->invincible = 60;
+      }
+      break;
+    case JIKI_DASH:
+      if (b.frames > 20) {
+        b.alive = JIKI_NORMAL;
+        p->invincible = 60;
+      }
+      break;
+    case JIKI_DAMAGED:
+      if (in->a_count > 16 && sc->mp > 0) {
+        stop_motion(b);
+        b.alive = JIKI_CHARGE;
+      } else if (b.cur.vy >= 0 && (b.map_hit.floor != 0 || b.map_hit.water != 0)) {
+        stop_motion(b);
+        b.alive = JIKI_NORMAL;
+      }
+      break;
+    case JIKI_DOWN:
+      if (b.frames >= 140) {
+        if (sc->lv_blade > 0) sc->lv_blade -= 1;
+        if (sc->lv_magic > 0) sc->lv_magic -= 1;
+        if (sc->lv_charge > 0) sc->lv_charge -= 1;
+        if (sc->left > 0) {
+          sc->left -= 1;
+          sc->hp = 5;
+          sc->mp = MP_FULL;
+          b.alive = JIKI_NORMAL;
+          p->invincible = 120;
+        } else {
+          st->main_state = 2;
+          st->step = 0;
+          st->timer = 720;
+          continue_choice = 1;
+        }
+      }
+      break;
+    default:
+      if (in->a_count > 16) {
+        if (sc->mp > 0) {
+          stop_motion(b);
+          b.alive = JIKI_CHARGE;
+          sound_play_se(SE_ON_CHARGE);
+        }
+      } else if (b.map_hit.floor == ATTR_DAMAGE && p->invincible == 0 && st->sub_state == 0) {
+        jiki_on_hit(HIT_DAMAGE_FLOOR, p, nullptr, 1);
+      }
+      break;
+  }
+}
+
+void state_step(player_record* p) {
+  object_base& b = p->base;
+  switch (b.alive) {
+    case JIKI_NORMAL:
+      jiki_control(p);
+      break;
+    case JIKI_CHARGE: {
+      set_body_hit_box(b);
+      const int32_t pad = wa_video()->pad_bits;
+      if (pad & PAD_LEFT) b.facing = 4;
+      if (pad & PAD_RIGHT) b.facing = 6;
+      score_status* sc = wa_score();
+      sc->mp = sc->mp > 64 ? sc->mp - 64 : 0;
+      jiki_pose_transfer(p);
+      break;
+    }
+    case JIKI_MAGIC:
+      set_body_hit_box(b);
+      jiki_pose_transfer(p);
+      b.frames += 1;
+      break;
+    case JIKI_DASH:
+      if (b.facing == 4) {
+        b.hit_box.x1 = -48;
+        b.hit_box.x2 = 10;
+      } else {
+        b.hit_box.x1 = -10;
+        b.hit_box.x2 = 48;
+      }
+      jiki_pose_transfer(p);
+      integrate(b);
+      map_move(b, 1);
+      if (b.map_hit.ceiling != 0 || b.map_hit.floor != 0) b.cur.ay = 0;
+      if (b.map_hit.wall_left != 0 || b.map_hit.wall_right != 0) b.cur.ax = 0;
+      b.prev = b.cur;
+      b.frames += 1;
+      if (wa_settings()->xvi_mode) {
+        motion& t = p->trail[b.frames & 7];
+        t.x = b.cur.x;
+        t.y = b.cur.y;
+      }
+      break;
+    case JIKI_DAMAGED:
+    case JIKI_DOWN:
+      knocked_step(p);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void jiki_setup(int32_t px, int32_t py, int32_t facing) {
+  player_record* p = &wa_objects()->player;
+  std::memset(static_cast<void*>(p), 0, sizeof *p);
+  object_base& b = p->base;
+  b.update = jiki_update;
+  b.draw = jiki_draw;
+  b.map_move = move_hit_map_water;
+  b.hit = jiki_on_hit;
+  b.cur.px = px;
+  b.cur.py = py;
+  b.cur.x = px * 256;
+  b.cur.y = py * 256;
+  b.prev = b.cur;
+  b.map_box = box4{-8, -8, 7, 23};
+  b.hit_box = box4{-10, -9, 10, 23};
+  b.facing = facing;
+  b.alive = JIKI_NORMAL;
+  p->invincible = 120;
+}
+
+void jiki_charge(player_record* p) {
+  object_base& b = p->base;
+  input_state* in = wa_input();
+  score_status* sc = wa_score();
+  if (in->b_edge && sc->mp >= MP_RELEASE) {
+    b.alive = JIKI_MAGIC;
+  } else if (in->a_count == 0 && sc->mp >= MP_DASH && in->direction != 5) {
+    sc->mp -= MP_DASH;
+    const int32_t pad = wa_video()->pad_bits;
+    motion& m = b.cur;
+    m.vx = 0;
+    m.ax = 0;
+    if (pad & PAD_LEFT) {
+      m.vx = -2816;
+      m.ax = 120;
+    }
+    if (pad & PAD_RIGHT) {
+      m.vx = 2816;
+      m.ax = -120;
+    }
+    m.vy = 0;
+    m.ay = 0;
+    if (pad & PAD_UP) {
+      m.vy = -3072;
+      m.ay = 120;
+    }
+    if (pad & PAD_DOWN) {
+      m.vy = 3072;
+      m.ay = -120;
+    }
+    b.alive = JIKI_DASH;
+    if (wa_settings()->xvi_mode) {
+      for (motion& t : p->trail) {
+        t.x = m.x;
+        t.y = m.y;
+      }
+    }
+    sound_play_se(SE_DASH);
+  } else if (sc->mp == 0 || in->a_count == 0) {
+    b.alive = JIKI_NORMAL;
+  }
+}
+
+int32_t jiki_update(void* self) {
+  player_record* p = static_cast<player_record*>(self);
+  object_base& b = p->base;
+  p->on_door = 0;
+  const int32_t before = b.alive;
+  transition(p);
+  if (b.alive != before) b.frames = 0;
+  if (p->invincible > 0) p->invincible -= 1;
+  if (b.work[WORK_DEFLECT_COOLDOWN] > 0) b.work[WORK_DEFLECT_COOLDOWN] -= 1;
+  state_step(p);
+  jiki_gauge_transfer();
+  return 0;
+}
+
+void jiki_on_hit(int32_t, void* self, void* other, int32_t damage) {
+  player_record* p = static_cast<player_record*>(self);
+  object_base& b = p->base;
+  const object_base* attacker = static_cast<const object_base*>(other);
+  if (attacker) b.facing = b.cur.x < attacker->cur.x ? 6 : 4;
+  b.cur.vx = b.facing == 4 ? 512 : -512;
+  b.cur.vy = -1536;
+  score_status* sc = wa_score();
+  sc->hp -= damage;
+  b.frames = 0;
+  if (sc->hp < 0) {
+    sc->hp = 0;
+    b.alive = JIKI_DOWN;
+    sound_play_se(SE_JIKI_DOWN);
+  } else {
+    b.alive = JIKI_DAMAGED;
+    sound_play_se(SE_JIKI_DAMAGE);
+  }
+  p->invincible = 90;
+}

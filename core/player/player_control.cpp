@@ -1,0 +1,216 @@
+// The player's normal state: controls, physics, magic points, the shop door,
+// section-exit walks and walking dust.
+#include <cstring>
+
+#include "core/fx/effect.h"
+#include "core/player/blade.h"
+#include "core/player/map_collision.h"
+#include "core/player/player.h"
+#include "core/stage/sound_rules.h"
+
+namespace {
+
+const int32_t kMpRegen[6] = {6, 8, 10, 12, 14, 16};
+const int32_t kMpRising[6] = {153, 172, 192, 211, 230, 249};
+const int32_t kConveyorPush[4] = {128, 256, 256, 256};
+const int32_t kSlideSpeed[4] = {256, 512, 512, 512};
+
+// Sections 1 to 10 of stages 1 to 6.
+const int8_t kSectionExit[6][10] = {
+    {6, 6, 6, 6, 5, 5, 5, 5, 5, 5}, {6, 6, 6, 6, 5, 5, 5, 5, 5, 5}, {4, 4, 4, 4, 5, 5, 5, 5, 5, 5},
+    {8, 8, 8, 8, 5, 5, 5, 5, 5, 5}, {6, 6, 8, 4, 4, 8, 8, 6, 5, 5}, {6, 6, 6, 6, 6, 5, 5, 5, 5, 5},
+};
+
+int32_t clamp_index(int32_t v, int32_t last) { return v < 0 ? 0 : (v > last ? last : v); }
+
+const int32_t kPadDirections = PAD_UP | PAD_DOWN | PAD_LEFT | PAD_RIGHT;
+
+// The automatic walk after a section clear: rewrites the pad and the
+// buttons as if the user steered.
+void section_exit_walk(player_record* p, int32_t dir) {
+  object_base& b = p->base;
+  video_regs* v = wa_video();
+  input_state* in = wa_input();
+  int32_t pad = v->pad_bits & ~(kPadDirections | PAD_A | PAD_B);
+  in->a_count = 0;
+  in->b_count = 0;
+  in->a_edge = 0;
+  in->b_edge = 0;
+  if (dir == 6 || dir == 4) {
+    b.map_move = move_hit_map;
+    pad |= dir == 6 ? PAD_RIGHT : PAD_LEFT;
+    const int32_t wall = dir == 6 ? b.map_hit.wall_right : b.map_hit.wall_left;
+    if (wall != 0) pad |= PAD_UP | PAD_A;
+    if (dir == 6 && wa_stage()->stage == 6 &&
+        (b.map_hit.floor == ATTR_PASSABLE || b.map_hit.floor == ATTR_PASSABLE_SLOW))
+      pad |= PAD_DOWN | PAD_A;
+    if (b.map_hit.water != 0) pad |= PAD_DOWN | PAD_A;
+    if (pad & PAD_A) {
+      in->b_count += 1;
+      in->b_edge = in->b_count == 1 ? 1 : 0;
+      in->a_edge = 0;
+    }
+  } else {
+    b.map_move = move_fall_floor;
+    const int32_t screen_x = wa_stage()->player_screen_x & ~0xFF;
+    if (screen_x < 0x3000) pad |= PAD_RIGHT;
+    if (screen_x > 0xD000) pad |= PAD_LEFT;
+    b.cur.vy = -2048;
+  }
+  v->pad_bits = pad;
+}
+
+void door_probe(player_record* p) {
+  const stage_context* st = wa_stage();
+  const motion& m = p->base.cur;
+  int32_t c1 = (m.x - 8 * 256) >> 11;
+  int32_t c2 = (m.x + 8 * 256) >> 11;
+  int32_t r1 = (m.y - 20 * 256) >> 11;
+  int32_t r2 = (m.y + 24 * 256) >> 11;
+  const box4& sb = st->section_bounds;
+  if (c1 < (sb.x1 >> 3)) c1 = sb.x1 >> 3;
+  if (c2 > (sb.x2 >> 3)) c2 = sb.x2 >> 3;
+  if (r1 < (sb.y1 >> 3)) r1 = sb.y1 >> 3;
+  if (r2 > (sb.y2 >> 3)) r2 = sb.y2 >> 3;
+  for (int32_t r = r1; r <= r2; ++r)
+    for (int32_t c = c1; c <= c2; ++c)
+      if (map_attr_at(c * 8, r * 8) == ATTR_DOOR) p->on_door = 1;
+}
+
+void enter_shop() {
+  stage_context* st = wa_stage();
+  object_work* ow = wa_objects();
+  score_status* sc = wa_score();
+  st->main_state = 1;
+  st->step = 0;
+  std::memset(ow->shop_sold, 0, sizeof ow->shop_sold);
+  ow->shop_cursor_x = 0;
+  ow->shop_cursor_y = 0;
+  ow->shop_sold[0] = sc->lv_blade == 5;
+  ow->shop_sold[1] = sc->lv_magic == 5;
+  ow->shop_sold[2] = sc->lv_charge == 5;
+  ow->shop_sold[3] = sc->hp == 5;
+  ow->shop_sold[4] = sc->left >= 9;
+  sc->mp = MP_FULL;
+  // the shop keeps the text-plane scroll itself, in its first step
+  ow->shop_used = 1;
+}
+
+}  // namespace
+
+int32_t section_exit_direction(int32_t stage, int32_t section) {
+  if (stage < 1 || stage > 6 || section < 1 || section > 10) return 5;
+  return kSectionExit[stage - 1][section - 1];
+}
+
+int32_t jiki_input(player_record* p, int32_t* gravity) {
+  object_base& b = p->base;
+  motion& m = b.cur;
+  const stage_context* st = wa_stage();
+  input_state* in = wa_input();
+  const game_settings* gs = wa_settings();
+  const int32_t pad = wa_video()->pad_bits;
+  const bool left = pad & PAD_LEFT;
+  const bool right = pad & PAD_RIGHT;
+  const bool up = pad & PAD_UP;
+  const bool down = pad & PAD_DOWN;
+  const int32_t floor = b.map_hit.floor;
+  m.vx = 0;
+  m.ax = 0;
+  if (b.map_hit.water != 0) {
+    if (left) b.facing = 4;
+    if (right) b.facing = 6;
+  } else {
+    const int32_t speed = (st->sub_state == 0 && (floor == ATTR_PASSABLE_SLOW || floor == ATTR_SLOW)) ? 384 : 768;
+    if (left) {
+      m.vx = -speed;
+      b.facing = 4;
+    }
+    if (right) {
+      m.vx = speed;
+      b.facing = 6;
+    }
+    if (gs->xvi_mode && (left || right) && floor != 0) {
+      if (st->stage == 5 && st->section == 3) {
+        if ((b.frames & 7) == 0) sound_play_se(SE_STEP_WATER);
+      } else if (st->stage == 5 && st->section == 4) {
+        if ((b.frames & 15) == 0) sound_play_se(SE_STEP_WATER);
+      } else if ((b.frames & 7) == 0) {
+        sound_play_se(SE_STEP);
+      }
+    }
+    const int32_t level = clamp_index(gs->game_level, 3);
+    if (floor == ATTR_CONVEYOR_RIGHT) m.vx += kConveyorPush[level];
+    if (floor == ATTR_CONVEYOR_LEFT) m.vx -= kConveyorPush[level];
+    if (!left && !right && floor == ATTR_SLIDE) m.vx = b.facing == 4 ? -kSlideSpeed[level] : kSlideSpeed[level];
+  }
+  int32_t pass_through = 0;
+  if (in->b_edge && !down && b.alive == JIKI_NORMAL && (floor != 0 || b.map_hit.water != 0)) {
+    m.vy = up ? -3072 : -2048;
+    sound_play_se(SE_JUMP);
+  } else if (in->b_count > 0 && down) {
+    pass_through = 1;
+  }
+  if (in->a_edge && wa_objects()->blade.base.alive == 0) start_blade();
+  if (m.vy < 0 && in->b_count > 0) *gravity -= 48;
+  if (m.vy > 0 && down) *gravity += 48;
+  return pass_through;
+}
+
+void jiki_control(player_record* p) {
+  object_base& b = p->base;
+  motion& m = b.cur;
+  stage_context* st = wa_stage();
+  object_work* ow = wa_objects();
+  input_state* in = wa_input();
+  score_status* sc = wa_score();
+
+  if (st->sub_state == 1) {
+    const int32_t dir = section_exit_direction(st->stage, st->section);
+    if (dir != 5) section_exit_walk(p, dir);
+  } else {
+    b.map_move = move_hit_map_water;
+  }
+
+  b.work[WORK_HITSTOP_READY] = 1;
+  b.hit_box.x1 = -10;
+  b.hit_box.x2 = 10;
+  int32_t gravity = 96;
+  const int32_t pass_through = jiki_input(p, &gravity);
+
+  const int32_t pad = wa_video()->pad_bits;
+  if ((pad & (PAD_LEFT | PAD_RIGHT)) || (st->stage == 3 && st->section == 5))
+    st->focus_target_x = b.facing == 4 ? 0xDA00 : 0x2500;
+  else
+    st->focus_target_x = 0x8000;
+  st->focus_target_y = (b.map_hit.floor == 0 && m.vy > 0) ? 0x5500 : 0xAA00;
+
+  const int32_t lv = clamp_index(sc->lv_charge, 5);
+  if (b.map_hit.floor == 0 && m.vy < 0) sc->mp += kMpRising[lv];
+  if (in->a_count == 0 || sc->mp >= kMpRegen[lv]) sc->mp += kMpRegen[lv];
+  if (sc->mp > MP_FULL) sc->mp = MP_FULL;
+
+  jiki_pose_transfer(p);
+
+  m.ay = gravity;
+  m.vx += m.ax;
+  m.vy += m.ay;
+  m.x += m.vx;
+  m.y += m.vy;
+  m.px = m.x >> 8;
+  m.py = m.y >> 8;
+  if (b.map_move) b.map_move(&b, pass_through, &b.map_hit);
+  b.prev = b.cur;
+  b.frames += 1;
+
+  if (ow->shop_used == 0 && st->sub_state == 0) door_probe(p);
+  if (p->on_door == 1 && in->direction == 2 && in->a_edge && in->b_count == 0) enter_shop();
+
+  const int32_t period_mask = wa_settings()->xvi_mode ? 3 : 7;
+  if (m.vx != 0 && b.alive == JIKI_NORMAL && b.map_hit.floor != 0 && b.map_hit.floor != ATTR_SLIDE &&
+      (b.frames & period_mask) == 0) {
+    // the draw is taken even when the effect pool is full
+    const int32_t r = rand_next();
+    appear_esp_vec(0, m.x, m.y + 6144, 0, (r & 0xFF) - 128);
+  }
+}

@@ -1,0 +1,166 @@
+// The player's pattern transfers and sprites.
+#include "core/player/player.h"
+#include "core/stage/sprite_table.h"
+#include "host/transfer.h"
+
+namespace {
+
+enum { BODY_PAL = 5, EFFECT_PAL = 7 };
+
+const int32_t kSwimOffset[4] = {0, 6, 12, 6};
+
+int32_t swim_pose(const object_base& b) { return 66 + kSwimOffset[(b.frames >> 4) & 3]; }
+
+int32_t flight_pose(int32_t stage_count) { return ((stage_count >> 2) & 1) ? 60 : 54; }
+
+// Six entries: column outer, row inner; y0 is the top row's y.
+void put_body(sprite_entry* e, int32_t sx, int32_t y0, int32_t facing) {
+  const int32_t base = wa_stage()->sprite_base;
+  const bool left = facing == 4;
+  for (int32_t c = 0; c < 2; ++c)
+    for (int32_t r = 0; r < 3; ++r)
+      sprite_put(e++, left ? sx + 16 - 16 * c : sx + 16 * c, y0 + 16 * r, base + 16 + 2 * r + c, BODY_PAL,
+                 left, 0);
+}
+
+bool draw_body(int32_t sx, int32_t y0, int32_t facing) {
+  sprite_entry* e = sprite_take(6);
+  if (!e) return false;
+  put_body(e, sx, y0, facing);
+  return true;
+}
+
+bool draw_dash(const player_record* p, int32_t sx, int32_t sy) {
+  const object_work* ow = wa_objects();
+  const bool left = p->base.facing == 4;
+  const int32_t f = wa_stage()->sprite_base + 16 + (ow->stage_count & 4);
+  // (dx right, dx left, dy, pattern offset)
+  static const int32_t kDeco[6][4] = {{32, -16, 8, 12}, {48, -32, 8, 13}, {16, 0, 0, 14},
+                                      {32, -16, 0, 15}, {16, 0, 16, 14}, {32, -16, 16, 15}};
+  sprite_entry* e = sprite_take(6);
+  if (!e) return false;
+  for (const auto& d : kDeco) sprite_put(e++, sx + (left ? d[1] : d[0]), sy + d[2], f + d[3], EFFECT_PAL, left, 0);
+  if (!draw_body(sx, sy - 8, p->base.facing)) return false;
+  if (!wa_settings()->xvi_mode) return true;
+  const int32_t fc = wa_score()->frame_count;
+  if (fc & 2) return true;
+  const stage_context* st = wa_stage();
+  for (int32_t i = 0; i < 8; i += 2) {
+    const motion& t = p->trail[(fc - i) & 7];
+    if (!draw_body((t.x - st->camera_x) >> 8, ((t.y - st->camera_y) >> 8) - 8, p->base.facing)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void jiki_pose_transfer(const player_record* p) {
+  const object_base& b = p->base;
+  const stage_context* st = wa_stage();
+  const object_work* ow = wa_objects();
+  int32_t pose;
+  switch (b.alive) {
+    case JIKI_NORMAL: {
+      const int32_t pad = wa_video()->pad_bits;
+      if (ow->blade.base.alive == 2 && b.map_hit.floor != 0 && b.cur.vx == 0)
+        pose = 6;
+      else if (b.map_hit.water != 0)
+        pose = swim_pose(b);
+      else if (b.map_hit.floor == 0)
+        pose = 6;
+      else if ((pad & (PAD_LEFT | PAD_RIGHT)) && b.cur.vx != 0)
+        pose = 6 * (((b.frames >> 2) & 3) + 1);
+      else
+        pose = 0;
+      break;
+    }
+    case JIKI_CHARGE:
+      pose = 30 + 6 * ((ow->stage_count >> 2) & 3);
+      break;
+    case JIKI_MAGIC:
+      pose = b.map_hit.water != 0 ? swim_pose(b) : flight_pose(ow->stage_count);
+      break;
+    case JIKI_DASH:
+      pose = flight_pose(ow->stage_count);
+      break;
+    case JIKI_DAMAGED:
+      pose = 128;
+      break;
+    case JIKI_DOWN:
+      pose = (ow->stage_count & 0x20) ? 140 : 134;
+      break;
+    default:
+      return;
+  }
+  stack_transfer_sp(st->jiki_bank, pose, st->sprite_base + 16, 6);
+  if (b.alive == JIKI_CHARGE) stack_transfer_sp(st->jiki_bank, 96, st->sprite_base + 22, 2);
+}
+
+void jiki_gauge_transfer() {
+  const stage_context* st = wa_stage();
+  const int32_t charge = wa_score()->bomb_charge;
+  stack_transfer_sp(st->jiki_bank, 99 + (charge * 256 / 15) / 16, st->sprite_base + 26, 1);
+}
+
+void jiki_draw(void* self) {
+  const player_record* p = static_cast<const player_record*>(self);
+  const object_base& b = p->base;
+  const stage_context* st = wa_stage();
+  const object_work* ow = wa_objects();
+  const score_status* sc = wa_score();
+  const int32_t base = st->sprite_base;
+  const int32_t sx = st->player_screen_x >> 8;
+  const int32_t sy = st->player_screen_y >> 8;
+
+  sprite_entry* e = sprite_take(1);
+  if (!e) return;
+  sprite_put(e, 234, 232, base + 26, EFFECT_PAL, 0, 0);
+
+  const bool sparkle = sc->bomb_charge == 15;
+  const int32_t phase = b.frames & 63;
+  const int32_t a = 8 * phase;
+  const int32_t spark_x = sx + 8 + (cos_table[a] >> 4);
+  const int32_t spark_y = sy + 16 + (sin_table[a] >> 5);
+
+  if (p->invincible > 0 && p->no_blink == 0 && ow->hitstop_flag == 0 && b.alive != JIKI_DAMAGED &&
+      b.alive != JIKI_DOWN && (ow->stage_count & 2))
+    return;
+
+  if (sparkle && phase < 32) {
+    if (!(e = sprite_take(1))) return;
+    sprite_put(e, spark_x, spark_y, base + 25, EFFECT_PAL, 0, 0);
+  }
+
+  switch (b.alive) {
+    case JIKI_NORMAL:
+      if (!draw_body(sx, sy - 8, b.facing)) return;
+      if (p->on_door == 1 && (sc->frame_count & 0xC) != 0) {
+        if (!(e = sprite_take(1))) return;
+        sprite_put(e, b.facing == 4 ? sx - 12 : sx + 28, sy, base + 4, EFFECT_PAL, 0, 1);
+      }
+      break;
+    case JIKI_CHARGE:
+      if (!(e = sprite_take(8))) return;
+      put_body(e, sx, sy - 8, b.facing);
+      sprite_put(e + 6, sx, sy + 36, base + 22, BODY_PAL, 0, 0);
+      sprite_put(e + 7, sx + 16, sy + 36, base + 23, BODY_PAL, 0, 0);
+      break;
+    case JIKI_MAGIC:
+    case JIKI_DAMAGED:
+      if (!draw_body(sx, sy - 8, b.facing)) return;
+      break;
+    case JIKI_DOWN:
+      if (!draw_body(sx, sy - 7, b.facing)) return;
+      break;
+    case JIKI_DASH:
+      if (!draw_dash(p, sx, sy)) return;
+      break;
+    default:
+      break;
+  }
+
+  if (sparkle && phase >= 32) {
+    if (!(e = sprite_take(1))) return;
+    sprite_put(e, spark_x, spark_y, base + 25, EFFECT_PAL, 0, 0);
+  }
+}

@@ -1,0 +1,265 @@
+#include "core/scenes/ending.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "classlib/dshow.h"
+#include "classlib/screenmode.h"
+#include "core/stage/sound_rules.h"
+#include "core/stage/sprite_build.h"
+#include "core/stage/sprite_table.h"
+#include "host/cmdline.h"
+#include "host/corelog.h"
+#include "host/devcontext.h"
+#include "host/endframe.h"
+#include "host/nimbconf.h"
+#include "host/resource_settings.h"
+#include "host/texts.h"
+#include "host/transfer.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "records/records.h"
+
+int32_t ending_finished;
+int64_t clear_time = -1;
+int32_t ending_save_request;
+
+namespace {
+
+enum { SLIDE_STAFF_ROLL = 11, SLIDE_RESULTS = 12, ENDING_SCENE_ROW = 7 };
+
+const scroll_pos kTransitionFrames[18] = {{0, 0},     {256, 0},   {512, 0},   {768, 0},   {0, 256},   {256, 256},
+                                          {512, 256}, {768, 256}, {0, 512},   {768, 256}, {512, 256}, {256, 256},
+                                          {0, 256},   {768, 0},   {512, 0},   {256, 0},   {0, 0},     {0, 0}};
+
+const scroll_pos kSlides[13] = {{0, 0},     {0, 0},     {0, 256},   {0, 512},   {0, 768},   {256, 0},  {256, 256},
+                                {256, 512}, {256, 768}, {512, 0},   {512, 256}, {512, 512}, {768, 0}};
+
+void stop_bgm() {
+  if (CDShowControl::GetInstance()->StopAllMedia() == 0) core_log("[ERROR] BGMの再生停止に失敗しました。\n");
+}
+
+// One step of the transition: false when it ended in this frame, so the
+// rest of the caller's step is skipped.
+bool run_transition() {
+  stage_context* sc = wa_stage();
+  if (sc->timer == 0) return true;
+  if (sc->timer > 0 && sc->timer < 18) wa_video()->grp_scroll[0] = kTransitionFrames[sc->timer];
+  sc->timer += 1;
+  if (sc->timer >= 18) {
+    sc->timer = 0;
+    return false;
+  }
+  return true;
+}
+
+void show_slide(int32_t section) {
+  int32_t s = section < 0 ? 0 : (section > 12 ? 12 : section);
+  wa_video()->txt_scroll = kSlides[s];
+}
+
+bool score_hidden() { return g_launch_options.debug_option || g_launch_options.start_power_level > 0; }
+
+// The digits of the score from the highest non-zero one down, at least one.
+int32_t score_digit_count() {
+  const int32_t* d = wa_score()->socre;
+  int32_t n = 9;
+  while (n > 1 && d[n - 1] == 0) --n;
+  return n;
+}
+
+void slide_step() {
+  stage_context* sc = wa_stage();
+  if (!run_transition()) return;
+  if (sc->timer == 9) {
+    sc->section += 1;
+    show_slide(sc->section);
+    wa_objects()->stage_count = 0;
+  }
+  if (wa_input()->a_edge && sc->timer == 0) {
+    sc->timer = 1;
+    sound_play_se(SE_CURSOR);
+  }
+}
+
+// The text plane scrolls up to 768: half a pixel a frame, 8 while B is held.
+int32_t scroll_text_plane() {
+  scroll_pos& s = wa_video()->txt_scroll;
+  if (s.y < 768 && (wa_score()->frame_count & 1) == 0) s.y = uint16_t(s.y + (wa_input()->b_count > 0 ? 16 : 1));
+  if (s.y >= 768) s.y = 768;
+  return s.y;
+}
+
+void single(int32_t x, int32_t y, int32_t pattern) {
+  if (wa_objects()->sprite_cursor >= 256) return;
+  sprite_entry* e = sprite_take(1);
+  if (e) sprite_put(e, x, y, pattern, 5, 0, 0);
+}
+
+void two_digits(int32_t value, int32_t x, int32_t y) {
+  draw_number(value, x, y);
+  if (value < 10) draw_number(0, x - 8, y);
+}
+
+}  // namespace
+
+void ending_staff_roll() {
+  stage_context* sc = wa_stage();
+  object_work* ow = wa_objects();
+  stack_transfer_pal(sc->pal_slot, 3, 0, 1);
+  if (!run_transition()) return;
+  if (ow->stage_count < 120) {
+    if (wa_input()->b_count > 0) ow->stage_count += 120;
+    return;
+  }
+  int32_t y = scroll_text_plane();
+  if (y >= 768 && sc->timer == 0 && wa_input()->a_edge) {
+    sc->timer = 1;
+    sound_play_se(SE_CURSOR);
+  }
+  if (y >= 768 && sc->timer == 9) {
+    sc->section = SLIDE_RESULTS;
+    show_slide(SLIDE_RESULTS);
+    ow->stage_count = 0;
+    if (resource_settings.bgm_file[ENDING_SCENE_ROW][BGM_INTM]) {
+      stop_bgm();
+      sound_play_bgm(wa_sound()->bgm_index[BGM_INTM]);
+    }
+  }
+}
+
+void ending_results() {
+  stage_context* sc = wa_stage();
+  stack_transfer_pal(sc->pal_slot, 4, 0, 1);
+  if (!run_transition()) return;
+  int32_t y = scroll_text_plane();
+  if (y >= 768 && clear_time < 0) clear_time = _time64(nullptr);
+  if (y >= 768 && sc->timer == 0 && wa_input()->a_edge) {
+    sc->timer = 1;
+    ending_save_request = 1;
+    sound_play_se(SE_CURSOR_OK);
+  }
+  if (y >= 768 && sc->timer == 9) ending_finished = 1;
+}
+
+void draw_ending_results() {
+  const int32_t tx = wa_video()->txt_scroll.x, ty = wa_video()->txt_scroll.y;
+  score_status* sc = wa_score();
+  object_work* ow = wa_objects();
+  if (score_hidden()) {
+    draw_number(0, 958 - tx, 896 - ty);
+  } else {
+    const int32_t n = score_digit_count();
+    for (int32_t k = 0; k < n && ow->sprite_cursor < 256; ++k)
+      single(958 - tx - 9 * k, 896 - ty, 70 + sc->socre[k]);
+  }
+  draw_number(sc->continues, 905 - tx, 923 - ty);
+  sprite_entry* e = sprite_take(4);
+  if (!e) return;
+  const int32_t level = wa_settings()->game_level;
+  for (int32_t i = 0; i < 4; ++i) sprite_put(e + i, 908 - tx + 16 * i, 939 - ty, 80 + 4 * level + i, 5, 0, 0);
+  draw_number(wa_settings()->initial_life, 905 - tx, 955 - ty);
+  if (clear_time >= 0) {
+    int64_t t = clear_time;
+    struct tm local {};
+    if (const struct tm* lt = _localtime64(&t)) local = *lt;
+    const int32_t u = 924 - tx, v = 784 - ty;
+    draw_number(local.tm_year + 1900, u, v);
+    single(u + 6, v, 97);
+    two_digits(local.tm_mon + 1, u + 20, v);
+    single(u + 26, v, 97);
+    two_digits(local.tm_mday, u + 40, v);
+    two_digits(local.tm_hour, u + 60, v);
+    single(u + 66, v, 100);
+    two_digits(local.tm_min, u + 80, v);
+    single(u + 86, v, 100);
+    two_digits(local.tm_sec, u + 100, v);
+    const int32_t X = 1000 - tx, Y = 798 - ty;
+    single(X - 6, Y, 96);
+    draw_number(VERSION_MAJOR, X, Y);
+    single(X + 8, Y, 97);
+    draw_number(VERSION_MINOR, X + 16, Y);
+    draw_number(VERSION_PATCH, X + 24, Y);
+  }
+  if (ow->sprite_cursor <= 127) {
+    for (int32_t i = ow->sprite_cursor; i < 128; ++i) {
+      wa_video()->sprite_table[i].x = 0;
+      wa_video()->sprite_table[i].y = 0;
+    }
+  }
+}
+
+void write_all_clear_log(const char* path) {
+  int64_t value = clear_time;
+  struct tm t {};
+  if (const struct tm* lt = _localtime64(&value)) t = *lt;
+  FILE* f = plat_fopen(path, "wt");
+  if (!f) return;
+  static const char kDashes[] = "--------------------------------------------------\n";
+  std::fprintf(f, "Version : ");
+  std::fprintf(f, version_format, VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH, dedication_text, makers_text);
+  std::fprintf(f, "\n%s", kDashes);
+  std::fprintf(f, "TIME STAMP   : %04d/%02d/%02d %02d:%02d:%02d\n", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+               t.tm_hour, t.tm_min, t.tm_sec);
+  std::fprintf(f, "SCORE        : ");
+  if (score_hidden()) {
+    std::fprintf(f, "0 (Debug option was set)");
+  } else {
+    for (int32_t k = score_digit_count() - 1; k >= 0; --k) std::fprintf(f, "%d", wa_score()->socre[k]);
+  }
+  std::fprintf(f, "\n");
+  std::fprintf(f, "CONTINUED    : %d\n", wa_score()->continues);
+  static const char* const kLevels[4] = {"EASY", "NOVICE", "NORMAL", "HARD"};
+  const int32_t level = wa_settings()->game_level;
+  std::fprintf(f, "LEVEL        : %s\n", (level >= 0 && level < 4) ? kLevels[level] : "unknown");
+  std::fprintf(f, "INITIAL LIFE : %d\n", wa_settings()->initial_life);
+  std::fprintf(f, "%s", kDashes);
+  std::fprintf(f, "Thank you for your playing.\n");
+  std::fprintf(f, "%s\n", makers_text);
+  std::fprintf(f, "おつぺろりん.\n");
+  std::fclose(f);
+}
+
+void save_all_clear_log() {
+  video();
+  if (nimb_conf().REPLAY_MODE == 2) return;
+  char path[NUMBERED_PATH_SIZE];
+  int32_t found = make_numbered_path(path, "./ClearLog", "ClearLog", "log");
+  if (found == NUMBERED_PATH_ALL_TAKEN) {
+    core_log("[ERROR] save_all_clear_log : スクリーンショットの保存先フルパスを生成できませんでした。\n");
+    return;
+  }
+  if (found == NUMBERED_PATH_NO_FOLDER) _mkdir("./ClearLog");
+  write_all_clear_log(path);
+  size_t n = std::strlen(path);
+  if (n < 3) return;
+  std::memcpy(path + n - 3, "png", 3);
+  CGScreenMode* sm = CGScreenMode::GetInstance();
+  if (sm) SaveScreenRegionAsPng(0, 0, sm->GetWidth(), sm->GetHeight(), path, 0);
+}
+
+int32_t exec_ending() {
+  stage_context* sc = wa_stage();
+  if (!wa_settings()->no_sound) sound_play_bgm(wa_sound()->bgm_index[BGM_MAIN]);
+  for (;;) {
+    wa_objects()->sprite_cursor = 0;
+    ending_save_request = 0;
+    if (sc->section <= 10)
+      slide_step();
+    else if (sc->section == SLIDE_STAFF_ROLL)
+      ending_staff_roll();
+    else
+      ending_results();
+    draw_ending_results();
+    if (ending_save_request == 1) save_all_clear_log();
+    end_frame();
+    wa_objects()->stage_count += 1;
+    wa_score()->frame_count += 1;
+    if (ending_finished == 1 || wa_score()->quit == 1) break;
+  }
+  for (int32_t i = 0; i < 90; ++i) end_frame();
+  stop_bgm();
+  return 0;
+}

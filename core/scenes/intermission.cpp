@@ -1,0 +1,185 @@
+#include "core/scenes/intermission.h"
+
+#include "core/stage/sound_rules.h"
+#include "core/stage/sprite_build.h"
+#include "host/endframe.h"
+#include "host/transfer.h"
+#include "records/records.h"
+
+int32_t intermission_x = 0;
+int32_t intermission_y = 0;
+
+namespace {
+
+enum { ROUTE_ROWS = 17 };
+
+// End rows keep the last palette set, so the slide-out keeps its colours.
+#define END(pal) {-1, -1, 0, pal, 0}
+const intermission_waypoint routes[6][ROUTE_ROWS] = {
+    {{0, 768, 32, 7, 0}, {768, 256, 1024, 2, 0}, {768, 0, 1024, 3, 0}, {256, 768, 1024, 4, 0},
+     {256, 512, 1024, 5, 0}, {512, 512, 32, 5, 0}, {768, 512, 32, 5, 0}, {512, 768, 1024, 6, 0},
+     {768, 768, 1024, 2, 0}, END(2)},
+    {{0, 768, 32, 4, 0}, {256, 768, 1024, 4, 0}, {256, 512, 1024, 4, 0}, {512, 512, 32, 4, 0},
+     {768, 512, 32, 4, 0}, {512, 768, 1024, 2, 0}, {768, 768, 32, 2, 0}, END(2)},
+    {{0, 768, 32, 4, 0}, {256, 768, 32, 4, 0}, {512, 768, 1024, 5, 0}, {768, 768, 1024, 6, 0},
+     {768, 512, 1024, 7, 0}, {512, 512, 1024, 2, 0}, {256, 512, 32, 2, 0}, END(2)},
+    {{256, 0, 32, 4, 0}, {256, 256, 1024, 5, 0}, {0, 256, 32, 5, 0}, {0, 512, 1024, 6, 0},
+     {0, 768, 32, 6, 0}, {256, 768, 32, 6, 0}, {256, 512, 32, 6, 0}, END(6)},
+    {{0, 768, 32, 3, 0}, {256, 768, 1024, 4, 0}, {256, 512, 1024, 4, 0}, {512, 512, 32, 4, 0},
+     {512, 768, 32, 4, 0}, {768, 768, 1024, 5, 0}, {768, 512, 32, 5, 0}, END(5)},
+    {{0, 768, 32, 4, 0}, {256, 768, 1024, 4, 0}, {256, 512, 32, 4, 0}, {512, 512, 1024, 4, 0},
+     {512, 768, 32, 4, 0}, {768, 768, 32, 4, 0}, {768, 512, 1024, 2, 0}, END(2)},
+};
+const intermission_waypoint no_route[1] = {END(0)};
+#undef END
+
+bool is_end(const intermission_waypoint& w) { return w.x == -1 && w.y == -1; }
+
+int32_t move_towards(int32_t from, int32_t to, int32_t speed) {
+  if (from < to) return (to - from > speed) ? from + speed : to;
+  if (from > to) return (from - to > speed) ? from - speed : to;
+  return from;
+}
+
+void set_scroll(scroll_pos& s, int32_t x, int32_t y) {
+  s.x = static_cast<uint16_t>(x);
+  s.y = static_cast<uint16_t>(y);
+}
+
+void slide_page0() {
+  const int32_t slide = wa_stage()->slide;
+  set_scroll(wa_video()->grp_scroll[0], slide, slide >= 256 ? 256 : 0);
+}
+
+bool quit() { return wa_score()->quit == 1; }
+
+}  // namespace
+
+const intermission_waypoint* intermission_route(int32_t stage) {
+  if (stage < 1 || stage > 6) return no_route;
+  return routes[stage - 1];
+}
+
+void intermission_step(int32_t stage) {
+  stage_context* ctx = wa_stage();
+  const intermission_waypoint* route = intermission_route(stage);
+  // A step outside the route counts as its end.
+  int32_t n = 0;
+  while (!is_end(route[n])) ++n;
+  const intermission_waypoint& w = (ctx->step >= 0 && ctx->step <= n) ? route[ctx->step] : route[n];
+
+  stack_transfer_pal(ctx->pal_slot, w.palette_set, 0, 1);
+
+  if (is_end(w)) {
+    if (ctx->slide == 512)
+      ctx->timer = 1;
+    else
+      ctx->slide = ctx->slide + 16 > 512 ? 512 : ctx->slide + 16;
+    return;
+  }
+
+  intermission_x = move_towards(intermission_x, w.x, w.speed);
+  intermission_y = move_towards(intermission_y, w.y, w.speed);
+  ctx->slide = move_towards(ctx->slide, w.slide_target, 16);
+
+  const input_state* in = wa_input();
+  if (intermission_x == w.x && intermission_y == w.y && ctx->slide == w.slide_target && in->a_edge) {
+    ctx->step += 1;
+    sound_play_se(is_end(route[ctx->step]) ? SE_CURSOR_OK : SE_CURSOR);
+  }
+  if (in->pause_edge) ctx->timer = 1;
+}
+
+int32_t exec_stage_intermission(int32_t stage, int32_t pal_slot, int32_t pal_set) {
+  stage_context* ctx = wa_stage();
+  video_regs* v = wa_video();
+  const intermission_waypoint* route = intermission_route(stage);
+
+  v->enable_reg = (v->enable_reg & ~0x7000) | 0x8400;
+  v->grp_scroll[0].x = 256;
+  intermission_x = is_end(route[0]) ? 0 : route[0].x;
+  intermission_y = is_end(route[0]) ? 0 : route[0].y;
+  set_scroll(v->txt_scroll, intermission_x, intermission_y);
+  ctx->slide = 512;
+  ctx->timer = 0;
+  ctx->step = 0;
+  if (pal_slot >= 0) stack_transfer_pal(pal_slot, pal_set, 0, 1);
+  if (!wa_settings()->no_sound) sound_play_bgm(wa_sound()->bgm_index[BGM_INTM]);
+
+  object_work* ow = wa_objects();
+  score_status* sc = wa_score();
+  while (!quit()) {
+    intermission_step(stage);
+    set_scroll(v->txt_scroll, intermission_x, intermission_y);
+    slide_page0();
+    ow->sprite_cursor = 0;
+    draw_objects();
+    for (int32_t i = ow->sprite_cursor; i < 128; ++i) {
+      v->sprite_table[i].x = 0;
+      v->sprite_table[i].y = 0;
+    }
+    end_frame();
+    ow->stage_count += 1;
+    sc->frame_count += 1;
+    if (ctx->timer == 1) {
+      ctx->timer = 0;
+      break;
+    }
+  }
+
+  set_scroll(v->grp_scroll[0], 0, 256);
+  end_frame();
+  return 0;
+}
+
+int32_t exec_stage_opening(int32_t stage) {
+  if (stage != 1) {
+    sound_stop_all_bgm();
+    return 0;
+  }
+  stage_context* ctx = wa_stage();
+  video_regs* v = wa_video();
+  const input_state* in = wa_input();
+
+  ctx->slide = 512;
+  set_scroll(v->grp_scroll[1], 256, 256);
+  set_scroll(v->grp_scroll[2], 256, 256);
+  v->enable_reg = (v->enable_reg & ~0x3C00) | 0xC200;
+
+  // The frame slides in.
+  while (!quit()) {
+    end_frame();
+    if (ctx->slide <= 0) break;
+    ctx->slide = ctx->slide - 16 < 0 ? 0 : ctx->slide - 16;
+    slide_page0();
+  }
+
+  // First A or B shows the second picture, the next one ends; pause ends at once.
+  ctx->timer = 0;
+  while (!quit()) {
+    if (in->pause_edge) break;
+    if (in->a_edge || in->b_edge) {
+      if (ctx->timer == 1) break;
+      ctx->timer = 1;
+      v->enable_reg = (v->enable_reg & ~0x4000) | 0x2000;
+      sound_play_se(SE_CURSOR);
+    }
+    end_frame();
+    wa_score()->frame_count += 1;
+  }
+  sound_play_se(SE_CURSOR_OK);
+
+  while (ctx->slide < 512 && !quit()) {
+    ctx->slide = ctx->slide + 16 > 512 ? 512 : ctx->slide + 16;
+    slide_page0();
+    end_frame();
+  }
+
+  set_scroll(v->grp_scroll[1], 0, 0);
+  set_scroll(v->grp_scroll[2], 0, 0);
+  set_scroll(v->grp_scroll[0], 0, 256);
+  v->enable_reg = (v->enable_reg & ~0x800) | 0xF600;
+  sound_stop_all_bgm();
+  end_frame();
+  return 0;
+}

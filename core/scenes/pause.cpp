@@ -1,0 +1,159 @@
+#include "core/scenes/pause.h"
+
+#include "core/stage/sound_rules.h"
+#include "core/stage/sprite_build.h"
+#include "core/stage/sprite_table.h"
+#include "host/endframe.h"
+#include "records/records.h"
+
+int32_t continue_choice = 1;
+
+namespace {
+
+void set_scroll(scroll_pos& s, int32_t x, int32_t y) {
+  s.x = static_cast<uint16_t>(x);
+  s.y = static_cast<uint16_t>(y);
+}
+
+// Graphic page 0 follows `slide`: y 256 from half way on.
+void slide_page0() {
+  const int32_t slide = wa_stage()->slide;
+  set_scroll(wa_video()->grp_scroll[0], slide, slide >= 256 ? 256 : 0);
+}
+
+void put_one(int32_t x, int32_t y, int32_t offset) {
+  if (sprite_entry* e = sprite_take(1)) sprite_put(e, x, y, wa_stage()->sprite_base + offset, 5, 0, 0);
+}
+
+}  // namespace
+
+int32_t pause_menu() {
+  stage_context* ctx = wa_stage();
+  object_work* ow = wa_objects();
+  const input_state* in = wa_input();
+  video_regs* v = wa_video();
+
+  set_scroll(v->grp_scroll[2], 0, 256);
+  if (in->direction_count == 1) {
+    if (in->direction == 4) {
+      ow->pause_choice = 1;
+      sound_play_se(SE_CURSOR);
+    } else if (in->direction == 6) {
+      ow->pause_choice = 0;
+      sound_play_se(SE_CURSOR);
+    }
+  }
+  if (in->pause_edge) {
+    ctx->sub_state = 0;
+    set_scroll(v->grp_scroll[2], 0, 0);
+  }
+  if (in->a_edge) {
+    if (ow->pause_choice == 1) {
+      ctx->result = 2;
+      sound_play_se(SE_CURSOR_OK);
+      for (int32_t i = 0; i < 90; ++i) {
+        ctx->slide = ctx->slide + 16 > 512 ? 512 : ctx->slide + 16;
+        slide_page0();
+        end_frame();
+      }
+    } else {
+      ctx->sub_state = 0;
+      set_scroll(v->grp_scroll[2], 0, 0);
+      sound_play_se(SE_CURSOR_OK);
+    }
+  }
+  ctx->timer += 1;
+  return 0;
+}
+
+void exec_continue() {
+  stage_context* ctx = wa_stage();
+  score_status* sc = wa_score();
+  const input_state* in = wa_input();
+
+  if (ctx->timer > 0) ctx->timer -= 1;
+
+  if (in->direction_count == 1) {
+    const int32_t pad = wa_video()->pad_bits;
+    if (pad & 0x20) continue_choice = 1;
+    if (pad & 0x10) continue_choice = 0;
+    if (pad & 0x30) sound_play_se(SE_CURSOR);
+  }
+
+  if (ctx->timer >= 600) {
+    if (in->a_edge) sound_play_se(SE_CURSOR_NG);
+  } else if (in->a_edge) {
+    if (continue_choice == 1) {
+      ctx->main_state = 0;
+      sc->left = wa_settings()->initial_life;
+      player_record& p = wa_objects()->player;
+      p.base.alive = 1;
+      p.invincible = 120;
+      sc->hp = 5;
+      sc->mp = 0x8000;
+      digits_add(sc->socre, 9, 0, 1);
+      sc->continues += 1;
+      if (sc->lv_blade < 3) sc->lv_blade = 3;
+      if (sc->lv_magic < 3) sc->lv_magic = 3;
+      if (sc->lv_charge < 3) sc->lv_charge = 3;
+    } else {
+      ctx->timer = 0;
+    }
+    sound_play_se(SE_CURSOR_OK);
+  }
+
+  // A YES taken on the countdown's last frame keeps the game going.
+  if (ctx->main_state == 2 && ctx->timer <= 0) {
+    ctx->main_state = 3;
+    ctx->step = 0;
+    ctx->timer = 0;
+    set_scroll(wa_video()->grp_scroll[0], 0, 0);
+  }
+}
+
+void draw_continue() {
+  const stage_context* ctx = wa_stage();
+  const int32_t s = ctx->timer / 60;
+  if (s <= 9) {
+    put_one(140, 102, 6 + s);
+  } else if (wa_score()->frame_count & 2) {
+    put_one(140, 102, 6 + 9);
+  }
+  put_one(continue_choice == 1 ? 90 : 151, 119, 5);
+  continue_after_sprites();
+}
+
+void continue_after_sprites() { set_scroll(wa_video()->grp_scroll[3], 0, 256); }
+
+void game_over_fade_step() {
+  stage_context* ctx = wa_stage();
+  switch (ctx->step) {
+    case 0: {
+      const int32_t before = ctx->timer;
+      ctx->timer += 4;
+      if (ctx->timer > 256 || before == 252) {
+        ctx->timer = 256;
+        ctx->step = 1;
+      }
+      break;
+    }
+    case 1:
+      if (wa_input()->a_edge) ctx->step = 2;
+      break;
+    case 2:
+      ctx->slide += 16;
+      if (ctx->slide >= 512) {
+        ctx->slide = 512;
+        ctx->result = 2;
+      }
+      break;
+    default:
+      break;
+  }
+  game_over_after_sprites();
+}
+
+void game_over_after_sprites() {
+  slide_page0();
+  set_scroll(wa_video()->grp_scroll[3], wa_stage()->timer, 256);
+}

@@ -1,0 +1,72 @@
+#include "core/scenes/score_log.h"
+
+#include <cstdio>
+
+#include "core/stage/sprite_build.h"
+#include "host/cmdline.h"
+#include "host/corelog.h"
+#include "platform/files.h"
+#include "records/records.h"
+
+namespace {
+
+FILE* score_log_file = nullptr;
+
+void write_row(const char* mes, int32_t time_bonus, int32_t hp_bonus) {
+  if (!score_log_file) return;
+  const score_status* sc = wa_score();
+  const stage_context* ctx = wa_stage();
+  const object_work* ow = wa_objects();
+  std::fprintf(score_log_file, "%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", mes,
+               sc->frame_count, ow->stage_count, ctx->stage, ctx->section, digits_value(sc->socre, 9),
+               digits_value(sc->point, 6), sc->left, sc->hp, sc->mp, ow->combo_lv,
+               digits_value(ow->timelimit, 3), sc->lv_blade, sc->lv_magic, sc->lv_charge, sc->bomb_charge,
+               time_bonus, hp_bonus);
+  std::fflush(score_log_file);
+}
+
+}  // namespace
+
+void section_clear_score() {
+  object_work* ow = wa_objects();
+  score_status* sc = wa_score();
+  ow->time_bonus = digits_value(ow->timelimit, 3) * 500;
+  ow->hp_bonus = sc->left * 25000 + sc->hp * 5000;
+  // The score stays at nine nines rather than wrapping past them.
+  int64_t s = static_cast<int64_t>(digits_value(sc->socre, 9)) + ow->hp_bonus + ow->time_bonus;
+  if (s > 999999999) s = 999999999;
+  if (s < 0) s = 0;
+  for (int32_t k = 0; k < 9; ++k) {
+    sc->socre[k] = static_cast<int32_t>(s % 10);
+    s /= 10;
+  }
+  if (g_launch_options.score_log) write_row("section_clear", ow->time_bonus, ow->hp_bonus);
+}
+
+int32_t open_score_log() {
+  close_score_log();
+  char path[NUMBERED_PATH_SIZE];
+  if (make_numbered_path(path, "ScoreLog", "score_log", "csv") == NUMBERED_PATH_NO_FOLDER) _mkdir("ScoreLog");
+  score_log_file = path[0] ? plat_fopen(path, "wt") : nullptr;
+  if (!score_log_file) {
+    std::printf("open_score_log : ファイルを開けませんでした。[%s]\n", path);
+    return -1;
+  }
+  std::fputs(
+      "Mes,frame_count,stage_count,stage,section,socre,point,left,hp,mp,combo_lv,timelimit,lv_blade,"
+      "lv_magic,lv_charge,bomb_charge,time_bonus,hp_bonus\n",
+      score_log_file);
+  std::fflush(score_log_file);
+  return 0;
+}
+
+void close_score_log() {
+  if (score_log_file) std::fclose(score_log_file);
+  score_log_file = nullptr;
+}
+
+bool score_log_is_open() { return score_log_file != nullptr; }
+
+void write_score_log_frame_row() {
+  if (g_launch_options.score_log && (wa_score()->frame_count & 15) == 0) write_row("frame", 0, 0);
+}

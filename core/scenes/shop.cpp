@@ -1,0 +1,247 @@
+#include "core/scenes/shop.h"
+
+#include "core/stage/object_move.h"
+#include "core/stage/sound_rules.h"
+#include "core/stage/sprite_build.h"
+#include "core/stage/sprite_table.h"
+#include "host/transfer.h"
+
+scroll_pos shop_saved_txt_scroll = {0, 0};
+
+namespace {
+
+struct shop_box {
+  int32_t x1, y1, x2, y2;
+};
+
+const shop_box boxes[SHOP_BOXES] = {
+    {13, 53, 122, 106},  {133, 53, 242, 106},  {13, 117, 122, 170},
+    {133, 117, 242, 170}, {13, 181, 122, 234}, {133, 181, 242, 234},
+};
+
+// [game level][current value]
+const int32_t level_prices[4][6] = {
+    {2000, 4000, 8000, 12000, 16000, 99999},
+    {2000, 4000, 8000, 12000, 16000, 99999},
+    {2000, 4000, 8000, 16000, 32000, 99999},
+    {2000, 4000, 8000, 16000, 32000, 99999},
+};
+const int32_t hp_prices[4][6] = {
+    {2000, 3500, 5000, 6500, 8000, 99999},
+    {2000, 4000, 6000, 8000, 10000, 99999},
+    {2000, 4000, 7000, 10000, 15000, 99999},
+    {2000, 4000, 7000, 10000, 15000, 99999},
+};
+const int32_t life_prices[6] = {30000, 50000, 80000, 100000, 200000, 300000};
+
+int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// The value box b raises: a power level, hp, or lives.
+int32_t* box_value(int32_t b) {
+  score_status* sc = wa_score();
+  switch (b) {
+    case 0: return &sc->lv_blade;
+    case 1: return &sc->lv_magic;
+    case 2: return &sc->lv_charge;
+    case 3: return &sc->hp;
+    case 4: return &sc->left;
+    default: return nullptr;
+  }
+}
+
+bool limit_reached(int32_t b) {
+  if (b == 5) return false;
+  return *box_value(b) >= (b == 4 ? 9 : 5);
+}
+
+void set_scroll(scroll_pos& s, int32_t x, int32_t y) {
+  s.x = static_cast<uint16_t>(x);
+  s.y = static_cast<uint16_t>(y);
+}
+
+void put_block(int32_t n, const int32_t (*xy_pat)[3]) {
+  sprite_entry* e = sprite_take(n);
+  if (!e) return;
+  const int32_t base = wa_stage()->sprite_base;
+  for (int32_t i = 0; i < n; ++i) sprite_put(&e[i], xy_pat[i][0], xy_pat[i][1], base + xy_pat[i][2], 5, 0, 0);
+}
+
+}  // namespace
+
+int32_t shop_box_at(int32_t x, int32_t y) {
+  for (int32_t b = 0; b < SHOP_BOXES; ++b)
+    if (x >= boxes[b].x1 && x <= boxes[b].x2 && y >= boxes[b].y1 && y <= boxes[b].y2) return b;
+  return -1;
+}
+
+int32_t shop_price(int32_t box) {
+  const score_status* sc = wa_score();
+  const int32_t level = clamp(wa_settings()->game_level, 0, 3);
+  switch (box) {
+    case 0: return level_prices[level][clamp(sc->lv_blade, 0, 5)];
+    case 1: return level_prices[level][clamp(sc->lv_magic, 0, 5)];
+    case 2: return level_prices[level][clamp(sc->lv_charge, 0, 5)];
+    case 3: return hp_prices[level][clamp(sc->hp, 0, 5)];
+    case 4: return life_prices[clamp(sc->lives_bought, 0, 5)];
+    default: return 0;
+  }
+}
+
+int32_t shop_step(int32_t step) {
+  stage_context* ctx = wa_stage();
+  video_regs* v = wa_video();
+  object_work* ow = wa_objects();
+  switch (step) {
+    case 0:
+      shop_saved_txt_scroll = v->txt_scroll;
+      ctx->slide += 16;
+      if (ctx->slide >= 512) {
+        ctx->slide = 512;
+        ctx->step = 1;
+      }
+      break;
+    case 1:
+      v->enable_reg = (v->enable_reg & ~0x4000) | 0xB000;
+      stack_transfer_pal(ctx->pal_slot, ctx->pal_shop, 0, 1);
+      set_scroll(v->txt_scroll, 0, ctx->stage == 4 ? 0 : 512);
+      v->bg_control &= ~0x9000;
+      ow->shop_cursor_x = 128;
+      ow->shop_cursor_y = 128;
+      stack_transfer_sp(ctx->jiki_bank, 116, ctx->sprite_base + 16, 4);
+      stack_transfer_sp(ctx->jiki_bank, 124, ctx->sprite_base + 20, 4);
+      ctx->step = 2;
+      break;
+    case 2:
+      ctx->slide -= 16;
+      if (ctx->slide <= 0) {
+        ctx->slide = 0;
+        ctx->step = 3;
+      }
+      break;
+    case 3:
+      shop_menu();
+      break;
+    case 4:
+      ctx->slide += 16;
+      if (ctx->slide >= 512) {
+        ctx->slide = 512;
+        ctx->step = 5;
+      }
+      break;
+    case 5:
+      v->enable_reg |= 0xF000;
+      stack_transfer_pal(ctx->pal_slot, ctx->pal_stage, 0, 1);
+      if (ctx->frame_hook) ctx->frame_hook();
+      update_camera();
+      v->bg_control = (v->bg_control & ~0x8000) | 0x1000;
+      // The standing pose back over the cursor patterns, and the slash's.
+      stack_transfer_sp(ctx->jiki_bank, 0, ctx->sprite_base + 16, 6);
+      stack_transfer_sp(0, ((ow->blade.base.frames >> 1) + 28) * 3, ctx->sprite_base + 22, 3);
+      build_frame_sprites();
+      ctx->step = 6;
+      break;
+    case 6:
+      ctx->slide = ctx->slide - 16 < 0 ? 0 : ctx->slide - 16;
+      v->txt_scroll = shop_saved_txt_scroll;
+      if (ctx->slide == 0) {
+        ctx->step = 7;
+        ctx->main_state = 0;
+        ow->player.invincible = 60;
+      }
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void shop_menu() {
+  stage_context* ctx = wa_stage();
+  object_work* ow = wa_objects();
+  score_status* sc = wa_score();
+  const int32_t pad = wa_video()->pad_bits;
+
+  if (pad & 0x20) ow->shop_cursor_x -= 3;
+  if (pad & 0x10) ow->shop_cursor_x += 3;
+  if (pad & 0x80) ow->shop_cursor_y -= 3;
+  if (pad & 0x40) ow->shop_cursor_y += 3;
+  ow->shop_cursor_x = clamp(ow->shop_cursor_x, 10, 246);
+  ow->shop_cursor_y = clamp(ow->shop_cursor_y, 10, 246);
+
+  const int32_t b = shop_box_at(ow->shop_cursor_x, ow->shop_cursor_y);
+  const int32_t points = digits_value(sc->point, 6);
+  const bool blocked = b < 0 || limit_reached(b) || ow->shop_sold[b] != 0 || points < shop_price(b);
+
+  stack_transfer_sp(ctx->jiki_bank, blocked ? 120 : 116, ctx->sprite_base + 16, 4);
+
+  if (!wa_input()->a_edge) return;
+  if (blocked) {
+    sound_play_se(SE_CURSOR_NG);
+    return;
+  }
+  if (b == 5) {
+    ctx->step = 4;
+  } else {
+    const int32_t left = points - shop_price(b);
+    *box_value(b) += 1;
+    if (b == 4) sc->lives_bought += 1;
+    ow->shop_sold[b] = 1;
+    int32_t value = left;
+    for (int32_t k = 0; k < 6; ++k) {
+      sc->point[k] = value % 10;
+      value /= 10;
+    }
+  }
+  sound_play_se(SE_CURSOR_OK);
+}
+
+int32_t draw_shop(int32_t step) {
+  const stage_context* ctx = wa_stage();
+  object_work* ow = wa_objects();
+  const score_status* sc = wa_score();
+  video_regs* v = wa_video();
+
+  set_scroll(v->grp_scroll[0], ctx->slide, ctx->slide >= 256 ? 256 : 0);
+  ow->sprite_cursor = 0;
+  draw_hud_status();
+  draw_hud_digits();
+  if (step != 2 && step != 3) return 0;
+
+  const int32_t cx = ow->shop_cursor_x, cy = ow->shop_cursor_y;
+  const int32_t d = wa_input()->a_count != 0 ? 4 : 0;
+  const int32_t cursor[4][3] = {
+      {cx - 9 + d, cy + 14 + d, 16},
+      {cx + 7 + d, cy + 14 + d, 17},
+      {cx - 9 + d, cy + 30 + d, 18},
+      {cx + 7 + d, cy + 30 + d, 19},
+  };
+  put_block(4, cursor);
+
+  for (int32_t b = 0; b < 5; ++b) {
+    if (!ow->shop_sold[b]) continue;
+    int32_t sign[4][3];
+    for (int32_t j = 0; j < 4; ++j) {
+      sign[j][0] = boxes[b].x1 + 55 + 16 * j;
+      sign[j][1] = boxes[b].y1 + 28;
+      sign[j][2] = 20 + j;
+    }
+    put_block(4, sign);
+  }
+
+  draw_number(sc->lv_blade + 1, 51, 106);
+  draw_number(shop_price(0), 106, 106);
+  draw_number(sc->lv_magic + 1, 171, 106);
+  draw_number(shop_price(1), 225, 106);
+  draw_number(sc->lv_charge + 1, 51, 170);
+  draw_number(shop_price(2), 106, 170);
+  draw_number(1, 147, 170);
+  draw_number(shop_price(3), 225, 170);
+  draw_number(1, 28, 234);
+  draw_number(shop_price(4), 106, 234);
+
+  for (int32_t i = ow->sprite_cursor; i < 128; ++i) {
+    v->sprite_table[i].x = 0;
+    v->sprite_table[i].y = 0;
+  }
+  return 0;
+}

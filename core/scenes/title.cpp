@@ -1,0 +1,429 @@
+#include "core/scenes/title.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "classlib/dshow.h"
+#include "core/stage/sound_rules.h"
+#include "core/stage/sprite_build.h"
+#include "core/stage/sprite_table.h"
+#include "host/corelog.h"
+#include "host/devcontext.h"
+#include "host/endframe.h"
+#include "host/resource_settings.h"
+#include "host/sceneload.h"
+#include "host/transfer.h"
+#include "records/records.h"
+
+int32_t sound_test_row;
+int32_t sound_test_column;
+int32_t sound_test_track = -1;
+
+namespace {
+
+enum { TITLE_PRESS_START = 0, TITLE_MENU = 1, TITLE_CONFIG = 2, TITLE_HELP = 3 };
+enum { MUSIC_PATH_SIZE = 260 };
+
+void stop_all_music(const char* failure) {
+  if (CDShowControl::GetInstance()->StopAllMedia() == 0) core_log("%s", failure);
+}
+
+void stop_bgm() { stop_all_music("[ERROR] BGMの再生停止に失敗しました。\n"); }
+
+void frames_without_counting(int32_t n) {
+  for (int32_t i = 0; i < n; ++i) end_frame();
+}
+
+void clear_entries_from_cursor() {
+  video_regs* v = wa_video();
+  for (int32_t i = wa_objects()->sprite_cursor; i < 128; ++i) {
+    v->sprite_table[i].x = 0;
+    v->sprite_table[i].y = 0;
+  }
+}
+
+void scroll_pages(int32_t x01, int32_t y01, int32_t x23, int32_t y23) {
+  video_regs* v = wa_video();
+  v->grp_scroll[0] = {uint16_t(x01), uint16_t(y01)};
+  v->grp_scroll[1] = {uint16_t(x01), uint16_t(y01)};
+  v->grp_scroll[2] = {uint16_t(x23), uint16_t(y23)};
+  v->grp_scroll[3] = {uint16_t(x23), uint16_t(y23)};
+}
+
+// One sprite given by its top-left corner.
+void put_corner(int32_t x, int32_t y, int32_t pattern) {
+  sprite_entry* e = sprite_take(1);
+  if (e) sprite_put(e, x + 16, y + 16, pattern, 5, 0, 0);
+}
+
+// The game level's name: four sprites, all or none.
+void draw_level_name(int32_t x, int32_t y) {
+  sprite_entry* e = sprite_take(4);
+  if (!e) return;
+  int32_t level = wa_settings()->game_level;
+  for (int32_t i = 0; i < 4; ++i) sprite_put(e + i, x + 16 * i + 16, y + 16, 80 + 4 * level + i, 5, 0, 0);
+}
+
+void put_cursor(int32_t x, int32_t y) {
+  wa_objects()->sprite_cursor = 1;
+  sprite_put(&wa_video()->sprite_table[0], x + 16, y + 16, 69, 5, 0, 0);
+}
+
+bool pressed_first_frame() { return wa_input()->direction_count == 1; }
+
+const char* music_entry(int32_t row, int32_t column) {
+  return resource_settings.bgm_file[row][column];
+}
+
+bool playable(int32_t row, int32_t column) {
+  const char* name = music_entry(row, column);
+  return name && std::strcmp(name, "SILENT") != 0;
+}
+
+int32_t sound_test_step(int32_t depth, int32_t delta) {
+  if (depth > 112) return 0;
+  int32_t row = sound_test_row, column = sound_test_column;
+  sound_test_column += delta;
+  if (sound_test_column >= RESOURCE_BGM_COLUMNS) {
+    sound_test_column = 0;
+    if (++sound_test_row >= RESOURCE_SCENE_ROWS) sound_test_row = 0;
+  } else if (sound_test_column < 0) {
+    sound_test_column = RESOURCE_BGM_COLUMNS - 1;
+    if (--sound_test_row < 0) sound_test_row = RESOURCE_SCENE_ROWS - 1;
+  }
+  if (playable(sound_test_row, sound_test_column)) return 1;
+  if (sound_test_step(depth + 1, delta) == 1) return 1;
+  sound_test_row = row;
+  sound_test_column = column;
+  return 0;
+}
+
+void release_test_track() {
+  if (sound_test_track >= 0) {
+    resource_release_bgm_single(sound_test_track);
+    sound_test_track = -1;
+  }
+}
+
+// The music folder joined with the entry's file name; false when there is no
+// name or the two do not fit the buffer.
+bool music_test_path(char* out, const char* file) {
+  const char* dir = resource_settings.DIR_BGM ? resource_settings.DIR_BGM : "";
+  size_t n = std::strlen(dir);
+  const char* sep = (n > 0 && (dir[n - 1] == '\\' || dir[n - 1] == '/')) ? "" : "/";
+  if (!file) return false;
+  int len = std::snprintf(out, MUSIC_PATH_SIZE, "%s%s%s", dir, sep, file);
+  return len >= 0 && len < MUSIC_PATH_SIZE;
+}
+
+void play_music_test_entry() {
+  char path[MUSIC_PATH_SIZE] = "";
+  bool ok = music_test_path(path, music_entry(sound_test_row, sound_test_column));
+  stop_bgm();
+  release_test_track();
+  if (!ok) {
+    core_log("config_move_sound : BGMリソースの読み込みに失敗しました。path=%s\n", path);
+    return;
+  }
+  sound_test_track = CDShowControl::GetInstance()->AddAudio(path, CDevsContextWin::GetInstance()->bgm_volume, 1);
+  if (sound_test_track < 0) {
+    core_log("config_move_sound : BGMリソースの読み込みに失敗しました。path=%s\n", path);
+    sound_test_track = -1;
+    return;
+  }
+  sound_play_bgm(sound_test_track);
+}
+
+}  // namespace
+
+void resource_release_bgm_single(int32_t track) {
+  CDShowControl* sound = CDShowControl::GetInstance();
+  if (sound->StopAllMedia() == 0) {
+    core_log("resource_release_bgm_single : 再生停止に失敗しました。\n");
+    return;
+  }
+  if (sound->RemoveMedia(track) == 0)
+    core_log("resource_release_bgm_single : メディアのリリースに失敗しました。index=%d\n", track);
+}
+
+int32_t sound_test_next(int32_t depth) { return sound_test_step(depth, 1); }
+int32_t sound_test_prev(int32_t depth) { return sound_test_step(depth, -1); }
+
+int32_t config_move_sound() {
+  input_state* in = wa_input();
+  if (pressed_first_frame()) {
+    if (in->direction == 6 && sound_test_next(0) == 0)
+      core_log("config_move_sound : 次トラックの選択に失敗しました。\n");
+    if (in->direction == 4 && sound_test_prev(0) == 0)
+      core_log("config_move_sound : 前トラックの選択に失敗しました。\n");
+  }
+  if (in->a_edge) {
+    play_music_test_entry();
+    if (sound_test_track < 0) return -1;
+  }
+  if (in->b_edge) {
+    stop_bgm();
+    release_test_track();
+  }
+  return 0;
+}
+
+void title_draw_version() {
+  put_corner(210, 0, 96);
+  draw_number(1, 232, 16);
+  put_corner(224, 0, 97);
+  draw_number(0, 248, 16);
+  draw_number(6, 256, 16);
+}
+
+void title_menu_update() {
+  stage_context* sc = wa_stage();
+  input_state* in = wa_input();
+  if (pressed_first_frame()) {
+    if (in->direction == 2) sc->section += 1;
+    if (in->direction == 8) sc->section -= 1;
+    if (sc->section < 0) sc->section = 3;
+    if (sc->section > 3) sc->section = 0;
+    sound_play_se(SE_CURSOR);
+  }
+  if (in->a_edge || in->pause_edge) {
+    switch (sc->section) {
+      case 0:
+        sc->result = 1;
+        sound_play_se(SE_CURSOR_OK);
+        frames_without_counting(90);
+        break;
+      case 1:
+        sc->stage = TITLE_CONFIG;
+        sc->section = 0;
+        sound_play_se(SE_CURSOR_OK);
+        break;
+      case 2:
+        sc->stage = TITLE_HELP;
+        sc->section = 0;
+        sound_play_se(SE_CURSOR_OK);
+        break;
+      case 3:
+        wa_score()->quit = 1;
+        sound_play_se(SE_CURSOR_OK);
+        frames_without_counting(90);
+        break;
+    }
+  }
+  if (in->b_edge) {
+    sound_play_se(SE_CURSOR);
+    sc->stage = TITLE_PRESS_START;
+    sc->section = 0;
+  }
+}
+
+void title_menu_draw() {
+  video_regs* v = wa_video();
+  put_cursor(162, 182 + 16 * wa_stage()->section);
+  title_draw_version();
+  draw_level_name(4, 236);
+  clear_entries_from_cursor();
+  v->bg_control &= ~0x9000;
+  v->enable_reg &= ~0x400;
+  scroll_pages(256, 256, 0, 0);
+}
+
+void title_config_update() {
+  stage_context* sc = wa_stage();
+  input_state* in = wa_input();
+  game_settings* gs = wa_settings();
+  if (pressed_first_frame()) {
+    if (in->direction == 2) sc->section += 1;
+    if (in->direction == 8) sc->section -= 1;
+    if (sc->section < 0) sc->section = 5;
+    if (sc->section > 5) sc->section = 0;
+    sound_play_se(SE_CURSOR);
+  }
+  const int32_t pad = wa_video()->pad_bits;
+  switch (sc->section) {
+    case 0:
+    case 1: {
+      int32_t* value = sc->section == 0 ? &gs->game_level : &gs->initial_life;
+      const int32_t highest = sc->section == 0 ? 3 : 9;
+      if (pressed_first_frame()) {
+        if (in->direction == 6 && *value < highest) *value += 1;
+        if (in->direction == 4 && *value > 0) *value -= 1;
+      }
+      break;
+    }
+    case 2:
+      if ((pad & 0x02) && gs->swap_ab == 1) gs->swap_ab = 0;
+      if ((pad & 0x04) && gs->swap_ab == 0) gs->swap_ab = 1;
+      break;
+    case 3:
+      if ((pad & 0x04) && gs->swap_ab == 1) gs->swap_ab = 0;
+      if ((pad & 0x02) && gs->swap_ab == 0) gs->swap_ab = 1;
+      break;
+    case 4:
+      config_move_sound();
+      break;
+    case 5:
+      if (in->a_edge) {
+        sc->stage = TITLE_MENU;
+        sc->section = 1;
+        sound_play_se(SE_CURSOR_OK);
+      }
+      break;
+  }
+  if (in->pause_edge) {
+    sc->stage = TITLE_MENU;
+    sc->section = 1;
+    sound_play_se(SE_CURSOR_OK);
+  }
+}
+
+void title_config_draw() {
+  static const int32_t kRowCorner[6][2] = {{34, 73}, {34, 93}, {34, 137}, {34, 157}, {34, 201}, {96, 222}};
+  video_regs* v = wa_video();
+  const int32_t row = wa_stage()->section;
+  const int32_t r = (row >= 0 && row < 6) ? row : 0;
+  put_cursor(kRowCorner[r][0], kRowCorner[r][1]);
+  draw_level_name(128, 73);
+  draw_number(wa_settings()->initial_life, 141, 109);
+  if (sprite_entry* e = sprite_take(2)) {
+    const int32_t swapped = wa_settings()->swap_ab;
+    sprite_put(e, 125 + 16, 137 + 16, swapped ? 98 : 99, 5, 0, 0);
+    sprite_put(e + 1, 125 + 16, 157 + 16, swapped ? 99 : 98, 5, 0, 0);
+  }
+  draw_number(sound_test_row, 141, 217);
+  draw_number(sound_test_column, 165, 217);
+  put_corner(133, 201, 100);
+  clear_entries_from_cursor();
+  v->bg_control &= ~0x9000;
+  v->enable_reg &= ~0x400;
+  scroll_pages(256, 0, 256, 0);
+}
+
+void title_help_update() {
+  stage_context* sc = wa_stage();
+  input_state* in = wa_input();
+  bool leave = false;
+  const bool right = pressed_first_frame() && in->direction == 6;
+  if (in->a_edge || right) {
+    if (sc->section == 15 && !right) {
+      leave = true;
+    } else {
+      if (sc->section < 15) sc->section += 1;
+      sound_play_se(SE_CURSOR);
+    }
+  }
+  if (pressed_first_frame() && in->direction == 4) {
+    if (sc->section > 0) sc->section -= 1;
+    sound_play_se(SE_CURSOR);
+  }
+  if (in->pause_edge || in->b_edge || leave) {
+    sc->stage = TITLE_MENU;
+    sc->section = 2;
+    sound_play_se(SE_CURSOR_OK);
+  }
+}
+
+namespace {
+
+void draw_press_start() {
+  video_regs* v = wa_video();
+  wa_objects()->sprite_cursor = 0;
+  title_draw_version();
+  clear_entries_from_cursor();
+  v->bg_control &= ~0x9000;
+  v->enable_reg &= ~0x400;
+  scroll_pages(0, wa_stage()->section, 0, 0);
+}
+
+void draw_help() {
+  video_regs* v = wa_video();
+  stage_context* sc = wa_stage();
+  wa_objects()->sprite_cursor = 0;
+  clear_entries_from_cursor();
+  v->bg_control &= ~0x9000;
+  v->enable_reg |= 0x400;
+  const int32_t p = sc->section;
+  v->txt_scroll = {uint16_t((p & 3) * 256), uint16_t(((p >> 2) & 3) * 256)};
+  stack_transfer_pal(sc->pal_slot, p == 12 ? 1 : 0, 0, 1);
+}
+
+}  // namespace
+
+int32_t title_loop() {
+  stage_context* sc = wa_stage();
+  input_state* in = wa_input();
+  if (!wa_settings()->no_sound) sound_play_bgm(wa_sound()->bgm_index[BGM_MAIN]);
+  do {
+    switch (sc->stage) {
+      case TITLE_PRESS_START:
+        if (in->a_edge || in->b_edge || in->pause_edge) {
+          sound_play_se(SE_CURSOR_OK);
+          sc->stage = TITLE_MENU;
+          sc->section = 0;
+        } else {
+          sc->section = (wa_objects()->stage_count & 32) * 8;
+        }
+        break;
+      case TITLE_MENU:
+        title_menu_update();
+        break;
+      case TITLE_CONFIG:
+        title_config_update();
+        break;
+      case TITLE_HELP:
+        title_help_update();
+        break;
+    }
+    switch (sc->stage) {
+      case TITLE_PRESS_START:
+        draw_press_start();
+        break;
+      case TITLE_MENU:
+        title_menu_draw();
+        break;
+      case TITLE_CONFIG:
+        title_config_draw();
+        break;
+      case TITLE_HELP:
+        draw_help();
+        break;
+    }
+    end_frame();
+    wa_objects()->stage_count += 1;
+    wa_score()->frame_count += 1;
+  } while (sc->result != 1 && wa_score()->quit == 0);
+  stop_bgm();
+  return 0;
+}
+
+int32_t title_init() {
+  stage_context* sc = wa_stage();
+  video_regs* v = wa_video();
+  std::memset(sc, 0, sizeof *sc);
+  prepare_render_target();
+  for (int32_t i = 0; i < 128; ++i) v->sprite_table[i] = sprite_entry{0, 0, 0, 3, 0};
+  v->enable_reg &= ~0xFE00;
+  v->bg_control &= ~0x9000;
+  for (auto& s : v->grp_scroll) s = {0, 0};
+  end_frame();
+  if (resource_load_title() != 0) {
+    core_log("title_init : リソースの読み込み中にエラーが発生しました。\n");
+  } else {
+    sound_test_row = sound_test_column = 0;
+    sound_test_track = -1;
+    v->enable_reg = (v->enable_reg & ~0xC00) | 0xF200;
+    v->priority_reg = (v->priority_reg & ~0xE46C) | 0x1B90;
+    v->bg_control = (v->bg_control & ~0xF800) | 0x440;
+    sc->result = 0;
+    sc->sprite_base = 64;
+  }
+  int32_t result = title_loop();
+  if (sound_test_track >= 0) {
+    stop_bgm();
+    resource_release_bgm_single(sound_test_track);
+    sound_test_track = -1;
+  }
+  sound_test_row = sound_test_column = 0;
+  resource_unload();
+  return result;
+}

@@ -1,0 +1,217 @@
+#include "core/stage/sprite_build.h"
+
+#include "core/stage/object_move.h"
+#include "core/stage/sprite_table.h"
+#include "host/cmdline.h"
+#include "host/endframe.h"
+#include "records/records.h"
+
+namespace {
+
+enum {
+  PAT_LIFE = 0,
+  PAT_LEVEL = 1,
+  PAT_CURSOR = 5,
+  PAT_DIGIT = 6,
+  PAT_BANNER = 27,
+  PAT_LATE = 67,
+};
+
+int32_t pattern(int32_t offset) { return wa_stage()->sprite_base + offset; }
+
+template <typename T>
+void draw_list(T* r) {
+  for (; r; r = r->next)
+    if (r->base.draw) r->base.draw(r);
+}
+
+// One digit entry of the status display; false when none is left.
+bool put_digit(int32_t digit, int32_t x, int32_t y) {
+  sprite_entry* e = sprite_take(1);
+  if (!e) return false;
+  sprite_put(e, x, y, pattern(PAT_DIGIT + digit), 5, 0, 0);
+  return true;
+}
+
+// Digits n-1 .. 0 at x0 + step * (n - 1 - i), leading zeros left out.
+bool put_counter(const int32_t* digits, int32_t n, int32_t x0, int32_t step, int32_t y) {
+  int32_t top = n - 1;
+  while (top > 0 && digits[top] == 0) --top;
+  for (int32_t i = top; i >= 0; --i)
+    if (!put_digit(digits[i], x0 + step * (n - 1 - i), y)) return false;
+  return true;
+}
+
+int32_t enemies_in_pool() {
+  const object_work* ow = wa_objects();
+  return 16 - (ow->enemy_pool.top + 1);
+}
+
+}  // namespace
+
+void draw_hud_status() {
+  stage_context* ctx = wa_stage();
+  score_status* sc = wa_score();
+
+  if (g_launch_options.show_late_frame && frame_late) {
+    if (sprite_entry* e = sprite_take(1)) {
+      int32_t sx = ctx->player_screen_x >> 8, sy = ctx->player_screen_y >> 8;
+      sprite_put(e, sx - 6, sy - 14, pattern(PAT_LATE + ((sc->frame_count >> 3) & 1)), 7, 0, 0);
+    }
+  }
+
+  int32_t lives = sc->left > 0 ? sc->left : 0;
+  sprite_entry* e = sprite_take(lives);
+  if (!e) return;
+  for (int32_t i = 0; i < lives; ++i) sprite_put(&e[i], 40 + 16 * i, 257, pattern(PAT_LIFE), 7, 0, 0);
+
+  e = sprite_take(3);
+  if (!e) return;
+  sprite_put(&e[0], 24 + 3 * sc->lv_blade, 19, pattern(PAT_LEVEL), 7, 0, 0);
+  sprite_put(&e[1], 64 + 3 * sc->lv_magic, 19, pattern(PAT_LEVEL), 6, 0, 0);
+  sprite_put(&e[2], 104 + 3 * sc->lv_charge, 19, pattern(PAT_LEVEL), 8, 0, 0);
+
+  wa_video()->grp_scroll[3].x = static_cast<uint16_t>((0x8000 - sc->mp) >> 8);
+  wa_video()->grp_scroll[3].y = 0;
+
+  draw_number(ctx->spawn_table[0].remaining + ctx->spawn_table[1].remaining + enemies_in_pool(), 188, 32);
+}
+
+void draw_hud_digits() {
+  const object_work* ow = wa_objects();
+  const score_status* sc = wa_score();
+
+  int32_t lives = 0;
+  if (ow->player.base.alive) lives = sc->left < 0 ? 0 : (sc->left > 9 ? 9 : sc->left);
+  if (!put_digit(lives, 256, 257)) return;
+  if (!put_counter(sc->socre, 9, 184, 9, 16)) return;
+  if (!put_counter(ow->timelimit, 3, 124, 9, 32)) return;
+  if (!put_counter(sc->point, 6, 168, 8, 256)) return;
+  if (!put_digit(ow->combo_lv, 80, 32)) return;
+  if (ow->combo_lv > 0) {
+    sprite_entry* e = sprite_take(1);
+    if (!e) return;
+    sprite_put(e, 72 - (ow->combo_timer >> 4), 32, pattern(PAT_CURSOR), 5, 0, 0);
+  }
+}
+
+void draw_objects() {
+  object_work* ow = wa_objects();
+  if (ow->player.base.alive && ow->player.base.draw) ow->player.base.draw(&ow->player);
+  if (ow->blade.base.alive && ow->blade.base.draw) ow->blade.base.draw(&ow->blade);
+  if (ow->ring.base.alive && ow->ring.base.draw) ow->ring.base.draw(&ow->ring);
+  draw_list(ow->subweapon_pool.head);
+  draw_list(ow->bullet_pool.head);
+  draw_list(ow->effect_pool.head);
+  draw_list(ow->explosion_pool.head);
+  for (enemy* r = ow->enemy_pool.head; r; r = r->next) {
+    if (r->base.offscreen)
+      draw_offscreen_marker(r);
+    else if (r->base.draw)
+      r->base.draw(r);
+  }
+  draw_list(ow->item_pool.head);
+}
+
+void build_frame_sprites() {
+  object_work* ow = wa_objects();
+  stage_context* ctx = wa_stage();
+
+  draw_hud_status();
+  draw_hud_digits();
+
+  bool objects = true;
+  switch (ctx->sub_state) {
+    case 0:
+      break;
+    case 1:
+    case 2: {
+      draw_number(ow->time_bonus, 245, 120);
+      draw_number(ow->hp_bonus, 245, 144);
+      static const int32_t banner_x[8] = {201, 201, 217, 217, 233, 233, 242, 242};
+      sprite_entry* e = sprite_take(8);
+      if (!e) {
+        objects = false;
+        break;
+      }
+      for (int i = 0; i < 8; ++i) sprite_put(&e[i], banner_x[i], (i & 1) ? 144 : 120, pattern(PAT_BANNER), 5, 0, 0);
+      break;
+    }
+    case 3:
+      if (sprite_entry* e = sprite_take(1))
+        sprite_put(e, ow->pause_choice == 1 ? 90 : 152, 152, pattern(PAT_CURSOR), 5, 0, 0);
+      break;
+    default:
+      objects = false;
+      break;
+  }
+  if (objects) draw_objects();
+
+  if (ow->sprite_cursor >= 0 && ow->sprite_cursor <= 127) {
+    sprite_entry* table = wa_video()->sprite_table;
+    for (int32_t i = ow->sprite_cursor; i < 128; ++i) {
+      table[i].x = 0;
+      table[i].y = 0;
+    }
+  }
+}
+
+void digits_add(int32_t* digits, int32_t n, int32_t position, int32_t amount) {
+  if (!digits || position < 0 || position >= n) return;
+  int32_t d = digits[position] + amount;
+  for (;;) {
+    digits[position] = d;
+    if (d <= 9) return;
+    digits[position] = d - 10;
+    position += 1;
+    if (position >= n) {
+      for (int32_t i = 0; i < n; ++i) digits[i] = 9;
+      return;
+    }
+    d = digits[position] + 1;
+  }
+}
+
+void digits_add_list(int32_t* digits, int32_t n, const int32_t* list) {
+  if (!digits || !list) return;
+  for (int32_t k = 0; k < list[0]; ++k) {
+    int32_t position = list[1 + 2 * k], amount = list[2 + 2 * k];
+    if (position < 0 || position >= n) continue;
+    digits[position] += amount;
+    if (digits[position] <= 9) continue;
+    if (position == n - 1) {
+      for (int32_t i = 0; i < n; ++i) digits[i] = 9;
+    } else {
+      digits[position] -= 10;
+      digits_add(digits, n, position + 1, 1);
+    }
+  }
+}
+
+int32_t digits_dec(int32_t* digits, int32_t position) {
+  if (!digits || position < 0 || position > 2) return -1;
+  if (digits[position] > 0) {
+    digits[position] -= 1;
+    return 0;
+  }
+  if (digits_dec(digits, position + 1) != 0) return -1;
+  digits[position] = 9;
+  return 0;
+}
+
+int32_t digits_value(const int32_t* digits, int32_t n) {
+  int32_t v = 0, scale = 1;
+  for (int32_t i = 0; i < n; ++i, scale *= 10) v += digits[i] * scale;
+  return v;
+}
+
+void draw_number(int32_t value, int32_t x, int32_t y) {
+  object_work* ow = wa_objects();
+  do {
+    if (ow->sprite_cursor >= 128 || ow->sprite_cursor < 0) return;
+    sprite_entry* e = &wa_video()->sprite_table[ow->sprite_cursor++];
+    sprite_put(e, x, y, pattern(PAT_DIGIT + value % 10), 5, 0, 0);
+    value /= 10;
+    x -= 8;
+  } while (value != 0);
+}

@@ -1,0 +1,280 @@
+#include "core/stage/stage_loop.h"
+
+#include "core/player/blade.h"
+#include "core/player/collision.h"
+#include "core/scenes/pause.h"
+#include "core/scenes/score_log.h"
+#include "core/scenes/shop.h"
+#include "core/scenes/stage_hooks.h"
+#include "core/stage/object_move.h"
+#include "core/stage/sound_rules.h"
+#include "core/stage/sprite_build.h"
+#include "core/stage/stage_setup.h"
+#include "core/stage/stage_tables.h"
+#include "host/cmdline.h"
+#include "host/corelog.h"
+#include "host/endframe.h"
+#include "host/resource_settings.h"
+#include "host/transfer.h"
+#include "records/records.h"
+
+namespace {
+
+void set_page0_slide(int32_t slide) {
+  video_regs* v = wa_video();
+  v->grp_scroll[0].x = static_cast<uint16_t>(slide);
+  v->grp_scroll[0].y = slide >= 256 ? 256 : 0;
+}
+
+bool view_inside(const box4& a) {
+  const stage_context* ctx = wa_stage();
+  int32_t left = ctx->camera_x >> 8, top = ctx->camera_y >> 8;
+  int32_t right = left + 255, bottom = top + 255;
+  return a.x1 <= left && right <= a.x2 && a.y1 <= top && bottom <= a.y2;
+}
+
+// The camera scrolls on into the next section; it begins once the whole
+// view lies inside its area.
+void section_scroll() {
+  stage_context* ctx = wa_stage();
+  object_work* ow = wa_objects();
+  video_regs* v = wa_video();
+
+  ctx->slide = ctx->slide - 16 < 0 ? 0 : ctx->slide - 16;
+  v->grp_scroll[2].x = 256;
+  move_objects();
+
+  const section_bounds_entry* bounds = stage_section_bounds(ctx->stage);
+  const section_spawn_table* spawn = stage_spawn_tables(ctx->stage);
+  int32_t next = ctx->section + 1;
+  if (bounds && spawn && next >= 2 && next <= SECTIONS_PER_STAGE && view_inside(bounds[next - 1].camera)) {
+    ctx->section = next;
+    ctx->sub_state = 0;
+    ctx->spawn_table[0] = spawn[2 * (next - 1)];
+    ctx->spawn_table[1] = spawn[2 * (next - 1) + 1];
+    ctx->section_bounds = bounds[next - 1].camera;
+    ctx->spawn_area = bounds[next - 1].placement;
+    v->grp_scroll[2].x = 0;
+    ow->timelimit[0] = 0;
+    ow->timelimit[1] = 0;
+    ow->timelimit[2] = 3;
+    ctx->time_tick = 0;
+    ow->player.invincible = 120;
+  }
+  check_item_pickup();
+}
+
+void stage_clear_frame() {
+  stage_context* ctx = wa_stage();
+  video_regs* v = wa_video();
+  v->grp_scroll[2] = {256, 0};
+  move_objects();
+  if (ctx->timer >= 420) {
+    if (ctx->slide >= 512) {
+      ctx->result = 1;
+    } else {
+      ctx->slide = ctx->slide + 16 > 512 ? 512 : ctx->slide + 16;
+      set_page0_slide(ctx->slide);
+    }
+  }
+  ctx->timer += 1;
+  check_item_pickup();
+}
+
+void start_stage_sound(int32_t stage) {
+  stage_context* ctx = wa_stage();
+  switch (stage) {
+    case 3:
+      wa_video()->txt_scroll = {768, 256};
+      break;
+    case 4:
+      st4_anim_reset();
+      break;
+    case 5:
+      st5_scroll_reset();
+      break;
+    default:
+      break;
+  }
+  if (stage < 1 || stage > 6) {
+    core_log("exec_stage_main : stage_noが不正です。stage_no = %d\n", stage);
+    return;
+  }
+  if (!wa_settings()->no_sound) sound_play_bgm(wa_sound()->bgm_index[BGM_MAIN]);
+  stack_transfer_pal(ctx->pal_slot, ctx->pal_stage, 0, 1);
+  if (stage == 3) stack_transfer_sp(ctx->enemy_bank, 0, 144, 48);
+}
+
+}  // namespace
+
+int32_t exec_stage_main(int32_t stage) {
+  stage_context* ctx = wa_stage();
+  object_work* ow = wa_objects();
+  score_status* sc = wa_score();
+
+  stage_init(stage);
+  start_stage_sound(stage);
+
+  do {
+    ow->sprite_cursor = 0;
+    switch (ctx->main_state) {
+      case 1: {
+        int32_t step = ctx->step;
+        shop_step(step);
+        draw_shop(step);
+        break;
+      }
+      case 2:
+        exec_continue();
+        draw_continue();
+        build_frame_sprites();
+        continue_after_sprites();
+        break;
+      case 3:
+        game_over_fade_step();
+        build_frame_sprites();
+        game_over_after_sprites();
+        break;
+      case 4:
+        bomb_cut_in();
+        build_frame_sprites();
+        break;
+      default:
+        stage_frame();
+        build_frame_sprites();
+        break;
+    }
+    end_frame();
+    if (ow->slow_flag)
+      for (int i = 0; i < 2; ++i) end_frame_no_input();
+    if (ow->hitstop_flag) {
+      for (int i = 0; i < 10; ++i) end_frame_no_input();
+      ow->hitstop_flag = 0;
+    }
+    if (g_launch_options.score_log && (sc->frame_count & 15) == 0) write_score_log_frame_row();
+    ow->stage_count += 1;
+    sc->frame_count += 1;
+  } while (ctx->result == 0 && sc->quit == 0);
+
+  sound_stop_all_bgm();
+  return 0;
+}
+
+int32_t stage_frame() {
+  stage_context* ctx = wa_stage();
+  object_work* ow = wa_objects();
+  score_status* sc = wa_score();
+  const input_state* in = wa_input();
+
+  if (in->both_edge && ctx->main_state == 0 && ctx->sub_state == 0 && sc->bomb_charge == 15) {
+    ctx->step = 0;
+    ctx->timer = 0;
+    ctx->main_state = 4;
+    sc->bomb_charge = 0;
+    sound_play_se(SE_BOMB);
+  }
+  if (ctx->sub_state == 0) section_clear_check();
+  clear_hit_grids();
+
+  int32_t res = 0;
+  switch (ctx->sub_state) {
+    case 1:
+      section_scroll();
+      return 0;
+    case 2:
+      stage_clear_frame();
+      return 0;
+    case 3:
+      res = pause_menu();
+      break;
+    default:
+      ctx->slide = ctx->slide - 16 < 0 ? 0 : ctx->slide - 16;
+      res = move_objects();
+      check_collisions();
+      if (in->pause_edge) {
+        ctx->sub_state = 3;
+        ow->pause_choice = 0;
+      }
+      break;
+  }
+  if (res != 0) core_log_once(1, "ステージの1フレーム分の移動処理でエラーが発生しました。res = %d\n", res);
+  return 0;
+}
+
+void section_clear_check() {
+  stage_context* ctx = wa_stage();
+  object_work* ow = wa_objects();
+  if (ow->enemy_pool.top != 15 || ctx->spawn_table[0].remaining != 0 || ctx->spawn_table[1].remaining != 0)
+    return;
+
+  ow->slow_flag = 0;
+  const int32_t* kinds = stage_section_kinds(ctx->stage);
+  const section_bounds_entry* bounds = stage_section_bounds(ctx->stage);
+  bool known = kinds && bounds && ctx->section >= 1 && ctx->section <= SECTIONS_PER_STAGE;
+  // Without a stage table there is no next section: the stage ends here.
+  if (!known || kinds[ctx->section - 1] == 5) {
+    ctx->sub_state = 2;
+    ctx->timer = 0;
+    section_clear_score();
+    sound_play_se(SE_STAGE_CLEAR);
+  } else {
+    ctx->sub_state = 1;
+    ctx->section_bounds = bounds[ctx->section - 1].clear;
+    section_clear_score();
+    if (ctx->section_hook) ctx->section_hook(ctx->section + 1);
+    sound_play_se(SE_SECTION_CLEAR);
+    int32_t column = BGM_SEC0 + ctx->section + 1;
+    if (column < BGM_COLUMNS && resource_settings.bgm_file[ctx->stage][column]) {
+      sound_stop_all_bgm();
+      sound_play_bgm(wa_sound()->bgm_index[column]);
+    }
+  }
+  score_status* sc = wa_score();
+  if (wa_settings()->game_level <= 1 && sc->hp < 5) sc->hp += 1;
+  ow->shop_used = 0;
+}
+
+int32_t bomb_cut_in() {
+  stage_context* ctx = wa_stage();
+  scroll_pos& s = wa_video()->grp_scroll[1];
+  switch (ctx->step) {
+    case 0:
+      s.x = 0;
+      s.y = static_cast<uint16_t>(s.y + 8);
+      if (s.y >= 512) {
+        ctx->step = 1;
+        s = {1024, 0};
+      }
+      break;
+    case 1:
+      s.x = static_cast<uint16_t>(s.x - 16);
+      s.y = 0;
+      if (s.x <= 768) {
+        ctx->step = 2;
+        s = {768, 0};
+      }
+      break;
+    case 2:
+      s = {768, 0};
+      ctx->timer += 1;
+      if (ctx->timer >= 30) {
+        ctx->step = 3;
+        ctx->timer = 0;
+      }
+      break;
+    case 3:
+      s.x = static_cast<uint16_t>(s.x - 16);
+      s.y = 0;
+      if (s.x <= 512) {
+        ctx->step = 0;
+        ctx->timer = 0;
+        s = {0, 0};
+        ctx->main_state = 0;
+        appear_subeweapon(3, ctx->camera_x + (128 << 8), ctx->camera_y + (128 << 8), 0, 0);
+      }
+      break;
+    default:
+      break;
+  }
+  return 0;
+}

@@ -1,0 +1,169 @@
+// A flat arena for boss traces: a wide map with an optional floor, the
+// transfer queues, a player far from the placement area, and a frame step
+// that runs the enemies as the object move does.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/boss/boss.h"
+#include "core/boss/boss_bullet.h"
+#include "core/boss/boss_internal.h"
+#include "core/enemy/enemy.h"
+#include "core/player/collision.h"
+#include "core/stage/pools.h"
+#include "records/records.h"
+#include "tests/core/player/map_fixture.h"
+#include "tests/core/stage/stage_fixture.h"
+
+namespace bosstest {
+
+enum { ARENA_COLS = 800, ARENA_ROWS = 128, BANK = 5 };
+
+class BossTest : public stagetest::StageTest {
+ protected:
+  void SetUp() override {
+    stagetest::StageTest::SetUp();
+    if (HasFatalFailure()) return;
+    game_settings* gs = wa_settings();
+    gs->max_sp_transfer_sets = 12;
+    gs->max_pal_transfer_sets = 8;
+    gs->no_sound = 1;
+    gs->game_level = 2;
+    video_regs* v = wa_video();
+    v->sp_transfer_queue = sp_queue_;
+    v->pal_transfer_queue = pal_queue_;
+    stage_context* sc = wa_stage();
+    sc->stage = 1;
+    sc->alt_sprite_base = 144;
+    sc->boss_bank = BANK;
+    set_player(2000, 300);
+    build_angle_tables();
+  }
+  void TearDown() override {
+    arena_.reset();
+    stagetest::StageTest::TearDown();
+  }
+
+  // The arena: solid rows from floor_row down (none when negative); the
+  // section covers the map; enemies are placed high up at the left, far
+  // from the player.
+  void arena(int32_t floor_row) {
+    std::vector<std::string> rows(ARENA_ROWS, std::string(ARENA_COLS, '.'));
+    for (int32_t r = floor_row; floor_row >= 0 && r < ARENA_ROWS; ++r) rows[r] = std::string(ARENA_COLS, '#');
+    arena_.reset();
+    arena_ = std::make_unique<map_fixture::AttrMap>(rows);
+    wa_stage()->spawn_area = box4{100, 8, 400, 300};
+  }
+
+  static void set_player(int32_t px, int32_t py) {
+    object_base& b = wa_objects()->player.base;
+    b.alive = 1;
+    b.cur.px = px;
+    b.cur.py = py;
+    b.cur.x = px * 256;
+    b.cur.y = py * 256;
+    b.prev = b.cur;
+  }
+
+  static void clear_enemies() {
+    auto& pool = wa_objects()->enemy_pool;
+    std::memset(static_cast<void*>(pool.records), 0, sizeof pool.records);
+    stack_init(pool);
+  }
+  static void clear_bullets() {
+    auto& pool = wa_objects()->bullet_pool;
+    std::memset(static_cast<void*>(pool.records), 0, sizeof pool.records);
+    stack_init(pool);
+  }
+
+  static enemy* spawn(int32_t type) {
+    auto& pool = wa_objects()->enemy_pool;
+    int32_t slot = pool_pop_slot(pool);
+    EXPECT_GE(slot, 0);
+    if (slot < 0) return nullptr;
+    appear_enemy(slot, type, 0, 0);
+    return &pool.records[slot];
+  }
+
+  // Camera so that the object's centre is at screen (128, 128).
+  static void look_at(const object_base& b) {
+    wa_stage()->camera_x = b.cur.x - 128 * 256;
+    wa_stage()->camera_y = b.cur.y - 128 * 256;
+  }
+
+  // One frame of the enemies: queues emptied, grids cleared, then each
+  // enemy's flash cleared, its update and its delayed shots.
+  static void frame() {
+    video_regs* v = wa_video();
+    v->sp_transfer_count = 0;
+    v->pal_transfer_count = 0;
+    clear_hit_grids();
+    for (enemy* e = wa_objects()->enemy_pool.head; e;) {
+      enemy* next = e->next;
+      e->damaged = 0;
+      e->base.update(e);
+      enemy_shot_countdown(e);
+      e = next;
+    }
+  }
+  static void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+
+  static void kill(enemy* e) {
+    on_damage_boss(0, e, nullptr, e->hit_points + 1);
+    ASSERT_EQ(e->base.alive, 8);
+    ASSERT_EQ(e->base.frames, 0);
+  }
+
+  static int bullets(int32_t kind) {
+    int n = 0;
+    for (const enemy_bullet* b = wa_objects()->bullet_pool.head; b && n <= 16; b = b->next)
+      if (b->kind == kind) ++n;
+    return n;
+  }
+  static int enemies_of(int32_t type) {
+    int n = 0;
+    for (const enemy* e = wa_objects()->enemy_pool.head; e && n <= 16; e = e->next)
+      if (e->type == type) ++n;
+    return n;
+  }
+  static int grid_entries() {
+    int n = 0;
+    for (auto& row : wa_objects()->enemy_grid.counts)
+      for (uint8_t c : row) n += c;
+    return n;
+  }
+  static const transfer_set& sp(int i) { return wa_video()->sp_transfer_queue[i]; }
+  // The transfer to `target` queued in the last frame, or none.
+  static const transfer_set* sp_to(int32_t target) {
+    for (int i = 0; i < wa_video()->sp_transfer_count; ++i)
+      if (sp(i).targetIndex == target) return &sp(i);
+    return nullptr;
+  }
+  static int32_t draw(enemy* e) {
+    wa_objects()->sprite_cursor = 0;
+    e->base.draw(e);
+    return wa_objects()->sprite_cursor;
+  }
+  static const sprite_entry& spr(int i) { return wa_video()->sprite_table[i]; }
+  static int32_t spr_pattern(int i) { return (spr(i).attr >> 8) & 0xFF; }
+  static int32_t spr_pal(int i) { return (spr(i).attr >> 4) & 0xF; }
+  static int32_t spr_mirror(int i) { return (spr(i).attr >> 1) & 1; }
+  // Left and top edges on the screen.
+  static int32_t spr_left(int i) { return spr(i).x - 16; }
+  static int32_t spr_top(int i) { return spr(i).y - 16; }
+
+  static int32_t draw_at(int32_t index) { return rand_table[index & 511]; }
+
+ private:
+  transfer_set sp_queue_[SP_TRANSFER_CAPACITY] = {};
+  transfer_set pal_queue_[PAL_TRANSFER_CAPACITY] = {};
+  std::unique_ptr<map_fixture::AttrMap> arena_;
+};
+
+}  // namespace bosstest

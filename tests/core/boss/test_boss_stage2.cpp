@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "tests/core/boss/boss_fixture.h"
+
+namespace {
+
+using bosstest::BossTest;
+
+class Boss18 : public BossTest {
+ protected:
+  void SetUp() override {
+    BossTest::SetUp();
+    if (HasFatalFailure()) return;
+    wa_stage()->stage = 2;
+    arena(90);
+    set_player(2000, 600);
+  }
+};
+
+TEST_F(Boss18, StateTimelineRiseHoverShotsAndSpread) {
+  rand_index = 0;
+  enemy* e = spawn(18);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->base.cur.px, 2128);
+  EXPECT_EQ(e->base.cur.py, 608);
+  EXPECT_EQ(e->base.facing, 4);
+  EXPECT_EQ(rand_index, 6);  // spot 2, appearance burst 4
+
+  frames(91);
+  EXPECT_EQ(e->base.alive, 1);
+  EXPECT_EQ(e->base.cur.px, 2128);
+  frame();
+  EXPECT_EQ(e->base.alive, 9);
+  EXPECT_EQ(e->base.frames, 1);
+  frames(180);
+  EXPECT_EQ(e->base.alive, 9);
+  // 90 frames of ax -3 and ay -8, then 90 of ay +8.
+  EXPECT_EQ(e->base.cur.vx, -270);
+  EXPECT_EQ(e->base.cur.vy, 0);
+  EXPECT_EQ(rand_index, 6);
+
+  // Hover: one draw a frame; the first small one schedules a side shot
+  // that fires 59 frames after its flash.
+  int first_shot = -1;
+  for (int j = 0; j < 200 && first_shot < 0; ++j)
+    if ((draw_at(6 + j) & 63) < 3) first_shot = j + 1;
+  ASSERT_GT(first_shot, 0);
+  ASSERT_LE(first_shot, 141);
+  int scheduled = 0;
+  for (int u = 1; u <= 200; ++u) {
+    frame();
+    ASSERT_EQ(e->base.alive, 10) << u;
+    scheduled += (draw_at(6 + u - 1) & 63) < 3;
+    EXPECT_EQ(e->shot_write, scheduled & 63) << u;
+    if (u == first_shot + 58) {
+      EXPECT_EQ(bullets(2), 0);
+    }
+    if (u == first_shot + 59) {
+      EXPECT_EQ(bullets(2), 6);
+      int left = 0;
+      for (const enemy_bullet* b = wa_objects()->bullet_pool.head; b; b = b->next)
+        if (b->base.cur.vx == -1536) ++left;
+      EXPECT_EQ(left, 3);
+    }
+  }
+  EXPECT_EQ(rand_index, 206);
+  const int32_t drift = e->work[0];
+
+  // Spread: nine homing shots at frames 60 to 92, from right to left.
+  clear_bullets();
+  std::memset(e->shot_ring, 0, sizeof e->shot_ring);
+  e->shot_read = e->shot_write = 0;
+  for (int u = 1; u <= 200; ++u) {
+    frame();
+    ASSERT_EQ(e->base.alive, 11) << u;
+    EXPECT_EQ(e->base.cur.vx, 0);
+    int expected = u < 60 ? 0 : (u >= 92 ? 9 : (u - 60) / 4 + 1);
+    EXPECT_EQ(bullets(12), expected) << u;
+    if (u == 60) {
+      EXPECT_EQ(wa_objects()->bullet_pool.head->base.cur.vx, 4 * 255);
+      EXPECT_EQ(wa_objects()->bullet_pool.head->base.cur.vy, 0);
+      ASSERT_NE(sp_to(144), nullptr);
+      EXPECT_EQ(sp_to(144)->offsetIndex, 24 * 7);
+      EXPECT_EQ(sp_to(144)->count, 24);
+    }
+    if (u == 92) {
+      EXPECT_EQ(wa_objects()->bullet_pool.head->base.cur.vx, -4 * 255);
+    }
+  }
+  EXPECT_EQ(rand_index, 206);
+  frame();
+  EXPECT_EQ(e->base.alive, 10);
+  EXPECT_EQ(e->base.cur.vx, drift);
+}
+
+TEST_F(Boss18, SidesTurnTheDriftWhateverItsSign) {
+  enemy* e = spawn(18);
+  e->base.alive = 10;
+  e->base.frames = 5;
+  e->base.cur.x = 40 * 256;
+  e->base.cur.px = 40;
+  e->base.cur.vx = -256;
+  e->base.prev = e->base.cur;
+  frame();
+  EXPECT_EQ(e->base.cur.px, 41);
+  EXPECT_EQ(e->base.facing, 6);
+  EXPECT_EQ(e->work[0], 256);
+  frame();  // still left of x1 + 48: turned again
+  EXPECT_EQ(e->base.cur.px, 40);
+  EXPECT_EQ(e->work[0], -256);
+}
+
+TEST_F(Boss18, ShotScheduledBeforeTheDefeatFiresWhileDying) {
+  enemy* e = spawn(18);
+  frame();
+  enemy_schedule_shot(e, 8192, 1024);
+  ASSERT_NO_FATAL_FAILURE(kill(e));
+  clear_bullets();
+  frames(59);
+  EXPECT_EQ(bullets(2), 0);
+  frame();
+  EXPECT_EQ(e->base.alive, 8);
+  EXPECT_EQ(bullets(2), 6);
+  int32_t x = e->base.cur.x;
+  for (const enemy_bullet* b = wa_objects()->bullet_pool.head; b; b = b->next)
+    EXPECT_EQ(b->base.cur.x, b->base.cur.vx < 0 ? x - 8192 : x + 8192);
+}
+
+TEST_F(Boss18, DrawFacingAndSpreadLayouts) {
+  enemy* e = spawn(18);
+  look_at(e->base);
+  e->base.alive = 10;
+  EXPECT_EQ(draw(e), 52);
+  EXPECT_EQ(spr_left(0), 128 - 48);
+  EXPECT_EQ(spr_mirror(0), 0);
+  EXPECT_EQ(spr_top(6), 128 - 64 + 16);
+  EXPECT_EQ(spr_pattern(6), 150);
+  EXPECT_EQ(spr_pattern(48), 133);
+  EXPECT_EQ(spr_top(48), 128 - 68 - 16);
+  e->base.facing = 6;
+  draw(e);
+  EXPECT_EQ(spr_left(0), 128 + 32);
+  EXPECT_EQ(spr_mirror(0), 1);
+  e->base.alive = 11;
+  e->damaged = 1;
+  draw(e);
+  const int32_t left[6] = {-48, 32, -32, 16, -16, 0};
+  const int32_t pattern[6] = {147, 147, 148, 148, 149, 149};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(spr_left(6 + i), 128 + left[i]) << i;
+    EXPECT_EQ(spr_pattern(6 + i), pattern[i]) << i;
+    EXPECT_EQ(spr_mirror(6 + i), i & 1) << i;
+    EXPECT_EQ(spr_pal(6 + i), 15);
+  }
+}
+
+}  // namespace

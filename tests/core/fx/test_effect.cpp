@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/fx/effect.h"
+#include "core/player/map_collision.h"
+#include "tests/core/enemy/test_enemy_fixture.h"
+
+namespace enemytest {
+namespace {
+
+class EffectTest : public EnemyTest {
+ protected:
+  static effect* make(int kind, int px, int py, int vx = 0, int vy = 0) {
+    return appear_esp_vec(kind, px * 256, py * 256, vx, vy);
+  }
+  static void update(effect* e) { e->base.update(e); }
+  // Draws at entry 0 (or from `cursor`); the number of entries taken.
+  static int draw(effect* e, int cursor = 0) {
+    wa_objects()->sprite_cursor = cursor;
+    e->base.draw(e);
+    return wa_objects()->sprite_cursor - cursor;
+  }
+};
+
+TEST_F(EffectTest, BadKindsGiveNoneAndLeaveThePool) {
+  for (int kind : {13, -1}) {
+    EXPECT_EQ(make(kind, 10, 10), nullptr);
+    EXPECT_EQ(wa_objects()->effect_pool.top, 15);
+    EXPECT_EQ(wa_objects()->effect_pool.head, nullptr);
+  }
+  std::string log = e2e::take_core_log();
+  EXPECT_EQ(count_of(log, "appear_esp_vec : 不正なタイプが指定されました。type=13\n"), 1) << log;
+  EXPECT_EQ(count_of(log, "appear_esp_vec : 不正なタイプが指定されました。type=-1\n"), 1) << log;
+  for (int i = 0; i < 16; ++i) ASSERT_NE(make(0, 1, 1), nullptr);
+  EXPECT_EQ(make(6, 1, 1), nullptr);
+  EXPECT_EQ(rand_index, 0) << "a full pool takes no facing draw";
+}
+
+TEST_F(EffectTest, SpawnSetsKindAndItsDraws) {
+  effect* e = make(3, 40, 50, 7, -8);
+  EXPECT_EQ(e->kind, 3);
+  EXPECT_EQ(e->base.cur.px, 40);
+  EXPECT_EQ(e->base.cur.vy, -8);
+  EXPECT_EQ(e->base.alive, 1);
+  EXPECT_EQ(e->base.map_move, nullptr);
+  EXPECT_EQ(rand_index, 0);
+  // The runner draws its facing (rand_table[0] is even: 6), debris its
+  // pattern (rand_table[1] & 3 = 0), the hopper nothing.
+  effect* runner = make(6, 40, 50);
+  EXPECT_EQ(runner->base.facing, 6);
+  EXPECT_EQ(runner->base.map_box.x1, -8);
+  EXPECT_EQ(runner->base.map_box.y2, 8);
+  EXPECT_EQ(runner->base.map_move, move_fall_floor);
+  EXPECT_EQ(rand_index, 1);
+  effect* debris = make(11, 40, 50);
+  EXPECT_EQ(debris->param, 752331144 & 3);
+  EXPECT_EQ(rand_index, 2);
+  effect* hopper = make(12, 40, 50);
+  EXPECT_EQ(hopper->base.map_move, move_fall_floor);
+  EXPECT_EQ(hopper->base.prev.y, 50 * 256);
+  EXPECT_EQ(rand_index, 2);
+  rand_index = 2;  // odd value next: the runner faces left
+  EXPECT_EQ(make(6, 40, 50)->base.facing, 4);
+  EXPECT_EQ(rand_index, 3);
+}
+
+TEST_F(EffectTest, LifetimesInUpdates) {
+  const int cases[][2] = {{0, 20}, {1, 32}, {2, 20}, {3, 20}, {4, 45}, {7, 9}, {8, 11}, {9, 21}};
+  for (const auto& c : cases) {
+    reset_pools();
+    effect* e = make(c[0], 100, 100, 3, 0);
+    for (int n = 1; n <= c[1]; ++n) {
+      update(e);
+      ASSERT_EQ(e->base.alive, 1) << "kind " << c[0] << " update " << n;
+    }
+    update(e);
+    EXPECT_EQ(e->base.alive, 0) << "kind " << c[0];
+    EXPECT_EQ(active_count(wa_objects()->effect_pool), 0);
+  }
+  EXPECT_EQ(rand_index, 0);
+}
+
+TEST_F(EffectTest, SparkAndPuffAnimation) {
+  effect* spark = make(0, 100, 100, 256, -128);
+  effect* puff = make(1, 100, 100);
+  for (int n = 1; n <= 20; ++n) {
+    update(spark);
+    update(puff);
+    EXPECT_EQ(spark->base.anim, (n - 1) / 4) << n;
+    EXPECT_EQ(puff->base.anim, ((n - 1) / 8) & 3) << n;
+  }
+  EXPECT_EQ(spark->base.cur.px, 120);
+  EXPECT_EQ(spark->base.cur.py, 90);
+  EXPECT_EQ(draw(spark), 1);
+  EXPECT_EQ(pat(sprite(0)), 42 + 4);
+  EXPECT_EQ(pal(sprite(0)), 8);
+  EXPECT_EQ(left(sprite(0)), 112);
+  EXPECT_EQ(draw(puff), 4);
+  EXPECT_EQ(pat(sprite(0)), 47 + 4 * 2);
+  EXPECT_EQ(pat(sprite(3)), 47 + 4 * 2 + 3);
+  EXPECT_EQ(left(sprite(1)), 100);
+  EXPECT_EQ(top(sprite(1)), 84);
+  EXPECT_EQ(pal(sprite(3)), 8);
+  EXPECT_EQ(rand_index, 0);
+}
+
+TEST_F(EffectTest, MultiplierShowsTwoToTheComboLevel) {
+  struct Case {
+    int param;
+    std::vector<int> digits;
+  } cases[] = {{0, {1}}, {1, {2}}, {3, {8}}, {4, {1, 6}}, {5, {3, 2}}, {-3, {1}}, {9, {3, 2}}};
+  for (const Case& c : cases) {
+    reset_pools();
+    effect* m = make(4, 100, 100);
+    m->param = c.param;
+    ASSERT_EQ(draw(m), 1 + static_cast<int>(c.digits.size())) << c.param;
+    EXPECT_EQ(pat(sprite(0)), 160) << "stage 1's leading pattern";
+    EXPECT_EQ(left(sprite(0)), 84);
+    for (size_t i = 0; i < c.digits.size(); ++i) {
+      EXPECT_EQ(pat(sprite(1 + i)), 6 + c.digits[i]) << c.param;
+      EXPECT_EQ(left(sprite(1 + i)), 92 + 8 * static_cast<int>(i));
+      EXPECT_EQ(top(sprite(1 + i)), 92);
+      EXPECT_EQ(pal(sprite(1 + i)), 8);
+    }
+  }
+  // Stage 4's base is 48: the same absolute pattern 224.
+  wa_stage()->stage = 4;
+  wa_stage()->sprite_base = 48;
+  effect* m = make(4, 100, 100);
+  draw(m);
+  EXPECT_EQ((sprite(0).attr >> 8) & 0xFF, 224);
+  // It rises 40 pixels in five frames, then stands, and blinks from frame 25.
+  for (int n = 1; n <= 5; ++n) update(m);
+  EXPECT_EQ(m->base.cur.py, 60);
+  update(m);
+  EXPECT_EQ(m->base.cur.py, 60);
+  const int shown[][2] = {{24, 1}, {25, 1}, {26, 0}, {27, 0}, {28, 1}, {30, 0}, {44, 1}};
+  for (const auto& s : shown) {
+    m->base.frames = s[0];
+    EXPECT_EQ(draw(m, 10) > 0, s[1] == 1) << "frame " << s[0];
+  }
+  EXPECT_EQ(rand_index, 0);
+}
+
+TEST_F(EffectTest, PointSparkTurnsForTheScreenCorner) {
+  wa_stage()->camera_x = 100 * 256;
+  effect* p = make(5, 300, 100);  // screen (200, 100), at rest
+  for (int n = 1; n <= 20; ++n) update(p);
+  EXPECT_EQ(p->base.alive, 1);
+  EXPECT_EQ(p->base.cur.x, 300 * 256);
+  update(p);  // switches: v = ((65536 - 51200) >> 4, (65536 - 25600) >> 4)
+  EXPECT_EQ(p->base.alive, 6);
+  EXPECT_EQ(p->base.cur.vx, 896);
+  EXPECT_EQ(p->base.cur.vy, 2496);
+  for (int n = 22; n <= 36; ++n) update(p);
+  EXPECT_EQ(p->base.cur.x, 65536);
+  EXPECT_EQ(p->base.cur.y, 65536);
+  EXPECT_EQ(p->base.alive, 6);
+  EXPECT_EQ(p->base.offscreen, 0);
+  EXPECT_EQ(draw(p), 1);
+  EXPECT_EQ(left(sprite(0)), 248) << "screen coordinates";
+  EXPECT_EQ(pat(sprite(0)), 25);
+  EXPECT_EQ(pal(sprite(0)), 7);
+  update(p);  // py 265 > 262
+  EXPECT_EQ(p->base.offscreen, 1);
+  EXPECT_EQ(p->base.alive, 0);
+  EXPECT_EQ(rand_index, 0);
+}
+
+void floor_at_150(object_base* obj, int32_t, map_hit_result* res) {
+  std::memset(res, 0, sizeof *res);
+  if (obj->cur.py >= 150) {
+    obj->cur.y = 150 * 256;
+    obj->cur.py = 150;
+    obj->cur.vy = 0;
+    res->floor = 1;
+  }
+}
+
+TEST_F(EffectTest, RunnerLandsAndRunsOffTheScreen) {
+  for (int facing : {4, 6}) {
+    reset_pools();
+    effect* r = make(6, 200, 150);
+    r->base.facing = facing;
+    r->base.map_move = floor_at_150;
+    update(r);  // lands at once
+    EXPECT_EQ(r->param, 1);
+    EXPECT_EQ(r->base.cur.vx, facing == 4 ? -1280 : 1280);
+    // 5 pixels a frame: screen x 0 after 40 more updates to the left, 255
+    // after 11 to the right.
+    const int last = facing == 4 ? 40 : 11;
+    for (int n = 1; n < last; ++n) {
+      update(r);
+      ASSERT_EQ(r->base.alive, 1) << n;
+    }
+    update(r);
+    EXPECT_EQ(r->base.alive, 0) << facing;
+    EXPECT_EQ(r->base.cur.px, facing == 4 ? 0 : 255);
+  }
+  // Its sprite mirrors when it faces right.
+  effect* r = make(6, 100, 100);
+  r->base.facing = 6;
+  EXPECT_EQ(draw(r), 1);
+  EXPECT_EQ(pat(sprite(0)), 65);
+  EXPECT_EQ(hflip(sprite(0)), 1);
+  EXPECT_EQ(rand_index, 3);
+}
+
+TEST_F(EffectTest, MuzzleFlashHalvesMoveApart) {
+  effect* f = make(7, 100, 100);
+  update(f);
+  ASSERT_EQ(draw(f), 4);
+  const int at1[4] = {88, 104, 96, 80};  // f = 1: 4f - 16, 4f, -4f, -4f - 16
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(left(sprite(i)), 100 + at1[i] - 100) << i;
+    EXPECT_EQ(hflip(sprite(i)), i >= 2 ? 1 : 0);
+    EXPECT_EQ(top(sprite(i)), 92);
+  }
+  EXPECT_EQ(pat(sprite(0)), 32);
+  EXPECT_EQ(pat(sprite(1)), 33);
+  for (int n = 2; n <= 9; ++n) update(f);
+  ASSERT_EQ(f->base.alive, 1);
+  draw(f);
+  EXPECT_EQ(left(sprite(0)) - (left(sprite(2)) + 16), 40) << "gap at f = 9";
+  EXPECT_EQ(left(sprite(0)), 120);
+  EXPECT_EQ(pat(sprite(0)), 34);
+  EXPECT_EQ(pat(sprite(3)), 35);
+  EXPECT_EQ(pal(sprite(3)), 7);
+  EXPECT_EQ(rand_index, 0);
+}
+
+TEST_F(EffectTest, SparksGiveWayPastTheFront128Entries) {
+  struct Case {
+    int kind, entries;
+  } cases[] = {{0, 0}, {2, 0}, {3, 0}, {8, 0}, {9, 0}, {1, 4}, {4, 2}, {5, 1}, {6, 1}, {7, 4}, {10, 12}, {11, 1}, {12, 1}};
+  for (const Case& c : cases) {
+    reset_pools();
+    effect* e = make(c.kind, 100, 100);
+    EXPECT_EQ(draw(e, 128), c.entries) << "kind " << c.kind;
+    EXPECT_EQ(draw(e, 127), c.kind == 0 || c.kind == 2 || c.kind == 3 || c.kind == 8 || c.kind == 9 ? 1 : c.entries);
+  }
+  EXPECT_EQ(rand_index, 2);
+}
+
+TEST_F(EffectTest, DebrisFallsToTheSectionBottom) {
+  wa_stage()->section_bounds.y2 = 1000;
+  effect* d = make(11, 100, 100);
+  int n = 0;
+  while (d->base.alive && n < 1000) {
+    update(d);
+    ++n;
+    if (d->base.alive) {
+      ASSERT_LE(d->base.cur.py, 1000);
+    }
+  }
+  EXPECT_EQ(d->base.alive, 0);
+  EXPECT_GT(d->base.cur.py, 1000);
+  // y(n) = 100 * 256 + 48 * n (n + 1) / 2 passes 1001 * 256 first at n = 98.
+  EXPECT_EQ(n, 98);
+  EXPECT_EQ(rand_index, 1);
+}
+
+TEST_F(EffectTest, ShellRefillsItsPatternsEverySixteenFrames) {
+  std::memset(wa_video()->sprite_table, 0, sizeof wa_video()->sprite_table);
+  effect* s = make(10, 100, 100);
+  for (int n = 1; n <= 17; ++n) {
+    wa_video()->sp_transfer_count = 0;
+    update(s);
+    ASSERT_EQ(wa_video()->sp_transfer_count, 1);
+    EXPECT_EQ(queue_[0].slot, 3);
+    EXPECT_EQ(queue_[0].offsetIndex, n <= 16 ? 24 : 36) << n;
+    EXPECT_EQ(queue_[0].targetIndex, 144);
+    EXPECT_EQ(queue_[0].count, 12);
+  }
+  ASSERT_EQ(draw(s), 12);
+  EXPECT_EQ((sprite(0).attr >> 8) & 0xFF, 144);
+  EXPECT_EQ(left(sprite(0)), 76);
+  EXPECT_EQ(top(sprite(0)), 64);
+  EXPECT_EQ((sprite(11).attr >> 8) & 0xFF, 155);
+  EXPECT_EQ(left(sprite(11)), 108);
+  EXPECT_EQ(top(sprite(11)), 112);
+  EXPECT_EQ(pal(sprite(11)), 12);
+  EXPECT_EQ(rand_index, 0);
+}
+
+TEST_F(EffectTest, HopperDrawsOncePerFrameOnTheFloor) {
+  for (int c = 0; c < 64; ++c) map_->set(c, 20, 1);  // floor at y 160
+  effect* h = make(12, 100, 150);
+  int n = 0;
+  while (!h->base.map_hit.floor && n < 20) {
+    update(h);
+    ++n;
+  }
+  ASSERT_EQ(h->base.map_hit.floor, 1);
+  EXPECT_EQ(rand_index, 1) << "one draw in the landing frame; 1540073764 & 63 is not 0";
+  update(h);
+  EXPECT_EQ(rand_index, 2);
+  EXPECT_EQ(h->base.cur.vy, 0);
+  // rand_table[53] & 63 is 0 and rand_table[54] & 3 is 3: a hop of 4 pixels.
+  rand_index = 53;
+  update(h);
+  EXPECT_EQ(rand_index, 55);
+  EXPECT_EQ(h->base.cur.vy, -1024);
+  EXPECT_EQ(h->base.alive, 1);
+}
+
+}  // namespace
+}  // namespace enemytest

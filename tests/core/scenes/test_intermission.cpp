@@ -1,0 +1,188 @@
+#include "core/scenes/intermission.h"
+
+#include "scenes_fixture.h"
+
+namespace {
+
+using scenes::NO_SE;
+using scenes::ScenesTest;
+using P = std::pair<int32_t, int32_t>;
+using Q = std::vector<std::vector<int32_t>>;
+
+class Intermission : public ScenesTest {
+ protected:
+  // The route's start, as exec_stage_intermission sets it up.
+  static void start(int32_t stage) {
+    const intermission_waypoint* r = intermission_route(stage);
+    intermission_x = r[0].x;
+    intermission_y = r[0].y;
+    wa_stage()->slide = 512;
+    wa_stage()->timer = 0;
+    wa_stage()->step = 0;
+  }
+  static void frame(int32_t stage, int32_t a = 0, int32_t pause = 0) {
+    wa_input()->a_edge = a;
+    wa_input()->pause_edge = pause;
+    intermission_step(stage);
+  }
+  static P pos() { return {intermission_x, intermission_y}; }
+};
+
+TEST_F(Intermission, AIsIgnoredUntilTheViewRests) {
+  start(1);
+  for (int32_t f = 1; f <= 31; ++f) {
+    frame(1, 1);  // the frame is still sliding in
+    ASSERT_EQ(wa_stage()->step, 0) << f;
+  }
+  EXPECT_EQ(wa_stage()->slide, 16);
+  EXPECT_EQ(last_se(), NO_SE);
+  frame(1, 0);  // comes to rest without a press
+  EXPECT_EQ(wa_stage()->slide, 0);
+  EXPECT_EQ(wa_stage()->step, 0);
+  frame(1, 1);
+  EXPECT_EQ(wa_stage()->step, 1);
+  EXPECT_EQ(last_se(), SE_CURSOR);
+
+  // Speed 1024 reaches (768, 256) at once; the next press moves on.
+  frame(1);
+  EXPECT_EQ(pos(), P(768, 256));
+  frame(1, 1);
+  EXPECT_EQ(wa_stage()->step, 2);
+}
+
+TEST_F(Intermission, SpeedThirtyTwoScrollsPanelByPanel) {
+  start(2);
+  wa_stage()->slide = 0;
+  wa_stage()->step = 3;  // (512, 512, 32) from (256, 512)
+  intermission_x = 256;
+  intermission_y = 512;
+  for (int32_t f = 1; f <= 7; ++f) {
+    frame(2, 1);
+    ASSERT_EQ(wa_stage()->step, 3) << f;
+  }
+  EXPECT_EQ(pos(), P(480, 512));
+  frame(2, 1);
+  EXPECT_EQ(pos(), P(512, 512));
+  EXPECT_EQ(wa_stage()->step, 4);
+}
+
+TEST_F(Intermission, TheLastPressSlidesTheFrameOutThenFinishes) {
+  start(3);
+  wa_stage()->slide = 0;
+  wa_stage()->step = 6;  // (256, 512, 32), the last waypoint
+  intermission_x = 256;
+  intermission_y = 512;
+  frame(3, 1);
+  EXPECT_EQ(wa_stage()->step, 7);
+  EXPECT_EQ(last_se(), SE_CURSOR_OK);
+  for (int32_t f = 1; f <= 32; ++f) {
+    frame(3, 1);
+    ASSERT_EQ(wa_stage()->timer, 0) << f;
+  }
+  EXPECT_EQ(wa_stage()->slide, 512);
+  EXPECT_EQ(wa_stage()->step, 7);
+  frame(3);
+  EXPECT_EQ(wa_stage()->timer, 1);
+}
+
+TEST_F(Intermission, PauseSkipsAtOnce) {
+  start(4);
+  frame(4, 0, 1);
+  EXPECT_EQ(wa_stage()->timer, 1);
+  EXPECT_EQ(wa_stage()->slide, 496);  // no slide out
+}
+
+TEST_F(Intermission, EachFrameQueuesTheWaypointsPaletteSet) {
+  start(1);
+  wa_stage()->pal_slot = 2;
+  frame(1);
+  EXPECT_EQ(pal_queue(), (Q{{2, 7, 0, 1}}));
+  clear_queues();
+  wa_stage()->step = 1;
+  frame(1);
+  EXPECT_EQ(pal_queue(), (Q{{2, 2, 0, 1}}));
+  clear_queues();
+  wa_stage()->pal_slot = -1;
+  frame(1);
+  EXPECT_TRUE(pal_queue().empty());
+}
+
+TEST_F(Intermission, RoutesEndWhereTheTablesEnd) {
+  const int32_t lengths[] = {9, 7, 7, 7, 7, 7};
+  for (int32_t s = 1; s <= 6; ++s) {
+    const intermission_waypoint* r = intermission_route(s);
+    for (int32_t i = 0; i < lengths[s - 1]; ++i) EXPECT_FALSE(r[i].x == -1 && r[i].y == -1) << s << " " << i;
+    EXPECT_EQ(r[lengths[s - 1]].x, -1) << s;
+    EXPECT_EQ(r[lengths[s - 1]].y, -1) << s;
+  }
+  EXPECT_EQ(P(intermission_route(4)[0].x, intermission_route(4)[0].y), P(256, 0));
+}
+
+TEST_F(Intermission, AStageOutsideTheSixHasAnEmptyRoute) {
+  for (int32_t s : {0, 7, -3}) {
+    start(s);
+    wa_stage()->step = 0;
+    frame(s, 1);
+    EXPECT_EQ(wa_stage()->timer, 1) << s;  // the frame is already out
+  }
+  // A stray step past the route counts as its end.
+  start(2);
+  wa_stage()->step = 99;
+  wa_stage()->slide = 500;
+  frame(2);
+  EXPECT_EQ(wa_stage()->slide, 512);
+}
+
+TEST_F(Intermission, TheLoopRunsUntilPausedAndCountsItsFrames) {
+  video_regs* v = wa_video();
+  v->enable_reg = 0x7E00;
+  script("5 +ESCAPE\n7 -ESCAPE\n");
+  EXPECT_EQ(exec_stage_intermission(2, -1, 0), 0);
+  // Captured by the 5th end of frame, seen by the 6th step.
+  EXPECT_EQ(wa_score()->frame_count, 6);
+  EXPECT_EQ(wa_objects()->stage_count, 6);
+  EXPECT_EQ(wa_stage()->timer, 0);
+  EXPECT_EQ(v->enable_reg, (0x7E00 & ~0x7000) | 0x8400);
+  EXPECT_EQ(P(v->txt_scroll.x, v->txt_scroll.y), P(0, 768));
+  EXPECT_EQ(P(v->grp_scroll[0].x, v->grp_scroll[0].y), P(0, 256));
+}
+
+TEST_F(Intermission, AClosedWindowEndsTheLoop) {
+  wa_score()->quit = 1;
+  EXPECT_EQ(exec_stage_intermission(1, 0, 3), 0);
+  EXPECT_EQ(wa_score()->frame_count, 0);
+}
+
+class Opening : public ScenesTest {};
+
+TEST_F(Opening, TwoPressesShowTheSecondPictureThenEnd) {
+  video_regs* v = wa_video();
+  v->enable_reg = 0x8400;
+  // The frame slides in over 33 end-of-frame steps; then X twice.
+  script("40 +X\n42 -X\n50 +X\n52 -X\n");
+  EXPECT_EQ(exec_stage_opening(1), 0);
+  // The picture loop counts its frames: the 17th captures the second press.
+  EXPECT_EQ(wa_score()->frame_count, 17);
+  EXPECT_EQ(wa_stage()->timer, 1);
+  EXPECT_EQ(wa_stage()->slide, 512);
+  EXPECT_EQ(v->enable_reg, 0xF600);
+  EXPECT_EQ(P(v->grp_scroll[0].x, v->grp_scroll[0].y), P(0, 256));
+  EXPECT_EQ(P(v->grp_scroll[1].x, v->grp_scroll[1].y), P(0, 0));
+  EXPECT_EQ(P(v->grp_scroll[2].x, v->grp_scroll[2].y), P(0, 0));
+}
+
+TEST_F(Opening, PauseEndsItAtOnceAndOtherStagesOnlyStopTheMusic) {
+  script("36 +ESCAPE\n38 -ESCAPE\n");
+  EXPECT_EQ(exec_stage_opening(1), 0);
+  EXPECT_EQ(wa_stage()->timer, 0);
+  EXPECT_EQ(wa_score()->frame_count, 3);
+
+  wa_score()->frame_count = 0;
+  wa_stage()->slide = 77;
+  wa_video()->enable_reg = 0x1234;
+  EXPECT_EQ(exec_stage_opening(2), 0);
+  EXPECT_EQ(wa_stage()->slide, 77);
+  EXPECT_EQ(wa_video()->enable_reg, 0x1234);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The real program on the demo data: the score log of a play.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/host/e2e_util.h"
+
+namespace {
+
+const char kHeader[] =
+    "Mes,frame_count,stage_count,stage,section,socre,point,left,hp,mp,combo_lv,timelimit,lv_blade,"
+    "lv_magic,lv_charge,bomb_charge,time_bonus,hp_bonus";
+
+// A scratch folder holding the demo data.
+std::string game_dir(const std::string& name) {
+  std::string dir = e2e::scratch_dir("scenes_" + name);
+  if (dir.empty()) return dir;
+  const std::string cmd =
+      "'" + std::string(YELTWIN_BINARY_DIR) + "/tools/yeltwin_datagen' '" + dir + "' > /dev/null";
+  return std::system(cmd.c_str()) == 0 ? dir : std::string();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+std::vector<long> fields(const std::string& row) {
+  std::vector<long> out;
+  std::istringstream in(row);
+  std::string f;
+  std::getline(in, f, ',');  // Mes
+  while (std::getline(in, f, ',')) out.push_back(std::strtol(f.c_str(), nullptr, 10));
+  return out;
+}
+
+// Escape ends the stage-1 opening; the stage then runs on its own.
+const char kSkipOpening[] = "40 +ESCAPE\n41 -ESCAPE\n";
+
+TEST(ScenesE2E, ScoreLogHasTheHeaderAndARowEvery16Frames) {
+  const std::string dir = game_dir("score_log");
+  ASSERT_FALSE(dir.empty());
+  e2e::run_result r = e2e::run(dir, "-st -si -rs", 300, kSkipOpening);
+  ASSERT_EQ(r.exit_code, 0);
+  bool exists = false;
+  const std::vector<std::string> log = lines(e2e::read_file(dir + "/ScoreLog/score_log00000.csv", &exists));
+  ASSERT_TRUE(exists);
+  ASSERT_GE(log.size(), 6u);
+  EXPECT_EQ(log[0], kHeader);
+  long last = -1, opening = -1;
+  for (size_t i = 1; i < log.size(); ++i) {
+    ASSERT_EQ(log[i].rfind("frame,", 0), 0u) << log[i];
+    const std::vector<long> f = fields(log[i]);
+    ASSERT_EQ(f.size(), 17u) << log[i];
+    EXPECT_EQ(f[0] % 16, 0) << log[i];
+    if (last >= 0) {
+      EXPECT_EQ(f[0], last + 16) << log[i];
+    }
+    last = f[0];
+    // The opening's frames count in frame_count but not in stage_count.
+    if (opening < 0) {
+      opening = f[0] - f[1];
+    }
+    EXPECT_EQ(f[0] - f[1], opening) << log[i];
+    EXPECT_EQ(f[2], 1);  // stage
+    EXPECT_EQ(f[3], 1);  // section
+    EXPECT_EQ(f[15], 0);  // time_bonus
+    EXPECT_EQ(f[16], 0);  // hp_bonus
+  }
+  EXPECT_GT(opening, 0);
+}
+
+TEST(ScenesE2E, NoScoreLogFolderUnlessAsked) {
+  const std::string dir = game_dir("no_score_log");
+  ASSERT_FALSE(dir.empty());
+  ASSERT_EQ(e2e::run(dir, "-st -si", 150, kSkipOpening).exit_code, 0);
+  EXPECT_FALSE(e2e::file_exists(dir + "/ScoreLog"));
+
+  // The setting does what the option does.
+  e2e::write_file(dir + "/NimbConf.cnf", "SCORE_LOG=1\n");
+  ASSERT_EQ(e2e::run(dir, "-st -si", 150, kSkipOpening).exit_code, 0);
+  EXPECT_EQ(lines(e2e::read_file(dir + "/ScoreLog/score_log00000.csv")).at(0), kHeader);
+}
+
+}  // namespace

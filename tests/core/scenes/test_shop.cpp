@@ -1,0 +1,287 @@
+#include "core/scenes/shop.h"
+
+#include "core/stage/sprite_build.h"
+#include "scenes_fixture.h"
+
+namespace {
+
+using scenes::NO_SE;
+using scenes::ScenesTest;
+using Q = std::vector<std::vector<int32_t>>;
+using P = std::pair<int32_t, int32_t>;
+
+class Shop : public ScenesTest {
+ protected:
+  void SetUp() override {
+    ScenesTest::SetUp();
+    stage_context* ctx = wa_stage();
+    ctx->main_state = 1;
+    ctx->step = 3;
+    ctx->jiki_bank = 5;
+    score_status* sc = wa_score();
+    sc->lv_blade = sc->lv_magic = sc->lv_charge = 1;
+    sc->hp = 3;
+    sc->left = 2;
+  }
+  static void points(int64_t p) { set_digits(wa_score()->point, 6, p); }
+  static int64_t points() { return digits(wa_score()->point, 6); }
+  static void cursor(int32_t x, int32_t y) {
+    wa_objects()->shop_cursor_x = x;
+    wa_objects()->shop_cursor_y = y;
+  }
+  // One menu frame on the cursor's spot, without moving, pressing A.
+  static void press_a() {
+    clear_queues();
+    clear_se();
+    wa_video()->pad_bits = 0;
+    wa_input()->a_edge = 1;
+    shop_menu();
+    wa_input()->a_edge = 0;
+  }
+};
+
+TEST_F(Shop, BoxesAreInclusiveRectanglesWithGapsBetween) {
+  const int32_t cases[][3] = {
+      {13, 53, 0},    {122, 106, 0}, {12, 53, -1},   {123, 80, -1},  {13, 52, -1},  {13, 107, -1},
+      {133, 53, 1},   {242, 106, 1}, {243, 80, -1},  {13, 117, 2},   {122, 170, 2}, {133, 117, 3},
+      {242, 170, 3},  {13, 181, 4},  {122, 234, 4},  {133, 181, 5},  {242, 234, 5}, {13, 235, -1},
+      {128, 128, -1}, {10, 10, -1},  {246, 246, -1}, {127, 175, -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shop_box_at(c[0], c[1]), c[2]) << c[0] << "," << c[1];
+}
+
+TEST_F(Shop, PricesByLevelAndCurrentValue) {
+  score_status* sc = wa_score();
+  const int32_t level[4][6] = {{2000, 4000, 8000, 12000, 16000, 99999},
+                               {2000, 4000, 8000, 12000, 16000, 99999},
+                               {2000, 4000, 8000, 16000, 32000, 99999},
+                               {2000, 4000, 8000, 16000, 32000, 99999}};
+  const int32_t hp[4][6] = {{2000, 3500, 5000, 6500, 8000, 99999},
+                            {2000, 4000, 6000, 8000, 10000, 99999},
+                            {2000, 4000, 7000, 10000, 15000, 99999},
+                            {2000, 4000, 7000, 10000, 15000, 99999}};
+  for (int32_t gl = 0; gl < 4; ++gl) {
+    wa_settings()->game_level = gl;
+    for (int32_t v = 0; v < 6; ++v) {
+      sc->lv_blade = sc->lv_magic = sc->lv_charge = sc->hp = v;
+      EXPECT_EQ(shop_price(0), level[gl][v]) << gl << " " << v;
+      EXPECT_EQ(shop_price(1), level[gl][v]);
+      EXPECT_EQ(shop_price(2), level[gl][v]);
+      EXPECT_EQ(shop_price(3), hp[gl][v]);
+    }
+    EXPECT_EQ(shop_price(5), 0);
+  }
+  // Lives cost more each time, and the same from the sixth on.
+  const int32_t lives[] = {30000, 50000, 80000, 100000, 200000, 300000, 300000, 300000};
+  for (int32_t n = 0; n < 8; ++n) {
+    sc->lives_bought = n;
+    EXPECT_EQ(shop_price(4), lives[n]) << n;
+  }
+}
+
+TEST_F(Shop, APressBelowThePriceIsRefused) {
+  wa_settings()->game_level = 0;
+  points(3999);
+  cursor(60, 80);  // box 0, price 4000 at level 1
+  press_a();
+  EXPECT_EQ(last_se(), SE_CURSOR_NG);
+  EXPECT_EQ(wa_score()->lv_blade, 1);
+  EXPECT_EQ(points(), 3999);
+  EXPECT_EQ(wa_objects()->shop_sold[0], 0);
+  EXPECT_EQ(sp_queue(), (Q{{5, 120, 64 + 16, 4}}));  // the blocked cursor
+
+  points(4000);
+  press_a();
+  EXPECT_EQ(last_se(), SE_CURSOR_OK);
+  EXPECT_EQ(sp_queue(), (Q{{5, 116, 64 + 16, 4}}));
+  EXPECT_EQ(wa_score()->lv_blade, 2);
+  EXPECT_EQ(points(), 0);
+  EXPECT_EQ(wa_objects()->shop_sold[0], 1);
+}
+
+TEST_F(Shop, EachBoxSellsOncePerVisit) {
+  points(500000);
+  cursor(180, 140);  // box 3
+  wa_score()->hp = 4;
+  press_a();
+  EXPECT_EQ(wa_score()->hp, 5);
+  EXPECT_EQ(points(), 500000 - 8000);  // EASY, hp 4
+  EXPECT_EQ(wa_objects()->shop_sold[3], 1);
+  wa_score()->hp = 3;  // even when the value falls again, the box stays sold
+  press_a();
+  EXPECT_EQ(last_se(), SE_CURSOR_NG);
+  EXPECT_EQ(wa_score()->hp, 3);
+
+  cursor(60, 200);  // box 4: a life
+  wa_score()->lives_bought = 1;
+  press_a();
+  EXPECT_EQ(wa_score()->left, 3);
+  EXPECT_EQ(wa_score()->lives_bought, 2);
+  EXPECT_EQ(points(), 500000 - 8000 - 50000);
+}
+
+TEST_F(Shop, LimitsBlockTheirBoxes) {
+  points(999999);
+  struct Case {
+    int32_t x, y;
+    int32_t* value;
+    int32_t at_limit;
+  };
+  score_status* sc = wa_score();
+  const Case cases[] = {{60, 80, &sc->lv_blade, 5},  {180, 80, &sc->lv_magic, 5}, {60, 140, &sc->lv_charge, 5},
+                        {180, 140, &sc->hp, 5},      {60, 200, &sc->left, 9}};
+  for (const Case& c : cases) {
+    *c.value = c.at_limit;
+    cursor(c.x, c.y);
+    press_a();
+    EXPECT_EQ(last_se(), SE_CURSOR_NG) << c.x << "," << c.y;
+    EXPECT_EQ(*c.value, c.at_limit);
+    EXPECT_EQ(points(), 999999);
+  }
+  // No box under the cursor.
+  cursor(128, 110);
+  press_a();
+  EXPECT_EQ(last_se(), SE_CURSOR_NG);
+}
+
+TEST_F(Shop, TheExitBoxLeavesWithoutPaying) {
+  points(0);
+  cursor(200, 200);
+  press_a();
+  EXPECT_EQ(wa_stage()->step, 4);
+  EXPECT_EQ(last_se(), SE_CURSOR_OK);
+  EXPECT_EQ(points(), 0);
+}
+
+TEST_F(Shop, CursorMovesThreePixelsAndStaysInsideTheSquare) {
+  cursor(128, 128);
+  wa_video()->pad_bits = 0x20 | 0x80;  // up-left
+  shop_menu();
+  EXPECT_EQ(P(wa_objects()->shop_cursor_x, wa_objects()->shop_cursor_y), P(125, 125));
+  for (int32_t i = 0; i < 60; ++i) shop_menu();
+  EXPECT_EQ(P(wa_objects()->shop_cursor_x, wa_objects()->shop_cursor_y), P(10, 10));
+  wa_video()->pad_bits = 0x10 | 0x40;
+  for (int32_t i = 0; i < 90; ++i) shop_menu();
+  EXPECT_EQ(P(wa_objects()->shop_cursor_x, wa_objects()->shop_cursor_y), P(246, 246));
+  wa_video()->pad_bits = 0x10 | 0x20;  // both: no move
+  cursor(100, 100);
+  shop_menu();
+  EXPECT_EQ(P(wa_objects()->shop_cursor_x, wa_objects()->shop_cursor_y), P(100, 100));
+}
+
+TEST_F(Shop, StepsCloseSetUpOpenAndReturn) {
+  stage_context* ctx = wa_stage();
+  video_regs* v = wa_video();
+  ctx->stage = 2;
+  ctx->pal_slot = 1;
+  ctx->pal_shop = 4;
+  ctx->pal_stage = 2;
+  ctx->slide = 0;
+  ctx->step = 0;
+  v->txt_scroll = scroll_pos{123, 45};
+  v->enable_reg = 0x7E00;
+  v->bg_control = 0xFFFF;
+
+  int32_t frames = 0;
+  while (ctx->step == 0 && frames < 100) shop_step(ctx->step), ++frames;
+  EXPECT_EQ(frames, 32);
+  EXPECT_EQ(ctx->slide, 512);
+
+  clear_queues();
+  shop_step(1);
+  EXPECT_EQ(ctx->step, 2);
+  EXPECT_EQ(v->enable_reg, (0x7E00 & ~0x4000) | 0xB000);
+  EXPECT_EQ(P(v->txt_scroll.x, v->txt_scroll.y), P(0, 512));
+  EXPECT_EQ(v->bg_control, 0xFFFF & ~0x9000);
+  EXPECT_EQ(P(wa_objects()->shop_cursor_x, wa_objects()->shop_cursor_y), P(128, 128));
+  EXPECT_EQ(sp_queue(), (Q{{5, 116, 80, 4}, {5, 124, 84, 4}}));
+  EXPECT_EQ(pal_queue(), (Q{{1, 4, 0, 1}}));
+
+  frames = 0;
+  while (ctx->step == 2 && frames < 100) shop_step(ctx->step), ++frames;
+  EXPECT_EQ(frames, 32);
+  EXPECT_EQ(ctx->slide, 0);
+  EXPECT_EQ(ctx->step, 3);
+
+  ctx->step = 4;
+  frames = 0;
+  while (ctx->step == 4 && frames < 100) shop_step(ctx->step), ++frames;
+  EXPECT_EQ(frames, 32);
+
+  clear_queues();
+  wa_objects()->blade.base.frames = 5;
+  shop_step(5);
+  EXPECT_EQ(ctx->step, 6);
+  EXPECT_EQ(v->enable_reg & 0xF000, 0xF000);
+  EXPECT_EQ(v->bg_control & 0x9000, 0x1000);
+  ASSERT_GE(sp_queue().size(), 2u);
+  EXPECT_EQ(sp_queue()[0], (std::vector<int32_t>{5, 0, 80, 6}));
+  EXPECT_EQ(sp_queue()[1], (std::vector<int32_t>{0, ((5 >> 1) + 28) * 3, 86, 3}));
+  EXPECT_EQ(pal_queue()[0], (std::vector<int32_t>{1, 2, 0, 1}));
+
+  frames = 0;
+  while (ctx->main_state == 1 && frames < 100) {
+    shop_step(ctx->step);
+    ++frames;
+    EXPECT_EQ(P(v->txt_scroll.x, v->txt_scroll.y), P(123, 45));
+  }
+  EXPECT_EQ(frames, 32);
+  EXPECT_EQ(ctx->step, 7);
+  EXPECT_EQ(ctx->slide, 0);
+  EXPECT_EQ(wa_objects()->player.invincible, 60);
+}
+
+TEST_F(Shop, Stage4ShowsTheShopAtTheTopOfTheTextPlane) {
+  wa_stage()->stage = 4;
+  shop_step(1);
+  EXPECT_EQ(P(wa_video()->txt_scroll.x, wa_video()->txt_scroll.y), P(0, 0));
+}
+
+TEST_F(Shop, DrawShowsCursorAndSoldSignsOnlyWhileTheMenuIsOpen) {
+  const sprite_entry* t = wa_video()->sprite_table;
+  object_work* ow = wa_objects();
+  // The status display comes first; measure how much of the table it takes.
+  ow->sprite_cursor = 0;
+  draw_hud_status();
+  draw_hud_digits();
+  const int32_t hud = ow->sprite_cursor;
+  ASSERT_LE(hud, 100);
+
+  cursor(128, 128);
+  ow->shop_sold[1] = 1;
+  wa_stage()->slide = 300;
+  ow->sprite_cursor = 77;
+  draw_shop(3);
+  EXPECT_EQ(wa_video()->grp_scroll[0].x, 300);
+  EXPECT_EQ(wa_video()->grp_scroll[0].y, 256);
+  const int32_t cur[4][3] = {{119, 142, 16}, {135, 142, 17}, {119, 158, 18}, {135, 158, 19}};
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(t[hud + i].x, cur[i][0]) << i;
+    EXPECT_EQ(t[hud + i].y, cur[i][1]) << i;
+    EXPECT_EQ(t[hud + i].attr, ((64 + cur[i][2]) << 8) | (5 << 4)) << i;
+  }
+  for (int32_t j = 0; j < 4; ++j) {  // box 1 sold: x1 133, y1 53
+    EXPECT_EQ(t[hud + 4 + j].x, 133 + 55 + 16 * j);
+    EXPECT_EQ(t[hud + 4 + j].y, 53 + 28);
+    EXPECT_EQ(t[hud + 4 + j].attr >> 8, 64 + 20 + j);
+  }
+  // Everything after the shop's entries is hidden.
+  const int32_t end = ow->sprite_cursor;
+  ASSERT_LE(end, 128);
+  for (int32_t i = end; i < 128; ++i) {
+    EXPECT_EQ(t[i].x, 0);
+    EXPECT_EQ(t[i].y, 0);
+  }
+
+  // A held: the cursor sinks by 4.
+  wa_input()->a_count = 3;
+  draw_shop(2);
+  EXPECT_EQ(t[hud].x, 123);
+  EXPECT_EQ(t[hud].y, 146);
+
+  // Closing or opening the frame: only the status display.
+  draw_shop(4);
+  EXPECT_EQ(ow->sprite_cursor, hud);
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include "core/stage/sprite_build.h"
+
+#include <vector>
+
+#include "core/stage/sprite_table.h"
+#include "host/endframe.h"
+#include "tests/core/stage/stage_fixture.h"
+
+namespace {
+
+class SpriteBuild : public stagetest::StageTest {
+ protected:
+  sprite_entry& entry(int i) { return wa_video()->sprite_table[i]; }
+  int cursor() { return wa_objects()->sprite_cursor; }
+  // (x, y, digit) of entries [from, to).
+  struct digit_at {
+    int x, y, d;
+    bool operator==(const digit_at& o) const { return x == o.x && y == o.y && d == o.d; }
+  };
+  std::vector<digit_at> digits(int from, int to) {
+    std::vector<digit_at> out;
+    for (int i = from; i < to; ++i) out.push_back({entry(i).x, entry(i).y, pat(entry(i)) - 6});
+    return out;
+  }
+};
+
+void set_digits(int32_t* d, int n, long long value) {
+  for (int i = 0; i < n; ++i, value /= 10) d[i] = static_cast<int32_t>(value % 10);
+}
+
+TEST_F(SpriteBuild, DigitCountersSaturateBorrowAndFail) {
+  int32_t score[9];
+  set_digits(score, 9, 999999999);
+  digits_add(score, 9, 0, 1);
+  EXPECT_EQ(digits_value(score, 9), 999999999);
+
+  set_digits(score, 9, 199);
+  digits_add(score, 9, 0, 1);
+  EXPECT_EQ(digits_value(score, 9), 200);
+  digits_add(score, 9, 2, 9);
+  EXPECT_EQ(digits_value(score, 9), 1100);
+
+  int32_t t[3] = {0, 0, 1};  // 100
+  EXPECT_EQ(digits_dec(t, 1), 0);
+  EXPECT_EQ(t[2] * 100 + t[1] * 10 + t[0], 90);
+  int32_t z[3] = {0, 0, 0};
+  EXPECT_EQ(digits_dec(z, 0), -1);
+  EXPECT_EQ(z[0] + z[1] + z[2], 0);
+  EXPECT_EQ(digits_dec(t, 3), -1);
+
+  // 95 + 7 at the units and 1 at the tens: 112.
+  set_digits(score, 9, 95);
+  const int32_t list[] = {2, 0, 7, 1, 1};
+  digits_add_list(score, 9, list);
+  EXPECT_EQ(digits_value(score, 9), 112);
+  // A carry out of the top digit saturates.
+  int32_t p[3] = {0, 0, 9};
+  const int32_t top[] = {1, 2, 1};
+  digits_add_list(p, 3, top);
+  EXPECT_EQ(digits_value(p, 3), 999);
+}
+
+TEST_F(SpriteBuild, DrawNumberIsRightAlignedAndStopsAt128) {
+  draw_number(1205, 245, 120);
+  EXPECT_EQ(cursor(), 4);
+  EXPECT_EQ(digits(0, 4), (std::vector<digit_at>{{245, 120, 5}, {237, 120, 0}, {229, 120, 2}, {221, 120, 1}}));
+  EXPECT_EQ(pal(entry(0)), 5);
+  draw_number(0, 100, 50);
+  EXPECT_EQ(cursor(), 5);
+  EXPECT_EQ(digits(4, 5), (std::vector<digit_at>{{100, 50, 0}}));
+
+  wa_objects()->sprite_cursor = 126;
+  draw_number(12345, 200, 10);
+  EXPECT_EQ(cursor(), 128);
+  EXPECT_EQ(digits(126, 128), (std::vector<digit_at>{{200, 10, 5}, {192, 10, 4}}));
+}
+
+TEST_F(SpriteBuild, CursorRulesAt128And256) {
+  wa_objects()->sprite_cursor = 250;
+  EXPECT_EQ(sprite_take(6), &entry(250));
+  EXPECT_EQ(cursor(), 256);
+  wa_objects()->sprite_cursor = 250;
+  EXPECT_EQ(sprite_take(7), nullptr);
+  EXPECT_EQ(cursor(), 256);
+  EXPECT_EQ(sprite_take(1), nullptr);
+
+  wa_objects()->sprite_cursor = 127;
+  EXPECT_EQ(sprite_take_front(), &entry(127));
+  EXPECT_EQ(cursor(), 128);
+  EXPECT_EQ(sprite_take_front(), nullptr);
+  EXPECT_EQ(cursor(), 128);
+  EXPECT_NE(sprite_take(1), nullptr);  // blocks may go on past 128, unseen
+}
+
+TEST_F(SpriteBuild, HudPlacesDigitsAndMarks) {
+  score_status* sc = wa_score();
+  object_work* ow = wa_objects();
+  wa_objects()->player.base.alive = 1;
+  sc->left = 3;
+  sc->lv_blade = 2;
+  sc->lv_magic = 0;
+  sc->lv_charge = 5;
+  sc->mp = 0x4000;
+  set_digits(sc->socre, 9, 0);
+  set_digits(ow->timelimit, 3, 45);
+  set_digits(sc->point, 6, 1200);
+  ow->combo_lv = 2;
+  ow->combo_timer = 160;
+  wa_stage()->spawn_table[0].remaining = 7;
+  wa_stage()->spawn_table[1].remaining = 3;
+  pool_appear(ow->enemy_pool);
+  pool_appear(ow->enemy_pool);
+
+  draw_hud_status();
+  // Three lives at 40, 56, 72; the level markers; 12 enemies left at 188.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(entry(i).x, 40 + 16 * i);
+    EXPECT_EQ(entry(i).y, 257);
+    EXPECT_EQ(pat(entry(i)), 0);
+    EXPECT_EQ(pal(entry(i)), 7);
+  }
+  EXPECT_EQ(entry(3).x, 30);
+  EXPECT_EQ(entry(4).x, 64);
+  EXPECT_EQ(pal(entry(4)), 6);
+  EXPECT_EQ(entry(5).x, 119);
+  EXPECT_EQ(pal(entry(5)), 8);
+  EXPECT_EQ(entry(5).y, 19);
+  EXPECT_EQ(wa_video()->grp_scroll[3].x, 64);
+  EXPECT_EQ(digits(6, 8), (std::vector<digit_at>{{188, 32, 2}, {180, 32, 1}}));
+  EXPECT_EQ(cursor(), 8);
+
+  draw_hud_digits();
+  EXPECT_EQ(digits(8, 18), (std::vector<digit_at>{{256, 257, 3},
+                                                  {256, 16, 0},
+                                                  {133, 32, 4},
+                                                  {142, 32, 5},
+                                                  {184, 256, 1},
+                                                  {192, 256, 2},
+                                                  {200, 256, 0},
+                                                  {208, 256, 0},
+                                                  {80, 32, 2},
+                                                  {62, 32, -1}}));
+  EXPECT_EQ(pat(entry(17)), 5);  // the combo-timer indicator
+  EXPECT_EQ(cursor(), 18);
+}
+
+TEST_F(SpriteBuild, FullScoreFillsNineColumnsAndADownPlayerShowsNoLives) {
+  wa_score()->left = 4;
+  set_digits(wa_score()->socre, 9, 123456789);
+  draw_hud_digits();
+  EXPECT_EQ(digits(0, 1), (std::vector<digit_at>{{256, 257, 0}}));
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(entry(1 + i).x, 184 + 9 * i);
+    EXPECT_EQ(pat(entry(1 + i)) - 6, i + 1);
+  }
+}
+
+TEST_F(SpriteBuild, TooFewEntriesForTheLivesSkipsTheRestOfTheStatus) {
+  wa_score()->left = 5;
+  wa_score()->mp = 0;
+  wa_video()->grp_scroll[3].x = 7;
+  wa_objects()->sprite_cursor = 253;
+  draw_hud_status();
+  EXPECT_EQ(cursor(), 256);
+  EXPECT_EQ(wa_video()->grp_scroll[3].x, 7);
+  EXPECT_EQ(entry(253).attr, 0);
+}
+
+int draws = 0;
+void count_draw(void*) { ++draws; }
+
+TEST_F(SpriteBuild, ObjectsWithoutDrawAreSkippedAndOffscreenEnemiesGetAMarker) {
+  object_work* ow = wa_objects();
+  draws = 0;
+  subweapon* bomb = pool_appear(ow->subweapon_pool);  // made with no drawing
+  bomb->base.draw = nullptr;
+  pool_appear(ow->subweapon_pool)->base.draw = count_draw;
+  enemy* seen = pool_appear(ow->enemy_pool);
+  seen->base.draw = count_draw;
+  enemy* away = pool_appear(ow->enemy_pool);
+  away->base.draw = count_draw;
+  away->base.offscreen = 1;
+  away->base.cur.x = -50 * 256;
+  away->base.cur.y = 100 << 8;
+  ow->player.base.draw = count_draw;  // not alive: not drawn
+  ow->ring.base.alive = 1;
+  ow->ring.base.draw = count_draw;
+  draw_objects();
+  EXPECT_EQ(draws, 3);
+  EXPECT_EQ(cursor(), 1);
+  EXPECT_EQ(pat(entry(0)), 3);
+}
+
+TEST_F(SpriteBuild, FrameBuildByStateAndTheClearOfUnusedEntries) {
+  wa_score()->left = 0;
+  for (int i = 0; i < 256; ++i) entry(i) = {50, 60, 0x4000, 3, 0};
+  // Pause: the cursor entry at x 90 on the left choice.
+  wa_stage()->sub_state = 3;
+  wa_objects()->pause_choice = 1;
+  build_frame_sprites();
+  int c = cursor();
+  EXPECT_EQ(entry(c - 1).x, 90);
+  EXPECT_EQ(entry(c - 1).y, 152);
+  EXPECT_EQ(pat(entry(c - 1)), 5);
+  EXPECT_EQ(entry(c).x, 0);
+  EXPECT_EQ(entry(127).y, 0);
+  EXPECT_EQ(entry(127).attr, 0x4000);  // only positions are cleared
+  EXPECT_EQ(entry(128).x, 50);
+
+  // Section clear: the two bonuses and the 8-piece banner.
+  wa_objects()->sprite_cursor = 0;
+  wa_stage()->sub_state = 1;
+  wa_objects()->time_bonus = 30;
+  wa_objects()->hp_bonus = 5;
+  build_frame_sprites();
+  int banner = -1;
+  for (int i = 0; i < cursor(); ++i)
+    if (pat(entry(i)) == 27 && banner < 0) banner = i;
+  ASSERT_GE(banner, 0);
+  EXPECT_EQ(entry(banner).x, 201);
+  EXPECT_EQ(entry(banner + 1).y, 144);
+  EXPECT_EQ(entry(banner + 7).x, 242);
+  EXPECT_EQ(digits(banner - 3, banner), (std::vector<digit_at>{{245, 120, 0}, {237, 120, 3}, {245, 144, 5}}));
+
+  // With the cursor past 127 nothing is cleared.
+  for (int i = 0; i < 256; ++i) entry(i) = {50, 60, 0x4000, 3, 0};
+  wa_objects()->sprite_cursor = 130;
+  wa_stage()->sub_state = 0;
+  build_frame_sprites();
+  EXPECT_EQ(entry(20).x, 50);
+  EXPECT_EQ(entry(127).x, 50);
+}
+
+TEST_F(SpriteBuild, LateFrameMarkOnlyUnderTheOptionAfterALateFrame) {
+  wa_stage()->player_screen_x = 100 << 8;
+  wa_stage()->player_screen_y = 120 << 8;
+  struct {
+    int32_t option, late, frame_count;
+    int want_pattern;  // -1: no mark
+  } cases[] = {{1, 1, 8, 68}, {1, 1, 7, 67}, {1, 0, 8, -1}, {0, 1, 8, -1}};
+  for (const auto& c : cases) {
+    g_launch_options.show_late_frame = c.option;
+    frame_late = c.late;
+    wa_score()->frame_count = c.frame_count;
+    wa_objects()->sprite_cursor = 0;
+    draw_hud_status();
+    if (c.want_pattern < 0) {
+      EXPECT_EQ(cursor(), 4);  // the three markers and the one-digit count
+      EXPECT_EQ(entry(0).x, 24);
+      continue;
+    }
+    EXPECT_EQ(cursor(), 5);
+    EXPECT_EQ(entry(0).x, 94);
+    EXPECT_EQ(entry(0).y, 106);
+    EXPECT_EQ(pat(entry(0)), c.want_pattern);
+    EXPECT_EQ(pal(entry(0)), 7);
+  }
+  frame_late = 0;
+}
+
+}  // namespace
