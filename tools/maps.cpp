@@ -111,13 +111,30 @@ void rock_outside(StageMap& m, const StageLayout& s) {
 // Deepest cell row whose floor keeps a standing player inside y2.
 int deepest_row(int y2) { return (y2 + 1) / 8; }
 
-// Stages that run to the right (1, 2, 6) or to the left (3) along one ground.
-StageMap horizontal(const StageLayout& s, int g) {
+// Rows of air over the ground under a rock ceiling.
+constexpr int kSkyRows = 32;
+
+// The ground row of section k. A section begins only when the whole view
+// lies inside its camera area; when the scroll into it may take the camera
+// lower than that area's bottom y2, the camera, which keeps a standing player
+// 170 pixels below its top, must be brought up by the ground: the player's
+// feet (24 pixels under its position) at least 85 + 24 pixels above y2, with
+// a row to spare (and a step up that a short jump still clears).
+int ground_row(const StageLayout& s, int k, int g) {
+  const int y2 = s.sections[k].camera.y2;
+  if (k == 0 || s.sections[k - 1].clear.y2 <= y2) return g;
+  return std::min(g, (y2 - 61) / 8 - 1);
+}
+
+// Stages that run to the right (1, 2, 6) or to the left (3) along one ground,
+// raised in sections whose camera area ends higher up.
+StageMap horizontal(const StageLayout& s, int g0) {
   StageMap m(s.width, s.height);
-  ground(m, 0, s.width - 1, g, s.height - 1);  // also between camera areas
+  ground(m, 0, s.width - 1, g0, s.height - 1);  // also between camera areas
   for (int k = 0; k < s.section_count; ++k) {
     const Section& sec = s.sections[k];
     int c0 = sec.camera.x1 / 8, c1 = sec.camera.x2 / 8;
+    const int g = ground_row(s, k, g0);
     int deep = deepest_row(sec.camera.y2) - 1;
     if (sec.kind == 5) {
       // A flat arena, walled at its far end: at the map's end, or just left
@@ -130,6 +147,10 @@ StageMap horizontal(const StageLayout& s, int g) {
     int door_col = sec.kind == 4 ? c1 - 20 : c0 + 10;
     if (k == 0) door_col = sec.kind == 4 ? s.start_x / 8 - 12 : s.start_x / 8 + 8;
     course(m, c0, c1, g, deep, s.height - 1, k + s.number, door_col);
+    // Enemies are placed only where no solid cell lies, flyers up to some
+    // 600 pixels over the area's top: where the sky is taller than two
+    // screens, a rock ceiling keeps them within a jump of the ground.
+    if (g * 8 - sec.camera.y1 > 512) m.fill(c0, 0, c1, g - kSkyRows - 1, Tile::Rock);
   }
   rock_outside(m, s);
   return m;
@@ -175,6 +196,12 @@ StageMap stage4(const StageLayout& s) {
     m.fill(s.width - 13, row, s.width - 2, row, Tile::Platform);
     door(m, s.width - 6, row);
   }
+  // A floor across the bottom row of sections 2..4: walkers that step off a
+  // lane would otherwise fall out of their section, where nothing reaches them.
+  for (int k = 1; k < 4; ++k) {
+    const int row = s.sections[k].camera.y2 / 8;
+    m.fill(1, row, s.width - 2, row, Tile::Platform);
+  }
   m.fill(1, 92, s.width - 2, 92, Tile::Platform);
   return m;
 }
@@ -205,6 +232,13 @@ StageMap stage5(const StageLayout& s) {
   door(m, 8, 220);
   tower(m, 0, 63, 220, 34, 2);
   m.fill(0, 28, 63, 28, Tile::Platform);
+  // Solid floors near the bottoms of sections 7 and 8, so that enemies that
+  // drop through floors stay in sight; the way up is a short jump-through
+  // floor over a platform of the climb.
+  for (int r : {28, 124}) {
+    m.fill(0, r, 63, r, Tile::GroundTop);
+    m.fill(10, r, 11, r, Tile::Platform);
+  }
   // Section 8: to the right along row 28; section 9: the boss arena below.
   ground(m, 64, 127, 28, 31);
   door(m, 80, 28);
@@ -222,7 +256,15 @@ StageMap build_stage_map(const StageLayout& s) {
   switch (s.number) {
     case 1: return horizontal(s, 60);
     case 2: return horizontal(s, 88);
-    case 3: return horizontal(s, 67);
+    case 3: {
+      // The boss drops in to stand at y 640 (its feet on row 83): its arena
+      // floor lies lower than the course.
+      StageMap m = horizontal(s, 67);
+      const Area& arena = s.sections[s.section_count - 1].camera;
+      m.fill(arena.x1 / 8, 67, arena.x2 / 8, 82, Tile::Air);
+      ground(m, arena.x1 / 8, arena.x2 / 8, 83, s.height - 1);
+      return m;
+    }
     case 4: return stage4(s);
     case 5: return stage5(s);
     default: return horizontal(s, 58);

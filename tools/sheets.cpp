@@ -625,6 +625,9 @@ Image frame_picture(int page) {
       centred(img, 128, 256 + 96, "PAUSE", kYellow, 2);
       img.text_shadow(92, 256 + 140, "QUIT", kWhite);
       img.text_shadow(154, 256 + 140, "PLAY", kWhite);
+      // See-through where the pause cursor sprite goes (pages are in front).
+      img.fill_rect(74, 256 + 136, 16, 16, kClear);
+      img.fill_rect(136, 256 + 136, 16, 16, kClear);
       panel(img, 256, 256, 256, 256, 6);
       centred(img, 384, 256 + 40, "STAGE 1", kYellow, 2);
       centred(img, 384, 256 + 100, "PRESS A", kWhite, 2);
@@ -642,6 +645,10 @@ Image frame_picture(int page) {
       centred(img, 128, 256 + 60, "CONTINUE?", kYellow, 2);
       img.text_shadow(92, 256 + 107, "YES", kWhite);
       img.text_shadow(153, 256 + 107, "NO", kWhite);
+      // See-through where the countdown digit and the choice cursor go.
+      img.fill_rect(124, 256 + 86, 16, 16, kClear);
+      img.fill_rect(74, 256 + 103, 16, 16, kClear);
+      img.fill_rect(135, 256 + 103, 16, 16, kClear);
       shutter(256, 256, 256, 256, nullptr);
       centred(img, 384, 256 + 110, "GAME OVER", kRed, 3);
       break;

@@ -21,12 +21,7 @@ bool outside_section(const motion& m) {
 // Steps 1 to 3 of the move: motion, map move, prev := motion, frames += 1.
 void bullet_move(enemy_bullet* b) {
   object_base& o = b->base;
-  o.cur.vx += o.cur.ax;
-  o.cur.vy += o.cur.ay;
-  o.cur.x += o.cur.vx;
-  o.cur.y += o.cur.vy;
-  o.cur.px = o.cur.x >> 8;
-  o.cur.py = o.cur.y >> 8;
+  motion_step(o.cur);
   if (o.map_move) o.map_move(&o, 0, &o.map_hit);
   o.prev = o.cur;
   o.frames += 1;

@@ -27,9 +27,6 @@ void boss_face_player(enemy* e);
 // One transfer from the boss bank.
 void boss_transfer(int32_t first, int32_t target, int32_t count);
 
-// The first set-up steps: boxes, the spot search whose result is dropped,
-// alive 1, motion 0, the start point (pixels) and prev := motion.
-void boss_setup_place(enemy* e, const box4& box, int32_t px, int32_t py);
 // The boss-bank palette transfer of the types with their own set-up.
 void boss_setup_palette();
 

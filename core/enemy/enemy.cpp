@@ -48,25 +48,6 @@ void take_routines(enemy* e, int32_t routine_type) {
   e->fire = cb->fire;
 }
 
-void boss_music() {
-  if (wa_settings()->no_sound != 0) return;
-  int32_t track = wa_sound()->bgm_index[BGM_BOSS];
-  if (track == BGM_TRACK_NONE) return;
-  sound_stop_all_bgm();
-  sound_play_bgm(track);
-}
-
-// Position := (px, py) in pixels, everything else of the motion 0.
-void put_boss_at(enemy* e, int32_t px, int32_t py) {
-  motion m{};
-  m.px = px;
-  m.py = py;
-  m.x = px * 256;
-  m.y = py * 256;
-  e->base.cur = m;
-  e->base.prev = m;
-}
-
 void appearance_burst(const enemy* e) {
   int32_t x = e->base.cur.x, y = e->base.cur.y;
   for (int32_t i = 0; i < 4; ++i) {
@@ -220,18 +201,16 @@ void appear_enemy(int32_t slot, int32_t type, int32_t param, int32_t group) {
 
   switch (type) {
     case 17:
-      spot_place(e, box4{-32, -48, 31, 47});
-      put_boss_at(e, 4862, 352);
+      boss_setup_place(e, box4{-32, -48, 31, 47}, 4862, 352);
       e->base.facing = 0;
       e->base.update = update_boss_type17;
       e->base.draw = draw_boss_type17;
       e->base.map_move = move_fall_floor;
       e->base.hit = on_damage_boss;
-      boss_music();
+      boss_play_music();
       break;
     case 18:
-      spot_place(e, box4{-40, -50, 39, 49});
-      put_boss_at(e, ow->player.base.cur.px + 128, 608);
+      boss_setup_place(e, box4{-40, -50, 39, 49}, ow->player.base.cur.px + 128, 608);
       e->base.facing = 4;
       e->base.update = update_boss_type18;
       e->base.draw = draw_boss_type18;
@@ -239,7 +218,7 @@ void appear_enemy(int32_t slot, int32_t type, int32_t param, int32_t group) {
       e->fire = fire_boss_type18;
       e->base.hit = on_damage_boss;
       stack_transfer_sp(wa_stage()->boss_bank, 224, 62, 2);
-      boss_music();
+      boss_play_music();
       appearance_burst(e);
       break;
     case 19:

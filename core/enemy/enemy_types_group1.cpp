@@ -16,7 +16,6 @@ const int32_t type8_patterns[6] = {152, 152, 168, 152, 168, 156};
 const int32_t type12_patterns[6] = {144, 144, 144, 144, 176, 176};
 const int32_t type13_patterns[6] = {185, 185, 153, 185, 185, 185};
 
-int32_t iabs(int32_t v) { return v < 0 ? -v : v; }
 
 // Types 1 and 2: a hop whenever landed, and every 64 frames a stop or, one
 // time in four, a slow walk.
@@ -196,15 +195,7 @@ int32_t enemy_type12_update(void* self) {
     return 0;
   }
   motion& m = e->base.cur;
-  if ((e->base.frames & 127) == 0) {
-    if (rand_next() & 1) {
-      m.vx = 64;
-      e->base.facing = 6;
-    } else {
-      m.vx = -64;
-      e->base.facing = 4;
-    }
-  }
+  random_turn(e);
   if ((e->base.frames & 63) == 0 && landed(e)) {
     const int32_t r = rand_next();
     e->base.alive = 1;

@@ -20,7 +20,6 @@ const int32_t type11_patterns[6] = {160, 160, 160, 144, 160, 160};
 const int32_t type14_patterns[6] = {185, 185, 153, 185, 185, 185};
 const int32_t type16_patterns[6] = {185, 185, 153, 185, 144, 176};
 
-int32_t iabs(int32_t v) { return v < 0 ? -v : v; }
 int32_t side(const enemy* e) { return e->base.facing == 4 ? -1 : 1; }
 
 // Walks between the section's left and right bounds (pixels, less the margin).
@@ -93,15 +92,7 @@ int32_t enemy_type3_update(void* self) {
     return 0;
   }
   motion& m = e->base.cur;
-  if ((e->base.frames & 127) == 0) {
-    if (rand_next() & 1) {
-      m.vx = 64;
-      e->base.facing = 6;
-    } else {
-      m.vx = -64;
-      e->base.facing = 4;
-    }
-  }
+  random_turn(e);
   physics_step(m, 24);
   map_move(e, 0);
   finish(e);

@@ -79,11 +79,7 @@ int32_t point_spark_update(void* self) {
 int32_t runner_update(void* self) {
   effect* e = as_effect(self);
   object_base& b = e->base;
-  b.cur.ay = 96;
-  motion_step(b.cur);
-  if (b.map_move) b.map_move(&b, 0, &b.map_hit);
-  stop_at_fall_limit(&b);
-  b.prev = b.cur;
+  fall_step(&b);
   b.frames += 1;
   if (b.map_hit.floor && e->param == 0) {
     e->param = 1;
@@ -309,12 +305,16 @@ void stop_at_fall_limit(object_base* b) {
   }
 }
 
-void creature_hop_step(object_base* b) {
+void fall_step(object_base* b) {
   b->cur.ay = 96;
   motion_step(b->cur);
   if (b->map_move) b->map_move(b, 0, &b->map_hit);
   stop_at_fall_limit(b);
   b->prev = b->cur;
+}
+
+void creature_hop_step(object_base* b) {
+  fall_step(b);
   b->frames += 1;
   if (b->map_hit.floor) {
     int32_t r = rand_next();

@@ -7,6 +7,12 @@
 // The new effect, or none when the pool is full or the kind is outside 0 to 12.
 effect* appear_esp_vec(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy);
 
+// The pixel position from the position.
+inline void recompute_pixels(motion& m) {
+  m.px = m.x >> 8;
+  m.py = m.y >> 8;
+}
+
 // One step of a motion: velocity += acceleration, position += velocity,
 // pixel position from the position.
 inline void motion_step(motion& m) {
@@ -14,12 +20,13 @@ inline void motion_step(motion& m) {
   m.vy += m.ay;
   m.x += m.vx;
   m.y += m.vy;
-  m.px = m.x >> 8;
-  m.py = m.y >> 8;
+  recompute_pixels(m);
 }
 
 // A fall below the map stops at map_fall_limit_y() with vy := 0.
 void stop_at_fall_limit(object_base* b);
+// A step under gravity 96: motion step, map move, that stop, prev := motion.
+void fall_step(object_base* b);
 
 // The hopping creature's step and sprite, shared by effect kind 12 and
 // bullet kind 15 (they touch only `base`).

@@ -67,11 +67,7 @@ int32_t item_update(void* self) {
   item* it = as_item(self);
   object_base& b = it->base;
   if (b.map_hit.floor == 0) {
-    b.cur.ay = 96;
-    motion_step(b.cur);
-    if (b.map_move) b.map_move(&b, 0, &b.map_hit);
-    stop_at_fall_limit(&b);
-    b.prev = b.cur;
+    fall_step(&b);
   }
   b.frames += 1;
   grid_entry_item(&b);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/fx/effect.h"
 #include "core/fx/explosion.h"
 #include "core/player/player.h"
 #include "core/stage/pools.h"
@@ -10,15 +11,6 @@
 #include "core/stage/sprite_table.h"
 #include "host/corelog.h"
 #include "host/transfer.h"
-
-namespace {
-
-void recompute_pixels(motion& m) {
-  m.px = m.x >> 8;
-  m.py = m.y >> 8;
-}
-
-}  // namespace
 
 void start_blade() {
   object_work* ow = wa_objects();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/fx/effect.h"
 #include "core/player/collision.h"
 #include "core/player/map_collision.h"
 #include "core/scenes/pause.h"
@@ -22,15 +23,19 @@ void set_body_hit_box(object_base& b) {
   b.hit_box.x2 = 10;
 }
 
-// vx += ax, vy += ay, position += velocity, pixels recomputed.
-void integrate(object_base& b) {
-  motion& m = b.cur;
-  m.vx += m.ax;
-  m.vy += m.ay;
-  m.x += m.vx;
-  m.y += m.vy;
-  m.px = m.x >> 8;
-  m.py = m.y >> 8;
+// One axis of the dash: the speed towards the held direction (the plus one
+// winning), braked by 120 a frame; 0 when neither is held.
+void dash_axis(int32_t pad, int32_t minus_bit, int32_t plus_bit, int32_t speed, int32_t& v, int32_t& a) {
+  v = 0;
+  a = 0;
+  if (pad & minus_bit) {
+    v = -speed;
+    a = 120;
+  }
+  if (pad & plus_bit) {
+    v = speed;
+    a = -120;
+  }
 }
 
 void map_move(object_base& b, int32_t flag) {
@@ -42,7 +47,7 @@ void knocked_step(player_record* p) {
   object_base& b = p->base;
   set_body_hit_box(b);
   b.cur.ay = 96;
-  integrate(b);
+  motion_step(b.cur);
   if (b.alive == JIKI_DOWN) {
     // invincible is set before the move so that nothing hits a downed player
     p->invincible = 10;
@@ -156,7 +161,7 @@ void state_step(player_record* p) {
         b.hit_box.x2 = 48;
       }
       jiki_pose_transfer(p);
-      integrate(b);
+      motion_step(b.cur);
       map_move(b, 1);
       if (b.map_hit.ceiling != 0 || b.map_hit.floor != 0) b.cur.ay = 0;
       if (b.map_hit.wall_left != 0 || b.map_hit.wall_right != 0) b.cur.ax = 0;
@@ -209,26 +214,8 @@ void jiki_charge(player_record* p) {
     sc->mp -= MP_DASH;
     const int32_t pad = wa_video()->pad_bits;
     motion& m = b.cur;
-    m.vx = 0;
-    m.ax = 0;
-    if (pad & PAD_LEFT) {
-      m.vx = -2816;
-      m.ax = 120;
-    }
-    if (pad & PAD_RIGHT) {
-      m.vx = 2816;
-      m.ax = -120;
-    }
-    m.vy = 0;
-    m.ay = 0;
-    if (pad & PAD_UP) {
-      m.vy = -3072;
-      m.ay = 120;
-    }
-    if (pad & PAD_DOWN) {
-      m.vy = 3072;
-      m.ay = -120;
-    }
+    dash_axis(pad, PAD_LEFT, PAD_RIGHT, 2816, m.vx, m.ax);
+    dash_axis(pad, PAD_UP, PAD_DOWN, 3072, m.vy, m.ay);
     b.alive = JIKI_DASH;
     if (wa_settings()->xvi_mode) {
       for (motion& t : p->trail) {

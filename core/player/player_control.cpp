@@ -193,12 +193,7 @@ void jiki_control(player_record* p) {
   jiki_pose_transfer(p);
 
   m.ay = gravity;
-  m.vx += m.ax;
-  m.vy += m.ay;
-  m.x += m.vx;
-  m.y += m.vy;
-  m.px = m.x >> 8;
-  m.py = m.y >> 8;
+  motion_step(m);
   if (b.map_move) b.map_move(&b, pass_through, &b.map_hit);
   b.prev = b.cur;
   b.frames += 1;

@@ -35,11 +35,6 @@ void set_formation(ring_record* r, const formation& f) {
   }
 }
 
-void recompute_pixels(motion& m) {
-  m.px = m.x >> 8;
-  m.py = m.y >> 8;
-}
-
 void update_pieces(ring_record* r) {
   const bool sparks = wa_settings()->xvi_mode && (r->base.alive == RING_RELEASED || r->base.alive == RING_RETURN);
   for (ring_piece& pc : r->pieces) {

@@ -1,5 +1,6 @@
 #include "core/scenes/intermission.h"
 
+#include "core/scenes/scene_scroll.h"
 #include "core/stage/sound_rules.h"
 #include "core/stage/sprite_build.h"
 #include "host/endframe.h"
@@ -39,16 +40,6 @@ int32_t move_towards(int32_t from, int32_t to, int32_t speed) {
   if (from < to) return (to - from > speed) ? from + speed : to;
   if (from > to) return (from - to > speed) ? from - speed : to;
   return from;
-}
-
-void set_scroll(scroll_pos& s, int32_t x, int32_t y) {
-  s.x = static_cast<uint16_t>(x);
-  s.y = static_cast<uint16_t>(y);
-}
-
-void slide_page0() {
-  const int32_t slide = wa_stage()->slide;
-  set_scroll(wa_video()->grp_scroll[0], slide, slide >= 256 ? 256 : 0);
 }
 
 bool quit() { return wa_score()->quit == 1; }

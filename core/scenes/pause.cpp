@@ -1,5 +1,6 @@
 #include "core/scenes/pause.h"
 
+#include "core/scenes/scene_scroll.h"
 #include "core/stage/sound_rules.h"
 #include "core/stage/sprite_build.h"
 #include "core/stage/sprite_table.h"
@@ -9,17 +10,6 @@
 int32_t continue_choice = 1;
 
 namespace {
-
-void set_scroll(scroll_pos& s, int32_t x, int32_t y) {
-  s.x = static_cast<uint16_t>(x);
-  s.y = static_cast<uint16_t>(y);
-}
-
-// Graphic page 0 follows `slide`: y 256 from half way on.
-void slide_page0() {
-  const int32_t slide = wa_stage()->slide;
-  set_scroll(wa_video()->grp_scroll[0], slide, slide >= 256 ? 256 : 0);
-}
 
 void put_one(int32_t x, int32_t y, int32_t offset) {
   if (sprite_entry* e = sprite_take(1)) sprite_put(e, x, y, wa_stage()->sprite_base + offset, 5, 0, 0);

@@ -1,5 +1,6 @@
 #include "core/scenes/shop.h"
 
+#include "core/scenes/scene_scroll.h"
 #include "core/stage/object_move.h"
 #include "core/stage/sound_rules.h"
 #include "core/stage/sprite_build.h"
@@ -52,11 +53,6 @@ int32_t* box_value(int32_t b) {
 bool limit_reached(int32_t b) {
   if (b == 5) return false;
   return *box_value(b) >= (b == 4 ? 9 : 5);
-}
-
-void set_scroll(scroll_pos& s, int32_t x, int32_t y) {
-  s.x = static_cast<uint16_t>(x);
-  s.y = static_cast<uint16_t>(y);
 }
 
 void put_block(int32_t n, const int32_t (*xy_pat)[3]) {
@@ -196,12 +192,11 @@ void shop_menu() {
 }
 
 int32_t draw_shop(int32_t step) {
-  const stage_context* ctx = wa_stage();
   object_work* ow = wa_objects();
   const score_status* sc = wa_score();
   video_regs* v = wa_video();
 
-  set_scroll(v->grp_scroll[0], ctx->slide, ctx->slide >= 256 ? 256 : 0);
+  slide_page0();
   ow->sprite_cursor = 0;
   draw_hud_status();
   draw_hud_digits();

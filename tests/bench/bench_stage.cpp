@@ -8,6 +8,13 @@
 #include <cstring>
 #include <string>
 
+#include "core/enemy/enemy.h"
+#include "core/enemy/enemy_bullet.h"
+#include "core/fx/effect.h"
+#include "core/fx/explosion.h"
+#include "core/fx/item.h"
+#include "core/player/blade.h"
+#include "core/stage/pools.h"
 #include "core/stage/sprite_build.h"
 #include "core/stage/stage_loop.h"
 #include "core/stage/stage_setup.h"
@@ -100,10 +107,26 @@ struct StageOne {
   }
 };
 
-void BM_StageFrame(benchmark::State& state) {
+StageOne& stage_one() {
   static StageOne stage;
-  stage.restart();
+  return stage;
+}
+
+// One frame of the stage loop in play, as the benchmarks time it.
+void play_frame() {
   object_work* ow = wa_objects();
+  ow->sprite_cursor = 0;
+  stage_frame();
+  build_frame_sprites();
+  end_frame();
+  ow->stage_count += 1;
+  wa_score()->frame_count += 1;
+  benchmark::DoNotOptimize(ow->sprite_cursor);
+}
+
+void BM_StageFrame(benchmark::State& state) {
+  StageOne& stage = stage_one();
+  stage.restart();
   int frames = 0;
   for (auto _ : state) {
     // A fresh start now and then, so the run stays in play.
@@ -112,15 +135,58 @@ void BM_StageFrame(benchmark::State& state) {
       stage.restart();
       state.ResumeTiming();
     }
-    ow->sprite_cursor = 0;
-    stage_frame();
-    build_frame_sprites();
-    end_frame();
-    ow->stage_count += 1;
-    wa_score()->frame_count += 1;
-    benchmark::DoNotOptimize(ow->sprite_cursor);
+    play_frame();
   }
 }
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMicrosecond);
+
+// Fills every pool that has room: enemies of every ordinary type and the
+// stage's boss, bullets of every enemy kind, explosions, effects, coins and
+// waves around the player.
+void fill_pools() {
+  object_work* ow = wa_objects();
+  const int32_t px = ow->player.base.cur.x, py = ow->player.base.cur.y;
+  static int32_t next_type = 1;
+  for (int32_t slot; (slot = pool_pop_slot(ow->enemy_pool)) >= 0;) {
+    bool boss_alive = false;
+    for (enemy* e = ow->enemy_pool.head; e; e = e->next) boss_alive |= e->type == 17;
+    const int32_t type = boss_alive ? next_type : 17;
+    appear_enemy(slot, type, 0, -1);
+    if (type != 17) next_type = next_type % 16 + 1;
+    if (!ow->enemy_pool.records[slot].base.alive) break;  // no spot: try next frame
+  }
+  static const int32_t kBulletKinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15};
+  for (int32_t i = 0; ow->bullet_pool.top >= 0; ++i)
+    appear_enemy_bullet(kBulletKinds[i % 12], px + (i - 8) * 2048, py - 4096, 64 * (i - 8), -128);
+  for (int32_t i = 0; ow->explosion_pool.top >= 0; ++i) appear_exp(i % 3, px + i * 1024, py - 8192, 256);
+  for (int32_t i = 0; ow->effect_pool.top >= 0; ++i) {
+    if (!appear_esp_vec(i % 10, px + i * 1024, py - 6144, 64, -64)) break;
+  }
+  for (int32_t i = 0; ow->item_pool.top >= 0; ++i) appear_item(i & 1, px + (i - 16) * 1024, py - 4096, 0, -512);
+  for (int32_t i = 0; ow->subweapon_pool.top >= 0; ++i) appear_subeweapon(1 + (i & 1), px, py, i & 1 ? 1024 : -1024, 0);
+}
+
+// The same frame with every object pool full (and topped up between frames).
+void BM_StageFrameFullPools(benchmark::State& state) {
+  StageOne& stage = stage_one();
+  stage.restart();
+  object_work* ow = wa_objects();
+  int frames = 0;
+  double used = 0, room = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (++frames % 2000 == 0 || wa_stage()->result != 0 || wa_stage()->main_state != 0) stage.restart();
+    ow->player.invincible = 1000;
+    fill_pools();
+    used += (16 - 1 - ow->enemy_pool.top) + (16 - 1 - ow->bullet_pool.top) + (16 - 1 - ow->explosion_pool.top) +
+            (16 - 1 - ow->effect_pool.top) + (32 - 1 - ow->item_pool.top) + (8 - 1 - ow->subweapon_pool.top);
+    room += 16 * 4 + 32 + 8;
+    state.ResumeTiming();
+    play_frame();
+  }
+  state.counters["fill"] = room > 0 ? used / room : 0;
+}
+// (fill: the share of all pool slots in use at the start of a frame)
+BENCHMARK(BM_StageFrameFullPools)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

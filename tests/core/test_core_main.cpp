@@ -29,7 +29,7 @@ class CoreMain : public ::testing::Test {
     std::memset(static_cast<void*>(&g_records), 0, sizeof g_records);
     std::memset(&g_launch_options, 0, sizeof g_launch_options);
     g_launch_options.start_stage = 1;
-    wa_score()->quit = 1;  // the placeholder stage returns at once
+    wa_score()->quit = 1;  // every stage loop ends after its first frame
   }
   void TearDown() override {
     close_nimb_log();

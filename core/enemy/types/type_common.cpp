@@ -59,6 +59,13 @@ void finish(enemy* e) {
 
 void register_enemy(enemy* e) { grid_entry_enemy(&e->base); }
 
+void random_turn(enemy* e) {
+  if ((e->base.frames & 127) != 0) return;
+  const bool right = (rand_next() & 1) != 0;
+  e->base.cur.vx = right ? 64 : -64;
+  e->base.facing = right ? 6 : 4;
+}
+
 bool offscreen_fall(enemy* e) {
   if (!e->base.offscreen) return false;
   if (e->base.map_hit.floor != 0) return true;

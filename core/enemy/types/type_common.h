@@ -9,6 +9,7 @@ namespace enemy_types {
 enum { SHOT_ZERO = 0, SHOT_BELOW_3 = 1 };
 
 inline enemy* as_enemy(void* self) { return static_cast<enemy*>(self); }
+inline int32_t iabs(int32_t v) { return v < 0 ? -v : v; }
 
 // Game level 0 to 3 and stage 1 to 6, clamped so that table reads stay inside.
 int32_t level();
@@ -43,6 +44,8 @@ bool offscreen_fall(enemy* e);
 void shot_test(enemy* e, int32_t type, int32_t rule);
 
 inline void turn_around(enemy* e) { e->base.facing = e->base.facing == 4 ? 6 : 4; }
+// Every 128 frames one random draw sets it walking right or left at 64.
+void random_turn(enemy* e);
 
 // The bullet, or none when the pool refused it.
 enemy_bullet* fire_bullet(const enemy* e, int32_t kind, int32_t vx, int32_t vy);

@@ -28,20 +28,11 @@ class BossTest : public stagetest::StageTest {
   void SetUp() override {
     stagetest::StageTest::SetUp();
     if (HasFatalFailure()) return;
-    game_settings* gs = wa_settings();
-    gs->max_sp_transfer_sets = 12;
-    gs->max_pal_transfer_sets = 8;
-    gs->no_sound = 1;
-    gs->game_level = 2;
-    video_regs* v = wa_video();
-    v->sp_transfer_queue = sp_queue_;
-    v->pal_transfer_queue = pal_queue_;
+    quiet_stage();
     stage_context* sc = wa_stage();
-    sc->stage = 1;
     sc->alt_sprite_base = 144;
     sc->boss_bank = BANK;
     set_player(2000, 300);
-    build_angle_tables();
   }
   void TearDown() override {
     arena_.reset();
@@ -161,8 +152,6 @@ class BossTest : public stagetest::StageTest {
   static int32_t draw_at(int32_t index) { return rand_table[index & 511]; }
 
  private:
-  transfer_set sp_queue_[SP_TRANSFER_CAPACITY] = {};
-  transfer_set pal_queue_[PAL_TRANSFER_CAPACITY] = {};
   std::unique_ptr<map_fixture::AttrMap> arena_;
 };
 

@@ -17,7 +17,7 @@
 #include "host/corelog.h"
 #include "records/records.h"
 #include "tests/core/player/map_fixture.h"
-#include "tests/host/scratch_test.h"
+#include "tests/core/stage/stage_fixture.h"
 
 namespace enemytest {
 
@@ -43,12 +43,7 @@ void expect_pool_sound(const object_pool<T, N>& pool, const char* name) {
   EXPECT_EQ(static_cast<int>(seen.size()), N) << name << ": free + active = capacity";
 }
 
-template <typename T, int N>
-int active_count(const object_pool<T, N>& pool) {
-  int n = 0;
-  for (const T* r = pool.head; r && n <= N; r = r->next) ++n;
-  return n;
-}
+using stagetest::active_count;
 
 // The active effects of one kind, newest first.
 inline std::vector<effect*> effects_of(int kind) {
@@ -70,21 +65,15 @@ inline void reset_pools() {
   init_object_pools();
 }
 
-class EnemyTest : public e2e::ScratchFolderTest {
+class EnemyTest : public stagetest::StageTest {
  protected:
-  EnemyTest() : e2e::ScratchFolderTest("enemy_", true) {}
+  EnemyTest() : stagetest::StageTest("enemy_") {}
 
   void SetUp() override {
-    e2e::ScratchFolderTest::SetUp();
+    stagetest::StageTest::SetUp();
     if (HasFatalFailure()) return;
-    std::memset(static_cast<void*>(&g_records), 0, sizeof g_records);
-    std::memset(&g_launch_options, 0, sizeof g_launch_options);
-    core_log_reset_once_flags();
-    rand_index = 0;
-    init_object_pools();
     stage_context* sc = wa_stage();
     sc->stage = 1;
-    sc->sprite_base = 64;
     sc->boss_bank = 3;
     wa_settings()->game_level = 2;
     wa_settings()->max_sp_transfer_sets = 12;
@@ -104,8 +93,7 @@ class EnemyTest : public e2e::ScratchFolderTest {
     expect_pool_sound(ow->item_pool, "item pool");
     expect_pool_sound(ow->effect_pool, "effect pool");
     map_.reset();
-    std::memset(static_cast<void*>(&g_records), 0, sizeof g_records);
-    e2e::ScratchFolderTest::TearDown();
+    stagetest::StageTest::TearDown();
   }
 
   // The last sound effect played (-1 for none since the last call).
@@ -115,15 +103,8 @@ class EnemyTest : public e2e::ScratchFolderTest {
     wa_sound()->se_priority = 0;
     return w >= 100 ? w - 100 : -1;
   }
-  static int count_of(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-  }
-  // Sprite entry fields: pattern relative to sprite_base, palette block,
-  // top-left corner on the screen.
-  static int pat(const sprite_entry& e) { return ((e.attr >> 8) & 0xFF) - wa_stage()->sprite_base; }
-  static int pal(const sprite_entry& e) { return (e.attr >> 4) & 0xF; }
+  // Sprite entry fields (pat and pal come from the stage fixture): mirror
+  // bits, top-left corner on the screen.
   static int hflip(const sprite_entry& e) { return (e.attr >> 1) & 1; }
   static int vflip(const sprite_entry& e) { return e.attr & 1; }
   static int left(const sprite_entry& e) { return e.x - 16; }
@@ -139,7 +120,6 @@ class EnemyTest : public e2e::ScratchFolderTest {
     return &wa_objects()->enemy_pool.records[slot];
   }
 
-  transfer_set queue_[SP_TRANSFER_CAPACITY] = {};
   std::unique_ptr<map_fixture::AttrMap> map_;
 };
 

@@ -57,6 +57,16 @@ class TypeTest : public enemytest::EnemyTest {
     place_player(128, 200, 4);
   }
 
+  // What a step left: speed, facing, state and the flag of the last map move.
+  static void expect_step(const enemy* e, int32_t vx, int32_t facing, int32_t vy, int32_t alive, int32_t flag) {
+    EXPECT_EQ(e->base.cur.vx, vx);
+    EXPECT_EQ(e->base.facing, facing);
+    EXPECT_EQ(e->base.cur.vy, vy);
+    EXPECT_EQ(e->base.alive, alive);
+    ASSERT_FALSE(g_ground.flags.empty());
+    EXPECT_EQ(g_ground.flags.back(), flag);
+  }
+
   // The player at pixel (px, py), facing 4 or 6, with its own map box.
   static void place_player(int32_t px, int32_t py, int32_t facing) {
     object_base& p = wa_objects()->player.base;

@@ -174,12 +174,7 @@ TEST_F(EnemyTypesGroup1, Type7ChaseDecisions) {
     e->base.map_hit.floor = c.landed;
     rand_index = 1;
     run(e, 1);
-    EXPECT_EQ(e->base.cur.vx, c.vx);
-    EXPECT_EQ(e->base.facing, c.facing);
-    EXPECT_EQ(e->base.cur.vy, c.vy);
-    EXPECT_EQ(e->base.alive, c.alive);
-    ASSERT_FALSE(g_ground.flags.empty());
-    EXPECT_EQ(g_ground.flags.back(), c.flag);
+    expect_step(e, c.vx, c.facing, c.vy, c.alive, c.flag);
     EXPECT_EQ(rand_index, 2);  // the shot test only
     stack_push(e);
   }
@@ -277,11 +272,7 @@ TEST_F(EnemyTypesGroup1, Type12TurnsJumpsAndDropsOnItsBeat) {
     e->base.frames = c.frames;
     rand_index = c.index;
     run(e, 1);
-    EXPECT_EQ(e->base.cur.vx, c.vx);
-    EXPECT_EQ(e->base.facing, c.facing);
-    EXPECT_EQ(e->base.cur.vy, c.vy);
-    EXPECT_EQ(e->base.alive, c.alive);
-    EXPECT_EQ(g_ground.flags.back(), c.flag);
+    expect_step(e, c.vx, c.facing, c.vy, c.alive, c.flag);
     EXPECT_EQ(rand_index, c.index + c.draws);
     stack_push(e);
   }

@@ -206,11 +206,7 @@ TEST_F(EnemyTypesGroup2, Type11HopsAfterANearPlayerAndWaitsOtherwise) {
     e->base.map_hit.floor = c.landed;
     rand_index = c.index;
     run(e, 1);
-    EXPECT_EQ(e->base.cur.vx, c.vx);
-    EXPECT_EQ(e->base.facing, c.facing);
-    EXPECT_EQ(e->base.cur.vy, c.vy);
-    EXPECT_EQ(e->base.alive, c.alive);
-    EXPECT_EQ(g_ground.flags.back(), c.flag);
+    expect_step(e, c.vx, c.facing, c.vy, c.alive, c.flag);
     EXPECT_EQ(rand_index, c.index + c.draws);
     stack_push(e);
   }

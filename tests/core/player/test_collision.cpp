@@ -66,26 +66,23 @@ class Collision : public ::testing::Test {
   }
   void TearDown() override { EXPECT_EQ(rand_index, 77) << "collisions draw no random values"; }
 
+  // A record of the pool placed at (px, py) and entered in its grid.
+  template <typename T, int N>
+  static T* add(object_pool<T, N>& pool, int32_t (*grid_entry)(object_base*), int32_t px, int32_t py, box4 box) {
+    T* r = pool_appear(pool);
+    EXPECT_NE(r, nullptr);
+    place(&r->base, px, py, box);
+    grid_entry(&r->base);
+    return r;
+  }
   enemy* add_enemy(int32_t px, int32_t py, box4 box = {-16, -16, 16, 16}) {
-    enemy* e = pool_appear(wa_objects()->enemy_pool);
-    EXPECT_NE(e, nullptr);
-    place(&e->base, px, py, box);
-    grid_entry_enemy(&e->base);
-    return e;
+    return add(wa_objects()->enemy_pool, grid_entry_enemy, px, py, box);
   }
   enemy_bullet* add_bullet(int32_t px, int32_t py, box4 box = {-4, -4, 4, 4}) {
-    enemy_bullet* b = pool_appear(wa_objects()->bullet_pool);
-    EXPECT_NE(b, nullptr);
-    place(&b->base, px, py, box);
-    grid_entry_ebullet(&b->base);
-    return b;
+    return add(wa_objects()->bullet_pool, grid_entry_ebullet, px, py, box);
   }
   item* add_item(int32_t px, int32_t py, box4 box = {-4, -4, 4, 4}) {
-    item* it = pool_appear(wa_objects()->item_pool);
-    EXPECT_NE(it, nullptr);
-    place(&it->base, px, py, box);
-    grid_entry_item(&it->base);
-    return it;
+    return add(wa_objects()->item_pool, grid_entry_item, px, py, box);
   }
   player_record* player(int32_t state, int32_t px, int32_t py) {
     player_record* p = &wa_objects()->player;

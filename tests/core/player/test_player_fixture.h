@@ -1,6 +1,6 @@
-// A small stage for the player's tests: zeroed records, an attribute map of
-// 64 x 64 cells (512 x 512 pixels) that the tests paint, pools, a transfer
-// queue and the latch of the real input capture.
+// A small stage for the player's tests: the quiet stage of the stage
+// fixture, an attribute map of 64 x 64 cells (512 x 512 pixels) that the
+// tests paint and the latch of the real input capture.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,25 +14,18 @@
 #include "host/inputcap.h"
 #include "host/mapstore.h"
 #include "records/records.h"
+#include "tests/core/stage/stage_fixture.h"
 
-class PlayerStage : public ::testing::Test {
+class PlayerStage : public stagetest::StageTest {
  public:
   enum { MAP_W = 64, MAP_H = 64, BANK = 3, BASE = 64 };
 
+  PlayerStage() : stagetest::StageTest("player_") {}
   void SetUp() override {
-    std::memset(static_cast<void*>(&g_records), 0, sizeof g_records);
-    build_angle_tables();
-    game_settings* gs = wa_settings();
-    gs->max_sp_transfer_sets = 12;
-    gs->max_pal_transfer_sets = 8;
-    gs->no_sound = 1;
-    gs->game_level = 2;
-    video_regs* v = wa_video();
-    v->sp_transfer_queue = queue_;
-    v->pal_transfer_queue = pal_queue_;
-    init_object_pools();
+    stagetest::StageTest::SetUp();
+    if (HasFatalFailure()) return;
+    quiet_stage();
     stage_context* st = wa_stage();
-    st->stage = 1;
     st->section = 1;
     st->sprite_base = BASE;
     st->jiki_bank = BANK;
@@ -42,9 +35,11 @@ class PlayerStage : public ::testing::Test {
     sc->hp = 5;
     sc->mp = MP_FULL;
     sc->left = 3;
-    rand_index = 0;
   }
-  void TearDown() override { release_bgmap(); }
+  void TearDown() override {
+    release_bgmap();
+    stagetest::StageTest::TearDown();
+  }
   // A fresh stage inside one test, for tables of cases.
   void reset() {
     TearDown();
@@ -117,9 +112,6 @@ class PlayerStage : public ::testing::Test {
   static bool mirrored(const sprite_entry& e) { return e.attr & 2; }
   static bool vflipped(const sprite_entry& e) { return e.attr & 1; }
   const sprite_entry& sprite(int32_t i) const { return wa_video()->sprite_table[i]; }
-
-  transfer_set queue_[SP_TRANSFER_CAPACITY];
-  transfer_set pal_queue_[PAL_TRANSFER_CAPACITY];
 };
 
 enum { KEY_UP = PAD_UP, KEY_DOWN = PAD_DOWN, KEY_LEFT = PAD_LEFT, KEY_RIGHT = PAD_RIGHT, KEY_A = PAD_A, KEY_B = PAD_B };

@@ -1,5 +1,6 @@
 // Clean records with both transfer queues, sound slots whose priority tells
-// which effect played last, and scripted keys for the frame loops.
+// which effect played last, and scripted keys for the frame loops, on the
+// stage fixture's scratch folder and core log.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,35 +16,49 @@
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "records/records.h"
+#include "tests/common/fixtures.h"
+#include "tests/core/stage/stage_fixture.h"
 
 namespace scenes {
 
 // No effect has played since the last clear.
 constexpr int32_t NO_SE = -1;
 
-class ScenesTest : public ::testing::Test {
+class ScenesTest : public stagetest::StageTest {
  protected:
+  ScenesTest() : stagetest::StageTest("scene_") {}
   void SetUp() override {
-    std::memset(static_cast<void*>(&g_records), 0, sizeof g_records);
-    std::memset(&g_launch_options, 0, sizeof g_launch_options);
+    stagetest::StageTest::SetUp();
+    if (HasFatalFailure()) return;
     game_settings* gs = wa_settings();
-    gs->max_sp_transfer_sets = 12;
-    gs->max_pal_transfer_sets = 8;
+    gs->max_sp_transfer_sets = SP_TRANSFER_CAPACITY;
+    gs->max_pal_transfer_sets = PAL_TRANSFER_CAPACITY;
     gs->initial_life = 3;
     video_regs* v = wa_video();
-    v->sp_transfer_queue = sp_queue_;
+    v->sp_transfer_queue = queue_;
     v->pal_transfer_queue = pal_queue_;
     // Slot i has priority 100 + i and no wait, so every effect plays and
     // se_priority names the last one.
     sound_table* s = wa_sound();
     for (int32_t i = 0; i < SE_COUNT; ++i) s->se[i] = se_slot{1, i, 100 + i, 0, 0};
     clear_se();
-    wa_stage()->sprite_base = 64;
     ASSERT_TRUE(platform_load_key_script_text(""));
   }
   void TearDown() override {
     platform_load_key_script_text("");
-    std::memset(static_cast<void*>(&g_records), 0, sizeof g_records);
+    stagetest::StageTest::TearDown();
+  }
+
+  static std::string core_log_text() { return fixtures::ReadFile("nimb_core.log"); }
+  // A press edge, as the input latch gives it for one frame.
+  static void press(int32_t input_state::*edge) {
+    *wa_input() = input_state{};
+    wa_input()->*edge = 1;
+  }
+  static void direction_press(int32_t direction) {
+    *wa_input() = input_state{};
+    wa_input()->direction = direction;
+    wa_input()->direction_count = 1;
   }
 
   static void clear_se() { wa_sound()->se_priority = NO_SE; }
@@ -114,9 +129,6 @@ class ScenesTest : public ::testing::Test {
     return v;
   }
 
- private:
-  transfer_set sp_queue_[SP_TRANSFER_CAPACITY] = {};
-  transfer_set pal_queue_[PAL_TRANSFER_CAPACITY] = {};
 };
 
 }  // namespace scenes

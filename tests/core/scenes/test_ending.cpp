@@ -4,18 +4,20 @@
 
 #include "core/scenes/ending.h"
 #include "host/nimbconf.h"
-#include "tests/core/scenes/scene_fixture.h"
+#include "tests/core/scenes/scenes_fixture.h"
 
 namespace {
+
+using scenes::ScenesTest;
 
 // 2026-02-10 01:01:01 UTC (headless local time is UTC).
 const int64_t kClearMoment = 1767225600 + 40 * 86400 + 3661;
 const char kDashes[] = "--------------------------------------------------\n";
 
-class Ending : public SceneTest {
+class Ending : public ScenesTest {
  protected:
   void SetUp() override {
-    SceneTest::SetUp();
+    ScenesTest::SetUp();
     ending_finished = 0;
     ending_save_request = 0;
     clear_time = -1;
@@ -24,7 +26,7 @@ class Ending : public SceneTest {
   void TearDown() override {
     nimb_conf().REPLAY_MODE = keep_replay_mode_;
     clear_time = -1;
-    SceneTest::TearDown();
+    ScenesTest::TearDown();
   }
   static void set_score(const char* digits_high_first) {
     for (int i = 0; i < 9; ++i) wa_score()->socre[8 - i] = digits_high_first[i] - '0';

@@ -45,20 +45,21 @@ class ScoreLog : public ScenesTest {
  protected:
   void SetUp() override {
     ScenesTest::SetUp();
-    dir_ = fixtures::MakeScratchDir("scorelog");
-    ASSERT_FALSE(dir_.empty());
-    ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    // A folder of its own: the base folder holds the core log.
+    own_dir_ = fixtures::MakeScratchDir("scorelog");
+    ASSERT_FALSE(own_dir_.empty());
+    ASSERT_NE(getcwd(own_old_, sizeof own_old_), nullptr);
+    ASSERT_EQ(chdir(own_dir_.c_str()), 0);
   }
   void TearDown() override {
     close_score_log();
-    ASSERT_EQ(chdir(old_), 0);
-    fixtures::RemoveTree(dir_);
+    ASSERT_EQ(chdir(own_old_), 0);
+    fixtures::RemoveTree(own_dir_);
     ScenesTest::TearDown();
   }
   static std::string read(const char* name) { return fixtures::ReadFile(name); }
-  std::string dir_;
-  char old_[4096] = {};
+  std::string own_dir_;
+  char own_old_[4096] = {};
 };
 
 TEST_F(ScoreLog, OpensNumberedFilesWithTheHeader) {

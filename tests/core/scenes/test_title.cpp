@@ -6,22 +6,24 @@
 
 #include "core/scenes/title.h"
 #include "host/resource_settings.h"
-#include "tests/core/scenes/scene_fixture.h"
+#include "tests/core/scenes/scenes_fixture.h"
 #include "tests/host/e2e_util.h"
 
 namespace {
 
-class Title : public SceneTest {
+using scenes::ScenesTest;
+
+class Title : public ScenesTest {
  protected:
   void SetUp() override {
-    SceneTest::SetUp();
+    ScenesTest::SetUp();
     free_resource_settings();
     sound_test_row = sound_test_column = 0;
     sound_test_track = -1;
   }
   void TearDown() override {
     free_resource_settings();
-    SceneTest::TearDown();
+    ScenesTest::TearDown();
   }
   static void name(int32_t row, int32_t column, const char* file) {
     std::free(resource_settings.bgm_file[row][column]);

@@ -1,4 +1,5 @@
-// A clean set of game records in a scratch folder with the core log open.
+// A clean set of game records in a scratch folder with the core log open;
+// the fixtures of the other pieces build on it.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,7 +17,8 @@ namespace stagetest {
 
 class StageTest : public e2e::ScratchFolderTest {
  protected:
-  StageTest() : e2e::ScratchFolderTest("stage_", true) {}
+  // The folder is named after the prefix and the test.
+  explicit StageTest(const char* prefix = "stage_") : e2e::ScratchFolderTest(prefix, true) {}
   void SetUp() override {
     e2e::ScratchFolderTest::SetUp();
     if (HasFatalFailure()) return;
@@ -31,6 +33,20 @@ class StageTest : public e2e::ScratchFolderTest {
     std::memset(static_cast<void*>(&g_records), 0, sizeof g_records);
     e2e::ScratchFolderTest::TearDown();
   }
+  // A quiet small stage: both transfer queues, sound off, level 2, stage 1
+  // and the angle tables.
+  void quiet_stage() {
+    game_settings* gs = wa_settings();
+    gs->max_sp_transfer_sets = SP_TRANSFER_CAPACITY;
+    gs->max_pal_transfer_sets = PAL_TRANSFER_CAPACITY;
+    gs->no_sound = 1;
+    gs->game_level = 2;
+    video_regs* v = wa_video();
+    v->sp_transfer_queue = queue_;
+    v->pal_transfer_queue = pal_queue_;
+    wa_stage()->stage = 1;
+    build_angle_tables();
+  }
   static int count_of(const std::string& text, const std::string& part) {
     int n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -39,6 +55,9 @@ class StageTest : public e2e::ScratchFolderTest {
   // The pattern of a sprite entry relative to sprite_base.
   static int pat(const sprite_entry& e) { return ((e.attr >> 8) & 0xFF) - wa_stage()->sprite_base; }
   static int pal(const sprite_entry& e) { return (e.attr >> 4) & 0xF; }
+
+  transfer_set queue_[SP_TRANSFER_CAPACITY] = {};
+  transfer_set pal_queue_[PAL_TRANSFER_CAPACITY] = {};
 };
 
 template <typename T, int N>

@@ -196,14 +196,14 @@ TEST_F(ObjectMove, EnemiesAreKeptInsideTheSectionButNotBelow) {
     e->damaged = 1;
     e->base.cur.px = c.px;
     e->base.cur.py = c.py;
-    e->base.cur.x = c.px << 8;
-    e->base.cur.y = c.py << 8;
+    e->base.cur.x = c.px * 256;
+    e->base.cur.y = c.py * 256;
     move_objects();
     EXPECT_EQ(e->damaged, 0);
     EXPECT_EQ(e->base.cur.px, c.want_px);
     EXPECT_EQ(e->base.cur.py, c.want_py);
-    EXPECT_EQ(e->base.cur.x, c.want_px << 8);
-    EXPECT_EQ(e->base.cur.y, c.want_py << 8);
+    EXPECT_EQ(e->base.cur.x, c.want_px * 256);
+    EXPECT_EQ(e->base.cur.y, c.want_py * 256);
     stack_push(e);
   }
 }

@@ -1,0 +1,282 @@
+// Scripted runs of the real program on the demo data: a key script, a run
+// that records it, a replay of the recording, and what each run leaves.
+// No gtest here, so the benchmarks can use it too.
+#pragma once
+#include "tests/common/fixtures.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace e2e_run {
+
+inline std::string read_file(const std::string& path, bool* exists = nullptr) {
+  return fixtures::ReadFile(path, exists);
+}
+
+inline bool file_exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+inline bool shell(const std::string& cmd) { return std::system(cmd.c_str()) == 0; }
+
+// A key script in the tests' own short form, one command a line ('#' starts
+// a comment):
+//   N +KEY / N -KEY             held / released from pump N on (as YELTWIN_KEYS)
+//   N tap KEY [HOLD]            held for HOLD pumps (2) from N
+//   every FROM TO STEP HOLD KEY taps KEY at FROM, FROM+STEP, ... below TO
+//   sweep FROM TO PERIOD        holds RIGHT and LEFT by turns, PERIOD pumps each
+//   quit N                      the run ends at pump N
+//   repeat FROM TO PERIOD       the commands up to "end", their frames
+//                               counted from FROM, FROM+PERIOD, ... below TO
+// expand() turns it into YELTWIN_KEYS lines; in one pump releases come
+// before presses, so a key released and pressed again gets a fresh edge only
+// when a pump lies between.
+struct key_script {
+  long quit_after = -1;
+  std::string keys;  // YELTWIN_KEYS text
+  std::string error;  // the first line that could not be read
+};
+
+namespace detail {
+
+struct key_event {
+  long frame;
+  bool press;
+  size_t order;
+  std::string key;
+};
+
+// One command of the short form, its frames moved by `offset`; false when it
+// cannot be read.
+inline bool parse_command(const std::string& text, long offset, std::vector<key_event>& ev, long& quit_after) {
+  auto add = [&](long f, bool press, const std::string& key) { ev.push_back({f + offset, press, ev.size(), key}); };
+  std::istringstream ls(text);
+  std::string a, b;
+  if (!(ls >> a)) return true;
+  if (a == "every") {
+    long from, to, step, hold;
+    std::string key;
+    if (!(ls >> from >> to >> step >> hold >> key) || step <= 0 || hold <= 0 || hold >= step) return false;
+    for (long f = from; f < to; f += step) {
+      add(f, true, key);
+      add(f + hold, false, key);
+    }
+    return true;
+  }
+  if (a == "sweep") {
+    long from, to, period;
+    if (!(ls >> from >> to >> period) || period <= 0) return false;
+    bool right = true;
+    for (long f = from; f < to; f += period, right = !right) {
+      add(f, true, right ? "RIGHT" : "LEFT");
+      add(std::min(f + period, to), false, right ? "RIGHT" : "LEFT");
+    }
+    return true;
+  }
+  if (a == "quit") return static_cast<bool>(ls >> quit_after);
+  char* end = nullptr;
+  const long f = std::strtol(a.c_str(), &end, 10);
+  if (end == a.c_str() || *end != '\0' || !(ls >> b)) return false;
+  if (b == "tap") {
+    std::string key;
+    long hold = 2;
+    if (!(ls >> key)) return false;
+    ls >> hold;
+    add(f, true, key);
+    add(f + std::max(1L, hold), false, key);
+    return true;
+  }
+  if ((b[0] != '+' && b[0] != '-') || b.size() < 2) return false;
+  add(f, b[0] == '+', b.substr(1));
+  return true;
+}
+
+}  // namespace detail
+
+inline key_script expand(const std::string& text) {
+  key_script out;
+  std::vector<detail::key_event> ev;
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+      const size_t hash = line.find('#');
+      if (hash != std::string::npos) line.erase(hash);
+      lines.push_back(line);
+    }
+  }
+  auto fail = [&](const std::string& line) {
+    if (out.error.empty()) out.error = line.empty() ? "unclosed repeat" : line;
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::istringstream ls(lines[i]);
+    std::string word;
+    ls >> word;
+    if (word != "repeat") {
+      if (word == "end" || !detail::parse_command(lines[i], 0, ev, out.quit_after)) fail(lines[i]);
+      continue;
+    }
+    long from, to, period;
+    if (!(ls >> from >> to >> period) || period <= 0) {
+      fail(lines[i]);
+      continue;
+    }
+    size_t j = i + 1;
+    std::vector<std::string> block;
+    for (; j < lines.size(); ++j) {
+      std::istringstream bs(lines[j]);
+      std::string w;
+      bs >> w;
+      if (w == "end") break;
+      if (w == "repeat" || w == "quit") fail(lines[j]);
+      block.push_back(lines[j]);
+    }
+    if (j == lines.size()) fail("");
+    for (long c = from; c < to; c += period)
+      for (const std::string& l : block)
+        if (!detail::parse_command(l, c, ev, out.quit_after)) fail(l);
+    i = j;
+  }
+  std::stable_sort(ev.begin(), ev.end(), [](const detail::key_event& x, const detail::key_event& y) {
+    if (x.frame != y.frame) return x.frame < y.frame;
+    return !x.press && y.press;
+  });
+  for (const detail::key_event& e : ev)
+    out.keys += std::to_string(e.frame) + (e.press ? " +" : " -") + e.key + "\n";
+  return out;
+}
+
+// A key script of tests/e2e/keys/.
+inline key_script load_script(const std::string& name) {
+  bool exists = false;
+  std::string text = read_file(std::string(YELTWIN_SOURCE_DIR) + "/tests/e2e/keys/" + name, &exists);
+  key_script s = expand(text);
+  if (!exists) s.error = "no key script " + name;
+  return s;
+}
+
+// The demo data, generated once for all runs of this build: the folder holds
+// "resources", which every run folder links to.
+inline std::string demo_data() {
+  const std::string base = std::string(YELTWIN_BINARY_DIR) + "/test_scratch";
+  const std::string dir = base + "/e2e_data";
+  const std::string gen = std::string(YELTWIN_BINARY_DIR) + "/tools/yeltwin_datagen";
+  const std::string stamp = "/resources/Win/RES.cnf";
+  // Data older than the generator are made again.
+  auto fresh = [&] {
+    struct stat d, g;
+    return ::stat((dir + stamp).c_str(), &d) == 0 && ::stat(gen.c_str(), &g) == 0 && d.st_mtime >= g.st_mtime;
+  };
+  if (fresh()) return dir;
+  // Another test program may generate them at the same time: build aside and
+  // rename, which only one of them wins.
+  const std::string mine = dir + "." + std::to_string(::getpid());
+  if (!shell("mkdir -p '" + base + "' && rm -rf '" + mine + "' && '" + gen + "' '" + mine + "' >/dev/null 2>&1"))
+    return "";
+  if (!fresh()) {
+    const std::string old = mine + ".old";
+    const bool moved = std::rename(dir.c_str(), old.c_str()) == 0;
+    if (std::rename(mine.c_str(), dir.c_str()) != 0) fixtures::RemoveTree(mine);
+    if (moved) fixtures::RemoveTree(old);
+  } else {
+    fixtures::RemoveTree(mine);
+  }
+  return file_exists(dir + stamp) ? dir : "";
+}
+
+// A fresh run folder with the demo data and `conf` as NimbConf.cnf.
+inline std::string run_dir(const std::string& name, const std::string& conf) {
+  const std::string data = demo_data();
+  if (data.empty()) return "";
+  const std::string dir = std::string(YELTWIN_BINARY_DIR) + "/test_scratch/e2e_" + name;
+  if (!shell("rm -rf '" + dir + "' && mkdir -p '" + dir + "' && ln -s '" + data + "/resources' '" + dir +
+             "/resources'"))
+    return "";
+  if (!fixtures::WriteFile(dir + "/NimbConf.cnf", conf)) return "";
+  return dir;
+}
+
+// Runs yeltwin headless in dir with `args`, the YELTWIN_KEYS text `keys`
+// (none when empty) and the window closed at pump quit_after. The exit code,
+// or -1000 when it did not end normally.
+inline int run(const std::string& dir, const std::string& args, long quit_after, const std::string& keys) {
+  std::string cmd = "cd '" + dir + "' && env YELTWIN_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+  if (quit_after >= 0) cmd += " YELTWIN_QUIT_AFTER=" + std::to_string(quit_after);
+  if (!keys.empty()) {
+    if (!fixtures::WriteFile(dir + "/keys.txt", keys)) return -1000;
+    cmd += " YELTWIN_KEYS=keys.txt";
+  }
+  cmd += " '" + std::string(YELTWIN_BINARY_DIR) + "/yeltwin' " + args + " >stdout.txt 2>stderr.txt";
+  const int st = std::system(cmd.c_str());
+  return st != -1 && WIFEXITED(st) ? WEXITSTATUS(st) : -1000;
+}
+
+// What a run leaves that a replay must give again.
+struct outcome {
+  int exit_code = -1000;
+  std::vector<std::string> shots;  // ScreenShot/ names
+  std::vector<std::string> shot_bytes;
+  std::string score_log;  // ScoreLog/score_log00000.csv
+  std::string core_log;
+  std::string stderr_text;
+  std::string recording;  // InputData/inputdata00000.dat, when recorded
+  std::string clear_log;  // ClearLog/ClearLog00000.log, after an all clear
+  bool clear_picture = false;  // ClearLog/ClearLog00000.png beside it
+};
+
+inline outcome collect(const std::string& dir, int exit_code) {
+  outcome o;
+  o.exit_code = exit_code;
+  o.shots = fixtures::ListDir(dir + "/ScreenShot");
+  for (const std::string& s : o.shots) o.shot_bytes.push_back(read_file(dir + "/ScreenShot/" + s));
+  o.score_log = read_file(dir + "/ScoreLog/score_log00000.csv");
+  o.core_log = read_file(dir + "/nimb_core.log");
+  o.stderr_text = read_file(dir + "/stderr.txt");
+  o.recording = read_file(dir + "/InputData/inputdata00000.dat");
+  o.clear_log = read_file(dir + "/ClearLog/ClearLog00000.log");
+  read_file(dir + "/ClearLog/ClearLog00000.png", &o.clear_picture);
+  return o;
+}
+
+// Plays `script` with `args` while recording (REPLAY_MODE 1).
+inline outcome record(const std::string& name, const std::string& args, const key_script& script) {
+  const std::string dir = run_dir(name, "REPLAY_MODE=1\n");
+  if (dir.empty()) return outcome{};
+  return collect(dir, run(dir, args, script.quit_after, script.keys));
+}
+
+// Replays `recording` (REPLAY_MODE 2) with no key script for quit_after pumps.
+inline outcome replay(const std::string& name, const std::string& args, const std::string& recording,
+                      long quit_after) {
+  const std::string dir = run_dir(name, "REPLAY_MODE=2\n");
+  if (dir.empty() || !fixtures::WriteFile(dir + "/inputdata.dat", recording)) return outcome{};
+  return collect(dir, run(dir, args, quit_after, ""));
+}
+
+// The rows of a score log, split at commas.
+inline std::vector<std::vector<std::string>> csv_rows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> cells;
+    std::string cell;
+    std::istringstream ls(line);
+    while (std::getline(ls, cell, ',')) cells.push_back(cell);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+}  // namespace e2e_run

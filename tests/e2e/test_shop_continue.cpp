@@ -1,0 +1,243 @@
+// Stage 1 played by key scripts while the key input is recorded, then
+// replayed: a shop visit that buys the blade box, and two lost games, the
+// first continued and the second declined.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_runner.h"
+
+namespace {
+
+// Score log columns.
+enum {
+  kMes = 0,
+  kFrame = 1,
+  kStageCount = 2,
+  kStage = 3,
+  kSection = 4,
+  kScore = 5,
+  kPoint = 6,
+  kLeft = 7,
+  kHp = 8,
+  kTime = 11,
+  kLvBlade = 12,
+  kLvMagic = 13,
+  kLvCharge = 14,
+  kColumns = 18
+};
+
+const char* const kArgs = "-s 1 -si -st -rs";
+const char* const kHeader =
+    "Mes,frame_count,stage_count,stage,section,socre,point,left,hp,mp,combo_lv,timelimit,lv_blade,lv_magic,"
+    "lv_charge,bomb_charge,time_bonus,hp_bonus";
+
+struct row {
+  std::string mes;
+  long v[kColumns] = {};
+};
+
+// The data rows of a score log, numbers parsed; false with a message on the
+// first malformed one.
+::testing::AssertionResult parse_log(const std::string& text, std::vector<row>& out) {
+  const auto cells = e2e_run::csv_rows(text);
+  if (cells.empty()) return ::testing::AssertionFailure() << "empty score log";
+  std::string header;
+  for (size_t i = 0; i < cells[0].size(); ++i) header += (i ? "," : "") + cells[0][i];
+  if (header != kHeader) return ::testing::AssertionFailure() << "header: " << header;
+  for (size_t i = 1; i < cells.size(); ++i) {
+    if (cells[i].size() != kColumns) return ::testing::AssertionFailure() << "row " << i << " has " << cells[i].size();
+    row r;
+    r.mes = cells[i][0];
+    for (int c = 1; c < kColumns; ++c) {
+      size_t used = 0;
+      try {
+        r.v[c] = std::stol(cells[i][c], &used);
+      } catch (...) {
+        used = 0;
+      }
+      if (used == 0 || used != cells[i][c].size())
+        return ::testing::AssertionFailure() << "row " << i << " column " << c << ": " << cells[i][c];
+    }
+    out.push_back(r);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::string run_folder(const std::string& name) {
+  return std::string(YELTWIN_BINARY_DIR) + "/test_scratch/e2e_" + name;
+}
+
+// Neither a full transfer queue nor any other failure was logged.
+void expect_clean_core_log(const std::string& log) {
+  EXPECT_FALSE(log.empty());
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+  EXPECT_EQ(log.find("placeholder"), std::string::npos) << log;
+}
+
+void expect_same_shots(const e2e_run::outcome& rep, const e2e_run::outcome& rec) {
+  EXPECT_EQ(rep.shots, rec.shots);
+  for (size_t i = 0; i < rep.shots.size() && i < rec.shots.size(); ++i) {
+    SCOPED_TRACE(rec.shots[i]);
+    EXPECT_FALSE(rec.shot_bytes[i].empty());
+    EXPECT_TRUE(rep.shot_bytes[i] == rec.shot_bytes[i]) << "screenshots differ";
+  }
+}
+
+// Coins bring the points over 2000 in section 1; back at the door near the
+// start the shop opens, the blade box is bought, the sold box and the charge
+// box (more than the points left) are refused, and the exit box leads back
+// into play.
+TEST(ShopRun, PurchaseLowersThePointsByThePriceAndRaisesTheLevel) {
+  const e2e_run::key_script script = e2e_run::load_script("shop.txt");
+  ASSERT_EQ(script.error, "");
+  ASSERT_GT(script.quit_after, 0);
+
+  const e2e_run::outcome rec = e2e_run::record("shop_rec", kArgs, script);
+  ASSERT_EQ(rec.exit_code, 0) << rec.stderr_text;
+  EXPECT_EQ(rec.stderr_text, "");
+  expect_clean_core_log(rec.core_log);
+
+  std::vector<row> rows;
+  ASSERT_TRUE(parse_log(rec.score_log, rows));
+  ASSERT_GT(rows.size(), 2u);
+  EXPECT_EQ(rows.front().v[kLvBlade], 0);
+
+  // The one rise of the blade level is the purchase.
+  size_t bought = 0;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const row &a = rows[i - 1], &b = rows[i];
+    SCOPED_TRACE("frame " + std::to_string(b.v[kFrame]));
+    EXPECT_EQ(b.v[kStage], 1);
+    EXPECT_EQ(b.v[kSection], 1);
+    EXPECT_EQ(b.v[kLvMagic], 0);
+    EXPECT_EQ(b.v[kLvCharge], 0) << "the charge box was bought without the points";
+    EXPECT_EQ(b.v[kLeft], a.v[kLeft]);
+    if (b.v[kLvBlade] != a.v[kLvBlade]) {
+      EXPECT_EQ(bought, 0u) << "bought twice";
+      bought = i;
+    } else if (b.v[kPoint] < a.v[kPoint]) {
+      ADD_FAILURE() << "points fell without a purchase: " << a.v[kPoint] << " to " << b.v[kPoint];
+    }
+  }
+  ASSERT_GT(bought, 0u) << "the blade box was not bought";
+  const row &before = rows[bought - 1], &after = rows[bought];
+  EXPECT_EQ(before.v[kLvBlade], 0);
+  EXPECT_EQ(after.v[kLvBlade], 1);
+  // Raising the blade from level 0 costs 2000 on every game level; no coin
+  // came in between (a coin also adds 100 to the score).
+  EXPECT_GE(before.v[kPoint], 2000);
+  EXPECT_EQ(before.v[kPoint] - after.v[kPoint], 2000);
+  EXPECT_EQ(after.v[kScore], before.v[kScore]);
+  // The time limit stands while the shop is open and runs again after it.
+  EXPECT_EQ(after.v[kTime], before.v[kTime]);
+  EXPECT_LT(rows.back().v[kTime], after.v[kTime]) << "play did not go on after the shop";
+  EXPECT_EQ(rows.back().v[kLvBlade], 1);
+  ASSERT_FALSE(rec.shots.empty());
+  ASSERT_GT(rec.recording.size(), 296u);
+
+  const e2e_run::outcome rep = e2e_run::replay("shop_rep", kArgs, rec.recording, script.quit_after);
+  ASSERT_EQ(rep.exit_code, 0) << rep.stderr_text;
+  expect_same_shots(rep, rec);
+  EXPECT_TRUE(rep.score_log == rec.score_log) << "score logs differ";
+  EXPECT_TRUE(rep.core_log == rec.core_log) << "core logs differ";
+  EXPECT_EQ(rep.recording, "");
+}
+
+// The spikes of section 1 take every life. At the first continue prompt A is
+// tapped every 20 pumps from before it opens, with LEFT (YES); at the second
+// RIGHT (NO), then A through the game-over fade, and with -st the next game
+// starts at once.
+TEST(ContinueRun, YesRestoresTheLivesAndNoEndsTheGame) {
+  const e2e_run::key_script script = e2e_run::load_script("continue.txt");
+  ASSERT_EQ(script.error, "");
+  ASSERT_GT(script.quit_after, 0);
+
+  const e2e_run::outcome rec = e2e_run::record("continue_rec", kArgs, script);
+  ASSERT_EQ(rec.exit_code, 0) << rec.stderr_text;
+  EXPECT_EQ(rec.stderr_text, "");
+  expect_clean_core_log(rec.core_log);
+
+  std::vector<row> rows;
+  ASSERT_TRUE(parse_log(rec.score_log, rows));
+  ASSERT_GT(rows.size(), 2u);
+  EXPECT_EQ(rows.front().v[kLeft], 3);
+  EXPECT_EQ(rows.front().v[kScore] % 10, 0);
+
+  // Lives only fall, but once: at the continue.
+  size_t yes = 0;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(rows[i].v[kFrame]));
+    EXPECT_EQ(rows[i].v[kStage], 1);
+    EXPECT_EQ(rows[i].v[kSection], 1);
+    EXPECT_EQ(rows[i].v[kFrame], rows[i - 1].v[kFrame] + 16);
+    if (rows[i].v[kLeft] > rows[i - 1].v[kLeft]) {
+      EXPECT_EQ(yes, 0u) << "a second continue";
+      yes = i;
+    }
+  }
+  ASSERT_GT(yes, 0u) << "no continue";
+  const row &down = rows[yes - 1], &go_on = rows[yes];
+  EXPECT_EQ(down.v[kLeft], 0);
+  EXPECT_EQ(down.v[kHp], 0);
+  EXPECT_EQ(go_on.v[kLeft], 3);
+  EXPECT_EQ(go_on.v[kHp], 5);
+  // The continue counts in the score's units digit; coins add hundreds.
+  EXPECT_EQ(down.v[kScore] % 10, 0);
+  EXPECT_EQ(go_on.v[kScore] % 10, 1);
+  EXPECT_GE(go_on.v[kScore], down.v[kScore] + 1);
+  // The levels, all 0 on this stage-1 start, are raised to 3.
+  EXPECT_EQ(down.v[kLvBlade] + down.v[kLvMagic] + down.v[kLvCharge], 0);
+  EXPECT_EQ(go_on.v[kLvBlade], 3);
+  EXPECT_EQ(go_on.v[kLvMagic], 3);
+  EXPECT_EQ(go_on.v[kLvCharge], 3);
+
+  // The prompt stops the time limit. With A tapped every 20 pumps it stays
+  // open that long only because A is refused in its first 120 frames (the
+  // limit ticks every 30 frames, so one value spans at most 30 frames of play
+  // before the prompt opened).
+  size_t first = yes - 1;
+  while (first > 0 && rows[first - 1].v[kTime] == down.v[kTime] && rows[first - 1].v[kLeft] == 0) --first;
+  EXPECT_GE(down.v[kFrame] - rows[first].v[kFrame], 100) << "the prompt took A too early";
+
+  // Play went on: the time ran again and the lives were lost once more, the
+  // last one declined: the first game's log ends in the prompt and the fade.
+  EXPECT_LT(rows.back().v[kTime], go_on.v[kTime]);
+  EXPECT_EQ(rows.back().v[kLeft], 0);
+  EXPECT_EQ(rows.back().v[kHp], 0);
+  EXPECT_EQ(rows.back().v[kScore] % 10, 1) << "the second prompt was taken as YES";
+  ASSERT_GE(rows.size(), 8u);
+  for (size_t i = rows.size() - 8; i < rows.size(); ++i) EXPECT_EQ(rows[i].v[kTime], rows.back().v[kTime]);
+
+  // The next game: its own score log, from stage 1 with a fresh score.
+  bool exists = false;
+  const std::string next_text =
+      e2e_run::read_file(run_folder("continue_rec") + "/ScoreLog/score_log00001.csv", &exists);
+  ASSERT_TRUE(exists) << "no new game after the game over";
+  std::vector<row> next;
+  ASSERT_TRUE(parse_log(next_text, next));
+  ASSERT_FALSE(next.empty());
+  const row& start = next.front();
+  EXPECT_LE(start.v[kFrame], 64);  // frame_count starts again with the game
+  EXPECT_LT(start.v[kStageCount], start.v[kFrame]);
+  EXPECT_EQ(start.v[kStage], 1);
+  EXPECT_EQ(start.v[kSection], 1);
+  EXPECT_EQ(start.v[kScore], 0);
+  EXPECT_EQ(start.v[kPoint], 0);
+  EXPECT_EQ(start.v[kLeft], 3);
+  EXPECT_EQ(start.v[kHp], 5);
+  EXPECT_EQ(start.v[kLvBlade] + start.v[kLvMagic] + start.v[kLvCharge], 0);
+  ASSERT_FALSE(rec.shots.empty());
+  ASSERT_GT(rec.recording.size(), 296u);
+
+  // The replay of the first game's recording; the screenshots are all of the
+  // first game.
+  const e2e_run::outcome rep = e2e_run::replay("continue_rep", kArgs, rec.recording, script.quit_after);
+  ASSERT_EQ(rep.exit_code, 0) << rep.stderr_text;
+  expect_same_shots(rep, rec);
+  EXPECT_TRUE(rep.score_log == rec.score_log) << "score logs differ";
+  EXPECT_EQ(rep.recording, "");
+}
+
+}  // namespace
