@@ -5,6 +5,7 @@
 #include "core/enemy/enemy_types.h"
 #include "core/enemy/types/type_common.h"
 #include "core/fx/effect.h"
+#include "core/player/map_collision.h"
 
 using namespace enemy_types;
 
@@ -52,7 +53,7 @@ void settle(enemy* e) {
   m.vx = 0;
   m.vy = 24;
   m.y += 24;
-  fall_stop(m);
+  stop_at_fall_limit(m);
   m.px = m.x >> 8;
   m.py = m.y >> 8;
   map_move(e, 0);

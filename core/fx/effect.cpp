@@ -296,20 +296,11 @@ effect* appear_esp_vec(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t v
   return e;
 }
 
-void stop_at_fall_limit(object_base* b) {
-  int32_t limit = map_fall_limit_y();
-  if (limit > 0 && b->cur.y > limit) {
-    b->cur.y = limit;
-    b->cur.py = limit >> 8;
-    b->cur.vy = 0;
-  }
-}
-
 void fall_step(object_base* b) {
   b->cur.ay = 96;
   motion_step(b->cur);
   if (b->map_move) b->map_move(b, 0, &b->map_hit);
-  stop_at_fall_limit(b);
+  stop_at_fall_limit(b->cur);
   b->prev = b->cur;
 }
 

@@ -23,8 +23,6 @@ inline void motion_step(motion& m) {
   recompute_pixels(m);
 }
 
-// A fall below the map stops at map_fall_limit_y() with vy := 0.
-void stop_at_fall_limit(object_base* b);
 // A step under gravity 96: motion step, map move, that stop, prev := motion.
 void fall_step(object_base* b);
 

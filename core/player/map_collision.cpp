@@ -215,15 +215,6 @@ void store(object_base* obj, const motion& c) {
   obj->cur.vy = c.y - obj->prev.y;
 }
 
-// A fall below the map stops at a fixed depth.
-void limit_fall(object_base* obj) {
-  int32_t limit = map_fall_limit_y();
-  if (obj->cur.y <= limit) return;
-  obj->cur.y = limit;
-  obj->cur.py = limit >> 8;
-  obj->cur.vy = 0;
-}
-
 void hit_map(object_base* obj, int32_t flag, map_hit_result* res, bool water) {
   clear(res);
   const attr_map m = current_map();
@@ -279,7 +270,7 @@ void fall_floor(object_base* obj, int32_t flag, map_hit_result* res, bool block)
   }
   if (c.vy > 0) scan_floor_column(m, obj->prev, c, obj->map_box, res, flag);
   store(obj, c);
-  limit_fall(obj);
+  stop_at_fall_limit(obj->cur);
 }
 
 }  // namespace
@@ -318,3 +309,12 @@ void move_hit_cell(object_base* obj, int32_t, map_hit_result* res) {
 int32_t map_attr_at(int32_t px, int32_t py) { return current_map().at(px >> 3, py >> 3); }
 
 int32_t map_fall_limit_y() { return (wa_stage()->map_height * 8 + 256) * 256; }
+
+bool stop_at_fall_limit(motion& m) {
+  const int32_t limit = map_fall_limit_y();
+  if (m.y <= limit) return false;
+  m.y = limit;
+  m.py = limit >> 8;
+  m.vy = 0;
+  return true;
+}

@@ -33,3 +33,6 @@ int32_t map_attr_at(int32_t px, int32_t py);
 // The deepest 8.8 y a falling object reaches: (map height in pixels + 256)
 // x 256. A fall below the map stops there with vy := 0.
 int32_t map_fall_limit_y();
+// Stops a motion that fell below map_fall_limit_y() there (y, py, vy := 0);
+// true when it did.
+bool stop_at_fall_limit(motion& m);

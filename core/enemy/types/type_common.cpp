@@ -25,20 +25,12 @@ int32_t attr_clamped(int32_t px, int32_t py) {
   return enemy_attr_cell(clamp(px >> 3, 0, st->map_width - 1), clamp(py >> 3, 0, st->map_height - 1));
 }
 
-bool fall_stop(motion& m) {
-  const int32_t limit = map_fall_limit_y();
-  if (m.y <= limit) return false;
-  m.y = limit;
-  m.vy = 0;
-  return true;
-}
-
 void move_step(motion& m) {
   m.vx += m.ax;
   m.vy += m.ay;
   m.x += m.vx;
   m.y += m.vy;
-  fall_stop(m);
+  stop_at_fall_limit(m);
   m.px = m.x >> 8;
   m.py = m.y >> 8;
 }
@@ -71,7 +63,7 @@ bool offscreen_fall(enemy* e) {
   if (e->base.map_hit.floor != 0) return true;
   motion& m = e->base.cur;
   m.y += 512;
-  const bool stopped = fall_stop(m);
+  const bool stopped = stop_at_fall_limit(m);
   m.py = m.y >> 8;
   m.vx = 0;
   m.vy = stopped ? 0 : 512;

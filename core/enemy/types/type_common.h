@@ -31,8 +31,6 @@ int32_t attr_clamped(int32_t px, int32_t py);
 void physics_step(motion& m, int32_t g);
 // position += v (without setting ay), pixel position, with the same stop.
 void move_step(motion& m);
-// y above the fall limit stops there; true when it did.
-bool fall_stop(motion& m);
 
 void map_move(enemy* e, int32_t flag);
 void finish(enemy* e);
