@@ -1,5 +1,6 @@
 #include "tools/image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -108,9 +109,25 @@ Palette tinted_palette(int block) {
       // Hit flash: almost white, a trace of the original shade kept.
       r = 215 + r * 40 / 255, g = 215 + g * 40 / 255, b = 215 + b * 40 / 255;
     } else {
-      // Blocks 1..14 blend towards one of 14 tint colours.
-      Rgb t = hsv((block - 1) * (360.0 / 14.0), 0.9, 1.0);
+      // Blocks 1..14 blend towards a tint colour. The blocks the stages draw
+      // objects with keep most of the drawn colours (the player, effects and
+      // items, the enemies' own block 12); the enemy blocks 10, 11, 13 and 14
+      // tint strongly, so that types sharing a picture stay apart.
+      double hue = (block - 1) * (360.0 / 14.0);
       int k = 96 + (block % 3) * 24;  // blend weight out of 256
+      switch (block) {
+        case 5: hue = 60, k = 24; break;
+        case 6: hue = 45, k = 40; break;
+        case 7: hue = 50, k = 32; break;
+        case 8: hue = 180, k = 64; break;
+        case 10: hue = 35, k = 120; break;
+        case 11: hue = 220, k = 120; break;
+        case 12: hue = 0, k = 16; break;
+        case 13: hue = 330, k = 110; break;
+        case 14: hue = 110, k = 110; break;
+        default: break;
+      }
+      Rgb t = hsv(hue, 0.9, 1.0);
       int lum = (r * 77 + g * 151 + b * 28) >> 8;
       r = (lum * t.r / 255 * k + r * (256 - k)) >> 8;
       g = (lum * t.g / 255 * k + g * (256 - k)) >> 8;
@@ -156,6 +173,48 @@ void Image::ring(int cx, int cy, int r, uint8_t c) {
       int d = x * x + y * y;
       if (d <= r * r + r && d >= (r - 1) * (r - 1) - (r - 1)) set(cx + x, cy + y, c);
     }
+}
+
+void Image::ellipse(int cx, int cy, int rx, int ry, uint8_t c) {
+  if (rx < 0 || ry < 0) return;
+  // Integer test (x/rx)^2 + (y/ry)^2 <= 1, widened by half a pixel.
+  const long a = 2L * rx + 1, b = 2L * ry + 1;
+  for (int y = -ry; y <= ry; ++y)
+    for (int x = -rx; x <= rx; ++x)
+      if ((2L * x) * (2L * x) * b * b + (2L * y) * (2L * y) * a * a <= a * a * b * b) set(cx + x, cy + y, c);
+}
+
+void Image::triangle(int x0, int y0, int x1, int y1, int x2, int y2, uint8_t c) {
+  int minx = std::min({x0, x1, x2}), maxx = std::max({x0, x1, x2});
+  int miny = std::min({y0, y1, y2}), maxy = std::max({y0, y1, y2});
+  auto edge = [](long ax, long ay, long bx, long by, long px, long py) {
+    return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+  };
+  for (int y = miny; y <= maxy; ++y)
+    for (int x = minx; x <= maxx; ++x) {
+      long e0 = edge(x0, y0, x1, y1, x, y), e1 = edge(x1, y1, x2, y2, x, y), e2 = edge(x2, y2, x0, y0, x, y);
+      if ((e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0)) set(x, y, c);
+    }
+  line(x0, y0, x1, y1, c), line(x1, y1, x2, y2, c), line(x2, y2, x0, y0, c);
+}
+
+void Image::stroke(int x0, int y0, int x1, int y1, int r, uint8_t c) {
+  int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+  for (int k = 0; k <= n; ++k) {
+    int x = n ? x0 + (x1 - x0) * k / n : x0, y = n ? y0 + (y1 - y0) * k / n : y0;
+    if (r <= 0) set(x, y, c);
+    else disc(x, y, r, c);
+  }
+}
+
+void Image::outline(uint8_t c) {
+  std::vector<uint8_t> src = px_;
+  auto drawn = [&](int x, int y) { return x >= 0 && y >= 0 && x < w_ && y < h_ && src[size_t(y) * w_ + x] != kClear; };
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x)
+      if (src[size_t(y) * w_ + x] == kClear &&
+          (drawn(x - 1, y) || drawn(x + 1, y) || drawn(x, y - 1) || drawn(x, y + 1)))
+        px_[size_t(y) * w_ + x] = c;
 }
 
 void Image::text(int x, int y, const std::string& s, uint8_t c, int scale) {

@@ -63,6 +63,14 @@ class Image {
   void line(int x0, int y0, int x1, int y1, uint8_t c);
   void disc(int cx, int cy, int r, uint8_t c);
   void ring(int cx, int cy, int r, uint8_t c);
+  // Filled ellipse with radii rx, ry (either may be 0).
+  void ellipse(int cx, int cy, int rx, int ry, uint8_t c);
+  // Filled triangle.
+  void triangle(int x0, int y0, int x1, int y1, int x2, int y2, uint8_t c);
+  // A line r pixels thick on each side of its centre.
+  void stroke(int x0, int y0, int x1, int y1, int r, uint8_t c);
+  // Gives every clear pixel next to a drawn one (4-neighbours) colour c.
+  void outline(uint8_t c);
   // Text in the 5 x 7 font, `scale` pixels per font dot, 6 * scale per char.
   void text(int x, int y, const std::string& s, uint8_t c, int scale = 1);
   // Same, with a 1-dot opaque-black shadow for legibility over pictures.

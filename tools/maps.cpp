@@ -218,9 +218,12 @@ StageMap stage5(const StageLayout& s) {
   tower(m, 192, 254, 284, 162, 1);
   door(m, 236, 284);
   m.fill(255, 0, 255, bottom, Tile::Wall);
-  // Section 4: leftwards under the boss arena, floor at row 156.
+  // Section 4: leftwards under the boss arena, floor at row 156. Over the
+  // climb it is solid but for a short jump-through gap above the climb's top
+  // platform, so that enemies that drop through floors stay in the section.
   ground(m, 128, 191, 156, 223);
-  m.fill(192, 156, 254, 156, Tile::Platform);
+  m.fill(192, 156, 254, 156, Tile::GroundTop);
+  m.fill(200, 156, 203, 156, Tile::Platform);
   m.fill(140, 156, 151, 156, Tile::ConveyorLeft);
   door(m, 176, 156);
   // Section 5: on to the left, the ledge ends at column 64.

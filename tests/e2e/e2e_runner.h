@@ -212,6 +212,7 @@ inline std::string run_dir(const std::string& name, const std::string& conf) {
 inline int run(const std::string& dir, const std::string& args, long quit_after, const std::string& keys) {
   std::string cmd = "cd '" + dir + "' && env YELTWIN_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
   if (quit_after >= 0) cmd += " YELTWIN_QUIT_AFTER=" + std::to_string(quit_after);
+  if (!fixtures::WriteFile(dir + "/args.txt", args + "\n")) return -1000;
   if (!keys.empty()) {
     if (!fixtures::WriteFile(dir + "/keys.txt", keys)) return -1000;
     cmd += " YELTWIN_KEYS=keys.txt";
@@ -248,19 +249,22 @@ inline outcome collect(const std::string& dir, int exit_code) {
   return o;
 }
 
-// Plays `script` with `args` while recording (REPLAY_MODE 1).
-inline outcome record(const std::string& name, const std::string& args, const key_script& script) {
-  const std::string dir = run_dir(name, "REPLAY_MODE=1\n");
+// Plays `script` with `args` while recording (REPLAY_MODE 1); `conf` adds
+// lines to NimbConf.cnf.
+inline outcome record(const std::string& name, const std::string& args, const key_script& script,
+                      const std::string& conf = "") {
+  const std::string dir = run_dir(name, "REPLAY_MODE=1\n" + conf);
   if (dir.empty()) return outcome{};
   return collect(dir, run(dir, args, script.quit_after, script.keys));
 }
 
-// Replays `recording` (REPLAY_MODE 2) with no key script for quit_after pumps.
+// Replays `recording` (REPLAY_MODE 2) for quit_after pumps. The recording
+// starts with the game: `keys` (YELTWIN_KEYS text) play the title before it.
 inline outcome replay(const std::string& name, const std::string& args, const std::string& recording,
-                      long quit_after) {
-  const std::string dir = run_dir(name, "REPLAY_MODE=2\n");
+                      long quit_after, const std::string& keys = "", const std::string& conf = "") {
+  const std::string dir = run_dir(name, "REPLAY_MODE=2\n" + conf);
   if (dir.empty() || !fixtures::WriteFile(dir + "/inputdata.dat", recording)) return outcome{};
-  return collect(dir, run(dir, args, quit_after, ""));
+  return collect(dir, run(dir, args, quit_after, keys));
 }
 
 // The rows of a score log, split at commas.

@@ -7,82 +7,16 @@
 #include <vector>
 
 #include "e2e_runner.h"
+#include "run_checks.h"
 
 namespace {
 
-// Score log columns.
-enum {
-  kMes = 0,
-  kFrame = 1,
-  kStageCount = 2,
-  kStage = 3,
-  kSection = 4,
-  kScore = 5,
-  kPoint = 6,
-  kLeft = 7,
-  kHp = 8,
-  kTime = 11,
-  kLvBlade = 12,
-  kLvMagic = 13,
-  kLvCharge = 14,
-  kColumns = 18
-};
+using namespace e2e_check;
 
 const char* const kArgs = "-s 1 -si -st -rs";
-const char* const kHeader =
-    "Mes,frame_count,stage_count,stage,section,socre,point,left,hp,mp,combo_lv,timelimit,lv_blade,lv_magic,"
-    "lv_charge,bomb_charge,time_bonus,hp_bonus";
-
-struct row {
-  std::string mes;
-  long v[kColumns] = {};
-};
-
-// The data rows of a score log, numbers parsed; false with a message on the
-// first malformed one.
-::testing::AssertionResult parse_log(const std::string& text, std::vector<row>& out) {
-  const auto cells = e2e_run::csv_rows(text);
-  if (cells.empty()) return ::testing::AssertionFailure() << "empty score log";
-  std::string header;
-  for (size_t i = 0; i < cells[0].size(); ++i) header += (i ? "," : "") + cells[0][i];
-  if (header != kHeader) return ::testing::AssertionFailure() << "header: " << header;
-  for (size_t i = 1; i < cells.size(); ++i) {
-    if (cells[i].size() != kColumns) return ::testing::AssertionFailure() << "row " << i << " has " << cells[i].size();
-    row r;
-    r.mes = cells[i][0];
-    for (int c = 1; c < kColumns; ++c) {
-      size_t used = 0;
-      try {
-        r.v[c] = std::stol(cells[i][c], &used);
-      } catch (...) {
-        used = 0;
-      }
-      if (used == 0 || used != cells[i][c].size())
-        return ::testing::AssertionFailure() << "row " << i << " column " << c << ": " << cells[i][c];
-    }
-    out.push_back(r);
-  }
-  return ::testing::AssertionSuccess();
-}
 
 std::string run_folder(const std::string& name) {
   return std::string(YELTWIN_BINARY_DIR) + "/test_scratch/e2e_" + name;
-}
-
-// Neither a full transfer queue nor any other failure was logged.
-void expect_clean_core_log(const std::string& log) {
-  EXPECT_FALSE(log.empty());
-  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-  EXPECT_EQ(log.find("placeholder"), std::string::npos) << log;
-}
-
-void expect_same_shots(const e2e_run::outcome& rep, const e2e_run::outcome& rec) {
-  EXPECT_EQ(rep.shots, rec.shots);
-  for (size_t i = 0; i < rep.shots.size() && i < rec.shots.size(); ++i) {
-    SCOPED_TRACE(rec.shots[i]);
-    EXPECT_FALSE(rec.shot_bytes[i].empty());
-    EXPECT_TRUE(rep.shot_bytes[i] == rec.shot_bytes[i]) << "screenshots differ";
-  }
 }
 
 // Coins bring the points over 2000 in section 1; back at the door near the

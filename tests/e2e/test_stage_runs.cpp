@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "e2e_runner.h"
+#include "run_checks.h"
 
 namespace {
 
@@ -37,26 +38,13 @@ TEST_P(StageRun, ClearsEverySectionAndReplaysTheSame) {
 
   // Every section of the stage cleared in order, the boss's last; the rows
   // after the boss's come from the next stage.
-  const auto rows = e2e_run::csv_rows(rec.score_log);
-  ASSERT_GT(rows.size(), 1u);
-  EXPECT_EQ(rows[0][0], "Mes");
-  std::vector<std::string> cleared;
+  std::vector<e2e_check::row> rows;
+  ASSERT_TRUE(e2e_check::parse_log(rec.score_log, rows));
+  ASSERT_FALSE(rows.empty());
+  const std::vector<std::string> cleared = e2e_check::cleared_sections(rows);
   bool next_stage = false;
-  // Columns: Mes, frame_count, stage_count, stage, section, socre, point,
-  // left, hp, mp, combo_lv, timelimit, ..., time_bonus, hp_bonus.
-  for (const auto& r : rows) {
-    ASSERT_GE(r.size(), 5u);
-    if (r[0] == "section_clear") {
-      cleared.push_back(r[3] + "." + r[4]);
-      ASSERT_EQ(r.size(), 18u);
-      // The bonuses paid at this clear, from the time limit, lives and hit
-      // points of the same row.
-      EXPECT_EQ(std::stol(r[16]), std::stol(r[11]) * 500) << "time bonus at " << r[3] << "." << r[4];
-      EXPECT_EQ(std::stol(r[17]), std::stol(r[7]) * 25000 + std::stol(r[8]) * 5000)
-          << "hit-point bonus at " << r[3] << "." << r[4];
-    }
-    if (r[0] == "frame" && r[3] == std::to_string(c.stage + 1)) next_stage = true;
-  }
+  for (const auto& r : rows)
+    if (r.mes == "frame" && r.v[e2e_check::kStage] == c.stage + 1) next_stage = true;
   std::vector<std::string> want;
   for (int s = 1; s <= c.sections; ++s) want.push_back(std::to_string(c.stage) + "." + std::to_string(s));
   EXPECT_EQ(cleared, want);
@@ -66,16 +54,10 @@ TEST_P(StageRun, ClearsEverySectionAndReplaysTheSame) {
     // After the last stage the ending runs; the script confirms its results,
     // which writes the all-clear log and its picture.
     EXPECT_TRUE(rec.clear_picture);
-    const auto lines = e2e_run::csv_rows(rec.clear_log);  // one cell per line: no commas in it
-    ASSERT_EQ(lines.size(), 12u) << rec.clear_log;
-    EXPECT_EQ(lines[0][0], "Version : Yeltwin Ver1.06 - for everyone who plays it: thank you!");
-    EXPECT_EQ(lines[2][0], std::string(50, '-'));
-    EXPECT_EQ(lines[3][0].substr(0, 15), "TIME STAMP   : ");
-    EXPECT_EQ(lines[4][0], "SCORE        : 0 (Debug option was set)");  // started at stage 6
-    EXPECT_EQ(lines[5][0].substr(0, 15), "CONTINUED    : ");
-    EXPECT_EQ(lines[6][0], "LEVEL        : EASY");
-    EXPECT_EQ(lines[7][0], "INITIAL LIFE : 3");
-    EXPECT_EQ(lines[9][0], "Thank you for your playing.");
+    // Started at stage 6, the score is hidden; each continue added one to
+    // the score's units digit.
+    e2e_check::expect_all_clear_log(rec.clear_log, "0 (Debug option was set)", rows.back().v[e2e_check::kScore] % 10,
+                                    "EASY", 3);
   }
   ASSERT_FALSE(rec.shots.empty());
   ASSERT_GT(rec.recording.size(), 296u);
@@ -83,12 +65,7 @@ TEST_P(StageRun, ClearsEverySectionAndReplaysTheSame) {
   // The replay has no key script: all it shows comes from the recording.
   const e2e_run::outcome rep = e2e_run::replay(tag + "_rep", args, rec.recording, script.quit_after);
   ASSERT_EQ(rep.exit_code, 0) << rep.stderr_text;
-  EXPECT_EQ(rep.shots, rec.shots);
-  for (size_t i = 0; i < rep.shots.size() && i < rec.shots.size(); ++i) {
-    SCOPED_TRACE(rec.shots[i]);
-    EXPECT_FALSE(rec.shot_bytes[i].empty());
-    EXPECT_TRUE(rep.shot_bytes[i] == rec.shot_bytes[i]) << "screenshots differ";
-  }
+  e2e_check::expect_same_shots(rep, rec);
   EXPECT_TRUE(rep.score_log == rec.score_log) << "score logs differ";
   EXPECT_TRUE(rep.core_log == rec.core_log) << "core logs differ";
   EXPECT_EQ(rep.recording, "");  // a replay records nothing

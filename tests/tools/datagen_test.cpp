@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "core/enemy/enemy.h"
 #include "tests/tools/datagen_fixture.h"
 #include "tools/stage_layout.h"
 
@@ -445,6 +446,47 @@ TEST(DemoData, DigitsCursorsAndStatusMarksAreDrawnWhereTheGameLooksForThem) {
   EXPECT_TRUE(distinct(j, 99, 17)) << "17 gauge levels";
   for (int n = 84; n < 98; ++n) EXPECT_GT(cell_opaque(j, n), 0) << "slash and glow pattern " << n;
   for (int n = 116; n < 128; ++n) EXPECT_GT(cell_opaque(j, n), 0) << "shop cursor or sold sign " << n;
+}
+
+// A cell nothing draws is a numbered placeholder: a one-colour frame and,
+// in its top-left corner, a black box holding the number in white.
+bool numbered_placeholder(const Bmp& b, int n) {
+  const int x0 = (n % (b.width / 16)) * 16, y0 = (n / (b.width / 16)) * 16;
+  auto at = [&](int x, int y) { return b.rgb[size_t(y0 + y) * b.width + x0 + x]; };
+  const uint32_t frame = at(0, 0);
+  if (frame == 0) return false;
+  for (int k = 0; k < 16; ++k)
+    if (at(k, 0) != frame || at(k, 15) != frame || at(0, k) != frame || at(15, k) != frame) return false;
+  bool black = false, white = false;
+  for (int y = 1; y < 7; ++y)
+    for (int x = 1; x < 14; ++x) {
+      const uint32_t c = at(x, y);
+      if (c != 0x010101 && c != 0xFFFFFF) return false;
+      (c == 0x010101 ? black : white) = true;
+    }
+  return black && white;
+}
+
+TEST(DemoData, ObjectPatternsArePicturesNotNumberedPlaceholders) {
+  for (const StageLayout& s : kStages) {
+    SCOPED_TRACE(s.number);
+    const std::string n = std::to_string(s.number);
+    Bmp b = read_bmp(win("st" + n + "/SPBG_ST" + n + ".bmp"));
+    ASSERT_TRUE(b.ok) << b.error;
+    // The last cell is used by no stage and keeps its number.
+    EXPECT_TRUE(numbered_placeholder(b, 255));
+    // The status display, the player's patterns, weapons, effects, items,
+    // explosions and bullets: the 80 patterns from the sprite base on.
+    for (int off = 0; off < 80; ++off) EXPECT_FALSE(numbered_placeholder(b, s.sprite_base + off)) << "offset " << off;
+    // The big coins a beaten boss scatters come from its transfer sheet.
+    Bmp boss = read_bmp(win("st" + n + "/BOSS" + n + ".bmp"));
+    ASSERT_TRUE(boss.ok) << boss.error;
+    for (int k = 0; k < 2; ++k) {
+      const int c = boss_down_pattern_table[s.number] + k;
+      EXPECT_FALSE(numbered_placeholder(boss, c)) << "big coin " << c;
+      EXPECT_GT(opaque_in(boss, (c % 16) * 16, (c / 16) * 16, 16, 16), 40) << "big coin " << c;
+    }
+  }
 }
 
 TEST(DemoData, MapsHaveExactSizesAndUseOnlyTheirStagesOwnBackgroundPatterns) {
