@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Finds the key scripts of the scripted runs in tests/e2e/keys/.
 
-The game is deterministic for a given key input, so the script is built
-window by window: from the title, each window of WINDOW pumps tries a few
-input patterns (sweeps with the blade, jumps, drops, standing fights) from
-where the windows chosen so far left the game, and keeps the one that got
-furthest: most sections cleared, then most damage to a boss, then the score
-with a little weight on lives, hit points and being near an enemy. Each trial plays the whole game
-again headless from the start; the boss's hit points are read with gdb when
-the run ends. The search stops at the all-clear log and writes the script.
+The game is deterministic for a given key input, so a script is built
+window by window: each window of WINDOW pumps tries a few input patterns
+(sweeps with the blade, jumps, drops, standing fights, a run towards the
+nearest enemy) from where the windows
+chosen so far left the game, and keeps the one that got furthest: most
+sections cleared, then most damage to a boss, then the score with a little
+weight on lives, hit points, damage dealt and being near an enemy. Each
+trial plays the game again headless from the start; gdb reads the enemies'
+hit points and places and the player's place when the run ends.
 
   scripts/search_keys.py [BUILD_DIR]           whole_game.txt: from the title
   scripts/search_keys.py BUILD_DIR STAGE [OPTION...]
@@ -176,7 +177,28 @@ def pattern(name, b, e, flip):
         return ['repeat %d %d 100' % (b, e), '0 +Z', '0 tap X', '10 tap X', '20 tap X', '30 tap X', '40 -Z',
                 '40 tap X', '50 tap X', '60 tap X', '70 tap X', '80 tap X', '90 tap X', 'end',
                 'every %d %d 600 60 %s' % (b + 1, e, fwd), 'every %d %d 600 60 %s' % (b + 301, e, back)]
+    if name == 'phome':  # on towards the nearest enemy
+        return ['every %d %d 80 60 %s' % (b, e, fwd), 'every %d %d 8 2 X' % (b, e),
+                'every %d %d 48 24 Z' % (b + 4, e), 'every %d %d 288 2 X' % (b + 4, e)]
+    if name == 'phome_down':  # towards it, and down alone with B drops through a floor
+        return ['every %d %d 80 40 %s' % (b, e, fwd), 'every %d %d 8 2 X' % (b, e),
+                'every %d %d 80 30 DOWN' % (b + 45, e), 'every %d %d 80 3 Z' % (b + 55, e)]
+    if name == 'phome_up':  # towards it with high jumps
+        return ['every %d %d 80 60 %s' % (b, e, fwd), 'every %d %d 8 2 X' % (b, e),
+                'every %d %d 48 40 UP' % (b, e), 'every %d %d 48 36 Z' % (b + 2, e),
+                'every %d %d 288 2 X' % (b + 4, e)]
     raise ValueError(name)
+
+
+def homing(res):
+    """The patterns that head for the nearest enemy from where `res` left the player."""
+    px, py = res.get('player', [0, 0])
+    near = [e for e in res.get('enemies', []) if len(e) > 4]
+    if not near:
+        return []
+    e = min(near, key=lambda e: abs(e[3] - px) + abs(e[4] - py))
+    name = 'phome_down' if e[4] > py + 96 else 'phome_up' if e[4] < py - 96 else 'phome'
+    return [{'pat': n, 'flip': e[3] < px, 'delay': 0} for n in dict.fromkeys([name, 'phome'])]
 
 
 PATTERNS = ['p1', 'p2', 'p3', 'p4', 'p5', 'p6', 'pdown', 'pstand', 'pjump']
@@ -243,7 +265,10 @@ def metric(r):
     # Ending near an enemy counts a little: the next window may reach it.
     px, py = r.get('player', [0, 0])
     near = min([abs(e[3] - px) + abs(e[4] - py) for e in r['enemies'] if len(e) > 4] or [0])
-    return (r['clears'], dmg, r['score'] - 500 * (54 - (r['left'] * 6 + r['hp'])) - 5 * min(near, 1000))
+    # So does damage dealt to enemies that are still there.
+    hurt = sum(e[2] - max(0, e[1]) for e in r['enemies'] if e[0] < 17 and e[2] > 0)
+    return (r['clears'], dmg,
+            r['score'] - 100 * (54 - (r['left'] * 6 + r['hp'])) - 10 * min(near, 1000) + hurt // 4)
 
 
 def search(exe):
@@ -255,6 +280,9 @@ def search(exe):
         rng = random.Random(len(ws) * 7919 + 17)
         b = ws[-1]['E'] if ws else START
         cands = [{'pat': ws[-1]['pat'], 'flip': ws[-1]['flip'], 'delay': 0}] if ws else []
+        for c in homing(ws[-1]['res']) if ws else []:
+            if c not in cands:
+                cands.append(c)
         pool = [(p, f, dl) for p in PATTERNS for f in (False, True) for dl in (0, 5, 13)]
         rng.shuffle(pool)
         for p, f, dl in pool:
@@ -267,6 +295,10 @@ def search(exe):
         with cf.ThreadPoolExecutor(WORKERS) as ex:
             futures = [ex.submit(run, exe, i, script_text(ws + [w], w['E']), w['E']) for i, w in enumerate(trials)]
             results = [f.result() for f in futures]
+        if os.environ.get('VERBOSE'):
+            for w, r in zip(trials, results):
+                print('   %s%s+%d: %s player %s' % (w['pat'], ' (left first)' if w['flip'] else '', w['delay'],
+                                                   metric(r), r.get('player')), flush=True)
         best = max(range(len(trials)), key=lambda i: metric(results[i]))
         w = dict(trials[best], res=results[best])
         ws.append(w)

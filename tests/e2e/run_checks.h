@@ -118,7 +118,7 @@ inline void expect_all_clear_log(const std::string& text, const std::string& sco
   EXPECT_EQ(lines[8][0], dashes);
   EXPECT_EQ(lines[9][0], "Thank you for your playing.");
   EXPECT_EQ(lines[10][0], "Made by the Yeltwin developers");
-  EXPECT_EQ(lines[11][0], "\x82\xa8\x82\xc2\x82\xd8\x82\xeb\x82\xe8\x82\xf1.");  // in Shift-JIS
+  EXPECT_EQ(lines[11][0], "おつぺろりん.");
 }
 
 }  // namespace e2e_check

@@ -1,0 +1,109 @@
+// The whole game in one play, started as a player starts it: no options.
+// The key script sets EASY and nine lives on the title's configuration page,
+// starts, and plays all six stages with their intermissions, the ending and
+// the results while the key input is recorded; the recording is replayed.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e_runner.h"
+#include "run_checks.h"
+
+namespace {
+
+using namespace e2e_check;
+
+// The score log comes from the settings file, not from an option.
+const char* const kConf = "SCORE_LOG=1\n";
+
+// The key lines before the recording starts: the title.
+std::string title_keys(const std::string& keys, long game_start) {
+  std::string out;
+  size_t at = 0;
+  while (at < keys.size()) {
+    size_t end = keys.find('\n', at);
+    if (end == std::string::npos) end = keys.size();
+    const std::string line = keys.substr(at, end - at);
+    if (std::stol(line) >= game_start) break;
+    out += line + "\n";
+    at = end + 1;
+  }
+  return out;
+}
+
+TEST(WholeGame, FromTheTitleThroughEveryStageToTheAllClearLog) {
+  const e2e_run::key_script script = e2e_run::load_script("whole_game.txt");
+  ASSERT_EQ(script.error, "");
+  ASSERT_GT(script.quit_after, 0);
+
+  const e2e_run::outcome rec = e2e_run::record("whole_rec", "", script, kConf);
+  ASSERT_EQ(rec.exit_code, 0) << rec.stderr_text;
+  EXPECT_EQ(rec.stderr_text, "");
+  // The only failure logged is an enemy that found no free spot to appear
+  // at: the demo stage 3 has rock over most of its spawn areas.
+  const std::string no_spot = "[ERROR] find_enemy_spot : 敵の配置場所が見つかりませんでした。";
+  {
+    std::istringstream lines(rec.core_log);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.find("ERROR") != std::string::npos || line.find("placeholder") != std::string::npos) {
+        EXPECT_EQ(line, no_spot);
+      }
+    }
+  }
+
+  std::vector<row> rows;
+  ASSERT_TRUE(parse_log(rec.score_log, rows));
+  ASSERT_FALSE(rows.empty());
+  // The game begins at stage 1 with the configured lives, full hit points
+  // and no levels.
+  EXPECT_EQ(rows.front().v[kStage], 1);
+  EXPECT_EQ(rows.front().v[kSection], 1);
+  EXPECT_EQ(rows.front().v[kLeft], 9);
+  EXPECT_EQ(rows.front().v[kHp], 5);
+  EXPECT_EQ(rows.front().v[kScore], 0);
+  EXPECT_EQ(rows.front().v[kLvBlade] + rows.front().v[kLvMagic] + rows.front().v[kLvCharge], 0);
+
+  // Every section of every stage, in order, each once.
+  const int sections[6] = {5, 5, 5, 5, 9, 6};
+  std::vector<std::string> want;
+  for (int s = 1; s <= 6; ++s)
+    for (int n = 1; n <= sections[s - 1]; ++n) want.push_back(std::to_string(s) + "." + std::to_string(n));
+  EXPECT_EQ(cleared_sections(rows), want);
+
+  // One game: no game over started a second score log, and the score never
+  // fell (a continue adds one to it).
+  EXPECT_FALSE(e2e_run::file_exists(std::string(YELTWIN_BINARY_DIR) + "/test_scratch/e2e_whole_rec/ScoreLog/score_log00001.csv"));
+  long continues = 0;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_GE(rows[i].v[kScore], rows[i - 1].v[kScore]) << "frame " << rows[i].v[kFrame];
+    EXPECT_GE(rows[i].v[kStage], rows[i - 1].v[kStage]) << "frame " << rows[i].v[kFrame];
+    if (rows[i].v[kScore] % 10 != rows[i - 1].v[kScore] % 10) {
+      ++continues;
+      EXPECT_EQ(rows[i].v[kLeft], 9) << "a continue gives the configured lives, frame " << rows[i].v[kFrame];
+    }
+  }
+
+  // The results confirmed: the all-clear log with the final score, the
+  // continues and the configuration's level and lives, and its picture.
+  EXPECT_TRUE(rec.clear_picture);
+  expect_all_clear_log(rec.clear_log, std::to_string(rows.back().v[kScore]), continues, "EASY", 9);
+  ASSERT_FALSE(rec.shots.empty());
+  ASSERT_GT(rec.recording.size(), 296u);
+
+  // The replay plays the title from the keys, then the game from the
+  // recording.
+  const long game_start = 800;
+  const e2e_run::outcome rep = e2e_run::replay("whole_rep", "", rec.recording, script.quit_after,
+                                               title_keys(script.keys, game_start), kConf);
+  ASSERT_EQ(rep.exit_code, 0) << rep.stderr_text;
+  expect_same_shots(rep, rec);
+  EXPECT_TRUE(rep.score_log == rec.score_log) << "score logs differ";
+  EXPECT_TRUE(rep.core_log == rec.core_log) << "core logs differ";
+  EXPECT_EQ(rep.recording, "");
+  EXPECT_EQ(rep.clear_log, "");
+}
+
+}  // namespace
