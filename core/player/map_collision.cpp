@@ -70,22 +70,32 @@ void clamp_to_section(motion& c, const box4& b, map_hit_result* flags) {
   }
 }
 
+// The correction out of the solid cells of columns c0..c1 and rows r0..r1:
+// `dist` (col, row) of each, the smallest when `smallest`, else the largest.
+// False when none of them is solid.
+template <typename Dist>
+bool solid_correction(const attr_map& m, int32_t c0, int32_t c1, int32_t r0, int32_t r1, bool smallest, Dist dist,
+                      int32_t& best) {
+  bool found = false;
+  for (int32_t row = r0; row <= r1; ++row)
+    for (int32_t col = c0; col <= c1; ++col)
+      if (is_solid(m.at(col, row))) {
+        const int32_t d = dist(col, row);
+        if (!found || (smallest ? d < best : d > best)) best = d;
+        found = true;
+      }
+  return found;
+}
+
 void scan_right(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res) {
   int32_t edge = c.x + b.x2 * 256;
   int32_t e = edge >> 11;
   int32_t s = e - ((c.px - before.px) >> 3);
   int32_t r0 = m.first_row((c.y + b.y1 * 256) >> 11), r1 = m.last_row((c.y + b.y2 * 256) >> 11);
-  int32_t c0 = m.first_col(s), c1 = m.last_col(e);
-  bool found = false;
   int32_t best = 0;
-  for (int32_t row = r0; row <= r1; ++row)
-    for (int32_t col = c0; col <= c1; ++col)
-      if (is_solid(m.at(col, row))) {
-        int32_t d = col * 2048 - edge - 1;
-        if (!found || d < best) best = d;
-        found = true;
-      }
-  if (!found) return;
+  if (!solid_correction(m, m.first_col(s), m.last_col(e), r0, r1, true,
+                        [&](int32_t col, int32_t) { return col * 2048 - edge - 1; }, best))
+    return;
   c.x += best;
   set_px(c);
   res->wall_right = 1;
@@ -96,17 +106,10 @@ void scan_left(const attr_map& m, const motion& before, motion& c, const box4& b
   int32_t s = edge >> 11;
   int32_t e = s + ((before.px - c.px) >> 3);
   int32_t r0 = m.first_row((c.y + b.y1 * 256) >> 11), r1 = m.last_row((c.y + b.y2 * 256) >> 11);
-  int32_t c0 = m.first_col(s), c1 = m.last_col(e);
-  bool found = false;
   int32_t best = 0;
-  for (int32_t row = r0; row <= r1; ++row)
-    for (int32_t col = c0; col <= c1; ++col)
-      if (is_solid(m.at(col, row))) {
-        int32_t d = (col + 1) * 2048 - edge;
-        if (!found || d > best) best = d;
-        found = true;
-      }
-  if (!found) return;
+  if (!solid_correction(m, m.first_col(s), m.last_col(e), r0, r1, false,
+                        [&](int32_t col, int32_t) { return (col + 1) * 2048 - edge; }, best))
+    return;
   c.x += best;
   set_px(c);
   res->wall_left = 1;
@@ -151,17 +154,10 @@ void scan_ceiling(const attr_map& m, const motion& before, motion& c, const box4
   int32_t t = edge >> 11;
   int32_t end = t + ((before.py - c.py) >> 3);
   int32_t c0 = m.first_col((c.x + b.x1 * 256) >> 11), c1 = m.last_col((c.x + b.x2 * 256) >> 11);
-  int32_t r0 = m.first_row(t), r1 = m.last_row(end);
-  bool found = false;
   int32_t best = 0;
-  for (int32_t row = r0; row <= r1; ++row)
-    for (int32_t col = c0; col <= c1; ++col)
-      if (is_solid(m.at(col, row))) {
-        int32_t d = (row + 1) * 2048 - edge;
-        if (!found || d > best) best = d;
-        found = true;
-      }
-  if (!found) return;
+  if (!solid_correction(m, c0, c1, m.first_row(t), m.last_row(end), false,
+                        [&](int32_t, int32_t row) { return (row + 1) * 2048 - edge; }, best))
+    return;
   c.y += best;
   set_py(c);
   res->ceiling = 1;

@@ -26,9 +26,7 @@ namespace {
 // frame.
 struct Running {
   std::string dir;
-  bg_cell* tables[2] = {};
-  transfer_set* sp = nullptr;
-  transfer_set* pal = nullptr;
+  benchframe::HostBuffers buffers;
   Running() {
     platform_reload_environment();
     SetGraphMode(768, 512, 32, 60);
@@ -41,27 +39,16 @@ struct Running {
     CGGame::GetInstance()->Initialize();
     devs_context_reset();
     prepare_render_target();
-    video_regs* v = wa_video();
-    sp = static_cast<transfer_set*>(std::calloc(SP_TRANSFER_CAPACITY, sizeof(transfer_set)));
-    pal = static_cast<transfer_set*>(std::calloc(PAL_TRANSFER_CAPACITY, sizeof(transfer_set)));
-    v->sp_transfer_queue = sp;
-    v->pal_transfer_queue = pal;
-    for (bg_cell*& t : tables) t = static_cast<bg_cell*>(std::calloc(64 * 64, sizeof(bg_cell)));
+    buffers.attach();
     dir = fixtures::MakeScratchDir("endframe_bench");
     if (dir.empty()) std::abort();
     benchframe::LoadPatternsAndPlanes(CDGControlBody::GetInstance(), dir);
-    benchframe::SetRegisters(tables[0], tables[1]);
+    benchframe::SetRegisters(buffers.tables[0], buffers.tables[1]);
     frame_timer_wait(18);
   }
   ~Running() {
     CGGame::GetInstance()->Release();
     TerminateLibrary();
-    video_regs* v = wa_video();
-    v->sp_transfer_queue = v->pal_transfer_queue = nullptr;
-    v->bg_name_table[0] = v->bg_name_table[1] = nullptr;
-    std::free(sp);
-    std::free(pal);
-    for (bg_cell* t : tables) std::free(t);
     fixtures::RemoveTree(dir);
   }
 };

@@ -28,6 +28,7 @@
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "records/records.h"
+#include "tests/bench/full_frame.h"
 #include "tests/common/fixtures.h"
 
 namespace {
@@ -45,9 +46,7 @@ std::string datagen_path() {
 struct StageOne {
   std::string dir;
   char old[PATH_MAX] = {};
-  bg_cell* tables[2] = {};
-  transfer_set* sp = nullptr;
-  transfer_set* pal = nullptr;
+  benchframe::HostBuffers buffers;
   StageOne() {
     dir = fixtures::MakeScratchDir("stage_bench");
     if (dir.empty() || !getcwd(old, sizeof old)) std::abort();
@@ -63,19 +62,12 @@ struct StageOne {
     gs->max_pal_transfer_sets = PAL_TRANSFER_CAPACITY;
     gs->initial_life = 3;
     gs->game_level = 2;
-    video_regs* v = wa_video();
-    sp = static_cast<transfer_set*>(std::calloc(SP_TRANSFER_CAPACITY, sizeof(transfer_set)));
-    pal = static_cast<transfer_set*>(std::calloc(PAL_TRANSFER_CAPACITY, sizeof(transfer_set)));
-    v->sp_transfer_queue = sp;
-    v->pal_transfer_queue = pal;
+    buffers.attach();
     for (int s = 1; s <= 6; ++s) count_spawn_tables(stage_spawn_tables(s), SPAWN_TABLES_PER_STAGE);
     if (load_resource_settings("resources/Win/RES.cnf") != 0) std::abort();
     devs_context_reset();
     if (!CGGame::GetInstance()->Initialize()) std::abort();
     frame_timer_wait(18);
-    for (bg_cell*& t : tables) t = static_cast<bg_cell*>(std::calloc(64 * 64, sizeof(bg_cell)));
-    v->bg_name_table[0] = tables[0];
-    v->bg_name_table[1] = tables[1];
     restart();
   }
   void restart() {
@@ -96,12 +88,6 @@ struct StageOne {
     CGGame::GetInstance()->Release();
     TerminateLibrary();
     free_resource_settings();
-    video_regs* v = wa_video();
-    v->sp_transfer_queue = v->pal_transfer_queue = nullptr;
-    v->bg_name_table[0] = v->bg_name_table[1] = nullptr;
-    std::free(sp);
-    std::free(pal);
-    for (bg_cell* t : tables) std::free(t);
     if (chdir(old) != 0) std::abort();
     fixtures::RemoveTree(dir);
   }

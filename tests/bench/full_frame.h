@@ -2,6 +2,7 @@
 // (33 x 33 cells each), 128 sprites, the text plane and four graphic pages.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,33 @@ namespace benchframe {
 
 // Pattern cells: mostly opaque with a transparent border and holes, as game
 // art is.
+// The transfer queues and background name tables the program allocates at
+// start-up: attach() allocates them and hands them to the video registers,
+// which lose them again when the object goes.
+struct HostBuffers {
+  transfer_set* sp = nullptr;
+  transfer_set* pal = nullptr;
+  bg_cell* tables[2] = {};
+  void attach() {
+    video_regs* v = wa_video();
+    sp = static_cast<transfer_set*>(std::calloc(SP_TRANSFER_CAPACITY, sizeof(transfer_set)));
+    pal = static_cast<transfer_set*>(std::calloc(PAL_TRANSFER_CAPACITY, sizeof(transfer_set)));
+    v->sp_transfer_queue = sp;
+    v->pal_transfer_queue = pal;
+    for (bg_cell*& t : tables) t = static_cast<bg_cell*>(std::calloc(64 * 64, sizeof(bg_cell)));
+    v->bg_name_table[0] = tables[0];
+    v->bg_name_table[1] = tables[1];
+  }
+  ~HostBuffers() {
+    video_regs* v = wa_video();
+    v->sp_transfer_queue = v->pal_transfer_queue = nullptr;
+    v->bg_name_table[0] = v->bg_name_table[1] = nullptr;
+    std::free(sp);
+    std::free(pal);
+    for (bg_cell* t : tables) std::free(t);
+  }
+};
+
 inline uint32_t SheetPixel(int x, int y) {
   const int cx = x & 15, cy = y & 15;
   if (cx < 2 || cx > 13 || ((cx * 7 + cy * 3) % 11) == 0) return 0;

@@ -194,11 +194,16 @@ inline std::string demo_data() {
   return file_exists(dir + stamp) ? dir : "";
 }
 
+// Where the run `name` plays.
+inline std::string run_folder(const std::string& name) {
+  return std::string(YELTWIN_BINARY_DIR) + "/test_scratch/e2e_" + name;
+}
+
 // A fresh run folder with the demo data and `conf` as NimbConf.cnf.
 inline std::string run_dir(const std::string& name, const std::string& conf) {
   const std::string data = demo_data();
   if (data.empty()) return "";
-  const std::string dir = std::string(YELTWIN_BINARY_DIR) + "/test_scratch/e2e_" + name;
+  const std::string dir = run_folder(name);
   if (!shell("rm -rf '" + dir + "' && mkdir -p '" + dir + "' && ln -s '" + data + "/resources' '" + dir +
              "/resources'"))
     return "";

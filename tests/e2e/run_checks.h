@@ -121,4 +121,12 @@ inline void expect_all_clear_log(const std::string& text, const std::string& sco
   EXPECT_EQ(lines[11][0], "おつぺろりん.");
 }
 
+// A replay shows what its recorded run showed and records nothing itself.
+inline void expect_same_replay(const e2e_run::outcome& rep, const e2e_run::outcome& rec) {
+  expect_same_shots(rep, rec);
+  EXPECT_TRUE(rep.score_log == rec.score_log) << "score logs differ";
+  EXPECT_TRUE(rep.core_log == rec.core_log) << "core logs differ";
+  EXPECT_EQ(rep.recording, "");
+}
+
 }  // namespace e2e_check

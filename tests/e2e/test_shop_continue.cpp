@@ -15,10 +15,6 @@ using namespace e2e_check;
 
 const char* const kArgs = "-s 1 -si -st -rs";
 
-std::string run_folder(const std::string& name) {
-  return std::string(YELTWIN_BINARY_DIR) + "/test_scratch/e2e_" + name;
-}
-
 // Coins bring the points over 2000 in section 1; back at the door near the
 // start the shop opens, the blade box is bought, the sold box and the charge
 // box (more than the points left) are refused, and the exit box leads back
@@ -73,10 +69,7 @@ TEST(ShopRun, PurchaseLowersThePointsByThePriceAndRaisesTheLevel) {
 
   const e2e_run::outcome rep = e2e_run::replay("shop_rep", kArgs, rec.recording, script.quit_after);
   ASSERT_EQ(rep.exit_code, 0) << rep.stderr_text;
-  expect_same_shots(rep, rec);
-  EXPECT_TRUE(rep.score_log == rec.score_log) << "score logs differ";
-  EXPECT_TRUE(rep.core_log == rec.core_log) << "core logs differ";
-  EXPECT_EQ(rep.recording, "");
+  expect_same_replay(rep, rec);
 }
 
 // The spikes of section 1 take every life. At the first continue prompt A is
@@ -147,7 +140,7 @@ TEST(ContinueRun, YesRestoresTheLivesAndNoEndsTheGame) {
   // The next game: its own score log, from stage 1 with a fresh score.
   bool exists = false;
   const std::string next_text =
-      e2e_run::read_file(run_folder("continue_rec") + "/ScoreLog/score_log00001.csv", &exists);
+      e2e_run::read_file(e2e_run::run_folder("continue_rec") + "/ScoreLog/score_log00001.csv", &exists);
   ASSERT_TRUE(exists) << "no new game after the game over";
   std::vector<row> next;
   ASSERT_TRUE(parse_log(next_text, next));

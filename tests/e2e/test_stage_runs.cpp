@@ -65,11 +65,8 @@ TEST_P(StageRun, ClearsEverySectionAndReplaysTheSame) {
   // The replay has no key script: all it shows comes from the recording.
   const e2e_run::outcome rep = e2e_run::replay(tag + "_rep", args, rec.recording, script.quit_after);
   ASSERT_EQ(rep.exit_code, 0) << rep.stderr_text;
-  e2e_check::expect_same_shots(rep, rec);
-  EXPECT_TRUE(rep.score_log == rec.score_log) << "score logs differ";
-  EXPECT_TRUE(rep.core_log == rec.core_log) << "core logs differ";
-  EXPECT_EQ(rep.recording, "");  // a replay records nothing
-  EXPECT_EQ(rep.clear_log, "");   // nor an all-clear log
+  e2e_check::expect_same_replay(rep, rec);
+  EXPECT_EQ(rep.clear_log, "");  // nor an all-clear log
   EXPECT_FALSE(rep.clear_picture);
 }
 

@@ -75,7 +75,7 @@ TEST(WholeGame, FromTheTitleThroughEveryStageToTheAllClearLog) {
 
   // One game: no game over started a second score log, and the score never
   // fell (a continue adds one to it).
-  EXPECT_FALSE(e2e_run::file_exists(std::string(YELTWIN_BINARY_DIR) + "/test_scratch/e2e_whole_rec/ScoreLog/score_log00001.csv"));
+  EXPECT_FALSE(e2e_run::file_exists(e2e_run::run_folder("whole_rec") + "/ScoreLog/score_log00001.csv"));
   long continues = 0;
   for (size_t i = 1; i < rows.size(); ++i) {
     EXPECT_GE(rows[i].v[kScore], rows[i - 1].v[kScore]) << "frame " << rows[i].v[kFrame];
@@ -99,10 +99,7 @@ TEST(WholeGame, FromTheTitleThroughEveryStageToTheAllClearLog) {
   const e2e_run::outcome rep = e2e_run::replay("whole_rep", "", rec.recording, script.quit_after,
                                                title_keys(script.keys, game_start), kConf);
   ASSERT_EQ(rep.exit_code, 0) << rep.stderr_text;
-  expect_same_shots(rep, rec);
-  EXPECT_TRUE(rep.score_log == rec.score_log) << "score logs differ";
-  EXPECT_TRUE(rep.core_log == rec.core_log) << "core logs differ";
-  EXPECT_EQ(rep.recording, "");
+  expect_same_replay(rep, rec);
   EXPECT_EQ(rep.clear_log, "");
 }
 
