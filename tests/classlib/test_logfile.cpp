@@ -44,6 +44,12 @@ class LogFileTest : public ::testing::Test {
     ASSERT_EQ(log.SetFileName(Path(i).c_str()), 1);
     log.SetLevel(level);
   }
+  // One log, the first file, as both the info and the error log.
+  void InstallAsBoth(CLogFile& log, int32_t level) {
+    Name(log, 1, level);
+    SetLogFile(&log);
+    SetErrorLogFile(&log);
+  }
 
   std::string base_;
 };
@@ -232,9 +238,7 @@ TEST_F(LogFileTest, RepeatedTextStopsAfterItsThousandthCopy) {
 
 TEST_F(LogFileTest, EachTextIsCountedOnItsOwnAndOrderIsKept) {
   CLogFile log;
-  Name(log, 1, 1);
-  SetLogFile(&log);
-  SetErrorLogFile(&log);
+  InstallAsBoth(log, 1);
   // Per turn: one fixed error text, an error text whose number alternates,
   // and the same alternating text as an info line, which counts apart.
   for (int i = 0; i < 2400; ++i) {
@@ -302,9 +306,7 @@ TEST_F(LogFileTest, NewTextsPastTheTableShareOneCount) {
 
 TEST_F(LogFileTest, LongTextsAndDebugLines) {
   CLogFile log;
-  Name(log, 1, 3);
-  SetLogFile(&log);
-  SetErrorLogFile(&log);
+  InstallAsBoth(log, 3);
   const std::string path(700, 'p');
   for (int i = 0; i < 1001; ++i) PrintErrorLog("読み込みに失敗しました。[%s]\n", path.c_str());
   // The debug trace is written whole at level 3, however often it repeats.
