@@ -1,6 +1,8 @@
 #include "classlib/logfile.h"
 
+#include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/files.h"
@@ -10,7 +12,131 @@ namespace {
 // are destroyed.
 CLogFile* g_info_log = nullptr;
 CLogFile* g_error_log = nullptr;
+
+const char kRepeatNote[] = "CLogFile::Write : 同じ行が%u回書かれたため、これ以降は書きません。[%.*s]\n";
+const char kManyNote[] =
+    "CLogFile::Write : 行の種類が%d種類を超えたため、これ以降の新しい行は書きません。\n";
+const char kLeftOutNote[] = "CLogFile::Close : 書かなかった行は合わせて%llu行です。\n";
+
+// 64-bit hash of the kind and the bytes, never 0.
+uint64_t HashText(int kind, const char* text, size_t length) {
+  const uint64_t k = 0x9E3779B97F4A7C15ull;
+  uint64_t h = (uint64_t(length) << 8 | uint64_t(kind & 255)) * k;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, text + i, 8);
+    h = (h ^ w) * k;
+    h = (h << 31) | (h >> 33);
+  }
+  uint64_t tail = 0;
+  for (size_t j = i; j < length; ++j) tail = tail << 8 | uint8_t(text[j]);
+  h = (h ^ tail) * k;
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93ull;
+  h ^= h >> 32;
+  return h == 0 ? 1 : h;
+}
+
+// A formatted text: the format itself when it converts nothing, the one
+// argument of "%s", else printed into a buffer.
+class FormattedText {
+ public:
+  FormattedText(const char* format, va_list args) YELTWIN_PRINTF(2, 0) {
+    if (format[0] == '%' && format[1] == 's' && format[2] == '\0') {
+      va_list copy;
+      va_copy(copy, args);
+      const char* arg = va_arg(copy, const char*);
+      va_end(copy);
+      if (arg != nullptr) {
+        Set(arg, std::strlen(arg));
+        return;
+      }
+    } else if (std::strchr(format, '%') == nullptr) {
+      Set(format, std::strlen(format));
+      return;
+    }
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(Local, sizeof Local, format, copy);
+    va_end(copy);
+    if (n < 0) return;
+    if (size_t(n) < sizeof Local) {
+      Set(Local, size_t(n));
+      return;
+    }
+    Heap.reset(new (std::nothrow) char[size_t(n) + 1]);
+    if (Heap == nullptr) {
+      Set(Local, sizeof Local - 1);
+      return;
+    }
+    std::vsnprintf(Heap.get(), size_t(n) + 1, format, args);
+    Set(Heap.get(), size_t(n));
+  }
+  const char* Text() const { return TextStart; }
+  size_t Length() const { return TextLength; }
+
+ private:
+  void Set(const char* text, size_t length) {
+    TextStart = text;
+    TextLength = length;
+  }
+  char Local[512];
+  std::unique_ptr<char[]> Heap;
+  const char* TextStart = nullptr;
+  size_t TextLength = 0;
+};
 }  // namespace
+
+CLogRepeatCounter::CLogRepeatCounter()
+    : Slots(nullptr), Used(0), SharedCopies(0), LeftOutCount(0) {}
+
+CLogRepeatCounter::~CLogRepeatCounter() { delete[] Slots; }
+
+void CLogRepeatCounter::Reset() {
+  delete[] Slots;
+  Slots = nullptr;
+  Used = 0;
+  SharedCopies = 0;
+  LeftOutCount = 0;
+}
+
+CLogRepeatCounter::Verdict CLogRepeatCounter::Count(int kind, const char* text, size_t length) {
+  constexpr uint32_t kSlots = 2 * kDistinct;
+  if (Slots == nullptr) Slots = new (std::nothrow) Slot[kSlots]();
+  uint32_t* copies = &SharedCopies;
+  Verdict reached = kFirstOfMany;
+  if (Slots != nullptr) {
+    const uint64_t hash = HashText(kind, text, length);
+    const uint32_t length32 = length > UINT32_MAX ? UINT32_MAX : uint32_t(length);
+    for (uint32_t i = uint32_t(hash) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+      Slot& slot = Slots[i];
+      if (slot.Hash == hash && slot.Length == length32) {
+        copies = &slot.Copies;
+        reached = kFirstRepeat;
+        break;
+      }
+      if (slot.Hash == 0) {
+        // Half the slots stay free, so every search ends.
+        if (Used < kDistinct) {
+          slot = Slot{hash, length32, 0};
+          ++Used;
+          copies = &slot.Copies;
+          reached = kFirstRepeat;
+        }
+        break;
+      }
+    }
+  }
+  if (*copies < kLimit) {
+    ++*copies;
+    return kWrite;
+  }
+  ++LeftOutCount;
+  if (*copies > kLimit) return kLeftOut;
+  ++*copies;
+  return reached;
+}
 
 CLogFile::CLogFile() : FileName(nullptr), File(nullptr), Level(0) {}
 
@@ -33,12 +159,15 @@ int CLogFile::SetFileName(const char* name) {
 
 void CLogFile::Close() {
   if (File != nullptr) {
+    if (Level != 0 && Repeats.LeftOut() > 0)
+      WriteNote(kLeftOutNote, static_cast<unsigned long long>(Repeats.LeftOut()));
     std::fclose(File);
     File = nullptr;
   }
   delete[] FileName;
   FileName = nullptr;
   Level = 0;
+  Repeats.Reset();
 }
 
 int CLogFile::Open() {
@@ -47,6 +176,7 @@ int CLogFile::Open() {
     std::fclose(File);
     File = nullptr;
   }
+  Repeats.Reset();
   File = plat_fopen(FileName, "wt");
   if (File == nullptr) {
     Close();
@@ -55,30 +185,64 @@ int CLogFile::Open() {
   return 1;
 }
 
-void CLogFile::Write(const char* format, va_list args) {
+void CLogFile::Emit(const char* prefix, bool counted, const char* format, va_list args) {
   if (format == nullptr) return;
   if (File == nullptr && !Open()) return;
-  std::vfprintf(File, format, args);
+  FormattedText text(format, args);
+  if (counted) {
+    switch (Repeats.Count(prefix != nullptr, text.Text(), text.Length())) {
+      case CLogRepeatCounter::kWrite:
+        break;
+      case CLogRepeatCounter::kFirstRepeat: {
+        size_t shown = text.Length();
+        if (shown > 0 && text.Text()[shown - 1] == '\n') --shown;
+        WriteNote(kRepeatNote, CLogRepeatCounter::kLimit, shown > INT_MAX ? INT_MAX : int(shown),
+                  text.Text());
+        return;
+      }
+      case CLogRepeatCounter::kFirstOfMany:
+        WriteNote(kManyNote, CLogRepeatCounter::kDistinct);
+        return;
+      case CLogRepeatCounter::kLeftOut:
+        return;
+    }
+  }
+  WriteText(prefix, text.Text(), text.Length());
 }
+
+void CLogFile::WriteText(const char* prefix, const char* text, size_t length) {
+  if (prefix != nullptr) {
+    std::fputs(prefix, File);
+    std::fflush(File);
+  }
+  std::fwrite(text, 1, length, File);
+  if (prefix != nullptr) std::fflush(File);
+}
+
+void CLogFile::WriteNote(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  FormattedText text(format, args);
+  va_end(args);
+  WriteText("[error] ", text.Text(), text.Length());
+}
+
+void CLogFile::Write(const char* format, va_list args) { Emit(nullptr, true, format, args); }
 
 void CLogFile::Print(const char* format, va_list args) {
   if (Level < 1 || Level > 3) return;
-  Write(format, args);
+  Emit(nullptr, true, format, args);
   if (File != nullptr) std::fflush(File);
 }
 
 void CLogFile::PrintError(const char* format, va_list args) {
-  if (Level == 0 || format == nullptr) return;
-  if (File == nullptr && !Open()) return;
-  std::fputs("[error] ", File);
-  std::fflush(File);
-  Write(format, args);
-  std::fflush(File);
+  if (Level == 0) return;
+  Emit("[error] ", true, format, args);
 }
 
 void CLogFile::PrintDebug(const char* format, va_list args) {
   if (Level != 3) return;
-  Write(format, args);
+  Emit(nullptr, false, format, args);
   if (File != nullptr) std::fflush(File);
 }
 

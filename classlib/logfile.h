@@ -9,8 +9,51 @@
 
 #define YELTWIN_PRINTF(f, a) __attribute__((format(printf, f, a)))
 
+// How often each distinct text has been written to one log. A text written
+// kLimit times is written no more; after kDistinct distinct texts, every new
+// one shares a single count with the same limit, so the table stays small
+// and the log bounded whatever its callers write.
+class CLogRepeatCounter {
+ public:
+  static constexpr uint32_t kLimit = 1000;
+  static constexpr int32_t kDistinct = 1024;
+
+  enum Verdict {
+    kWrite,          // below the limit: write it
+    kFirstRepeat,    // this text reached the limit just now
+    kFirstOfMany,    // the shared count of new texts reached it just now
+    kLeftOut         // already past the limit
+  };
+
+  CLogRepeatCounter();
+  CLogRepeatCounter(const CLogRepeatCounter&) = delete;
+  CLogRepeatCounter& operator=(const CLogRepeatCounter&) = delete;
+  ~CLogRepeatCounter();
+
+  // Counts one more copy of the text; kind keeps texts of different line
+  // kinds (info, error) apart.
+  Verdict Count(int kind, const char* text, size_t length);
+  // Copies left out since the last Reset.
+  uint64_t LeftOut() const { return LeftOutCount; }
+  void Reset();
+
+ private:
+  struct Slot {
+    uint64_t Hash;  // 0: free
+    uint32_t Length;
+    uint32_t Copies;
+  };
+  Slot* Slots;  // kDistinct * 2 slots, made on the first text
+  int32_t Used;
+  uint32_t SharedCopies;
+  uint64_t LeftOutCount;
+};
+
 // Level 0 writes nothing; 1 and 2 write info and error lines; 3 also debug
-// lines; any other value writes error lines only.
+// lines; any other value writes error lines only. Info and error texts are
+// counted (CLogRepeatCounter): past the limit a text is left out, one error
+// line names it when that starts, and Close writes how many were left out.
+// Debug lines, a per-frame trace asked for by level 3, are not counted.
 class CLogFile {
  public:
   CLogFile();
@@ -28,9 +71,11 @@ class CLogFile {
   const char* GetFileName() const { return FileName; }
   int IsOpen() const { return File != nullptr; }
 
-  // Closes the file, drops the name, level 0.
+  // Writes the count of left-out lines when there is one, closes the file,
+  // drops the name, level 0.
   void Close();
-  // Creates (or empties) the named file. On failure the log is closed for good.
+  // Creates (or empties) the named file and starts the counts anew. On
+  // failure the log is closed for good.
   int Open();
 
   void Write(const char* format, va_list args) YELTWIN_PRINTF(2, 0);
@@ -39,9 +84,17 @@ class CLogFile {
   void PrintDebug(const char* format, va_list args) YELTWIN_PRINTF(2, 0);
 
  private:
+  // Formats the text and writes it after prefix, unless the count leaves it
+  // out; counted says whether it takes part in the count.
+  void Emit(const char* prefix, bool counted, const char* format, va_list args)
+      YELTWIN_PRINTF(4, 0);
+  void WriteText(const char* prefix, const char* text, size_t length);
+  void WriteNote(const char* format, ...) YELTWIN_PRINTF(2, 3);
+
   char* FileName;
   FILE* File;
   int32_t Level;
+  CLogRepeatCounter Repeats;
 };
 
 // Install (or, with null, uninstall) the info and error logs; return 1.

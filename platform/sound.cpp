@@ -5,9 +5,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -210,29 +210,76 @@ int platform_release_sound(int handle) {
   return 0;
 }
 
+namespace {
+
+// Seconds of sound, as its decoder reads them from the header or the
+// stream's length without decoding it; -1 when it tells none.
+double stream_seconds(SDL_RWops* rw) {
+  Mix_Music* music = Mix_LoadMUS_RW(rw, 0);
+  if (!music) return -1.0;
+  double seconds = Mix_MusicDuration(music);
+  Mix_FreeMusic(music);
+  return seconds;
+}
+
+// The bytes a second of sound takes in the mixer's format.
+double mixer_bytes_per_second() {
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&freq, &format, &channels)) return 0.0;
+  return double(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+}
+
+// The sound of the file in the mixer's format, or null when it cannot be
+// decoded or would decode past SOUND_MAX_DECODED_BYTES.
+Mix_Chunk* decode_bounded(FILE* f) {
+  SDL_RWops* rw = SDL_RWFromFP(f, SDL_FALSE);
+  if (!rw) return nullptr;
+  Mix_Chunk* chunk = nullptr;
+  const double seconds = stream_seconds(rw);
+  if (seconds >= 0.0 && seconds * mixer_bytes_per_second() <= double(SOUND_MAX_DECODED_BYTES) &&
+      SDL_RWseek(rw, 0, RW_SEEK_SET) == 0) {
+    chunk = Mix_LoadWAV_RW(rw, 0);
+    // The length is the decoder's word; what it decoded is kept only within
+    // the bound too.
+    if (chunk && (chunk->alen == 0 || chunk->alen > SOUND_MAX_DECODED_BYTES)) {
+      Mix_FreeChunk(chunk);
+      chunk = nullptr;
+    }
+  }
+  SDL_RWclose(rw);
+  return chunk;
+}
+
+}  // namespace
+
 int LoadSoundFile(const char* path, int buffers, int /*reserved*/) {
   if (!path) return -1;
   Mixer& m = mixer();
   if (!m.tried) platform_sound_open();
   buffers = std::max(1, std::min(buffers, 16));
 
-  std::string data;
-  // SDL reads memory of an int's size at most.
-  if (!plat_read_file(path, &data, INT_MAX) || data.empty()) return -1;
-
+  // Read through the file, never whole into memory; no file of a sound
+  // within the bound is larger than SOUND_MAX_FILE_BYTES.
+  FILE* f = plat_fopen(path, "rb");
+  if (!f) return -1;
+  struct stat st;
+  char head[4] = {};
+  size_t got = 0;
+  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) &&
+      uint64_t(st.st_size) <= SOUND_MAX_FILE_BYTES)
+    got = std::fread(head, 1, sizeof head, f);
   Sound s;
   s.buffers = buffers;
-  if (m.open) {
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-    if (!rw) return -1;
-    s.chunk = Mix_LoadWAV_RW(rw, 1);
-    if (!s.chunk || s.chunk->alen == 0) {
-      if (s.chunk) Mix_FreeChunk(s.chunk);
-      return -1;
-    }
-  } else if (!looks_like_sound(data)) {
-    return -1;
+  bool ok = got > 0 && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok && m.open) {
+    s.chunk = decode_bounded(f);
+    ok = s.chunk != nullptr;
+  } else if (ok) {
+    ok = looks_like_sound(std::string(head, got));
   }
+  std::fclose(f);
+  if (!ok) return -1;
   int handle = m.next_handle;
   m.next_handle = m.next_handle == 0x7FFFFFFF ? kFirstHandle : m.next_handle + 1;
   m.sounds[handle] = std::move(s);

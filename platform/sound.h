@@ -10,10 +10,21 @@
 #define SOUND_PLAY_BACKGROUND 1  // plays once, returns at once
 #define SOUND_PLAY_LOOP 3        // plays looped, returns at once
 
+// The most one sound may decode to: ten minutes of 16-bit stereo at
+// 44 100 Hz, the mixer's format (105 840 000 bytes).
+#define SOUND_MAX_DECODED_BYTES (600u * 44100u * 2u * 2u)
+// The largest sound file read: room for such a sound as a WAV in the
+// mixer's format, with its header and tags.
+#define SOUND_MAX_FILE_BYTES (SOUND_MAX_DECODED_BYTES + 1024u * 1024u)
+
 // Loads a sound file (CP932 path, see files.h) with `buffers` play buffers
 // (1 to 16, clamped; 3 in this system); the third argument is reserved (-1).
 // Handle (0x40000000 and up, never a graph's), or -1 when the file cannot be
-// read or decoded. Without a working sound device a file is still read and
+// read or decoded, when it is larger than SOUND_MAX_FILE_BYTES, or when its
+// header or its stream's length says that it decodes past
+// SOUND_MAX_DECODED_BYTES in the mixer's format: such a file is refused
+// before it is decoded, and so is one whose length cannot be read. The file
+// is read as it is decoded, never whole. Without a working sound device a file is still read and
 // decoded, and plays silently (see platform_sound_open). Opens the sound
 // device first when platform_sound_open has not run.
 int LoadSoundFile(const char* path, int buffers, int reserved);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "classlib/dgcontrol.h"
+#include "classlib/logfile.h"
 #include "classlib/screenmode.h"
 #include "records/records.h"
 #include "host/devcontext.h"
@@ -100,5 +101,28 @@ void BM_VideoCompositionOnly(benchmark::State& state) {
   sm->Update();
 }
 BENCHMARK(BM_VideoCompositionOnly)->Unit(benchmark::kMicrosecond);
+
+// The full frame with every sprite and cell draw failing, as when a stage's
+// sheet did not load: each draw writes its two error lines, which the error
+// log leaves out once each has been written its thousand times.
+void BM_VideoEverySpriteFailing(benchmark::State& state) {
+  Frame& f = TheFrame();
+  CDevsContextWin* ctx = CDevsContextWin::GetInstance();
+  static int32_t saved_sp[DEVS_PATTERNS], saved_bg[DEVS_PATTERNS];
+  std::memcpy(saved_sp, ctx->sp_pattern[0], sizeof saved_sp);
+  std::memcpy(saved_bg, ctx->bg_pattern[0], sizeof saved_bg);
+  for (int p = 0; p < DEVS_PATTERNS; ++p) ctx->sp_pattern[0][p] = ctx->bg_pattern[0][p] = 1 << 20;
+  CLogFile log;
+  const std::string path = f.dir + "/error.log";
+  log.SetFileName(path.c_str());
+  log.SetLevel(1);
+  SetErrorLogFile(&log);
+  for (auto _ : state) benchmark::DoNotOptimize(video());
+  SetErrorLogFile(nullptr);
+  log.Close();
+  std::memcpy(ctx->sp_pattern[0], saved_sp, sizeof saved_sp);
+  std::memcpy(ctx->bg_pattern[0], saved_bg, sizeof saved_bg);
+}
+BENCHMARK(BM_VideoEverySpriteFailing)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

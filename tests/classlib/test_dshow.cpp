@@ -32,9 +32,8 @@ void put_le(std::vector<uint8_t>& out, uint32_t v, int bytes) {
 }
 
 // A mono 16-bit PCM WAV of a square wave.
-void write_wav(const std::string& path, int milliseconds) {
-  const uint32_t rate = 22050;
-  const uint32_t samples = rate * milliseconds / 1000;
+void write_wav(const std::string& path, int milliseconds, uint32_t rate = 22050) {
+  const uint32_t samples = uint32_t(uint64_t(rate) * milliseconds / 1000);
   std::vector<uint8_t> w;
   const char* riff = "RIFF";
   w.insert(w.end(), riff, riff + 4);
@@ -194,19 +193,26 @@ TEST_F(SoundManager, MusicReusesFreedSlotsEffectsAlwaysAppend) {
   EXPECT_EQ(TakeLog(), "");
 }
 
-TEST_F(SoundManager, MissingFileGivesThreeLinesInOrder) {
-  CDShowControl sound;
-  const std::string missing = scratch_dir() + "/no_such_sound.wav";
-  EXPECT_EQ(sound.AddAudio(missing.c_str(), 127, 0), -1);
-  EXPECT_EQ(sound.AddSE(missing.c_str(), 127, 0), -1);
-  EXPECT_EQ(sound.GetMediaCount(), 0);
-  EXPECT_EQ(sound.GetSECount(), 0);
-  const std::string lines =
-      "[error] CDShowInterface::PrepareAudio : 読み込みに失敗しました。[" + missing +
-      "]\n"
-      "[error] CDShowInterface::ReadyAudio : ファイル pFilename の再生準備に失敗しました。\n"
-      "[error] CDShowControl::AddAudio : ファイル再生の準備に失敗しました。\n";
-  EXPECT_EQ(TakeLog(), lines + lines);
+TEST_F(SoundManager, MissingOrOversizedFileGivesThreeLinesInOrder) {
+  // Ten minutes and a second at 1 kHz: a small file whose sound would
+  // decode past the platform's bound.
+  const std::string oversized = scratch_dir() + "/oversized.wav";
+  write_wav(oversized, 601000, 1000);
+  for (const std::string& path : {scratch_dir() + "/no_such_sound.wav", oversized}) {
+    SCOPED_TRACE(path);
+    CDShowControl sound;
+    EXPECT_EQ(sound.AddAudio(path.c_str(), 127, 0), -1);
+    EXPECT_EQ(sound.AddSE(path.c_str(), 127, 0), -1);
+    EXPECT_EQ(sound.GetMediaCount(), 0);
+    EXPECT_EQ(sound.GetSECount(), 0);
+    const std::string lines =
+        "[error] CDShowInterface::PrepareAudio : 読み込みに失敗しました。[" + path +
+        "]\n"
+        "[error] CDShowInterface::ReadyAudio : ファイル pFilename の再生準備に失敗しました。\n"
+        "[error] CDShowControl::AddAudio : ファイル再生の準備に失敗しました。\n";
+    EXPECT_EQ(TakeLog(), lines + lines);
+  }
+  plat_remove(oversized.c_str());
 }
 
 TEST_F(SoundManager, BadIndexAndFreedSlotLines) {

@@ -44,6 +44,12 @@ class LogFileTest : public ::testing::Test {
     ASSERT_EQ(log.SetFileName(Path(i).c_str()), 1);
     log.SetLevel(level);
   }
+  // One log, the first file, as both the info and the error log.
+  void InstallAsBoth(CLogFile& log, int32_t level) {
+    Name(log, 1, level);
+    SetLogFile(&log);
+    SetErrorLogFile(&log);
+  }
 
   std::string base_;
 };
@@ -200,6 +206,115 @@ TEST_F(LogFileTest, DestroyedLogIsHarmlessToWriteThrough) {
   error.Close();
   EXPECT_EQ(ReadFile(Path(2)), "[error] still here\n");
   EXPECT_EQ(ReadFile(Path(3)), "info kept\n");
+}
+
+// A log's texts past their thousandth copy are left out.
+const std::string kNoteHead = "[error] CLogFile::Write : 同じ行が1000回書かれたため、これ以降は書きません。[";
+const std::string kManyNote =
+    "[error] CLogFile::Write : 行の種類が1024種類を超えたため、これ以降の新しい行は書きません。\n";
+
+std::string Repeat(const std::string& line, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += line;
+  return out;
+}
+
+std::string LeftOutLine(int count) {
+  return "[error] CLogFile::Close : 書かなかった行は合わせて" + std::to_string(count) + "行です。\n";
+}
+
+TEST_F(LogFileTest, RepeatedTextStopsAfterItsThousandthCopy) {
+  CLogFile log;
+  Name(log, 1, 1);
+  SetErrorLogFile(&log);
+  for (int i = 0; i < 1500; ++i) PrintErrorLog("CDGControlBody::DrawSprite : 失敗\n");
+  const std::string kept = Repeat("[error] CDGControlBody::DrawSprite : 失敗\n", 1000) + kNoteHead +
+                           "CDGControlBody::DrawSprite : 失敗]\n";
+  // Flushed as it goes: the note is there before the log closes.
+  EXPECT_EQ(ReadFile(Path(1)), kept);
+  log.Close();
+  EXPECT_EQ(ReadFile(Path(1)), kept + LeftOutLine(500));
+}
+
+TEST_F(LogFileTest, EachTextIsCountedOnItsOwnAndOrderIsKept) {
+  CLogFile log;
+  InstallAsBoth(log, 1);
+  // Per turn: one fixed error text, an error text whose number alternates,
+  // and the same alternating text as an info line, which counts apart.
+  for (int i = 0; i < 2400; ++i) {
+    PrintErrorLog("%s", "get\n");
+    PrintErrorLog("draw %d\n", i % 2);
+    PrintLog("draw %d\n", i % 2);
+  }
+  log.Close();
+  auto draws = [](int i) {
+    const std::string text = "draw " + std::to_string(i % 2) + "\n";
+    return "[error] " + text + text;
+  };
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) expected += "[error] get\n" + draws(i);
+  // "get" has its thousand; each "draw" text has 500 and gets its thousand
+  // at turns 1998 and 1999.
+  expected += kNoteHead + "get]\n";
+  for (int i = 1000; i < 2000; ++i) expected += draws(i);
+  expected += kNoteHead + "draw 0]\n" + kNoteHead + "draw 0]\n";
+  expected += kNoteHead + "draw 1]\n" + kNoteHead + "draw 1]\n";
+  EXPECT_EQ(ReadFile(Path(1)), expected + LeftOutLine(1400 + 4 * 200));
+}
+
+TEST_F(LogFileTest, CountsStartAnewWithEachFile) {
+  CLogFile log;
+  SetErrorLogFile(&log);
+  for (int file = 1; file <= 2; ++file) {
+    Name(log, file, 1);
+    for (int i = 0; i < 1001; ++i) PrintErrorLog("again\n");
+    log.Close();
+    EXPECT_EQ(ReadFile(Path(file)),
+              Repeat("[error] again\n", 1000) + kNoteHead + "again]\n" + LeftOutLine(1))
+        << "file " << file;
+  }
+  // A log below the limit closes without a count.
+  Name(log, 3, 1);
+  for (int i = 0; i < 1000; ++i) PrintErrorLog("again\n");
+  log.Close();
+  EXPECT_EQ(ReadFile(Path(3)), Repeat("[error] again\n", 1000));
+}
+
+TEST_F(LogFileTest, NewTextsPastTheTableShareOneCount) {
+  CLogFile log;
+  Name(log, 1, 1);
+  SetErrorLogFile(&log);
+  // 1024 texts fill the table; they differ only in the middle.
+  std::string expected;
+  for (int i = 0; i < 1024; ++i) {
+    PrintErrorLog("text %04d counted\n", i);
+    expected += "[error] text " + std::string(4 - std::to_string(i).size(), '0') + std::to_string(i) +
+                " counted\n";
+  }
+  // The next thousand new texts are written, then new ones are left out.
+  for (int i = 0; i < 1100; ++i) {
+    PrintErrorLog("late %d\n", i);
+    if (i < 1000) expected += "[error] late " + std::to_string(i) + "\n";
+  }
+  expected += kManyNote;
+  // Texts of the table keep their own counts.
+  PrintErrorLog("text %04d counted\n", 7);
+  expected += "[error] text 0007 counted\n";
+  log.Close();
+  EXPECT_EQ(ReadFile(Path(1)), expected + LeftOutLine(100));
+}
+
+TEST_F(LogFileTest, LongTextsAndDebugLines) {
+  CLogFile log;
+  InstallAsBoth(log, 3);
+  const std::string path(700, 'p');
+  for (int i = 0; i < 1001; ++i) PrintErrorLog("読み込みに失敗しました。[%s]\n", path.c_str());
+  // The debug trace is written whole at level 3, however often it repeats.
+  for (int i = 0; i < 1500; ++i) PrintDebugLog("DIControl : 右:%d\n", 0);
+  log.Close();
+  const std::string text = "読み込みに失敗しました。[" + path + "]";
+  EXPECT_EQ(ReadFile(Path(1)), Repeat("[error] " + text + "\n", 1000) + kNoteHead + text + "]\n" +
+                                   Repeat("DIControl : 右:0\n", 1500) + LeftOutLine(1));
 }
 
 }  // namespace

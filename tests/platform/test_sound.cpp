@@ -56,25 +56,40 @@ void snd_put32(std::vector<unsigned char>& b, uint32_t v) {
   snd_put16(b, v >> 16);
 }
 
-std::string snd_wav(const std::string& name, int ms) {
-  std::vector<float> tone = snd_tone(44100, ms);
+// The 44-byte header of a 16-bit PCM WAV.
+std::vector<unsigned char> snd_wav_header(uint32_t rate, unsigned channels, uint32_t data) {
   std::vector<unsigned char> b;
-  uint32_t data = static_cast<uint32_t>(tone.size() * 2);
   b.insert(b.end(), {'R', 'I', 'F', 'F'});
   snd_put32(b, 36 + data);
   b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   snd_put32(b, 16);
   snd_put16(b, 1);  // PCM
-  snd_put16(b, 1);  // mono
-  snd_put32(b, 44100);
-  snd_put32(b, 44100 * 2);
-  snd_put16(b, 2);
+  snd_put16(b, channels);
+  snd_put32(b, rate);
+  snd_put32(b, rate * 2 * channels);
+  snd_put16(b, 2 * channels);
   snd_put16(b, 16);
   b.insert(b.end(), {'d', 'a', 't', 'a'});
   snd_put32(b, data);
+  return b;
+}
+
+std::string snd_wav(const std::string& name, int ms) {
+  std::vector<float> tone = snd_tone(44100, ms);
+  std::vector<unsigned char> b = snd_wav_header(44100, 1, static_cast<uint32_t>(tone.size() * 2));
   for (float v : tone) snd_put16(b, static_cast<uint16_t>(static_cast<int16_t>(v * 32767)));
   std::string path = snd_dir() + "/" + name;
   return snd_write(path, b) ? path : "";
+}
+
+// A WAV of silence, its samples a hole in the file.
+std::string snd_wav_silence(const std::string& name, uint32_t rate, unsigned channels, uint32_t seconds) {
+  const uint32_t data = rate * seconds * 2 * channels;
+  std::string path = snd_dir() + "/" + name;
+  if (!snd_write(path, snd_wav_header(rate, channels, data))) return "";
+  std::error_code error;
+  std::filesystem::resize_file(path, 44 + uint64_t(data), error);
+  return error ? "" : path;
 }
 
 std::string snd_vorbis(const std::string& name, int ms) {
@@ -141,6 +156,83 @@ std::string snd_opus(const std::string& name, int ms) {
   ope_comments_destroy(comments);
   return ok ? path : "";
 }
+
+// Ogg Opus of digital silence: every packet is a table-of-contents byte
+// alone, an empty 60 ms SILK frame, so ten minutes take about 20 KB.
+std::string snd_opus_silence(const std::string& name, int seconds) {
+  std::vector<unsigned char> out;
+  ogg_stream_state os;
+  ogg_stream_init(&os, 11);
+  ogg_page og;
+  auto put = [&out](const ogg_page& page) {
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+  };
+  // Mono, pre-skip 312, 48 kHz.
+  unsigned char head[19] = {'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, 1, 0x38, 0x01, 0x80, 0xBB, 0, 0, 0, 0, 0};
+  unsigned char tags[16] = {'O', 'p', 'u', 's', 'T', 'a', 'g', 's', 0, 0, 0, 0, 0, 0, 0, 0};
+  unsigned char toc = 0x18;  // SILK narrowband, 60 ms, one frame
+  const long frames = (seconds * 48000L + 312 + 2879) / 2880;
+  for (long i = -2; i < frames; ++i) {
+    ogg_packet op{};
+    op.packet = i == -2 ? head : i == -1 ? tags : &toc;
+    op.bytes = i == -2 ? 19 : i == -1 ? 16 : 1;
+    op.b_o_s = i == -2;
+    op.e_o_s = i == frames - 1;
+    op.granulepos = i < 0 ? 0 : (i + 1) * 2880;
+    op.packetno = i + 2;
+    ogg_stream_packetin(&os, &op);
+    if (i < 0) {
+      while (ogg_stream_flush(&os, &og)) put(og);
+    } else {
+      while (ogg_stream_pageout(&os, &og)) put(og);
+    }
+  }
+  while (ogg_stream_flush(&os, &og)) put(og);
+  ogg_stream_clear(&os);
+  std::string path = snd_dir() + "/" + name;
+  return snd_write(path, out) ? path : "";
+}
+
+// The largest single block that SDL (and the mixer, through it) asks for
+// while the watch lasts.
+class SdlAllocationWatch {
+ public:
+  SdlAllocationWatch() {
+    SDL_GetOriginalMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+    largest_ = 0;
+    SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, free_);
+  }
+  ~SdlAllocationWatch() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+  static size_t Largest() { return largest_; }
+
+ private:
+  static void Note(size_t n) {
+    if (n > largest_) largest_ = n;
+  }
+  static void* Malloc(size_t n) {
+    Note(n);
+    return malloc_(n);
+  }
+  static void* Calloc(size_t count, size_t n) {
+    Note(count * n);
+    return calloc_(count, n);
+  }
+  static void* Realloc(void* p, size_t n) {
+    Note(n);
+    return realloc_(p, n);
+  }
+  static SDL_malloc_func malloc_;
+  static SDL_calloc_func calloc_;
+  static SDL_realloc_func realloc_;
+  static SDL_free_func free_;
+  static size_t largest_;
+};
+SDL_malloc_func SdlAllocationWatch::malloc_;
+SDL_calloc_func SdlAllocationWatch::calloc_;
+SDL_realloc_func SdlAllocationWatch::realloc_;
+SDL_free_func SdlAllocationWatch::free_;
+size_t SdlAllocationWatch::largest_;
 
 // Silent MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, joint stereo: each 417-byte
 // frame has zeroed side information (no main data) and lasts 1152 samples.
@@ -339,6 +431,42 @@ TEST_F(Sound, UnreadableOrCorruptFilesAreRefused) {
   }
   EXPECT_EQ(LoadSoundFile((snd_dir() + "/missing.wav").c_str(), 3, -1), -1);
   EXPECT_EQ(LoadSoundFile(nullptr, 3, -1), -1);
+}
+
+TEST_F(Sound, SoundsPastTheDecodeBoundAreRefusedBeforeDecoding) {
+  // The bound: ten minutes in the mixer's format (44 100 Hz, 16-bit stereo).
+  struct Case {
+    const char* name;
+    std::string path;
+    bool loads;
+  };
+  const Case cases[] = {
+      // 1.2 MB of 1 kHz mono that would decode to 106 MB.
+      {"low-rate wav, 601 s", snd_wav_silence("long_low.wav", 1000, 1, 601), false},
+      // 21 KB that would decode to 106 MB.
+      {"opus silence, 601 s", snd_opus_silence("long_silence.opus", 601), false},
+      // In the mixer's own format: within the bound, and a file just past it.
+      {"mixer-format wav, 599 s", snd_wav_silence("long_599.wav", 44100, 2, 599), true},
+      {"mixer-format wav, 601 s", snd_wav_silence("long_601.wav", 44100, 2, 601), false},
+      // 70 s that decode to 12 MB, but whose samples take 215 MB of file.
+      {"8-channel 192 kHz wav, 70 s", snd_wav_silence("wide.wav", 192000, 8, 70), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.path.empty());
+    SdlAllocationWatch watch;
+    const int h = LoadSoundFile(c.path.c_str(), 3, -1);
+    if (c.loads) {
+      EXPECT_GE(h, 0x40000000);
+      EXPECT_EQ(platform_release_sound(h), 0);
+    } else {
+      EXPECT_EQ(h, -1);
+      // Refused from the header or the stream's length: nothing near the
+      // decoded size was ever asked for.
+      EXPECT_LT(SdlAllocationWatch::Largest(), 1u << 20);
+    }
+    std::remove(c.path.c_str());
+  }
 }
 
 TEST_F(Sound, UnknownAndReleasedHandlesAreRefused) {
