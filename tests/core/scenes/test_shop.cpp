@@ -1,7 +1,10 @@
 #include "core/scenes/shop.h"
 
+#include "core/player/map_collision.h"
+#include "core/stage/object_move.h"
 #include "core/stage/sprite_build.h"
 #include "scenes_fixture.h"
+#include "tests/core/player/test_player_fixture.h"
 
 namespace {
 
@@ -209,13 +212,18 @@ TEST_F(Shop, StepsCloseSetUpOpenAndReturn) {
   EXPECT_EQ(frames, 32);
 
   clear_queues();
-  wa_objects()->blade.base.frames = 5;
+  // As the opening A press leaves them: the player standing, its slash on.
+  object_work* ow = wa_objects();
+  ow->player.base.alive = 1;
+  ow->player.base.map_hit.floor = 1;
+  ow->blade.base.alive = 2;
+  ow->blade.base.frames = 5;
   shop_step(5);
   EXPECT_EQ(ctx->step, 6);
   EXPECT_EQ(v->enable_reg & 0xF000, 0xF000);
   EXPECT_EQ(v->bg_control & 0x9000, 0x1000);
   ASSERT_GE(sp_queue().size(), 2u);
-  EXPECT_EQ(sp_queue()[0], (std::vector<int32_t>{5, 0, 80, 6}));
+  EXPECT_EQ(sp_queue()[0], (std::vector<int32_t>{5, 6, 80, 6}));  // the slashing pose
   EXPECT_EQ(sp_queue()[1], (std::vector<int32_t>{0, ((5 >> 1) + 28) * 3, 86, 3}));
   EXPECT_EQ(pal_queue()[0], (std::vector<int32_t>{1, 2, 0, 1}));
 
@@ -282,6 +290,54 @@ TEST_F(Shop, DrawShowsCursorAndSoldSignsOnlyWhileTheMenuIsOpen) {
   // Closing or opening the frame: only the status display.
   draw_shop(4);
   EXPECT_EQ(ow->sprite_cursor, hud);
+}
+
+// The shop opened the way a player opens it: down with A on a door cell,
+// which also starts a slash.
+class ShopVisit : public PlayerStage {
+ protected:
+  void SetUp() override {
+    PlayerStage::SetUp();
+    if (HasFatalFailure()) return;
+    stand(100);
+    paint(12, 27, ATTR_DOOR);
+    step(KEY_DOWN | KEY_A);
+    ASSERT_EQ(wa_stage()->main_state, 1);
+    ASSERT_EQ(blade().base.alive, 2);
+  }
+  // Shop frames up to the one that runs `last`, each with an empty queue.
+  static void run_to(int32_t last) {
+    stage_context* ctx = wa_stage();
+    for (int32_t guard = 0; guard < 200 && ctx->step < last; ++guard) {
+      wa_video()->sp_transfer_count = 0;
+      wa_video()->pal_transfer_count = 0;
+      shop_step(ctx->step);
+      if (ctx->step == 3) ctx->step = 4;  // out through the exit box
+    }
+    ASSERT_EQ(ctx->step, last);
+    wa_video()->sp_transfer_count = 0;
+    wa_video()->pal_transfer_count = 0;
+    shop_step(last);
+  }
+  static int32_t hook_calls;
+  static int32_t hook_camera_x;
+  static void spy_hook() {
+    ++hook_calls;
+    hook_camera_x = wa_stage()->camera_x;
+  }
+};
+
+int32_t ShopVisit::hook_calls = 0;
+int32_t ShopVisit::hook_camera_x = 0;
+
+TEST_F(ShopVisit, LeavingRestoresThePoseOfTheSlashThatOpenedTheShop) {
+  run_to(5);
+  // On the ground, not moving, the slash running: the slashing pose 6 over
+  // the cursor patterns, not the standing pose.
+  const transfer_set pose = transfer_to(BASE + 16);
+  EXPECT_EQ(pose.slot, BANK);
+  EXPECT_EQ(pose.offsetIndex, 6);
+  EXPECT_EQ(pose.count, 6);
 }
 
 }  // namespace
