@@ -239,6 +239,83 @@ TEST_F(Shop, StepsCloseSetUpOpenAndReturn) {
   EXPECT_EQ(wa_objects()->player.invincible, 60);
 }
 
+TEST_F(Shop, EachBoxRaisesItsOwnValueForItsOwnPrice) {
+  wa_settings()->game_level = 2;  // NORMAL
+  struct Case {
+    int32_t x, y;  // inside the box
+    int32_t box;
+    int32_t price;
+  };
+  // lv_blade 0, lv_magic 1, lv_charge 2, hp 3, one life bought before
+  const Case cases[] = {
+      {60, 80, 0, 2000}, {180, 80, 1, 4000}, {60, 140, 2, 8000}, {180, 140, 3, 10000}, {60, 200, 4, 50000},
+  };
+  score_status* sc = wa_score();
+  int32_t* values[5] = {&sc->lv_blade, &sc->lv_magic, &sc->lv_charge, &sc->hp, &sc->left};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    sc->lv_blade = 0;
+    sc->lv_magic = 1;
+    sc->lv_charge = 2;
+    sc->hp = 3;
+    sc->left = 2;
+    sc->lives_bought = 1;
+    for (int32_t& f : wa_objects()->shop_sold) f = 0;
+    const int32_t before[5] = {0, 1, 2, 3, 2};
+    points(100000);
+    cursor(c.x, c.y);
+    press_a();
+    EXPECT_EQ(last_se(), SE_CURSOR_OK);
+    EXPECT_EQ(points(), 100000 - c.price);
+    for (int32_t b = 0; b < 5; ++b) {
+      EXPECT_EQ(*values[b], before[b] + (b == c.box ? 1 : 0)) << "value of box " << b;
+      EXPECT_EQ(wa_objects()->shop_sold[b], b == c.box ? 1 : 0) << "sold flag of box " << b;
+    }
+    EXPECT_EQ(sc->lives_bought, c.box == 4 ? 2 : 1);
+    EXPECT_EQ(wa_stage()->step, 3);  // still in the menu
+  }
+}
+
+TEST_F(Shop, MenuShowsTheNextLevelsAndTheirPrices) {
+  wa_settings()->game_level = 2;  // NORMAL
+  score_status* sc = wa_score();
+  sc->lv_blade = 1;
+  sc->lv_magic = 2;
+  sc->lv_charge = 3;
+  sc->hp = 4;
+  sc->lives_bought = 2;
+  cursor(128, 128);
+  draw_shop(3);
+  // The number whose units digit stands at (x, y): draw_number puts the
+  // digits in a row of entries, each 8 pixels left of the one before.
+  const sprite_entry* t = wa_video()->sprite_table;
+  auto number_at = [&](int32_t x, int32_t y) -> int64_t {
+    for (int32_t i = 0; i < 128; ++i) {
+      if (t[i].x != x || t[i].y != y) continue;
+      int64_t value = 0, scale = 1;
+      for (int32_t k = 0; i + k < 128 && t[i + k].x == x - 8 * k && t[i + k].y == y; ++k, scale *= 10) {
+        const int32_t d = pat(t[i + k]) - 6;
+        if (d < 0 || d > 9 || pal(t[i + k]) != 5) return -1;
+        value += d * scale;
+      }
+      return value;
+    }
+    return -1;
+  };
+  struct Case {
+    int32_t x, y;
+    int64_t value;
+  };
+  const Case cases[] = {
+      {51, 106, 2},  {106, 106, 4000},  // blade: level 2 for 4000
+      {171, 106, 3}, {225, 106, 8000},  // magic: level 3 for 8000
+      {51, 170, 4},  {106, 170, 16000},  // charge: level 4 for 16000
+      {147, 170, 1}, {225, 170, 15000},  // one hit point at hp 4
+      {28, 234, 1},  {106, 234, 80000},  // the third life
+  };
+  for (const Case& c : cases) EXPECT_EQ(number_at(c.x, c.y), c.value) << c.x << "," << c.y;
+}
+
 TEST_F(Shop, Stage4ShowsTheShopAtTheTopOfTheTextPlane) {
   wa_stage()->stage = 4;
   shop_step(1);
@@ -338,6 +415,30 @@ TEST_F(ShopVisit, LeavingRestoresThePoseOfTheSlashThatOpenedTheShop) {
   EXPECT_EQ(pose.slot, BANK);
   EXPECT_EQ(pose.offsetIndex, 6);
   EXPECT_EQ(pose.count, 6);
+}
+
+TEST_F(ShopVisit, StepFiveCallsTheFrameHookMovesTheCameraAndBuildsTheFrame) {
+  stage_context* ctx = wa_stage();
+  ctx->frame_hook = spy_hook;
+  hook_calls = 0;
+  ctx->camera_x = 0;
+  ctx->player_screen_x = ctx->player_screen_y = 0;
+  run_to(5);
+  EXPECT_EQ(hook_calls, 1);
+  EXPECT_EQ(hook_camera_x, 0);  // the hook runs before the camera moves
+  EXPECT_NE(ctx->camera_x, 0);
+  // The frame is built at the moved camera: the player's body, top left.
+  const object_base& b = pb();
+  const int32_t sx = (b.cur.x - ctx->camera_x) >> 8, sy = (b.cur.y - ctx->camera_y) >> 8;
+  bool body = false;
+  for (int32_t i = 0; i < 128; ++i) {
+    const sprite_entry& e = sprite(i);
+    if (pattern_of(e) != BASE + 16) continue;
+    body = true;
+    EXPECT_EQ(e.x, sx);
+    EXPECT_EQ(e.y, sy - 8);
+  }
+  EXPECT_TRUE(body) << "no sprite build";
 }
 
 }  // namespace
