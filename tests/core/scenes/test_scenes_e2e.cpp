@@ -87,4 +87,27 @@ TEST(ScenesE2E, NoScoreLogFolderUnlessAsked) {
   EXPECT_EQ(lines(e2e::read_file(dir + "/ScoreLog/score_log00000.csv")).at(0), kHeader);
 }
 
+// Stage 1's opening, after its intermission is skipped: two screenshots of
+// the first picture, X, two of the second, X, one of the stage.
+TEST(ScenesE2E, TheFirstPressOfTheOpeningTurnsToTheSecondPicture) {
+  const std::string dir = game_dir("opening");
+  ASSERT_FALSE(dir.empty());
+  const char keys[] =
+      "30 +ESCAPE\n31 -ESCAPE\n"
+      "80 +S\n81 -S\n90 +S\n91 -S\n100 +X\n102 -X\n"
+      "110 +S\n111 -S\n120 +S\n121 -S\n130 +X\n132 -X\n"
+      "190 +S\n191 -S\n";
+  ASSERT_EQ(e2e::run(dir, "-st", 200, keys).exit_code, 0);
+  std::vector<std::string> shots;
+  for (int i = 0; i < 5; ++i) {
+    bool exists = false;
+    shots.push_back(e2e::read_file(dir + "/ScreenShot/SS0000" + std::to_string(i) + ".png", &exists));
+    ASSERT_TRUE(exists) << i;
+  }
+  EXPECT_TRUE(shots[0] == shots[1]) << "the first picture does not stay";
+  EXPECT_TRUE(shots[2] == shots[3]) << "the second picture does not stay";
+  EXPECT_FALSE(shots[0] == shots[2]) << "the first press did not turn the picture";
+  EXPECT_FALSE(shots[2] == shots[4]) << "the second press did not end the opening";
+}
+
 }  // namespace
