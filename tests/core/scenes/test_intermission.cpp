@@ -1,6 +1,8 @@
 #include "core/scenes/intermission.h"
 
+#include "classlib/dshow.h"
 #include "scenes_fixture.h"
+#include "tests/host/res_fixtures.h"
 
 namespace {
 
@@ -216,6 +218,17 @@ TEST_F(Intermission, StartQueuesTheGivenPaletteAndPlaysTheIntermissionMusic) {
   EXPECT_EQ(count_of(core_log_text(), "BGMの再生に失敗しました。"), 1);
 }
 
+TEST_F(Intermission, TheTextPlaneFollowsTheRoute) {
+  // The frame is in after 32 frames; A on the 41st moves on to (768, 256),
+  // reached at once; Escape on the 51st ends the intermission there.
+  script("40 +X\n42 -X\n50 +ESCAPE\n52 -ESCAPE\n");
+  EXPECT_EQ(exec_stage_intermission(1, -1, 0), 0);
+  EXPECT_EQ(wa_score()->frame_count, 51);
+  EXPECT_EQ(wa_stage()->step, 1);
+  EXPECT_EQ(last_se(), SE_CURSOR);
+  EXPECT_EQ(P(wa_video()->txt_scroll.x, wa_video()->txt_scroll.y), P(768, 256));
+}
+
 TEST_F(Intermission, AClosedWindowEndsTheLoop) {
   wa_score()->quit = 1;
   EXPECT_EQ(exec_stage_intermission(1, 0, 3), 0);
@@ -225,23 +238,28 @@ TEST_F(Intermission, AClosedWindowEndsTheLoop) {
 class Opening : public ScenesTest {};
 
 TEST_F(Opening, TwoPressesShowTheSecondPictureThenEnd) {
-  video_regs* v = wa_video();
-  v->enable_reg = 0x8400;
-  // The frame slides in over 33 end-of-frame steps; then X twice.
-  script("40 +X\n42 -X\n50 +X\n52 -X\n");
-  const uint64_t pumps = platform_pump_count();
-  EXPECT_EQ(exec_stage_opening(1), 0);
-  // The picture loop counts its frames: the 17th captures the second press.
-  EXPECT_EQ(wa_score()->frame_count, 17);
-  // 33 frames of sliding in, the 17, 32 of sliding out and the last one.
-  EXPECT_EQ(platform_pump_count() - pumps, 33u + 17u + 32u + 1u);
-  EXPECT_EQ(last_se(), SE_CURSOR_OK);
-  EXPECT_EQ(wa_stage()->timer, 1);
-  EXPECT_EQ(wa_stage()->slide, 512);
-  EXPECT_EQ(v->enable_reg, 0xF600);
-  EXPECT_EQ(P(v->grp_scroll[0].x, v->grp_scroll[0].y), P(0, 256));
-  EXPECT_EQ(P(v->grp_scroll[1].x, v->grp_scroll[1].y), P(0, 0));
-  EXPECT_EQ(P(v->grp_scroll[2].x, v->grp_scroll[2].y), P(0, 0));
+  // Button A (X) or B (Z).
+  for (const std::string key : {"X", "Z"}) {
+    SCOPED_TRACE(key);
+    wa_score()->frame_count = 0;
+    video_regs* v = wa_video();
+    v->enable_reg = 0x8400;
+    // The frame slides in over 33 end-of-frame steps; then the key twice.
+    script("40 +" + key + "\n42 -" + key + "\n50 +" + key + "\n52 -" + key + "\n");
+    const uint64_t pumps = platform_pump_count();
+    EXPECT_EQ(exec_stage_opening(1), 0);
+    // The picture loop counts its frames: the 17th captures the second press.
+    EXPECT_EQ(wa_score()->frame_count, 17);
+    // 33 frames of sliding in, the 17, 32 of sliding out and the last one.
+    EXPECT_EQ(platform_pump_count() - pumps, 33u + 17u + 32u + 1u);
+    EXPECT_EQ(last_se(), SE_CURSOR_OK);
+    EXPECT_EQ(wa_stage()->timer, 1);
+    EXPECT_EQ(wa_stage()->slide, 512);
+    EXPECT_EQ(v->enable_reg, 0xF600);
+    EXPECT_EQ(P(v->grp_scroll[0].x, v->grp_scroll[0].y), P(0, 256));
+    EXPECT_EQ(P(v->grp_scroll[1].x, v->grp_scroll[1].y), P(0, 0));
+    EXPECT_EQ(P(v->grp_scroll[2].x, v->grp_scroll[2].y), P(0, 0));
+  }
 }
 
 TEST_F(Opening, PauseEndsItAtOnceAndOtherStagesOnlyStopTheMusic) {
@@ -275,6 +293,23 @@ TEST_F(Opening, TheFirstPressPlaysTheCursorSound) {
   script("50 +ESCAPE\n52 -ESCAPE\n");  // no press: the closing sound alone
   EXPECT_EQ(exec_stage_opening(1), 0);
   EXPECT_EQ(last_se(), SE_CURSOR_OK);
+}
+
+TEST_F(Opening, EndsWithTheMusicStoppedOnEveryStage) {
+  const std::string wav = "loop.wav";
+  ASSERT_TRUE(resfix::write_wav(wav));
+  CDShowControl* sound = CDShowControl::GetInstance();
+  const int32_t track = sound->AddAudio(wav.c_str(), 255, 1);
+  ASSERT_GE(track, 0);
+  for (int32_t stage : {1, 2}) {
+    SCOPED_TRACE(stage);
+    ASSERT_EQ(sound->PlayMedia(track), 1);
+    ASSERT_EQ(sound->IsStop(track), 0);  // looped: plays on
+    script("36 +ESCAPE\n38 -ESCAPE\n");
+    EXPECT_EQ(exec_stage_opening(stage), 0);
+    EXPECT_EQ(sound->IsStop(track), 1);
+  }
+  sound->RemoveMedia(track);
 }
 
 }  // namespace

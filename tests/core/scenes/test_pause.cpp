@@ -146,6 +146,31 @@ TEST_F(Continue, YesRestoresThePlayer) {
   EXPECT_EQ(wa_objects()->player.invincible, 120);
 }
 
+TEST_F(Continue, YesGivesTheInitialLivesAndRaisesEachLevelBelowThree) {
+  struct Case {
+    int32_t initial_life;
+    int32_t before[3], after[3];  // blade, magic, charge
+  };
+  const Case cases[] = {
+      {9, {1, 4, 0}, {3, 4, 3}},
+      {5, {4, 2, 5}, {4, 3, 5}},
+      {1, {3, 0, 2}, {3, 3, 3}},
+  };
+  score_status* sc = wa_score();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.initial_life);
+    wa_stage()->main_state = 2;
+    wa_stage()->timer = 300;
+    wa_settings()->initial_life = c.initial_life;
+    sc->left = 0;
+    int32_t* levels[3] = {&sc->lv_blade, &sc->lv_magic, &sc->lv_charge};
+    for (int32_t i = 0; i < 3; ++i) *levels[i] = c.before[i];
+    frame(1);
+    EXPECT_EQ(sc->left, c.initial_life);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(*levels[i], c.after[i]) << "level " << i;
+  }
+}
+
 TEST_F(Continue, NoOrTheEndOfTheCountdownLeadsToTheFade) {
   wa_stage()->timer = 500;
   wa_video()->grp_scroll[0] = scroll_pos{512, 256};

@@ -246,22 +246,19 @@ TEST_F(Shop, EachBoxRaisesItsOwnValueForItsOwnPrice) {
     int32_t box;
     int32_t price;
   };
-  // lv_blade 0, lv_magic 1, lv_charge 2, hp 3, one life bought before
+  // lv_blade 0, lv_magic 1, lv_charge 2, hp 3, 8 lives (one short of the
+  // limit), one life bought before
   const Case cases[] = {
       {60, 80, 0, 2000}, {180, 80, 1, 4000}, {60, 140, 2, 8000}, {180, 140, 3, 10000}, {60, 200, 4, 50000},
   };
+  const int32_t before[5] = {0, 1, 2, 3, 8};
   score_status* sc = wa_score();
   int32_t* values[5] = {&sc->lv_blade, &sc->lv_magic, &sc->lv_charge, &sc->hp, &sc->left};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box);
-    sc->lv_blade = 0;
-    sc->lv_magic = 1;
-    sc->lv_charge = 2;
-    sc->hp = 3;
-    sc->left = 2;
+    for (int32_t b = 0; b < 5; ++b) *values[b] = before[b];
     sc->lives_bought = 1;
     for (int32_t& f : wa_objects()->shop_sold) f = 0;
-    const int32_t before[5] = {0, 1, 2, 3, 2};
     points(100000);
     cursor(c.x, c.y);
     press_a();

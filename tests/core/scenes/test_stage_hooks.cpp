@@ -310,10 +310,12 @@ TEST_F(StageHooks, Stage5WaterSoundOnlyInXviModeInSection3) {
   wa_settings()->xvi_mode = 1;
   st5_anim_hook();
   EXPECT_EQ(last_se(), SE_FLOW_WATER);
-  clear_se();
-  wa_score()->frame_count = 65;
-  st5_anim_hook();
-  EXPECT_EQ(last_se(), scenes::NO_SE);
+  for (int32_t fc : {65, 80}) {  // only every 32 frames
+    clear_se();
+    wa_score()->frame_count = fc;
+    st5_anim_hook();
+    EXPECT_EQ(last_se(), scenes::NO_SE) << fc;
+  }
   wa_score()->frame_count = 64;
   wa_stage()->section = 4;
   st5_anim_hook();
