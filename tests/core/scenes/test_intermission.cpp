@@ -244,8 +244,9 @@ TEST_F(Opening, TwoPressesShowTheSecondPictureThenEnd) {
     wa_score()->frame_count = 0;
     video_regs* v = wa_video();
     v->enable_reg = 0x8400;
-    // The frame slides in over 33 end-of-frame steps; then the key twice.
-    script("40 +" + key + "\n42 -" + key + "\n50 +" + key + "\n52 -" + key + "\n");
+    // The frame slides in over 33 end-of-frame steps; then the key twice
+    // (and Escape, should the presses be ignored).
+    script("40 +" + key + "\n42 -" + key + "\n50 +" + key + "\n52 -" + key + "\n60 +ESCAPE\n62 -ESCAPE\n");
     const uint64_t pumps = platform_pump_count();
     EXPECT_EQ(exec_stage_opening(1), 0);
     // The picture loop counts its frames: the 17th captures the second press.
