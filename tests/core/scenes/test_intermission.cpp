@@ -199,8 +199,11 @@ TEST_F(Intermission, StartQueuesTheGivenPaletteAndPlaysTheIntermissionMusic) {
   sound_table* snd = wa_sound();
   for (int32_t c = 0; c < 14; ++c) snd->bgm_index[c] = 20 + c;
   wa_settings()->max_pal_transfer_sets = 1;
+  wa_video()->enable_reg = 0x3200;
   wa_score()->quit = 1;  // no frame of the route runs
   EXPECT_EQ(exec_stage_intermission(2, 3, 9), 0);
+  // Graphic page 0 and the text plane on, pages 1 to 3 off.
+  EXPECT_EQ(wa_video()->enable_reg, 0x8600);
   // The closing end of frame empties the queue by its count; the entry stays.
   EXPECT_EQ(pal_queue_[0].slot, 3);
   EXPECT_EQ(pal_queue_[0].offsetIndex, 9);

@@ -333,6 +333,8 @@ TEST_F(Shop, DrawShowsCursorAndSoldSignsOnlyWhileTheMenuIsOpen) {
   ow->shop_sold[1] = 1;
   wa_stage()->slide = 300;
   ow->sprite_cursor = 77;
+  // Entries the last frame of play left behind.
+  for (int32_t i = 0; i < 128; ++i) wa_video()->sprite_table[i].x = wa_video()->sprite_table[i].y = 77;
   draw_shop(3);
   EXPECT_EQ(wa_video()->grp_scroll[0].x, 300);
   EXPECT_EQ(wa_video()->grp_scroll[0].y, 256);
