@@ -1,5 +1,6 @@
 #include "core/scenes/shop.h"
 
+#include "core/player/player.h"
 #include "core/scenes/scene_scroll.h"
 #include "core/stage/object_move.h"
 #include "core/stage/sound_rules.h"
@@ -130,8 +131,8 @@ int32_t shop_step(int32_t step) {
       if (ctx->frame_hook) ctx->frame_hook();
       update_camera();
       v->bg_control = (v->bg_control & ~0x8000) | 0x1000;
-      // The standing pose back over the cursor patterns, and the slash's.
-      stack_transfer_sp(ctx->jiki_bank, 0, ctx->sprite_base + 16, 6);
+      // The player's pose back over the cursor patterns, and the slash's.
+      jiki_pose_transfer(&ow->player);
       stack_transfer_sp(0, ((ow->blade.base.frames >> 1) + 28) * 3, ctx->sprite_base + 22, 3);
       build_frame_sprites();
       ctx->step = 6;

@@ -1,6 +1,8 @@
 #include "core/scenes/intermission.h"
 
+#include "classlib/dshow.h"
 #include "scenes_fixture.h"
+#include "tests/host/res_fixtures.h"
 
 namespace {
 
@@ -107,6 +109,51 @@ TEST_F(Intermission, EachFrameQueuesTheWaypointsPaletteSet) {
   EXPECT_TRUE(pal_queue().empty());
 }
 
+TEST_F(Intermission, EachRouteVisitsItsPanelsAtItsSpeedsInItsColours) {
+  // With A held, each waypoint takes the frames the view needs to reach it
+  // (the first one the 32 frames of the frame sliding in; 256 pixels at 32
+  // a frame take 8; a jump 1), and every frame queues its palette set.
+  struct Rest {
+    int32_t x, y, frames, palette;
+  };
+  const std::vector<Rest> walks[6] = {
+      {{0, 768, 32, 7}, {768, 256, 1, 2}, {768, 0, 1, 3}, {256, 768, 1, 4}, {256, 512, 1, 5},
+       {512, 512, 8, 5}, {768, 512, 8, 5}, {512, 768, 1, 6}, {768, 768, 1, 2}},
+      {{0, 768, 32, 4}, {256, 768, 1, 4}, {256, 512, 1, 4}, {512, 512, 8, 4}, {768, 512, 8, 4},
+       {512, 768, 1, 2}, {768, 768, 8, 2}},
+      {{0, 768, 32, 4}, {256, 768, 8, 4}, {512, 768, 1, 5}, {768, 768, 1, 6}, {768, 512, 1, 7},
+       {512, 512, 1, 2}, {256, 512, 8, 2}},
+      {{256, 0, 32, 4}, {256, 256, 1, 5}, {0, 256, 8, 5}, {0, 512, 1, 6}, {0, 768, 8, 6},
+       {256, 768, 8, 6}, {256, 512, 8, 6}},
+      {{0, 768, 32, 3}, {256, 768, 1, 4}, {256, 512, 1, 4}, {512, 512, 8, 4}, {512, 768, 8, 4},
+       {768, 768, 1, 5}, {768, 512, 8, 5}},
+      {{0, 768, 32, 4}, {256, 768, 1, 4}, {256, 512, 8, 4}, {512, 512, 1, 4}, {512, 768, 8, 4},
+       {768, 768, 8, 4}, {768, 512, 1, 2}},
+  };
+  wa_stage()->pal_slot = 1;
+  for (int32_t s = 1; s <= 6; ++s) {
+    start(s);
+    const std::vector<Rest>& walk = walks[s - 1];
+    for (size_t i = 0; i < walk.size(); ++i) {
+      SCOPED_TRACE("stage " + std::to_string(s) + " waypoint " + std::to_string(i));
+      int32_t frames = 0;
+      while (wa_stage()->step == static_cast<int32_t>(i) && frames < 100) {
+        clear_queues();
+        frame(s, 1);
+        ++frames;
+        ASSERT_EQ(pal_queue(), (Q{{1, walk[i].palette, 0, 1}}));
+      }
+      EXPECT_EQ(frames, walk[i].frames);
+      EXPECT_EQ(pos(), P(walk[i].x, walk[i].y));
+    }
+    // Then the frame slides out over 32 frames and the route is done.
+    int32_t frames = 0;
+    while (wa_stage()->timer == 0 && frames < 100) frame(s, 1), ++frames;
+    EXPECT_EQ(frames, 33) << s;
+    EXPECT_EQ(pos(), P(walk.back().x, walk.back().y)) << s;
+  }
+}
+
 TEST_F(Intermission, RoutesEndWhereTheTablesEnd) {
   const int32_t lengths[] = {9, 7, 7, 7, 7, 7};
   for (int32_t s = 1; s <= 6; ++s) {
@@ -147,6 +194,44 @@ TEST_F(Intermission, TheLoopRunsUntilPausedAndCountsItsFrames) {
   EXPECT_EQ(P(v->grp_scroll[0].x, v->grp_scroll[0].y), P(0, 256));
 }
 
+TEST_F(Intermission, StartQueuesTheGivenPaletteAndPlaysTheIntermissionMusic) {
+  // Nothing is loaded: each music track that is played fails with its number.
+  sound_table* snd = wa_sound();
+  for (int32_t c = 0; c < 14; ++c) snd->bgm_index[c] = 20 + c;
+  wa_settings()->max_pal_transfer_sets = 1;
+  wa_video()->enable_reg = 0x3200;
+  wa_score()->quit = 1;  // no frame of the route runs
+  EXPECT_EQ(exec_stage_intermission(2, 3, 9), 0);
+  // Graphic page 0 and the text plane on, pages 1 to 3 off.
+  EXPECT_EQ(wa_video()->enable_reg, 0x8600);
+  // The closing end of frame empties the queue by its count; the entry stays.
+  EXPECT_EQ(pal_queue_[0].slot, 3);
+  EXPECT_EQ(pal_queue_[0].offsetIndex, 9);
+  EXPECT_EQ(pal_queue_[0].targetIndex, 0);
+  EXPECT_EQ(pal_queue_[0].count, 1);
+  std::string log = core_log_text();
+  EXPECT_EQ(count_of(log, "BGMの再生に失敗しました。"), 1) << log;
+  EXPECT_EQ(count_of(log, "track = " + std::to_string(20 + BGM_INTM) + "\n"), 1) << log;
+
+  // Without a palette slot nothing is queued; without sound no music.
+  pal_queue_[0] = transfer_set{};
+  wa_settings()->no_sound = 1;
+  EXPECT_EQ(exec_stage_intermission(2, -1, 9), 0);
+  EXPECT_EQ(pal_queue_[0].count, 0);
+  EXPECT_EQ(count_of(core_log_text(), "BGMの再生に失敗しました。"), 1);
+}
+
+TEST_F(Intermission, TheTextPlaneFollowsTheRoute) {
+  // The frame is in after 32 frames; A on the 41st moves on to (768, 256),
+  // reached at once; Escape on the 51st ends the intermission there.
+  script("40 +X\n42 -X\n50 +ESCAPE\n52 -ESCAPE\n");
+  EXPECT_EQ(exec_stage_intermission(1, -1, 0), 0);
+  EXPECT_EQ(wa_score()->frame_count, 51);
+  EXPECT_EQ(wa_stage()->step, 1);
+  EXPECT_EQ(last_se(), SE_CURSOR);
+  EXPECT_EQ(P(wa_video()->txt_scroll.x, wa_video()->txt_scroll.y), P(768, 256));
+}
+
 TEST_F(Intermission, AClosedWindowEndsTheLoop) {
   wa_score()->quit = 1;
   EXPECT_EQ(exec_stage_intermission(1, 0, 3), 0);
@@ -156,26 +241,39 @@ TEST_F(Intermission, AClosedWindowEndsTheLoop) {
 class Opening : public ScenesTest {};
 
 TEST_F(Opening, TwoPressesShowTheSecondPictureThenEnd) {
-  video_regs* v = wa_video();
-  v->enable_reg = 0x8400;
-  // The frame slides in over 33 end-of-frame steps; then X twice.
-  script("40 +X\n42 -X\n50 +X\n52 -X\n");
-  EXPECT_EQ(exec_stage_opening(1), 0);
-  // The picture loop counts its frames: the 17th captures the second press.
-  EXPECT_EQ(wa_score()->frame_count, 17);
-  EXPECT_EQ(wa_stage()->timer, 1);
-  EXPECT_EQ(wa_stage()->slide, 512);
-  EXPECT_EQ(v->enable_reg, 0xF600);
-  EXPECT_EQ(P(v->grp_scroll[0].x, v->grp_scroll[0].y), P(0, 256));
-  EXPECT_EQ(P(v->grp_scroll[1].x, v->grp_scroll[1].y), P(0, 0));
-  EXPECT_EQ(P(v->grp_scroll[2].x, v->grp_scroll[2].y), P(0, 0));
+  // Button A (X) or B (Z).
+  for (const std::string key : {"X", "Z"}) {
+    SCOPED_TRACE(key);
+    wa_score()->frame_count = 0;
+    video_regs* v = wa_video();
+    v->enable_reg = 0x8400;
+    // The frame slides in over 33 end-of-frame steps; then the key twice
+    // (and Escape, should the presses be ignored).
+    script("40 +" + key + "\n42 -" + key + "\n50 +" + key + "\n52 -" + key + "\n60 +ESCAPE\n62 -ESCAPE\n");
+    const uint64_t pumps = platform_pump_count();
+    EXPECT_EQ(exec_stage_opening(1), 0);
+    // The picture loop counts its frames: the 17th captures the second press.
+    EXPECT_EQ(wa_score()->frame_count, 17);
+    // 33 frames of sliding in, the 17, 32 of sliding out and the last one.
+    EXPECT_EQ(platform_pump_count() - pumps, 33u + 17u + 32u + 1u);
+    EXPECT_EQ(last_se(), SE_CURSOR_OK);
+    EXPECT_EQ(wa_stage()->timer, 1);
+    EXPECT_EQ(wa_stage()->slide, 512);
+    EXPECT_EQ(v->enable_reg, 0xF600);
+    EXPECT_EQ(P(v->grp_scroll[0].x, v->grp_scroll[0].y), P(0, 256));
+    EXPECT_EQ(P(v->grp_scroll[1].x, v->grp_scroll[1].y), P(0, 0));
+    EXPECT_EQ(P(v->grp_scroll[2].x, v->grp_scroll[2].y), P(0, 0));
+  }
 }
 
 TEST_F(Opening, PauseEndsItAtOnceAndOtherStagesOnlyStopTheMusic) {
   script("36 +ESCAPE\n38 -ESCAPE\n");
+  const uint64_t pumps = platform_pump_count();
   EXPECT_EQ(exec_stage_opening(1), 0);
   EXPECT_EQ(wa_stage()->timer, 0);
   EXPECT_EQ(wa_score()->frame_count, 3);
+  EXPECT_EQ(platform_pump_count() - pumps, 33u + 3u + 32u + 1u);
+  EXPECT_EQ(last_se(), SE_CURSOR_OK);
 
   wa_score()->frame_count = 0;
   wa_stage()->slide = 77;
@@ -183,6 +281,39 @@ TEST_F(Opening, PauseEndsItAtOnceAndOtherStagesOnlyStopTheMusic) {
   EXPECT_EQ(exec_stage_opening(2), 0);
   EXPECT_EQ(wa_stage()->slide, 77);
   EXPECT_EQ(wa_video()->enable_reg, 0x1234);
+}
+
+TEST_F(Opening, TheFirstPressPlaysTheCursorSound) {
+  // A long wait on SE_CURSOR keeps SE_CURSOR_OK, of lower priority, from
+  // playing over it, so the spy shows whether the first press played it.
+  wa_sound()->se[SE_CURSOR].wait = 10000;
+  script("40 +X\n42 -X\n50 +ESCAPE\n52 -ESCAPE\n");
+  EXPECT_EQ(exec_stage_opening(1), 0);
+  EXPECT_EQ(wa_stage()->timer, 1);
+  EXPECT_EQ(last_se(), SE_CURSOR);
+
+  clear_se();
+  wa_sound()->se_wait = 0;
+  script("50 +ESCAPE\n52 -ESCAPE\n");  // no press: the closing sound alone
+  EXPECT_EQ(exec_stage_opening(1), 0);
+  EXPECT_EQ(last_se(), SE_CURSOR_OK);
+}
+
+TEST_F(Opening, EndsWithTheMusicStoppedOnEveryStage) {
+  const std::string wav = "loop.wav";
+  ASSERT_TRUE(resfix::write_wav(wav));
+  CDShowControl* sound = CDShowControl::GetInstance();
+  const int32_t track = sound->AddAudio(wav.c_str(), 255, 1);
+  ASSERT_GE(track, 0);
+  for (int32_t stage : {1, 2}) {
+    SCOPED_TRACE(stage);
+    ASSERT_EQ(sound->PlayMedia(track), 1);
+    ASSERT_EQ(sound->IsStop(track), 0);  // looped: plays on
+    script("36 +ESCAPE\n38 -ESCAPE\n");
+    EXPECT_EQ(exec_stage_opening(stage), 0);
+    EXPECT_EQ(sound->IsStop(track), 1);
+  }
+  sound->RemoveMedia(track);
 }
 
 }  // namespace

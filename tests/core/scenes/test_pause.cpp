@@ -1,5 +1,7 @@
 #include "core/scenes/pause.h"
 
+#include "core/stage/stage_loop.h"
+#include "host/mapstore.h"
 #include "scenes_fixture.h"
 
 namespace {
@@ -77,8 +79,11 @@ TEST_F(Pause, GivingUpEndsTheGameAfterNinetyFramesOfClosingFrame) {
   wa_objects()->pause_choice = 1;
   wa_stage()->slide = 0;
   const int32_t frames_before = wa_score()->frame_count;
+  const uint64_t pumps = platform_pump_count();
   frame(5, 0, 1);
   EXPECT_EQ(wa_stage()->result, 2);
+  EXPECT_EQ(last_se(), SE_CURSOR_OK);
+  EXPECT_EQ(platform_pump_count() - pumps, 90u);
   EXPECT_EQ(wa_stage()->slide, 512);  // 32 of the 90 frames close it
   EXPECT_EQ(scroll(0), P(512, 256));
   EXPECT_EQ(wa_score()->frame_count, frames_before);  // the loop does not count frames
@@ -139,6 +144,31 @@ TEST_F(Continue, YesRestoresThePlayer) {
   EXPECT_EQ(sc->lv_charge, 3);
   EXPECT_EQ(wa_objects()->player.base.alive, 1);
   EXPECT_EQ(wa_objects()->player.invincible, 120);
+}
+
+TEST_F(Continue, YesGivesTheInitialLivesAndRaisesEachLevelBelowThree) {
+  struct Case {
+    int32_t initial_life;
+    int32_t before[3], after[3];  // blade, magic, charge
+  };
+  const Case cases[] = {
+      {9, {1, 4, 0}, {3, 4, 3}},
+      {5, {4, 2, 5}, {4, 3, 5}},
+      {1, {3, 0, 2}, {3, 3, 3}},
+  };
+  score_status* sc = wa_score();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.initial_life);
+    wa_stage()->main_state = 2;
+    wa_stage()->timer = 300;
+    wa_settings()->initial_life = c.initial_life;
+    sc->left = 0;
+    int32_t* levels[3] = {&sc->lv_blade, &sc->lv_magic, &sc->lv_charge};
+    for (int32_t i = 0; i < 3; ++i) *levels[i] = c.before[i];
+    frame(1);
+    EXPECT_EQ(sc->left, c.initial_life);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(*levels[i], c.after[i]) << "level " << i;
+  }
 }
 
 TEST_F(Continue, NoOrTheEndOfTheCountdownLeadsToTheFade) {
@@ -258,6 +288,36 @@ TEST_F(Continue, FadeLevelNeverPassesTheEnd) {
   game_over_fade_step();
   EXPECT_EQ(ctx->timer, 256);
   EXPECT_EQ(ctx->step, 1);
+}
+
+// One frame of the stage loop in the continue prompt and in the game-over
+// fade: their pictures on graphic page 3 stand over the magic gauge that
+// the sprite build puts there.
+TEST_F(Continue, PromptAndFadeKeepPageThreeAfterTheSpriteBuild) {
+  wa_settings()->no_sound = 1;
+  ASSERT_EQ(initialize_bgmap(640, 64), 0);
+  struct Case {
+    int32_t main_state, step, timer;
+    P page3;
+  };
+  const Case cases[] = {
+      {2, 0, 700, P(0, 256)},    // the prompt
+      {3, 1, 256, P(256, 256)},  // the fade, waiting for A
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.main_state);
+    stage_context* ctx = wa_stage();
+    ctx->main_state = c.main_state;
+    ctx->step = c.step;
+    ctx->timer = c.timer;
+    ctx->result = 0;
+    wa_score()->mp = 0;  // the gauge would stand at x 128, y 0
+    wa_score()->quit = 1;  // one frame
+    EXPECT_EQ(exec_stage_main(1), 0);
+    EXPECT_EQ(ctx->main_state, c.main_state);
+    EXPECT_EQ(scroll(3), c.page3);
+  }
+  release_bgmap();
 }
 
 }  // namespace

@@ -87,4 +87,32 @@ TEST(ScenesE2E, NoScoreLogFolderUnlessAsked) {
   EXPECT_EQ(lines(e2e::read_file(dir + "/ScoreLog/score_log00000.csv")).at(0), kHeader);
 }
 
+// Stage 1's intermission and opening: screenshots while the frame slides
+// in and at rest, A to the next panel, Escape; then two of the opening's
+// first picture, X, two of the second, X, one of the stage.
+TEST(ScenesE2E, IntermissionAndOpeningMoveOnWithTheirPresses) {
+  const std::string dir = game_dir("opening");
+  ASSERT_FALSE(dir.empty());
+  const char keys[] =
+      "8 +S\n9 -S\n16 +S\n17 -S\n50 +S\n51 -S\n56 +S\n57 -S\n"
+      "60 +X\n62 -X\n66 +S\n67 -S\n70 +ESCAPE\n71 -ESCAPE\n"
+      "120 +S\n121 -S\n130 +S\n131 -S\n140 +X\n142 -X\n"
+      "150 +S\n151 -S\n160 +S\n161 -S\n170 +X\n172 -X\n"
+      "230 +S\n231 -S\n";
+  ASSERT_EQ(e2e::run(dir, "-st", 240, keys).exit_code, 0);
+  std::vector<std::string> shots;
+  for (int i = 0; i < 10; ++i) {
+    bool exists = false;
+    shots.push_back(e2e::read_file(dir + "/ScreenShot/SS0000" + std::to_string(i) + ".png", &exists));
+    ASSERT_TRUE(exists) << i;
+  }
+  EXPECT_FALSE(shots[0] == shots[1]) << "the intermission's frame does not slide in";
+  EXPECT_TRUE(shots[2] == shots[3]) << "the intermission does not come to rest";
+  EXPECT_FALSE(shots[3] == shots[4]) << "A did not show the next panel";
+  EXPECT_TRUE(shots[5] == shots[6]) << "the first picture does not stay";
+  EXPECT_TRUE(shots[7] == shots[8]) << "the second picture does not stay";
+  EXPECT_FALSE(shots[5] == shots[7]) << "the first press did not turn the picture";
+  EXPECT_FALSE(shots[7] == shots[9]) << "the second press did not end the opening";
+}
+
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(ScoreLog, RowsCarryTheStateAndAreFlushed) {
   ctx->stage = 2;
   ctx->section = 3;
   set_digits(sc->socre, 9, 45678);
-  set_digits(sc->point, 6, 1200);
+  set_digits(sc->point, 6, 981200);
   sc->left = 2;
   sc->hp = 4;
   sc->mp = 30000;
@@ -100,11 +100,11 @@ TEST_F(ScoreLog, RowsCarryTheStateAndAreFlushed) {
   write_score_log_frame_row();
   sc->frame_count = 33;  // not a multiple of 16
   write_score_log_frame_row();
-  std::string expect = std::string(kHeader) + "frame,32,20,2,3,45678,1200,2,4,30000,1,123,1,2,3,7,0,0\n";
+  std::string expect = std::string(kHeader) + "frame,32,20,2,3,45678,981200,2,4,30000,1,123,1,2,3,7,0,0\n";
   EXPECT_EQ(read("ScoreLog/score_log00000.csv"), expect);
 
   section_clear_score();  // 61500 + 70000 on top of 45678 = 177178
-  expect += "section_clear,33,20,2,3,177178,1200,2,4,30000,1,123,1,2,3,7,61500,70000\n";
+  expect += "section_clear,33,20,2,3,177178,981200,2,4,30000,1,123,1,2,3,7,61500,70000\n";
   EXPECT_EQ(read("ScoreLog/score_log00000.csv"), expect);
 }
 

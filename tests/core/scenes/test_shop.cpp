@@ -1,7 +1,10 @@
 #include "core/scenes/shop.h"
 
+#include "core/player/map_collision.h"
+#include "core/stage/object_move.h"
 #include "core/stage/sprite_build.h"
 #include "scenes_fixture.h"
+#include "tests/core/player/test_player_fixture.h"
 
 namespace {
 
@@ -209,13 +212,18 @@ TEST_F(Shop, StepsCloseSetUpOpenAndReturn) {
   EXPECT_EQ(frames, 32);
 
   clear_queues();
-  wa_objects()->blade.base.frames = 5;
+  // As the opening A press leaves them: the player standing, its slash on.
+  object_work* ow = wa_objects();
+  ow->player.base.alive = 1;
+  ow->player.base.map_hit.floor = 1;
+  ow->blade.base.alive = 2;
+  ow->blade.base.frames = 5;
   shop_step(5);
   EXPECT_EQ(ctx->step, 6);
   EXPECT_EQ(v->enable_reg & 0xF000, 0xF000);
   EXPECT_EQ(v->bg_control & 0x9000, 0x1000);
   ASSERT_GE(sp_queue().size(), 2u);
-  EXPECT_EQ(sp_queue()[0], (std::vector<int32_t>{5, 0, 80, 6}));
+  EXPECT_EQ(sp_queue()[0], (std::vector<int32_t>{5, 6, 80, 6}));  // the slashing pose
   EXPECT_EQ(sp_queue()[1], (std::vector<int32_t>{0, ((5 >> 1) + 28) * 3, 86, 3}));
   EXPECT_EQ(pal_queue()[0], (std::vector<int32_t>{1, 2, 0, 1}));
 
@@ -229,6 +237,80 @@ TEST_F(Shop, StepsCloseSetUpOpenAndReturn) {
   EXPECT_EQ(ctx->step, 7);
   EXPECT_EQ(ctx->slide, 0);
   EXPECT_EQ(wa_objects()->player.invincible, 60);
+}
+
+TEST_F(Shop, EachBoxRaisesItsOwnValueForItsOwnPrice) {
+  wa_settings()->game_level = 2;  // NORMAL
+  struct Case {
+    int32_t x, y;  // inside the box
+    int32_t box;
+    int32_t price;
+  };
+  // lv_blade 0, lv_magic 1, lv_charge 2, hp 3, 8 lives (one short of the
+  // limit), one life bought before
+  const Case cases[] = {
+      {60, 80, 0, 2000}, {180, 80, 1, 4000}, {60, 140, 2, 8000}, {180, 140, 3, 10000}, {60, 200, 4, 50000},
+  };
+  const int32_t before[5] = {0, 1, 2, 3, 8};
+  score_status* sc = wa_score();
+  int32_t* values[5] = {&sc->lv_blade, &sc->lv_magic, &sc->lv_charge, &sc->hp, &sc->left};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    for (int32_t b = 0; b < 5; ++b) *values[b] = before[b];
+    sc->lives_bought = 1;
+    for (int32_t& f : wa_objects()->shop_sold) f = 0;
+    points(100000);
+    cursor(c.x, c.y);
+    press_a();
+    EXPECT_EQ(last_se(), SE_CURSOR_OK);
+    EXPECT_EQ(points(), 100000 - c.price);
+    for (int32_t b = 0; b < 5; ++b) {
+      EXPECT_EQ(*values[b], before[b] + (b == c.box ? 1 : 0)) << "value of box " << b;
+      EXPECT_EQ(wa_objects()->shop_sold[b], b == c.box ? 1 : 0) << "sold flag of box " << b;
+    }
+    EXPECT_EQ(sc->lives_bought, c.box == 4 ? 2 : 1);
+    EXPECT_EQ(wa_stage()->step, 3);  // still in the menu
+  }
+}
+
+TEST_F(Shop, MenuShowsTheNextLevelsAndTheirPrices) {
+  wa_settings()->game_level = 2;  // NORMAL
+  score_status* sc = wa_score();
+  sc->lv_blade = 1;
+  sc->lv_magic = 2;
+  sc->lv_charge = 3;
+  sc->hp = 4;
+  sc->lives_bought = 2;
+  cursor(128, 128);
+  draw_shop(3);
+  // The number whose units digit stands at (x, y): draw_number puts the
+  // digits in a row of entries, each 8 pixels left of the one before.
+  const sprite_entry* t = wa_video()->sprite_table;
+  auto number_at = [&](int32_t x, int32_t y) -> int64_t {
+    for (int32_t i = 0; i < 128; ++i) {
+      if (t[i].x != x || t[i].y != y) continue;
+      int64_t value = 0, scale = 1;
+      for (int32_t k = 0; i + k < 128 && t[i + k].x == x - 8 * k && t[i + k].y == y; ++k, scale *= 10) {
+        const int32_t d = pat(t[i + k]) - 6;
+        if (d < 0 || d > 9 || pal(t[i + k]) != 5) return -1;
+        value += d * scale;
+      }
+      return value;
+    }
+    return -1;
+  };
+  struct Case {
+    int32_t x, y;
+    int64_t value;
+  };
+  const Case cases[] = {
+      {51, 106, 2},  {106, 106, 4000},  // blade: level 2 for 4000
+      {171, 106, 3}, {225, 106, 8000},  // magic: level 3 for 8000
+      {51, 170, 4},  {106, 170, 16000},  // charge: level 4 for 16000
+      {147, 170, 1}, {225, 170, 15000},  // one hit point at hp 4
+      {28, 234, 1},  {106, 234, 80000},  // the third life
+  };
+  for (const Case& c : cases) EXPECT_EQ(number_at(c.x, c.y), c.value) << c.x << "," << c.y;
 }
 
 TEST_F(Shop, Stage4ShowsTheShopAtTheTopOfTheTextPlane) {
@@ -251,6 +333,8 @@ TEST_F(Shop, DrawShowsCursorAndSoldSignsOnlyWhileTheMenuIsOpen) {
   ow->shop_sold[1] = 1;
   wa_stage()->slide = 300;
   ow->sprite_cursor = 77;
+  // Entries the last frame of play left behind.
+  for (int32_t i = 0; i < 128; ++i) wa_video()->sprite_table[i].x = wa_video()->sprite_table[i].y = 77;
   draw_shop(3);
   EXPECT_EQ(wa_video()->grp_scroll[0].x, 300);
   EXPECT_EQ(wa_video()->grp_scroll[0].y, 256);
@@ -282,6 +366,78 @@ TEST_F(Shop, DrawShowsCursorAndSoldSignsOnlyWhileTheMenuIsOpen) {
   // Closing or opening the frame: only the status display.
   draw_shop(4);
   EXPECT_EQ(ow->sprite_cursor, hud);
+}
+
+// The shop opened the way a player opens it: down with A on a door cell,
+// which also starts a slash.
+class ShopVisit : public PlayerStage {
+ protected:
+  void SetUp() override {
+    PlayerStage::SetUp();
+    if (HasFatalFailure()) return;
+    stand(100);
+    paint(12, 27, ATTR_DOOR);
+    step(KEY_DOWN | KEY_A);
+    ASSERT_EQ(wa_stage()->main_state, 1);
+    ASSERT_EQ(blade().base.alive, 2);
+  }
+  // Shop frames up to the one that runs `last`, each with an empty queue.
+  static void run_to(int32_t last) {
+    stage_context* ctx = wa_stage();
+    for (int32_t guard = 0; guard < 200 && ctx->step < last; ++guard) {
+      wa_video()->sp_transfer_count = 0;
+      wa_video()->pal_transfer_count = 0;
+      shop_step(ctx->step);
+      if (ctx->step == 3) ctx->step = 4;  // out through the exit box
+    }
+    ASSERT_EQ(ctx->step, last);
+    wa_video()->sp_transfer_count = 0;
+    wa_video()->pal_transfer_count = 0;
+    shop_step(last);
+  }
+  static int32_t hook_calls;
+  static int32_t hook_camera_x;
+  static void spy_hook() {
+    ++hook_calls;
+    hook_camera_x = wa_stage()->camera_x;
+  }
+};
+
+int32_t ShopVisit::hook_calls = 0;
+int32_t ShopVisit::hook_camera_x = 0;
+
+TEST_F(ShopVisit, LeavingRestoresThePoseOfTheSlashThatOpenedTheShop) {
+  run_to(5);
+  // On the ground, not moving, the slash running: the slashing pose 6 over
+  // the cursor patterns, not the standing pose.
+  const transfer_set pose = transfer_to(BASE + 16);
+  EXPECT_EQ(pose.slot, BANK);
+  EXPECT_EQ(pose.offsetIndex, 6);
+  EXPECT_EQ(pose.count, 6);
+}
+
+TEST_F(ShopVisit, StepFiveCallsTheFrameHookMovesTheCameraAndBuildsTheFrame) {
+  stage_context* ctx = wa_stage();
+  ctx->frame_hook = spy_hook;
+  hook_calls = 0;
+  ctx->camera_x = 0;
+  ctx->player_screen_x = ctx->player_screen_y = 0;
+  run_to(5);
+  EXPECT_EQ(hook_calls, 1);
+  EXPECT_EQ(hook_camera_x, 0);  // the hook runs before the camera moves
+  EXPECT_NE(ctx->camera_x, 0);
+  // The frame is built at the moved camera: the player's body, top left.
+  const object_base& b = pb();
+  const int32_t sx = (b.cur.x - ctx->camera_x) >> 8, sy = (b.cur.y - ctx->camera_y) >> 8;
+  bool body = false;
+  for (int32_t i = 0; i < 128; ++i) {
+    const sprite_entry& e = sprite(i);
+    if (pattern_of(e) != BASE + 16) continue;
+    body = true;
+    EXPECT_EQ(e.x, sx);
+    EXPECT_EQ(e.y, sy - 8);
+  }
+  EXPECT_TRUE(body) << "no sprite build";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/scenes/stage_hooks.h"
 
+#include "core/stage/stage_setup.h"
+#include "host/mapstore.h"
 #include "scenes_fixture.h"
 
 namespace {
@@ -144,6 +146,68 @@ TEST_F(StageHooks, Stage5FollowsTheSectionTargets) {
   EXPECT_EQ(st5_target_y, 256);
 }
 
+TEST_F(StageHooks, Stage5TargetsOfEachSection) {
+  // Stage 5's sections: 1 from x 0, 2 to x 1535, 3 from 1536 to 2047, 4 from
+  // 1024 to 2047. Each case starts from the scroll (400, 100).
+  map(256, 288);
+  struct Case {
+    int32_t section, camera_x;
+    int32_t tx, ty;
+    P after;  // the scroll after one frame
+  };
+  const Case cases[] = {
+      // 640 * 128 / (1535 - 0 - 255) = 64, set at once
+      {1, 640, 64, 256, P(64, 256)},
+      // 1100 * 128 / 1280 = 110
+      {2, 1100, 110, 256, P(110, 256)},
+      // 384 + 128 * 128 / (2047 - 1536 - 255) = 448, eased by 8
+      {3, 1664, 448, 256, P(408, 108)},
+      // 384 + 256 * 128 / (2047 - 1024 - 255) = 384 + 42
+      {4, 1280, 426, 0, P(408, 92)},
+      {5, 1280, 128, 0, P(392, 92)},
+      {6, 0, 768, 256, P(768, 256)},
+      {7, 0, 768, 0, P(408, 92)},
+      {8, 0, 768, 0, P(408, 92)},
+      {9, 0, 768, 0, P(408, 92)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    st5_scroll_reset();
+    wa_stage()->section = c.section;
+    camera_px(c.camera_x, 1024);
+    set_txt(400, 100);
+    st5_scroll_hook();
+    EXPECT_EQ(P(st5_target_x, st5_target_y), P(c.tx, c.ty));
+    EXPECT_EQ(txt(), c.after);
+  }
+}
+
+TEST_F(StageHooks, EachStageInstallsItsOwnHooks) {
+  struct Case {
+    int32_t stage;
+    void (*frame)();
+    void (*move)();
+    void (*section)(int32_t);
+  };
+  const Case cases[] = {
+      {1, st1_scroll_hook, st1_anim_hook, nullptr},
+      {2, default_scroll_hook, st2_anim_hook, nullptr},
+      {3, st3_scroll_hook, st3_anim_hook, st3_event_hook},
+      {4, st4_scroll_hook, st4_anim_hook, nullptr},
+      {5, st5_scroll_hook, st5_anim_hook, st5_event_hook},
+      {6, st6_scroll_hook, st6_anim_hook, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    ASSERT_EQ(prepare_stage_context(c.stage), 0);
+    const stage_context* ctx = wa_stage();
+    EXPECT_EQ(ctx->frame_hook, c.frame);
+    EXPECT_EQ(ctx->move_hook, c.move);
+    EXPECT_EQ(ctx->section_hook, c.section);
+  }
+  release_bgmap();
+}
+
 TEST_F(StageHooks, DoorAnimationsOfStages1To3And6) {
   wa_stage()->bg_anim_bank = 3;
   struct Case {
@@ -246,10 +310,12 @@ TEST_F(StageHooks, Stage5WaterSoundOnlyInXviModeInSection3) {
   wa_settings()->xvi_mode = 1;
   st5_anim_hook();
   EXPECT_EQ(last_se(), SE_FLOW_WATER);
-  clear_se();
-  wa_score()->frame_count = 65;
-  st5_anim_hook();
-  EXPECT_EQ(last_se(), scenes::NO_SE);
+  for (int32_t fc : {65, 80}) {  // only every 32 frames
+    clear_se();
+    wa_score()->frame_count = fc;
+    st5_anim_hook();
+    EXPECT_EQ(last_se(), scenes::NO_SE) << fc;
+  }
   wa_score()->frame_count = 64;
   wa_stage()->section = 4;
   st5_anim_hook();
