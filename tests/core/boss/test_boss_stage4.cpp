@@ -81,6 +81,34 @@ TEST_F(Boss20, RiseOf128PixelsSwayAndTheHardBurst) {
   EXPECT_EQ(rand_index, (i0 + 7) & 511);
 }
 
+// Each vertical move runs 64 frames of acceleration and 64 of braking
+// (8/256 a frame each) and travels 128 pixels; it ends in the 129th update
+// without moving further. A draw of 2 sinks in the upper half of the
+// section (above 511) and rises in the lower half.
+TEST_F(Boss20, VerticalMovesTravel128PixelsUpOrDown) {
+  struct Case {
+    int32_t value, player_py, dir;
+  };
+  const Case cases[] = {{0, 700, -1}, {1, 700, 1}, {2, 700, 1}, {2, 900, -1}};
+  for (const Case& c : cases) {
+    clear_enemies();
+    set_player(2000, c.player_py);
+    rand_index = index_for(c.value);
+    enemy* e = spawn(20);
+    const int32_t y0 = e->base.cur.y;
+    frames(64);
+    EXPECT_EQ(e->base.cur.vy, c.dir * 512) << c.value << " " << c.player_py;
+    EXPECT_EQ(e->base.cur.y, y0 + c.dir * 8 * (64 * 65 / 2)) << c.value << " " << c.player_py;
+    frames(64);
+    EXPECT_EQ(e->base.cur.vy, 0) << c.value;
+    EXPECT_EQ(e->base.cur.y, y0 + c.dir * 128 * 256) << c.value << " " << c.player_py;
+    EXPECT_NE(e->work[0], 0);
+    frame();
+    EXPECT_EQ(e->work[0], 0) << c.value;
+    EXPECT_EQ(e->base.cur.y, y0 + c.dir * 128 * 256) << c.value;
+  }
+}
+
 TEST_F(Boss20, BurstIntervalByLevel) {
   const int32_t first[4] = {512, 256, 256, 128};
   for (int32_t level = 0; level < 4; ++level) {
