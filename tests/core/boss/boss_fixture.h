@@ -127,12 +127,15 @@ class BossTest : public stagetest::StageTest {
       if (e->type == type) ++n;
     return n;
   }
-  static int grid_entries() {
+  template <int CAP>
+  static int entries_in(const hit_grid<CAP>& grid) {
     int n = 0;
-    for (auto& row : wa_objects()->enemy_grid.counts)
+    for (auto& row : grid.counts)
       for (uint8_t c : row) n += c;
     return n;
   }
+  static int grid_entries() { return entries_in(wa_objects()->enemy_grid); }
+  static int bullet_grid_entries() { return entries_in(wa_objects()->bullet_grid); }
   static const transfer_set& sp(int i) { return wa_video()->sp_transfer_queue[i]; }
   // The transfer to `target` queued in the last frame, or none.
   static const transfer_set* sp_to(int32_t target) {

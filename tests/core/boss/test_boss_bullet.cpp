@@ -138,6 +138,40 @@ TEST_F(BossBullet, HomingEndsOutsideTheSectionAtOnceAndOffTheViewAfterFrame600) 
   EXPECT_EQ(b->base.alive, 0);
 }
 
+// The section's bounds belong to it: a homing shot on an edge flies on,
+// one a pixel beyond any edge ends.
+TEST_F(BossBullet, HomingShotOnTheSectionEdgeStays) {
+  wa_stage()->section_bounds = box4{100, 50, 2000, 1000};
+  struct Case {
+    int32_t px, py, alive;
+  };
+  const Case cases[] = {{100, 500, 1}, {2000, 500, 1}, {500, 50, 1}, {500, 1000, 1},
+                        {99, 500, 0},  {2001, 500, 0}, {500, 49, 0}, {500, 1001, 0}};
+  for (const Case& c : cases) {
+    stack_init(wa_objects()->bullet_pool);
+    enemy_bullet* b = make(12, c.px, c.py, 0, 0);
+    update(b);
+    EXPECT_EQ(b->base.alive, c.alive) << c.px << "," << c.py;
+  }
+}
+
+// Every kind registers in the bullet grid in each update, so that the
+// player, the ring and the dash can meet it.
+TEST_F(BossBullet, EveryKindRegistersInTheBulletGrid) {
+  for (int32_t kind = 11; kind <= 14; ++kind) {
+    stack_init(wa_objects()->bullet_pool);
+    enemy_bullet* b = make(kind, 300, 300, 0, 0);
+    wa_stage()->camera_x = 200 * 256;  // the shot inside one cell of the view
+    wa_stage()->camera_y = 200 * 256;
+    for (int u = 1; u <= 3; ++u) {
+      clear_hit_grids();
+      update(b);
+      EXPECT_EQ(bullet_grid_entries(), 1) << kind << " update " << u;
+      EXPECT_EQ(b->base.offscreen, 0) << kind;
+    }
+  }
+}
+
 TEST_F(BossBullet, FallingShotLeavesOnlyAboveOrBelowTheSection) {
   wa_stage()->section_bounds = box4{0, 100, 500, 700};
   enemy_bullet* wide = make(11, 900, 400, 0, 0);  // beyond x2: no matter
@@ -245,6 +279,7 @@ TEST_F(BossBullet, RingOrDashDestroysTheBombWithTwoSparks) {
   enemy_bullet* b = make(13, 300, 300, 0, 0);
   rand_index = 7;
   b->base.hit(HIT_RING_RELEASED, b, nullptr, 100);
+  EXPECT_EQ(last_se(), SE_DASH_HIT);
   EXPECT_EQ(b->base.alive, 0);
   EXPECT_EQ(wa_objects()->bullet_pool.head, nullptr);
   EXPECT_EQ(rand_index, 9);

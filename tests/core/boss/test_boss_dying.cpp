@@ -51,15 +51,51 @@ TEST_F(BossTest, DyingTimelineOfTheExplodingTypes) {
   }
 }
 
+// A boss hit while it moves stops dead: its acceleration and velocity are
+// cleared in every dying frame, in the air too (the stage-3 boss until it
+// runs away after frame 180).
+TEST_F(BossTest, DyingBossStopsWhereItWasHit) {
+  struct Case {
+    int32_t type, stage, floor_row, state, frames, vx, vy, ay;
+  };
+  const Case cases[] = {
+      {17, 1, 50, 1, 5, 256, -300, 24},  {18, 2, 90, 10, 5, -256, 0, 0}, {19, 3, 84, 13, 100, 2048, 0, 12},
+      {20, 4, -1, 1, 5, 60, -100, -8},   {21, 5, -1, 10, 5, 384, -128, 0}, {23, 6, 62, 1, 5, 0, 300, 24},
+  };
+  for (const Case& c : cases) {
+    clear_enemies();
+    wa_stage()->stage = c.stage;
+    wa_stage()->alt_sprite_base = c.stage == 4 ? 128 : 144;
+    arena(c.floor_row);
+    set_player(2000, 700);
+    enemy* e = spawn(c.type);
+    ASSERT_NE(e, nullptr);
+    e->base.alive = c.state;
+    e->base.frames = c.frames;
+    e->base.cur.y -= 40 * 256;  // off the floor
+    e->base.cur.vx = c.vx;
+    e->base.cur.vy = c.vy;
+    e->base.cur.ay = c.ay;
+    e->base.prev = e->base.cur;
+    ASSERT_NO_FATAL_FAILURE(kill(e));
+    const int32_t x = e->base.cur.x, y = e->base.cur.y;
+    for (int f = 1; f <= 150; ++f) {
+      frame();
+      ASSERT_EQ(e->base.cur.x, x) << c.type << " dying update " << f;
+      ASSERT_EQ(e->base.cur.y, y) << c.type << " dying update " << f;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
 
 using bosstest::BossSoundTest;
 
-// Every defeat from its first dying update to its release: the sound of
-// each defeat effect (every 8 frames up to 176; the stage-6 boss once, at
-// once), the pose shown, the boss music playing on, and the stage's clear
+// Every defeat from its first dying update to its release: the player kept
+// safe without blinking, the sound of each defeat effect (every 8 frames
+// up to 176; the stage-6 boss once, at once), the pose shown, the boss music playing on, and the stage's clear
 // music in place of it from the end frame, when the record is released.
 TEST_F(BossSoundTest, DefeatSoundsPosesAndClearMusicByType) {
   struct Pose {
@@ -94,7 +130,11 @@ TEST_F(BossSoundTest, DefeatSoundsPosesAndClearMusicByType) {
     size_t next_pose = 0;
     for (int f = 1; f <= c.end; ++f) {
       clear_se();
+      wa_objects()->player.invincible = 0;
+      wa_objects()->player.no_blink = 0;
       frame();
+      EXPECT_EQ(wa_objects()->player.invincible, 600) << c.type << " dying update " << f;
+      EXPECT_EQ(wa_objects()->player.no_blink, 1) << c.type << " dying update " << f;
       const bool effect = c.type == 23 ? f == 1 : f <= 180 && f % 8 == 0;
       EXPECT_EQ(last_se(), effect ? c.se : NO_SE) << c.type << " dying update " << f;
       if (next_pose < c.poses.size() && c.poses[next_pose].frame == f) {

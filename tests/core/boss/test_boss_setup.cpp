@@ -8,6 +8,7 @@ namespace {
 
 using bosstest::BANK;
 using bosstest::BossSoundTest;
+using bosstest::BossTest;
 
 class BossSetUp : public BossSoundTest {
  protected:
@@ -88,6 +89,49 @@ TEST_F(BossSetUp, BossMusicNeedsTheSoundAndATrack) {
       EXPECT_EQ(tracks_playing(), c.playing) << type << " track " << c.track;
       const std::string log = e2e::take_core_log();
       EXPECT_EQ(log, c.line ? c.line : "") << type << " track " << c.track;
+    }
+  }
+}
+
+// Every boss queues its gauge (cap, then two halves that fill with the hit
+// points) and ends its draw with the four-sprite strip above it.
+TEST_F(BossTest, GaugeTransfersAndStripByType) {
+  struct Case {
+    int32_t type, stage, floor_row, state, first, target, dy;
+  };
+  const Case cases[] = {
+      {17, 1, 50, 1, 64, 176, -72},  {18, 2, 90, 1, 232, 133, -68},  {19, 3, 84, 11, 160, 157, -35},
+      {20, 4, -1, 1, 152, 189, -72}, {21, 5, -1, 10, 192, 188, -72}, {23, 6, 62, 1, 128, 188, -48},
+  };
+  for (const Case& c : cases) {
+    clear_enemies();
+    wa_stage()->stage = c.stage;
+    wa_stage()->alt_sprite_base = c.stage == 4 ? 128 : 144;
+    arena(c.floor_row);
+    enemy* e = spawn(c.type);
+    ASSERT_NE(e, nullptr);
+    boss_set_state(e, c.state);
+    e->base.frames = 5;
+    frame();
+    const int32_t full[3] = {c.first, c.first + 17, c.first + 16};
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_NE(sp_to(c.target + i), nullptr) << c.type;
+      EXPECT_EQ(sp_to(c.target + i)->offsetIndex, full[i]) << c.type << " " << i;
+      EXPECT_EQ(sp_to(c.target + i)->count, 1);
+    }
+    e->hit_points = e->max_hit_points / 2;  // 992 / 64: 15 half steps
+    frame();
+    EXPECT_EQ(sp_to(c.target + 1)->offsetIndex, c.first + 16) << c.type;
+    EXPECT_EQ(sp_to(c.target + 2)->offsetIndex, c.first + 1) << c.type;
+    look_at(e->base);
+    const int32_t n = draw(e);
+    ASSERT_GE(n, 4) << c.type;
+    const int32_t left[4] = {96, 143, 112, 128}, pattern[4] = {c.target, c.target, c.target + 1, c.target + 2};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(spr_pattern(n - 4 + i), pattern[i]) << c.type << " " << i;
+      EXPECT_EQ(spr_left(n - 4 + i), left[i]) << c.type << " " << i;
+      EXPECT_EQ(spr_top(n - 4 + i), 128 + c.dy - 16) << c.type;
+      EXPECT_EQ(spr_mirror(n - 4 + i), i == 1 ? 1 : 0) << c.type;
     }
   }
 }

@@ -77,6 +77,7 @@ TEST_F(Boss18, StateTimelineRiseHoverShotsAndSpread) {
     int expected = u < 60 ? 0 : (u >= 92 ? 9 : (u - 60) / 4 + 1);
     EXPECT_EQ(bullets(12), expected) << u;
     if (u == 60) {
+      ASSERT_NE(wa_objects()->bullet_pool.head, nullptr);
       EXPECT_EQ(wa_objects()->bullet_pool.head->base.cur.vx, 4 * 255);
       EXPECT_EQ(wa_objects()->bullet_pool.head->base.cur.vy, 0);
       ASSERT_NE(sp_to(144), nullptr);
@@ -84,6 +85,14 @@ TEST_F(Boss18, StateTimelineRiseHoverShotsAndSpread) {
       EXPECT_EQ(sp_to(144)->count, 24);
     }
     if (u == 92) {
+      // Newest first: k = 8 (straight left) down to k = 0 (straight right),
+      // k = 4 straight down.
+      int k = 8;
+      for (const enemy_bullet* b = wa_objects()->bullet_pool.head; b; b = b->next, --k) {
+        EXPECT_EQ(b->base.cur.vx, 4 * cos_table[32 * k]) << k;
+        EXPECT_EQ(b->base.cur.vy, 4 * sin_table[32 * k]) << k;
+      }
+      EXPECT_EQ(k, -1);
       EXPECT_EQ(wa_objects()->bullet_pool.head->base.cur.vx, -4 * 255);
     }
   }
@@ -198,8 +207,17 @@ TEST_F(Boss18, ShotScheduledBeforeTheDefeatFiresWhileDying) {
   EXPECT_EQ(e->base.alive, 8);
   EXPECT_EQ(bullets(2), 6);
   int32_t x = e->base.cur.x;
-  for (const enemy_bullet* b = wa_objects()->bullet_pool.head; b; b = b->next)
+  int seen[2][3] = {};
+  for (const enemy_bullet* b = wa_objects()->bullet_pool.head; b; b = b->next) {
     EXPECT_EQ(b->base.cur.x, b->base.cur.vx < 0 ? x - 8192 : x + 8192);
+    EXPECT_EQ(b->base.cur.y, e->base.cur.y + 1024);
+    EXPECT_EQ(b->base.cur.vx < 0 ? -1536 : 1536, b->base.cur.vx);
+    const int vy = b->base.cur.vy == -256 ? 0 : (b->base.cur.vy == 0 ? 1 : (b->base.cur.vy == 256 ? 2 : -1));
+    ASSERT_GE(vy, 0) << b->base.cur.vy;
+    seen[b->base.cur.vx > 0][vy] += 1;
+  }
+  for (auto& side : seen)
+    for (int n : side) EXPECT_EQ(n, 1);  // up, level and down on each side
 }
 
 TEST_F(Boss18, DrawFacingAndSpreadLayouts) {

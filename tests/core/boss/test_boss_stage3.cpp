@@ -204,6 +204,80 @@ TEST_F(Boss19, AttacksTowardsAPlayerOnTheLeft) {
   EXPECT_EQ(k, -1);
 }
 
+// Standing, the boss faces right only while the player is further right
+// (8.8 position); a player level with it counts as on the left.
+TEST_F(Boss19, FacesRightOnlyWhileThePlayerIsFurtherRight) {
+  enemy* e = standing(11);
+  for (int32_t dx : {1, 0, -1, 256}) {
+    object_base& p = wa_objects()->player.base;
+    p.cur.x = e->base.cur.x + dx;
+    frame();
+    EXPECT_EQ(e->base.facing, dx > 0 ? 6 : 4) << dx;
+  }
+}
+
+// Every state but the leap's jump falls at a fixed speed that never
+// builds up: the drop-in 96/256 of a pixel a frame, the pause and the stand
+// 24, the lob 12, the dash's crouch 12 and the leap's walk 24.
+TEST_F(Boss19, FixedFallInTheAirByState) {
+  struct Case {
+    int32_t state, step;
+  };
+  const Case cases[] = {{9, 96}, {10, 24}, {11, 24}, {12, 12}, {13, 12}, {14, 24}};
+  for (const Case& c : cases) {
+    clear_enemies();
+    set_player(2000, 600);
+    enemy* e = standing(c.state);
+    e->base.cur.y -= 40 * 256;
+    e->base.cur.py -= 40;
+    e->base.prev = e->base.cur;
+    const int32_t y0 = e->base.cur.y;
+    frames(2);
+    EXPECT_EQ(e->base.cur.y, y0 + 2 * c.step) << c.state;
+    EXPECT_EQ(e->base.alive, c.state);
+  }
+}
+
+// The poses of standing, lobbing and dashing, by the frame count before
+// the move (bank offset 12n).
+TEST_F(Boss19, StandLobAndDashPoses) {
+  struct Case {
+    int32_t state, frames, pose;
+  };
+  const Case cases[] = {
+      {11, 0, 0},  {11, 6, 0},  {11, 7, 1},  {11, 14, 1},  {11, 15, 0},  {12, 0, 7},   {12, 14, 7},
+      {12, 15, 8}, {12, 30, 8}, {12, 31, 7}, {13, 0, 2},   {13, 89, 2},  {13, 90, 3},  {13, 91, 4},
+      {13, 94, 4}, {13, 95, 3}, {13, 119, 3}, {13, 120, 1}, {13, 126, 1}, {13, 127, 0},
+  };
+  for (const Case& c : cases) {
+    clear_enemies();
+    set_player(2000, 600);
+    enemy* e = standing(c.state);
+    e->base.frames = c.frames;
+    frame();
+    ASSERT_NE(sp_to(144), nullptr);
+    EXPECT_EQ(sp_to(144)->offsetIndex, 12 * c.pose) << c.state << " frames " << c.frames;
+  }
+}
+
+// The attack after a stand is 12 + (r & 15) % 3 for the draw r: the lob on
+// six of the sixteen values, the dash and the leap on five each.
+TEST_F(Boss19, AttackChoiceByTheLowBitsOfTheDraw) {
+  for (int32_t v = 0; v < 16; ++v) {
+    int32_t index = -1;
+    for (int32_t i = 0; i < 512 && index < 0; ++i)
+      if ((draw_at(i) & 15) == v) index = i;
+    ASSERT_GE(index, 0) << v;
+    clear_enemies();
+    set_player(2000, 600);
+    enemy* e = standing(11);
+    e->base.frames = 91;
+    rand_index = index;
+    frame();
+    EXPECT_EQ(e->base.alive, 12 + v % 3) << v;
+  }
+}
+
 // Pausing: poses 0 and 7 by turns of 16 frames and the extra picture
 // beside the body, one pixel further right and up on the odd turns.
 TEST_F(Boss19, PauseAlternatesItsPosesAndShiftsTheExtraPicture) {
@@ -236,6 +310,85 @@ TEST_F(Boss19, PauseAlternatesItsPosesAndShiftsTheExtraPicture) {
   }
   // The sink is a fixed 24/256 pixel a frame: no speed builds up.
   EXPECT_EQ(e->base.cur.vy, 24);
+}
+
+// From its 182nd dying update the boss runs from the player, whichever
+// side the player has gone to meanwhile; its effects fly at twice the unit
+// vector of their drawn angle.
+TEST_F(Boss19, DyingRunsFromThePlayerOnEitherSide) {
+  for (int32_t side : {1, -1}) {
+    clear_enemies();
+    set_player(2000, 600);
+    enemy* e = standing(11);
+    frame();
+    ASSERT_NO_FATAL_FAILURE(kill(e));
+    frames(7);
+    int32_t index = -1;
+    for (int32_t i = 0; i < 512 && index < 0; ++i)
+      if ((draw_at(i + 2) & 511) >= 256) index = i;
+    rand_index = index;
+    stack_init(wa_objects()->effect_pool);
+    frame();  // dying update 8: the first effect
+    const effect* fx = wa_objects()->effect_pool.head;
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->kind, 1);
+    const int32_t a = draw_at(index + 2) & 511;
+    EXPECT_EQ(fx->base.cur.vx, 2 * cos_table[a]);
+    EXPECT_EQ(fx->base.cur.vy, 2 * sin_table[a]);
+    EXPECT_EQ(fx->base.cur.x, e->base.cur.x + ((draw_at(index) & 63) - 32) * 256);
+    EXPECT_EQ(fx->base.cur.y, e->base.cur.y + ((draw_at(index + 1) & 63) - 32) * 256);
+    set_player(e->base.cur.px + 300 * side, 600);
+    frame();
+    EXPECT_EQ(e->base.facing, side > 0 ? 6 : 4) << side;
+    frames(181 - 9);
+    const int32_t px0 = e->base.cur.px;
+    frame();
+    EXPECT_EQ(e->base.cur.px, px0 - 4 * side) << side;
+    frame();
+    EXPECT_EQ(e->base.cur.px, px0 - 8 * side) << side;
+  }
+}
+
+// While dying the body is drawn only for pixel positions 182 to 1017.
+TEST_F(Boss19, DyingBodyDrawnOnlyInsideItsRange) {
+  enemy* e = standing(11);
+  frame();
+  ASSERT_NO_FATAL_FAILURE(kill(e));
+  for (int32_t px : {181, 182, 1017, 1018}) {
+    e->base.cur.px = px;
+    EXPECT_EQ(draw(e), px >= 182 && px <= 1017 ? 12 : 0) << px;
+  }
+}
+
+// Four rows of three, mirrored about the centre when facing left; the
+// gauge strip 35 pixels above the centre.
+TEST_F(Boss19, DrawFacingAndGaugeStrip) {
+  enemy* e = standing(11);
+  frame();
+  look_at(e->base);
+  e->base.facing = 6;
+  EXPECT_EQ(draw(e), 16);
+  const int32_t right_left[3] = {104, 120, 136};
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(spr_left(3 + c), right_left[c]) << c;
+    EXPECT_EQ(spr_top(3 + c), 128 - 40 + 16);
+    EXPECT_EQ(spr_pattern(3 + c), 147 + c);
+    EXPECT_EQ(spr_mirror(3 + c), 0);
+  }
+  EXPECT_EQ(spr_pattern(12), 157);
+  EXPECT_EQ(spr_top(12), 128 - 35 - 16);
+  EXPECT_EQ(spr_pal(12), 7);
+  e->base.facing = 4;
+  e->damaged = 1;
+  draw(e);
+  const int32_t left_left[3] = {136, 120, 104};
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(spr_left(9 + c), left_left[c]) << c;
+    EXPECT_EQ(spr_top(9 + c), 128 - 40 + 48);
+    EXPECT_EQ(spr_pattern(9 + c), 153 + c);
+    EXPECT_EQ(spr_mirror(9 + c), 1);
+    EXPECT_EQ(spr_pal(9 + c), 15);
+  }
 }
 
 TEST_F(Boss19, DyingRunsAwayAndIsHiddenOutsideItsDrawRange) {

@@ -31,10 +31,13 @@ TEST_F(Boss20, VerticalMoveChoiceByDrawAndHalf) {
     int32_t value;
     int32_t player_py;  // the boss comes in 256 above
     int32_t move;
+    int32_t y1 = 0;  // the section's top; the middle is (y1 + 1023) >> 1
   };
-  const Case cases[] = {{0, 700, 8}, {1, 700, 2}, {2, 700, 2}, {2, 900, 8}, {3, 700, 0}};
+  const Case cases[] = {{0, 700, 8},      {1, 700, 2},      {2, 700, 2},     {2, 900, 8}, {3, 700, 0},
+                        {2, 766, 2},      {2, 767, 8},      {2, 856, 2, 200}, {2, 867, 8, 200}};
   for (const Case& c : cases) {
     clear_enemies();
+    wa_stage()->section_bounds.y1 = c.y1;
     set_player(2000, c.player_py);
     rand_index = index_for(c.value);
     enemy* e = spawn(20);
@@ -106,6 +109,24 @@ TEST_F(Boss20, VerticalMovesTravel128PixelsUpOrDown) {
     frame();
     EXPECT_EQ(e->work[0], 0) << c.value;
     EXPECT_EQ(e->base.cur.y, y0 + c.dir * 128 * 256) << c.value;
+  }
+}
+
+// The boss faces left only while its sway speed is below 0: at the turns
+// of the cosine the speed rounds to 0 and the boss faces right.
+TEST_F(Boss20, FacingFollowsTheSignOfTheSway) {
+  struct Case {
+    int32_t frames, vx, facing;
+  };
+  const Case cases[] = {{0, 63, 6}, {128, 0, 6}, {129, -1, 4}, {383, -1, 4}, {384, 0, 6}, {385, 0, 6}};
+  for (const Case& c : cases) {
+    clear_enemies();
+    rand_index = index_for(3);
+    enemy* e = spawn(20);
+    e->base.frames = c.frames;
+    frame();
+    EXPECT_EQ(e->base.cur.vx, c.vx) << c.frames;
+    EXPECT_EQ(e->base.facing, c.facing) << c.frames;
   }
 }
 

@@ -309,6 +309,50 @@ TEST_F(Boss21, NoStageClearWhileASatelliteIsOut) {
   EXPECT_EQ(wa_stage()->sub_state, 2);
 }
 
+// Pattern 2 sweeps its angle 4f up to 255 and back down (511 - 4f);
+// pattern 1 shoots along a drawn angle at 8 times its unit vector.
+TEST_F(Boss21, SatelliteSweepAndRandomShots) {
+  struct Case {
+    int32_t p, f, a;  // a: the angle expected, -1 for the drawn one
+  };
+  const Case cases[] = {{2, 48, 192}, {2, 60, 240}, {2, 64, 255}, {2, 68, 239}, {2, 124, 15},
+                        {1, 48, -1},  {1, 100, -1}};
+  for (const Case& c : cases) {
+    clear_enemies();
+    enemy* boss = spawn(21);
+    appear_satellite(boss, 0, 0, c.p);
+    frames(c.f - 1);
+    clear_bullets();
+    const int32_t i0 = rand_index;
+    frame();
+    ASSERT_NE(wa_objects()->bullet_pool.head, nullptr) << c.p << " " << c.f;
+    const enemy_bullet* b = wa_objects()->bullet_pool.head;
+    const int32_t a = c.a >= 0 ? c.a : draw_at(i0) & 511;
+    const int32_t speed = c.p == 2 ? 16 : 8;
+    EXPECT_EQ(b->kind, c.p == 2 ? 8 : 1);
+    EXPECT_EQ(b->base.cur.vx, speed * cos_table[a]) << c.p << " " << c.f;
+    EXPECT_EQ(b->base.cur.vy, speed * sin_table[a]) << c.p << " " << c.f;
+    EXPECT_EQ(rand_index, c.p == 1 ? (i0 + 1) & 511 : i0);
+  }
+}
+
+// Following, the boss bobs in turns of 32 frames: the column up and the
+// body down by 4 pixels while anim is 1.
+TEST_F(Boss21, FollowBobsInTurnsOf32Frames) {
+  const int32_t anim_at[][2] = {{15, 0}, {31, 1}, {47, 1}, {63, 0}, {95, 1}};
+  for (const auto& c : anim_at) {
+    clear_enemies();
+    enemy* e = spawn(21);
+    boss_set_state(e, 10);
+    e->base.frames = c[0];
+    frame();
+    EXPECT_EQ(e->base.anim, c[1]) << c[0];
+    look_at(e->base);
+    draw(e);
+    EXPECT_EQ(spr_top(0), 128 - 4 * c[1] - 64) << c[0];
+  }
+}
+
 TEST_F(Boss21, DrawBobsTheColumnAndSwapsTheBottomRow) {
   enemy* e = spawn(21);
   look_at(e->base);
