@@ -54,6 +54,20 @@ class BossTest : public stagetest::StageTest {
     wa_stage()->spawn_area = box4{100, 8, 400, 300};
   }
 
+  // A fresh boss of the type on its stage's arena (floor_row as for
+  // arena), with the player at (2000, 700).
+  enemy* boss_on_stage(int32_t type, int32_t stage, int32_t floor_row) {
+    clear_enemies();
+    clear_bullets();
+    wa_stage()->stage = stage;
+    wa_stage()->alt_sprite_base = stage == 4 ? 128 : 144;
+    arena(floor_row);
+    set_player(2000, 700);
+    enemy* e = spawn(type);
+    EXPECT_NE(e, nullptr) << type;
+    return e;
+  }
+
   static void set_player(int32_t px, int32_t py) {
     object_base& b = wa_objects()->player.base;
     b.alive = 1;

@@ -22,12 +22,7 @@ TEST_F(BossTest, DyingTimelineOfTheExplodingTypes) {
       {21, 5, -1, 144, 24, 6 + 48},
   };
   for (const Case& c : cases) {
-    clear_enemies();
-    wa_stage()->stage = c.stage;
-    wa_stage()->alt_sprite_base = c.stage == 4 ? 128 : 144;
-    arena(c.floor_row);
-    set_player(2000, 700);
-    enemy* e = spawn(c.type);
+    enemy* e = boss_on_stage(c.type, c.stage, c.floor_row);
     ASSERT_NE(e, nullptr);
     frames(5);
     ASSERT_NO_FATAL_FAILURE(kill(e));
@@ -63,12 +58,7 @@ TEST_F(BossTest, DyingBossStopsWhereItWasHit) {
       {20, 4, -1, 1, 5, 60, -100, -8},   {21, 5, -1, 10, 5, 384, -128, 0}, {23, 6, 62, 1, 5, 0, 300, 24},
   };
   for (const Case& c : cases) {
-    clear_enemies();
-    wa_stage()->stage = c.stage;
-    wa_stage()->alt_sprite_base = c.stage == 4 ? 128 : 144;
-    arena(c.floor_row);
-    set_player(2000, 700);
-    enemy* e = spawn(c.type);
+    enemy* e = boss_on_stage(c.type, c.stage, c.floor_row);
     ASSERT_NE(e, nullptr);
     e->base.alive = c.state;
     e->base.frames = c.frames;
@@ -116,14 +106,8 @@ TEST_F(BossSoundTest, DefeatSoundsPosesAndClearMusicByType) {
       {23, 6, 62, 144, 160, SE_STAGE_CLEAR, {{1, 24}, {16, 36}, {32, 24}, {159, 36}}},
   };
   for (const Case& c : cases) {
-    clear_enemies();
-    clear_bullets();
-    wa_stage()->stage = c.stage;
-    wa_stage()->alt_sprite_base = c.stage == 4 ? 128 : 144;
-    arena(c.floor_row);
-    set_player(2000, 700);
     stage_music(c.stage);
-    enemy* e = spawn(c.type);
+    enemy* e = boss_on_stage(c.type, c.stage, c.floor_row);
     ASSERT_NE(e, nullptr);
     frames(3);
     ASSERT_NO_FATAL_FAILURE(kill(e));

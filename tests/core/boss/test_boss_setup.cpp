@@ -104,11 +104,7 @@ TEST_F(BossTest, GaugeTransfersAndStripByType) {
       {20, 4, -1, 1, 152, 189, -72}, {21, 5, -1, 10, 192, 188, -72}, {23, 6, 62, 1, 128, 188, -48},
   };
   for (const Case& c : cases) {
-    clear_enemies();
-    wa_stage()->stage = c.stage;
-    wa_stage()->alt_sprite_base = c.stage == 4 ? 128 : 144;
-    arena(c.floor_row);
-    enemy* e = spawn(c.type);
+    enemy* e = boss_on_stage(c.type, c.stage, c.floor_row);
     ASSERT_NE(e, nullptr);
     boss_set_state(e, c.state);
     e->base.frames = 5;
