@@ -141,8 +141,8 @@ void boss_type19_leap(enemy* e) {
       appear_boss_bullet(13, m.x, m.y, 2 * cos_table[a], 2 * sin_table[a]);
     }
   }
-  int32_t n = pose == WALK ? 9 + walk_cycle[(b.frames >> 4) & 3]
-                           : (pose == AIR ? 5 + ((b.frames >> 2) & 1) : (b.frames >> 3) & 1);
+  // The pose follows the frame count from before the move.
+  int32_t n = pose == WALK ? 9 + walk_cycle[(f >> 4) & 3] : (pose == AIR ? 5 + ((f >> 2) & 1) : (f >> 3) & 1);
   type19_pose(e, n);
 }
 

@@ -9,15 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "classlib/dshow.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_bullet.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
 #include "core/player/collision.h"
 #include "core/stage/pools.h"
+#include "core/stage/sound_rules.h"
+#include "host/resource_settings.h"
 #include "records/records.h"
 #include "tests/core/player/map_fixture.h"
 #include "tests/core/stage/stage_fixture.h"
+#include "tests/host/res_fixtures.h"
 
 namespace bosstest {
 
@@ -48,6 +52,20 @@ class BossTest : public stagetest::StageTest {
     arena_.reset();
     arena_ = std::make_unique<map_fixture::AttrMap>(rows);
     wa_stage()->spawn_area = box4{100, 8, 400, 300};
+  }
+
+  // A fresh boss of the type on its stage's arena (floor_row as for
+  // arena), with the player at (2000, 700).
+  enemy* boss_on_stage(int32_t type, int32_t stage, int32_t floor_row) {
+    clear_enemies();
+    clear_bullets();
+    wa_stage()->stage = stage;
+    wa_stage()->alt_sprite_base = stage == 4 ? 128 : 144;
+    arena(floor_row);
+    set_player(2000, 700);
+    enemy* e = spawn(type);
+    EXPECT_NE(e, nullptr) << type;
+    return e;
   }
 
   static void set_player(int32_t px, int32_t py) {
@@ -123,12 +141,15 @@ class BossTest : public stagetest::StageTest {
       if (e->type == type) ++n;
     return n;
   }
-  static int grid_entries() {
+  template <int CAP>
+  static int entries_in(const hit_grid<CAP>& grid) {
     int n = 0;
-    for (auto& row : wa_objects()->enemy_grid.counts)
+    for (auto& row : grid.counts)
       for (uint8_t c : row) n += c;
     return n;
   }
+  static int grid_entries() { return entries_in(wa_objects()->enemy_grid); }
+  static int bullet_grid_entries() { return entries_in(wa_objects()->bullet_grid); }
   static const transfer_set& sp(int i) { return wa_video()->sp_transfer_queue[i]; }
   // The transfer to `target` queued in the last frame, or none.
   static const transfer_set* sp_to(int32_t target) {
@@ -153,6 +174,59 @@ class BossTest : public stagetest::StageTest {
 
  private:
   std::unique_ptr<map_fixture::AttrMap> arena_;
+};
+
+// The same with the sound on. Effect slot i has priority 100 + i and no
+// wait, so se_priority names the last effect played. Three looping tracks
+// are loaded: the stage's music (playing from the start), the boss's
+// ("_BOSS") and the clear music ("_CLEAR", named for the stage given to
+// stage_music).
+class BossSoundTest : public BossTest {
+ protected:
+  enum { STAGE_TRACK = 0, BOSS_TRACK = 1, CLEAR_TRACK = 2 };
+  static constexpr int32_t NO_SE = -1;
+  void SetUp() override {
+    BossTest::SetUp();
+    if (HasFatalFailure()) return;
+    wa_settings()->no_sound = 0;
+    sound_table* st = wa_sound();
+    for (int32_t i = 0; i < SE_COUNT; ++i) st->se[i] = se_slot{1, i, 100 + i, 0, 0};
+    clear_se();
+    ASSERT_TRUE(resfix::write_wav(dir_ + "/track.wav"));
+    CDShowControl* sound = CDShowControl::GetInstance();
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(sound->AddAudio((dir_ + "/track.wav").c_str(), 255, 1), i);
+    st->bgm_index[BGM_MAIN] = STAGE_TRACK;
+    st->bgm_index[BGM_BOSS] = BOSS_TRACK;
+    st->bgm_index[BGM_CLEAR] = CLEAR_TRACK;
+    free_resource_settings();
+  }
+  void TearDown() override {
+    CDShowControl::GetInstance()->Release();
+    free_resource_settings();
+    BossTest::TearDown();
+  }
+  // The stage's music playing and its clear music named, as in play.
+  static void stage_music(int32_t stage) {
+    free_resource_settings();
+    resource_settings.bgm_file[stage][BGM_CLEAR] = strdup("track.wav");
+    CDShowControl::GetInstance()->StopAllMedia();
+    ASSERT_EQ(CDShowControl::GetInstance()->PlayMedia(STAGE_TRACK), 1);
+    ASSERT_TRUE(playing(STAGE_TRACK));
+  }
+  static bool playing(int track) { return CDShowControl::GetInstance()->IsStop(track) == 0; }
+  // Bit i set while track i plays.
+  static int tracks_playing() {
+    int bits = 0;
+    for (int i = 0; i < 3; ++i)
+      if (playing(i)) bits |= 1 << i;
+    return bits;
+  }
+  static void clear_se() { wa_sound()->se_priority = NO_SE; }
+  // The last effect played since clear_se, or NO_SE.
+  static int32_t last_se() {
+    const int32_t p = wa_sound()->se_priority;
+    return p == NO_SE ? NO_SE : p - 100;
+  }
 };
 
 }  // namespace bosstest

@@ -6,12 +6,12 @@
 
 namespace {
 
-using bosstest::BossTest;
+using bosstest::BossSoundTest;
 
-class BossBullet : public BossTest {
+class BossBullet : public BossSoundTest {
  protected:
   void SetUp() override {
-    BossTest::SetUp();
+    BossSoundTest::SetUp();
     if (HasFatalFailure()) return;
     arena(100);  // floor at y 800
   }
@@ -92,6 +92,35 @@ TEST_F(BossBullet, HomingPhasesByKind) {
   }
 }
 
+// From its 32nd update a homing shot turns by 24 a frame towards the
+// player on each axis; a player level with it counts as on the lower side.
+TEST_F(BossBullet, HomingTurnsTowardsThePlayerOnEitherSide) {
+  struct Case {
+    int32_t dx, dy, vx, vy;
+  };
+  const Case cases[] = {
+      {-300, -200, -24, -24}, {300, -200, 24, -24}, {-300, 200, -24, 24}, {0, 0, -24, -24}, {1, 1, 24, 24},
+  };
+  for (int32_t kind : {12, 14}) {
+    for (const Case& c : cases) {
+      stack_init(wa_objects()->bullet_pool);
+      enemy_bullet* b = make(kind, 1000, 500, 0, 0);
+      object_base& p = wa_objects()->player.base;
+      set_player(1000, 500);
+      p.cur.x += c.dx;  // in 8.8, so 1 is a fraction of a pixel
+      p.cur.y += c.dy;
+      for (int u = 1; u <= 32; ++u) update(b);
+      EXPECT_EQ(b->base.cur.vx, c.vx) << kind << " " << c.dx << "," << c.dy;
+      EXPECT_EQ(b->base.cur.vy, c.vy) << kind << " " << c.dx << "," << c.dy;
+      if (c.dx < -24 || c.dx > 24) {  // still on the same side: the turn adds up
+        update(b);
+        EXPECT_EQ(b->base.cur.vx, 2 * c.vx) << kind;
+        EXPECT_EQ(b->base.cur.x, 1000 * 256 + 3 * c.vx) << kind;
+      }
+    }
+  }
+}
+
 TEST_F(BossBullet, HomingEndsOutsideTheSectionAtOnceAndOffTheViewAfterFrame600) {
   wa_stage()->section_bounds = box4{0, 0, 2000, 1000};
   enemy_bullet* out = make(12, 1999, 500, 512, 0);
@@ -107,6 +136,40 @@ TEST_F(BossBullet, HomingEndsOutsideTheSectionAtOnceAndOffTheViewAfterFrame600) 
   EXPECT_EQ(b->base.offscreen, 1);
   update(b);
   EXPECT_EQ(b->base.alive, 0);
+}
+
+// The section's bounds belong to it: a homing shot on an edge flies on,
+// one a pixel beyond any edge ends.
+TEST_F(BossBullet, HomingShotOnTheSectionEdgeStays) {
+  wa_stage()->section_bounds = box4{100, 50, 2000, 1000};
+  struct Case {
+    int32_t px, py, alive;
+  };
+  const Case cases[] = {{100, 500, 1}, {2000, 500, 1}, {500, 50, 1}, {500, 1000, 1},
+                        {99, 500, 0},  {2001, 500, 0}, {500, 49, 0}, {500, 1001, 0}};
+  for (const Case& c : cases) {
+    stack_init(wa_objects()->bullet_pool);
+    enemy_bullet* b = make(12, c.px, c.py, 0, 0);
+    update(b);
+    EXPECT_EQ(b->base.alive, c.alive) << c.px << "," << c.py;
+  }
+}
+
+// Every kind registers in the bullet grid in each update, so that the
+// player, the ring and the dash can meet it.
+TEST_F(BossBullet, EveryKindRegistersInTheBulletGrid) {
+  for (int32_t kind = 11; kind <= 14; ++kind) {
+    stack_init(wa_objects()->bullet_pool);
+    enemy_bullet* b = make(kind, 300, 300, 0, 0);
+    wa_stage()->camera_x = 200 * 256;  // the shot inside one cell of the view
+    wa_stage()->camera_y = 200 * 256;
+    for (int u = 1; u <= 3; ++u) {
+      clear_hit_grids();
+      update(b);
+      EXPECT_EQ(bullet_grid_entries(), 1) << kind << " update " << u;
+      EXPECT_EQ(b->base.offscreen, 0) << kind;
+    }
+  }
 }
 
 TEST_F(BossBullet, FallingShotLeavesOnlyAboveOrBelowTheSection) {
@@ -178,10 +241,45 @@ TEST_F(BossBullet, BladeStrikesTheBombEveryFifthFrameWithoutDestroyingIt) {
   EXPECT_EQ(rand_index, before);
 }
 
+// Without the slash, a live blade wave (kinds 1 and 2) over the bomb
+// strikes it; the bomb sub-weapon (kind 3), a spent wave or a wave
+// elsewhere does not.
+TEST_F(BossBullet, BladeWavesStrikeTheBombAndTheBombSubWeaponDoesNot) {
+  struct Case {
+    int32_t kind, alive, dx;
+    bool struck;
+  };
+  const Case cases[] = {
+      {1, 1, 0, true}, {2, 1, 6, true}, {3, 1, 0, false}, {1, 0, 0, false}, {2, 1, 40, false},
+  };
+  for (const Case& c : cases) {
+    stack_init(wa_objects()->bullet_pool);
+    stack_init(wa_objects()->effect_pool);
+    stack_init(wa_objects()->subweapon_pool);
+    clear_se();
+    subweapon* w = pool_appear(wa_objects()->subweapon_pool);
+    ASSERT_NE(w, nullptr);
+    w->kind = c.kind;
+    w->base.alive = c.alive;
+    w->base.hit_box = box4{-8, -8, 8, 8};
+    w->base.cur.px = 300 + c.dx;
+    w->base.cur.py = 300;
+    enemy_bullet* b = make(13, 300, 300, 0, 0);
+    const int32_t i0 = rand_index;
+    update(b);
+    EXPECT_EQ(rand_index - i0, c.struck ? 1 : 0) << c.kind << " " << c.dx;
+    EXPECT_EQ(b->base.work[0], c.struck ? 5 : 0) << c.kind << " " << c.dx;
+    EXPECT_EQ(stagetest::active_count(wa_objects()->effect_pool), c.struck ? 1 : 0) << c.kind;
+    EXPECT_EQ(last_se(), c.struck ? SE_DASH_HIT : NO_SE) << c.kind;
+    EXPECT_EQ(b->base.alive, 1);
+  }
+}
+
 TEST_F(BossBullet, RingOrDashDestroysTheBombWithTwoSparks) {
   enemy_bullet* b = make(13, 300, 300, 0, 0);
   rand_index = 7;
   b->base.hit(HIT_RING_RELEASED, b, nullptr, 100);
+  EXPECT_EQ(last_se(), SE_DASH_HIT);
   EXPECT_EQ(b->base.alive, 0);
   EXPECT_EQ(wa_objects()->bullet_pool.head, nullptr);
   EXPECT_EQ(rand_index, 9);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/fx/explosion.h"
 #include "core/player/map_collision.h"
 #include "tests/core/boss/boss_fixture.h"
 
@@ -73,6 +74,22 @@ TEST_F(Boss17, SpawnHopsWalksAndLobsOnTheFirstPeriod) {
   EXPECT_EQ(rand_index, (i0 + 2 + 1 + 4) & 511);
   frame();  // frames 64: a new walk draw
   EXPECT_EQ(rand_index, (i0 + 8) & 511);
+}
+
+// A walk starts on one chance in four: the low byte of the draw below 64.
+TEST_F(Boss17, WalkStartsOnALowByteBelow64) {
+  arena(50);
+  for (int32_t low : {63, 64}) {
+    int32_t index = -1;
+    for (int32_t i = 0; i < 512 && index < 0; ++i)
+      if ((draw_at(i + 2) & 255) == low) index = i;
+    ASSERT_GE(index, 0) << low;
+    clear_enemies();
+    rand_index = index;
+    enemy* e = spawn(17);
+    frame();
+    EXPECT_EQ(e->base.cur.vx != 0, low < 64) << low;
+  }
 }
 
 TEST_F(Boss17, WalkDirectionFollowsTheDrawnParity) {
@@ -161,6 +178,11 @@ TEST_F(Boss17, DyingExplosionsLandAroundTheBoss) {
   EXPECT_EQ(x->base.cur.x, e->base.cur.x + ((draw_at(i1) & 63) - 32) * 256);
   EXPECT_EQ(x->base.cur.y, e->base.cur.y + ((draw_at(i1 + 1) & 63) - 32) * 256);
   EXPECT_EQ(rand_index, (i1 + 4) & 511);  // two for the place, two inside appear_exp
+  // A large explosion with the spread 512: twice the centred low byte.
+  EXPECT_EQ(x->base.cur.vx, 2 * ((draw_at(i1 + 2) & 255) - 127));
+  EXPECT_EQ(x->base.cur.vy, 2 * ((draw_at(i1 + 3) & 255) - 127));
+  appear_exp(1, 0, 0, 0);
+  EXPECT_EQ(x->base.draw, wa_objects()->explosion_pool.head->base.draw);
 }
 
 TEST_F(Boss17, DrawPlacesEightRowsOfFourAndTheGaugeStrip) {

@@ -77,6 +77,7 @@ TEST_F(Boss18, StateTimelineRiseHoverShotsAndSpread) {
     int expected = u < 60 ? 0 : (u >= 92 ? 9 : (u - 60) / 4 + 1);
     EXPECT_EQ(bullets(12), expected) << u;
     if (u == 60) {
+      ASSERT_NE(wa_objects()->bullet_pool.head, nullptr);
       EXPECT_EQ(wa_objects()->bullet_pool.head->base.cur.vx, 4 * 255);
       EXPECT_EQ(wa_objects()->bullet_pool.head->base.cur.vy, 0);
       ASSERT_NE(sp_to(144), nullptr);
@@ -84,6 +85,14 @@ TEST_F(Boss18, StateTimelineRiseHoverShotsAndSpread) {
       EXPECT_EQ(sp_to(144)->count, 24);
     }
     if (u == 92) {
+      // Newest first: k = 8 (straight left) down to k = 0 (straight right),
+      // k = 4 straight down.
+      int k = 8;
+      for (const enemy_bullet* b = wa_objects()->bullet_pool.head; b; b = b->next, --k) {
+        EXPECT_EQ(b->base.cur.vx, 4 * cos_table[32 * k]) << k;
+        EXPECT_EQ(b->base.cur.vy, 4 * sin_table[32 * k]) << k;
+      }
+      EXPECT_EQ(k, -1);
       EXPECT_EQ(wa_objects()->bullet_pool.head->base.cur.vx, -4 * 255);
     }
   }
@@ -110,6 +119,82 @@ TEST_F(Boss18, SidesTurnTheDriftWhateverItsSign) {
   EXPECT_EQ(e->work[0], -256);
 }
 
+// Hovering and spreading, the vertical speed is half the sine of the
+// phase counter (read modulo 512), which rises by one a frame.
+TEST_F(Boss18, HoverAndSpreadSwingWithThePhaseCounter) {
+  struct Case {
+    int32_t phase, vy;
+  };
+  const Case cases[] = {{0, 0}, {128, 127}, {384, -128}, {640, 127}, {896, -128}};
+  for (int32_t state : {10, 11}) {
+    for (const Case& c : cases) {
+      clear_enemies();
+      enemy* e = spawn(18);
+      boss_set_state(e, state);
+      e->base.frames = 5;
+      e->work[1] = c.phase;
+      const int32_t y0 = e->base.cur.y;
+      frame();
+      EXPECT_EQ(e->base.cur.vy, c.vy) << state << " phase " << c.phase;
+      EXPECT_EQ(e->base.cur.y, y0 + c.vy) << state << " phase " << c.phase;
+      EXPECT_EQ(e->work[1], c.phase + 1);
+    }
+  }
+}
+
+// Rising or hovering, the drift turns within 48 pixels of either side of
+// the section (x1 0, x2 6399), and the turn is remembered in work word 0.
+TEST_F(Boss18, SidesTurnAtBothEndsOfTheSection) {
+  struct Case {
+    int32_t state, px, vx, drift, facing;
+  };
+  const Case cases[] = {
+      {10, 47, -256, 256, 6},   {10, 48, -256, -256, 0}, {10, 6351, 256, 256, 0},
+      {10, 6352, 256, -256, 4}, {9, 6352, 200, -200, 4}, {9, 47, -200, 200, 6},
+  };
+  for (const Case& c : cases) {
+    clear_enemies();
+    enemy* e = spawn(18);
+    boss_set_state(e, c.state);
+    e->base.frames = 120;  // rising: no more sideways acceleration
+    e->base.facing = 0;
+    e->base.cur.px = c.px;
+    e->base.cur.x = c.px * 256;
+    e->base.cur.vx = c.vx;
+    e->base.prev = e->base.cur;
+    frame();
+    EXPECT_EQ(e->work[0], c.drift) << c.state << " px " << c.px;
+    EXPECT_EQ(e->base.cur.vx, c.drift) << c.state << " px " << c.px;
+    EXPECT_EQ(e->base.facing, c.facing) << c.state << " px " << c.px;
+  }
+}
+
+// A side shot's muzzle flash shows 32 pixels to the side the boss faces
+// and 4 below its centre.
+TEST_F(Boss18, SideShotFlashOnTheFacingSide) {
+  int32_t index = -1;
+  for (int32_t i = 0; i < 512 && index < 0; ++i)
+    if ((draw_at(i) & 63) < 3) index = i;
+  ASSERT_GE(index, 0);
+  for (int32_t facing : {4, 6}) {
+    clear_enemies();
+    enemy* e = spawn(18);
+    boss_set_state(e, 10);
+    e->base.frames = 5;
+    e->base.facing = facing;
+    std::memset(static_cast<void*>(&wa_objects()->effect_pool), 0, sizeof wa_objects()->effect_pool);
+    stack_init(wa_objects()->effect_pool);  // without the appearance burst
+    rand_index = index;
+    frame();
+    EXPECT_EQ(e->shot_write, 1) << facing;
+    const effect* flash = wa_objects()->effect_pool.head;
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->kind, 7);
+    EXPECT_EQ(flash->base.cur.x, e->base.cur.x + (facing == 4 ? -8192 : 8192)) << facing;
+    EXPECT_EQ(flash->base.cur.y, e->base.cur.y + 1024) << facing;
+  }
+}
+
 TEST_F(Boss18, ShotScheduledBeforeTheDefeatFiresWhileDying) {
   enemy* e = spawn(18);
   frame();
@@ -122,8 +207,17 @@ TEST_F(Boss18, ShotScheduledBeforeTheDefeatFiresWhileDying) {
   EXPECT_EQ(e->base.alive, 8);
   EXPECT_EQ(bullets(2), 6);
   int32_t x = e->base.cur.x;
-  for (const enemy_bullet* b = wa_objects()->bullet_pool.head; b; b = b->next)
+  int seen[2][3] = {};
+  for (const enemy_bullet* b = wa_objects()->bullet_pool.head; b; b = b->next) {
     EXPECT_EQ(b->base.cur.x, b->base.cur.vx < 0 ? x - 8192 : x + 8192);
+    EXPECT_EQ(b->base.cur.y, e->base.cur.y + 1024);
+    EXPECT_EQ(b->base.cur.vx < 0 ? -1536 : 1536, b->base.cur.vx);
+    const int vy = b->base.cur.vy == -256 ? 0 : (b->base.cur.vy == 0 ? 1 : (b->base.cur.vy == 256 ? 2 : -1));
+    ASSERT_GE(vy, 0) << b->base.cur.vy;
+    seen[b->base.cur.vx > 0][vy] += 1;
+  }
+  for (auto& side : seen)
+    for (int n : side) EXPECT_EQ(n, 1);  // up, level and down on each side
 }
 
 TEST_F(Boss18, DrawFacingAndSpreadLayouts) {

@@ -31,10 +31,13 @@ TEST_F(Boss20, VerticalMoveChoiceByDrawAndHalf) {
     int32_t value;
     int32_t player_py;  // the boss comes in 256 above
     int32_t move;
+    int32_t y1 = 0;  // the section's top; the middle is (y1 + 1023) >> 1
   };
-  const Case cases[] = {{0, 700, 8}, {1, 700, 2}, {2, 700, 2}, {2, 900, 8}, {3, 700, 0}};
+  const Case cases[] = {{0, 700, 8},      {1, 700, 2},      {2, 700, 2},     {2, 900, 8}, {3, 700, 0},
+                        {2, 766, 2},      {2, 767, 8},      {2, 856, 2, 200}, {2, 867, 8, 200}};
   for (const Case& c : cases) {
     clear_enemies();
+    wa_stage()->section_bounds.y1 = c.y1;
     set_player(2000, c.player_py);
     rand_index = index_for(c.value);
     enemy* e = spawn(20);
@@ -79,6 +82,52 @@ TEST_F(Boss20, RiseOf128PixelsSwayAndTheHardBurst) {
   frame();  // frames 129: the sway has turned
   EXPECT_EQ(e->base.facing, 4);
   EXPECT_EQ(rand_index, (i0 + 7) & 511);
+}
+
+// Each vertical move runs 64 frames of acceleration and 64 of braking
+// (8/256 a frame each) and travels 128 pixels; it ends in the 129th update
+// without moving further. A draw of 2 sinks in the upper half of the
+// section (above 511) and rises in the lower half.
+TEST_F(Boss20, VerticalMovesTravel128PixelsUpOrDown) {
+  struct Case {
+    int32_t value, player_py, dir;
+  };
+  const Case cases[] = {{0, 700, -1}, {1, 700, 1}, {2, 700, 1}, {2, 900, -1}};
+  for (const Case& c : cases) {
+    clear_enemies();
+    set_player(2000, c.player_py);
+    rand_index = index_for(c.value);
+    enemy* e = spawn(20);
+    const int32_t y0 = e->base.cur.y;
+    frames(64);
+    EXPECT_EQ(e->base.cur.vy, c.dir * 512) << c.value << " " << c.player_py;
+    EXPECT_EQ(e->base.cur.y, y0 + c.dir * 8 * (64 * 65 / 2)) << c.value << " " << c.player_py;
+    frames(64);
+    EXPECT_EQ(e->base.cur.vy, 0) << c.value;
+    EXPECT_EQ(e->base.cur.y, y0 + c.dir * 128 * 256) << c.value << " " << c.player_py;
+    EXPECT_NE(e->work[0], 0);
+    frame();
+    EXPECT_EQ(e->work[0], 0) << c.value;
+    EXPECT_EQ(e->base.cur.y, y0 + c.dir * 128 * 256) << c.value;
+  }
+}
+
+// The boss faces left only while its sway speed is below 0: at the turns
+// of the cosine the speed rounds to 0 and the boss faces right.
+TEST_F(Boss20, FacingFollowsTheSignOfTheSway) {
+  struct Case {
+    int32_t frames, vx, facing;
+  };
+  const Case cases[] = {{0, 63, 6}, {128, 0, 6}, {129, -1, 4}, {383, -1, 4}, {384, 0, 6}, {385, 0, 6}};
+  for (const Case& c : cases) {
+    clear_enemies();
+    rand_index = index_for(3);
+    enemy* e = spawn(20);
+    e->base.frames = c.frames;
+    frame();
+    EXPECT_EQ(e->base.cur.vx, c.vx) << c.frames;
+    EXPECT_EQ(e->base.facing, c.facing) << c.frames;
+  }
 }
 
 TEST_F(Boss20, BurstIntervalByLevel) {

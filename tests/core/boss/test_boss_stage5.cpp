@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/stage/stage_loop.h"
 #include "tests/core/boss/boss_fixture.h"
 
 namespace {
@@ -152,6 +153,204 @@ TEST_F(Boss21, SatelliteShotPatterns) {
   EXPECT_EQ(b->kind, 1);
   EXPECT_EQ(b->base.cur.vx, (wa_objects()->player.base.cur.x - s->base.cur.x) >> 4);
   EXPECT_EQ(b->base.cur.vy, (wa_objects()->player.base.cur.y - s->base.cur.y) >> 4);
+}
+
+// Following, the boss heads for the point 120 pixels above the player at
+// 384 across and 128 up or down (8.8 a frame), and stops on an axis within
+// 4096 (16 pixels) of it.
+TEST_F(Boss21, FollowSpeedsAndDeadZone) {
+  struct Case {
+    int32_t dx, dy, vx, vy;  // the player's point relative to the boss, 8.8
+  };
+  const Case cases[] = {
+      {4096, 4096, 0, 0},      {4097, -4097, 384, -128}, {-4097, 4097, -384, 128},
+      {-4096, -4096, 0, 0},    {30000, 0, 384, 0},       {0, -30000, 0, -128},
+  };
+  for (const Case& c : cases) {
+    clear_enemies();
+    enemy* e = spawn(21);
+    boss_set_state(e, 10);
+    e->base.frames = 5;
+    const int32_t x0 = e->base.cur.x, y0 = e->base.cur.y;
+    object_base& p = wa_objects()->player.base;
+    p.cur.x = x0 + c.dx;
+    p.cur.y = y0 + 30720 + c.dy;
+    frame();
+    EXPECT_EQ(e->base.cur.vx, c.vx) << c.dx << "," << c.dy;
+    EXPECT_EQ(e->base.cur.vy, c.vy) << c.dx << "," << c.dy;
+    EXPECT_EQ(e->base.cur.x, x0 + c.vx);
+    EXPECT_EQ(e->base.cur.y, y0 + c.vy);
+  }
+}
+
+// Fading out: poses 1, 2, 3 while the boss drifts on with its following
+// speed, hidden from its fourth frame; after 30 frames it jumps above the
+// player again, its speed kept.
+TEST_F(Boss21, FadeOutKeepsTheDriftThenJumpsAboveThePlayer) {
+  enemy* e = spawn(21);
+  boss_set_state(e, 10);
+  e->base.frames = 420;
+  e->base.cur.vx = -384;
+  e->base.cur.vy = 128;
+  const int32_t x0 = e->base.cur.x, y0 = e->base.cur.y;
+  look_at(e->base);
+  const int32_t pose[4] = {24, 48, 72, 72};
+  for (int f = 1; f <= 4; ++f) {
+    frame();
+    ASSERT_EQ(e->base.alive, 11);
+    EXPECT_EQ(e->base.cur.x, x0 - 384 * f) << f;
+    EXPECT_EQ(e->base.cur.y, y0 + 128 * f) << f;
+    ASSERT_NE(sp_to(144), nullptr);
+    EXPECT_EQ(sp_to(144)->offsetIndex, pose[f - 1]) << f;
+    EXPECT_EQ(e->work[0], f > 3 ? 1 : 0) << f;
+    EXPECT_EQ(draw(e), f > 3 ? 0 : 6 + 48 + 4) << f;
+    EXPECT_GT(grid_entries(), 0) << f;  // hittable all the same
+  }
+  frames(26);
+  EXPECT_EQ(e->base.alive, 11);
+  frame();
+  EXPECT_EQ(e->base.alive, 9);
+  EXPECT_EQ(e->base.cur.x, 2000 * 256 - 384);
+  EXPECT_EQ(e->base.cur.y, (700 - 120) * 256 + 128);
+  EXPECT_EQ(e->work[0], 1);
+}
+
+// Each satellite covers an eighth of the way to its place (an arithmetic
+// shift, so -9 gives -2); once turned back it is released in the first
+// update that finds it within 6144 (24 pixels) of the boss on both axes.
+TEST_F(Boss21, SatelliteEasesToItsPlaceAndIsReleasedNearTheBoss) {
+  enemy* boss = spawn(21);
+  struct Ease {
+    int32_t dx, dy, vx1, vy1, vx2;
+  };
+  const Ease eases[] = {{25600, -8192, 3200, -1024, 2800}, {-15360, 3072, -1920, 384, -1680}, {-9, 9, -2, 1, -1}};
+  for (const Ease& c : eases) {
+    appear_satellite(boss, c.dx, c.dy, 0);
+    enemy* s = satellites()[0];
+    frame();
+    EXPECT_EQ(s->base.cur.vx, c.vx1) << c.dx;
+    EXPECT_EQ(s->base.cur.vy, c.vy1) << c.dx;
+    EXPECT_EQ(s->base.cur.x, boss->base.cur.x + c.vx1);
+    frame();
+    EXPECT_EQ(s->base.cur.vx, c.vx2) << c.dx;
+    stack_push(s);
+  }
+
+  struct Back {
+    int32_t ox, oy;
+    bool released;
+  };
+  const Back backs[] = {{6143, 0, true}, {6144, 0, false}, {0, -6144, false}, {-6143, 6143, true}, {-6144, 100, false}};
+  for (const Back& c : backs) {
+    appear_satellite(boss, 0, 0, 0);
+    enemy* s = satellites()[0];
+    s->work[3] = 1;
+    s->base.frames = 300;
+    s->base.cur.x = boss->base.cur.x + c.ox;
+    s->base.cur.y = boss->base.cur.y + c.oy;
+    frame();
+    EXPECT_EQ(satellites().empty(), c.released) << c.ox << "," << c.oy;
+    if (!c.released) stack_push(s);
+  }
+
+  // Turning back at its frame 200 counts from the next update on.
+  appear_satellite(boss, 0, 0, 0);
+  enemy* s = satellites()[0];
+  s->base.frames = 199;
+  frame();
+  EXPECT_EQ(s->work[3], 1);
+  EXPECT_EQ(satellites().size(), 1u);
+  frame();
+  EXPECT_TRUE(satellites().empty());
+}
+
+// The satellites' picture follows the pattern of the last wave, four
+// pictures of eight frames each.
+TEST_F(Boss21, SatellitePictureOfTheLastWave) {
+  int32_t index = -1;
+  for (int32_t i = 0; i < 512 && index < 0; ++i)
+    if ((draw_at(i) & 3) == 2) index = i;
+  ASSERT_GE(index, 0);
+  enemy* e = spawn(21);
+  boss_set_state(e, 10);
+  e->base.frames = 120;
+  rand_index = index;
+  frame();  // frames 121
+  EXPECT_EQ(e->work[1], 2);
+  ASSERT_NE(sp_to(176), nullptr);
+  EXPECT_EQ(sp_to(176)->offsetIndex, 128 + 32 + 12);
+  EXPECT_EQ(sp_to(176)->count, 4);
+  frames(7);  // frames 128
+  EXPECT_EQ(sp_to(176)->offsetIndex, 128 + 32);
+}
+
+// The stage clears only once no satellite is out: one launched late in the
+// boss's defeat outlives the boss and holds the clear until its own
+// release.
+TEST_F(Boss21, NoStageClearWhileASatelliteIsOut) {
+  wa_stage()->section = 9;
+  enemy* e = spawn(21);
+  frame();
+  ASSERT_NO_FATAL_FAILURE(kill(e));
+  frames(300);
+  appear_satellite(e, 0, 0, 0);
+  frames(60);
+  EXPECT_EQ(e->base.alive, 0);
+  ASSERT_EQ(satellites().size(), 1u);
+  section_clear_check();
+  EXPECT_EQ(wa_stage()->sub_state, 0);
+  frames(140);
+  ASSERT_EQ(satellites().size(), 1u);
+  section_clear_check();
+  EXPECT_EQ(wa_stage()->sub_state, 0);
+  frame();  // its frame 201: back at the boss's place
+  EXPECT_TRUE(satellites().empty());
+  section_clear_check();
+  EXPECT_EQ(wa_stage()->sub_state, 2);
+}
+
+// Pattern 2 sweeps its angle 4f up to 255 and back down (511 - 4f);
+// pattern 1 shoots along a drawn angle at 8 times its unit vector.
+TEST_F(Boss21, SatelliteSweepAndRandomShots) {
+  struct Case {
+    int32_t p, f, a;  // a: the angle expected, -1 for the drawn one
+  };
+  const Case cases[] = {{2, 48, 192}, {2, 60, 240}, {2, 64, 255}, {2, 68, 239}, {2, 124, 15},
+                        {1, 48, -1},  {1, 100, -1}};
+  for (const Case& c : cases) {
+    clear_enemies();
+    enemy* boss = spawn(21);
+    appear_satellite(boss, 0, 0, c.p);
+    frames(c.f - 1);
+    clear_bullets();
+    const int32_t i0 = rand_index;
+    frame();
+    ASSERT_NE(wa_objects()->bullet_pool.head, nullptr) << c.p << " " << c.f;
+    const enemy_bullet* b = wa_objects()->bullet_pool.head;
+    const int32_t a = c.a >= 0 ? c.a : draw_at(i0) & 511;
+    const int32_t speed = c.p == 2 ? 16 : 8;
+    EXPECT_EQ(b->kind, c.p == 2 ? 8 : 1);
+    EXPECT_EQ(b->base.cur.vx, speed * cos_table[a]) << c.p << " " << c.f;
+    EXPECT_EQ(b->base.cur.vy, speed * sin_table[a]) << c.p << " " << c.f;
+    EXPECT_EQ(rand_index, c.p == 1 ? (i0 + 1) & 511 : i0);
+  }
+}
+
+// Following, the boss bobs in turns of 32 frames: the column up and the
+// body down by 4 pixels while anim is 1.
+TEST_F(Boss21, FollowBobsInTurnsOf32Frames) {
+  const int32_t anim_at[][2] = {{15, 0}, {31, 1}, {47, 1}, {63, 0}, {95, 1}};
+  for (const auto& c : anim_at) {
+    clear_enemies();
+    enemy* e = spawn(21);
+    boss_set_state(e, 10);
+    e->base.frames = c[0];
+    frame();
+    EXPECT_EQ(e->base.anim, c[1]) << c[0];
+    look_at(e->base);
+    draw(e);
+    EXPECT_EQ(spr_top(0), 128 - 4 * c[1] - 64) << c[0];
+  }
 }
 
 TEST_F(Boss21, DrawBobsTheColumnAndSwapsTheBottomRow) {

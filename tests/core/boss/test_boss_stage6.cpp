@@ -52,7 +52,7 @@ TEST_F(Boss23, StandsStillAndAnimatesItsFrontLayer) {
   struct Step {
     int32_t frames, back, front;
   };
-  const Step steps[] = {{15, 0, 48}, {16, 12, 48}, {105, 0, 48}, {106, 0, 48}, {110, 0, 60},
+  const Step steps[] = {{15, 0, 48}, {16, 12, 48}, {105, 0, 48}, {106, 0, 48}, {109, 0, 48}, {110, 0, 60},
                         {127, 12, 108}, {128, 0, 48}, {234, 0, 48}, {238, 0, 60}};
   int done = 0;
   for (const Step& s : steps) {
@@ -95,13 +95,17 @@ TEST_F(Boss23, DefeatBurstSlowMotionAndTheShortEnd) {
       const effect* shell = wa_objects()->effect_pool.head;
       while (shell->next) shell = shell->next;
       EXPECT_EQ(shell->kind, 10);
-      const effect* piece = shell->prev;
-      ASSERT_NE(piece, nullptr);
+      // The pool holds 15 of the 16 pieces, each made with three draws.
       const int32_t vx[4] = {-512, -256, 512, 256};
-      EXPECT_EQ(piece->kind, 11);
-      EXPECT_EQ(piece->base.cur.vx, vx[draw_at(i1) & 3]);
-      EXPECT_EQ(piece->base.cur.vy, -(draw_at(i1 + 1) & 7) * 256);
-      EXPECT_EQ(piece->param, draw_at(i1 + 2) & 3);
+      int k = 0;
+      for (const effect* piece = shell->prev; piece; piece = piece->prev, ++k) {
+        const int32_t d = i1 + 3 * k;
+        EXPECT_EQ(piece->kind, 11) << k;
+        EXPECT_EQ(piece->base.cur.vx, vx[draw_at(d) & 3]) << k;
+        EXPECT_EQ(piece->base.cur.vy, -(draw_at(d + 1) & 7) * 256) << k;
+        EXPECT_EQ(piece->param, draw_at(d + 2) & 3) << k;
+      }
+      EXPECT_EQ(k, 15);
     }
     EXPECT_EQ(draw(e), 0);
     EXPECT_EQ(sp_to(144)->offsetIndex, 24);
