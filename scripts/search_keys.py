@@ -19,12 +19,19 @@ A stage's script ends when the next stage has begun (after stage 6: at the
 all-clear log). The search resumes from BUILD_DIR/key_search*/state.json; a
 change of the game's draws or timing needs the scripts found again: remove
 that folder and run this (the whole game takes an hour or two).
+
+A change that moves the game only from stage N on (say, the demo map of that
+stage) keeps the windows before it: with KEEP_BEFORE_STAGE=N and no state
+yet, the search takes over the windows of the kept script that end before
+stage N, checks by playing them that they still end where their comments
+say, and goes on from there.
 """
 import concurrent.futures as cf
 import glob
 import json
 import os
 import random
+import re
 import shutil
 import struct
 import subprocess
@@ -271,8 +278,47 @@ def metric(r):
             r['score'] - 100 * (54 - (r['left'] * 6 + r['hp'])) - 10 * min(near, 1000) + hurt // 4)
 
 
+def kept_windows(exe, before_stage):
+    """The windows of the kept script that end before `before_stage`."""
+    blocks, cur = [], None
+    with open(OUT) as f:
+        for line in f.read().split('\n'):
+            m = re.match(r'# (\d+)-(\d+): stage (\d+)\.(\d+), (\d+) cleared, lives (\d+)$', line)
+            if m:
+                cur = {'B': int(m.group(1)), 'E': int(m.group(2)), 'lines': [],
+                       'res': dict(zip(('stage', 'section', 'clears', 'left'), map(int, m.group(3, 4, 5, 6))))}
+                blocks.append(cur)
+            elif line.startswith('#') or line.startswith('quit') or line.endswith('# pictures while the stages run'):
+                cur = None
+            elif cur is not None and line.strip():
+                cur['lines'].append(line)
+    ws = []
+    names = PATTERNS + ['phome', 'phome_down', 'phome_up']
+    for b in blocks:
+        if b['res']['stage'] >= before_stage:
+            break
+        found = [(n, f, dl) for n in names for f in (False, True) for dl in (0, 5, 13)
+                 if pattern(n, b['B'] + dl, b['E'], f) == b['lines']]
+        if not found:
+            sys.exit('%s: the window %d-%d is no pattern of this script' % (OUT, b['B'], b['E']))
+        n, f, dl = found[0]
+        ws.append({'pat': n, 'flip': f, 'delay': dl, 'B': b['B'], 'E': b['E'], 'res': dict(b['res'], clear=False)})
+    if not ws:
+        return ws
+    res = run(exe, 0, script_text(ws, ws[-1]['E']), ws[-1]['E'])
+    got = {k: res.get(k) for k in ws[-1]['res'] if k != 'clear'}
+    want = {k: v for k, v in ws[-1]['res'].items() if k != 'clear'}
+    if got != want:
+        sys.exit('the kept windows no longer end where they did: %s, not %s' % (got, want))
+    ws[-1]['res'] = res
+    print('kept %d windows, to pump %d' % (len(ws), ws[-1]['E']), flush=True)
+    return ws
+
+
 def search(exe):
     st = json.load(open(STATE)) if os.path.exists(STATE) else {'windows': []}
+    if not st['windows'] and os.environ.get('KEEP_BEFORE_STAGE'):
+        st['windows'] = kept_windows(exe, int(os.environ['KEEP_BEFORE_STAGE']))
     while True:
         ws = st['windows']
         if ws and ws[-1]['res']['clear']:
