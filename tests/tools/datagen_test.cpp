@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 #include "core/enemy/enemy.h"
+#include "host/mapstore.h"
+#include "records/records.h"
 #include "tests/tools/datagen_fixture.h"
 #include "tools/stage_layout.h"
 
@@ -429,6 +432,24 @@ SpotShare spot_share(const SolidSums& sums, const Area& area, const Area& camera
   return {total / all, worst / all};
 }
 
+// The game's own search over the map in the map store: the starts of the
+// random table (0 to 511) that find no spot, with the player at every 64th
+// pixel across the section's camera area.
+int failed_searches(const Area& area, const Area& camera, const Area& box) {
+  stage_context* sc = wa_stage();
+  sc->spawn_area = box4{area.x1, area.y1, area.x2, area.y2};
+  int failures = 0;
+  for (int px = camera.x1; px <= camera.x2; px += 64) {
+    wa_objects()->player.base.cur.px = px;
+    for (int start = 0; start < 512; ++start) {
+      rand_index = start;
+      enemy_spot spot{};
+      failures += find_enemy_spot(box4{box.x1, box.y1, box.x2, box.y2}, &spot) != 0;
+    }
+  }
+  return failures;
+}
+
 }  // namespace
 
 TEST(DemoData, EveryPictureALoaderOpensHasTheLayoutItNeeds) {
@@ -645,12 +666,18 @@ TEST(DemoData, SectionAreasLieInsideTheirMaps) {
 // Each section's spawn area leaves room for every enemy its spawn tables
 // bring in (and for the stage-5 boss's satellites). The search gives up
 // after 256 attempts; with one candidate in five accepted, all of them
-// miss with a chance of 0.8^256, below 1e-24.
+// miss with a chance of 0.8^256, below 1e-24. The game's search, run over
+// the same map, finds a spot from every start.
 TEST(DemoData, SpawnAreasLeaveRoomForEveryEnemyTheirSectionBrings) {
+  std::memset(static_cast<void*>(&g_records), 0, sizeof g_records);
   for (const StageLayout& s : kStages) {
     const Map m = read_map(s);
     ASSERT_EQ(m.attr.size(), size_t(s.width) * s.height);
     const SolidSums sums(m);
+    ASSERT_EQ(initialize_bgmap(s.width, s.height), 0);
+    const std::string base = win(stage_base(s.number)).string();
+    ASSERT_EQ(load_bgmap((base + ".mdt").c_str(), (base + "_PWM.pwm").c_str(), s.width, s.height), 0);
+    wa_stage()->stage = s.number;
     const section_spawn_table* tables = stage_spawn_tables(s.number);
     ASSERT_NE(tables, nullptr);
     for (int k = 0; k < s.section_count; ++k) {
@@ -664,9 +691,13 @@ TEST(DemoData, SpawnAreasLeaveRoomForEveryEnemyTheirSectionBrings) {
         const SpotShare share = spot_share(sums, s.sections[k].placement, s.sections[k].camera, spot_box(t));
         EXPECT_GE(share.worst_player, 0.2) << "section " << s.number << "." << k + 1 << ", type " << t
                                             << ": " << share.free << " of the spots without the player";
+        EXPECT_EQ(failed_searches(s.sections[k].placement, s.sections[k].camera, spot_box(t)), 0)
+            << "section " << s.number << "." << k + 1 << ", type " << t;
       }
     }
+    release_bgmap();
   }
+  std::memset(static_cast<void*>(&g_records), 0, sizeof g_records);
 }
 
 TEST(DemoData, StagesArePlayableFromTheStartToTheBoss) {
