@@ -24,7 +24,10 @@ A change that moves the game only from stage N on (say, the demo map of that
 stage) keeps the windows before it: with KEEP_BEFORE_STAGE=N and no state
 yet, the search takes over the windows of the kept script that end before
 stage N, checks by playing them that they still end where their comments
-say, and goes on from there.
+say, and goes on from there. With KEEP_AFTER_STAGE=M as well, once the
+search has passed stage M it tries the kept script's windows from there on,
+moved to follow, and takes over as many as still end in the section and
+with the clears their comments say; the search goes on after them.
 """
 import concurrent.futures as cf
 import glob
@@ -278,15 +281,16 @@ def metric(r):
             r['score'] - 100 * (54 - (r['left'] * 6 + r['hp'])) - 10 * min(near, 1000) + hurt // 4)
 
 
-def kept_windows(exe, before_stage):
-    """The windows of the kept script that end before `before_stage`."""
+def kept_script():
+    """The windows of the kept script, each with where its comment says the game stood."""
     blocks, cur = [], None
     with open(OUT) as f:
         for line in f.read().split('\n'):
-            m = re.match(r'# (\d+)-(\d+): stage (\d+)\.(\d+), (\d+) cleared, lives (\d+)$', line)
+            m = re.match(r'# (\d+)-(\d+): (?:stage (\d+)\.(\d+), (\d+) cleared, lives (\d+)|(done))$', line)
             if m:
-                cur = {'B': int(m.group(1)), 'E': int(m.group(2)), 'lines': [],
-                       'res': dict(zip(('stage', 'section', 'clears', 'left'), map(int, m.group(3, 4, 5, 6))))}
+                res = {'clear': True} if m.group(7) else dict(
+                    zip(('stage', 'section', 'clears', 'left'), map(int, m.group(3, 4, 5, 6))), clear=False)
+                cur = {'B': int(m.group(1)), 'E': int(m.group(2)), 'lines': [], 'res': res}
                 blocks.append(cur)
             elif line.startswith('#') or line.startswith('quit') or line.endswith('# pictures while the stages run'):
                 cur = None
@@ -295,32 +299,84 @@ def kept_windows(exe, before_stage):
     ws = []
     names = PATTERNS + ['phome', 'phome_down', 'phome_up']
     for b in blocks:
-        if b['res']['stage'] >= before_stage:
-            break
         found = [(n, f, dl) for n in names for f in (False, True) for dl in (0, 5, 13)
                  if pattern(n, b['B'] + dl, b['E'], f) == b['lines']]
         if not found:
             sys.exit('%s: the window %d-%d is no pattern of this script' % (OUT, b['B'], b['E']))
         n, f, dl = found[0]
-        ws.append({'pat': n, 'flip': f, 'delay': dl, 'B': b['B'], 'E': b['E'], 'res': dict(b['res'], clear=False)})
+        ws.append({'pat': n, 'flip': f, 'delay': dl, 'B': b['B'], 'E': b['E'], 'res': b['res']})
+    return ws
+
+
+def stands_where(res, want, keys=('stage', 'section', 'clears')):
+    """The run ended where a kept window's comment says."""
+    if want['clear']:
+        return res['clear']
+    return not res['clear'] and not res['gameover'] and all(res[k] == want[k] for k in keys)
+
+
+def kept_windows(exe, before_stage):
+    """The windows of the kept script that end before `before_stage`."""
+    ws = []
+    for w in kept_script():
+        if w['res']['clear'] or w['res']['stage'] >= before_stage:
+            break
+        ws.append(w)
     if not ws:
         return ws
     res = run(exe, 0, script_text(ws, ws[-1]['E']), ws[-1]['E'])
-    got = {k: res.get(k) for k in ws[-1]['res'] if k != 'clear'}
-    want = {k: v for k, v in ws[-1]['res'].items() if k != 'clear'}
-    if got != want:
-        sys.exit('the kept windows no longer end where they did: %s, not %s' % (got, want))
+    if not stands_where(res, ws[-1]['res'], ('stage', 'section', 'clears', 'left')):
+        sys.exit('the kept windows no longer end where they did: %s' % res)
     ws[-1]['res'] = res
     print('kept %d windows, to pump %d' % (len(ws), ws[-1]['E']), flush=True)
     return ws
+
+
+def kept_tail(exe, ws):
+    """The kept windows after the one where the kept script first stood where
+    ws now stands, moved to follow ws: as many as still end where their
+    comments say (a search of WORKERS runs at a time)."""
+    kept = kept_script()
+    here = {k: ws[-1]['res'][k] for k in ('stage', 'section', 'clears')}
+    j = next((i for i, w in enumerate(kept) if not w['res']['clear'] and stands_where(dict(here, clear=False,
+                                                                                          gameover=False), w['res'])), None)
+    if j is None:
+        return []
+    shift = ws[-1]['E'] - kept[j]['E']
+    tail = [dict(w, B=w['B'] + shift, E=w['E'] + shift) for w in kept[j + 1:]]
+    lo, hi, last = 0, len(tail), ws[-1]['res']
+    while lo < hi:
+        points = sorted({lo + -(-(hi - lo) * k // WORKERS) for k in range(1, WORKERS + 1)})
+        with cf.ThreadPoolExecutor(WORKERS) as ex:
+            futures = [ex.submit(run, exe, i, script_text(ws + tail[:p], tail[p - 1]['E']), tail[p - 1]['E'])
+                       for i, p in enumerate(points)]
+            results = [f.result() for f in futures]
+        good = [(p, r) for p, r in zip(points, results) if stands_where(r, tail[p - 1]['res'])]
+        bad = [p for p, r in zip(points, results) if not stands_where(r, tail[p - 1]['res'])]
+        if good:
+            lo, last = good[-1]
+        hi = min([p - 1 for p in bad if p > lo] + [hi])
+    tail = tail[:lo]
+    if tail:
+        tail[-1]['res'] = last
+    print('took over %d kept windows from pump %d, to pump %d' % (len(tail), ws[-1]['E'], ws[-1]['E'] +
+                                                                   WINDOW * len(tail)), flush=True)
+    return tail
 
 
 def search(exe):
     st = json.load(open(STATE)) if os.path.exists(STATE) else {'windows': []}
     if not st['windows'] and os.environ.get('KEEP_BEFORE_STAGE'):
         st['windows'] = kept_windows(exe, int(os.environ['KEEP_BEFORE_STAGE']))
+    after = int(os.environ.get('KEEP_AFTER_STAGE', '0'))
     while True:
         ws = st['windows']
+        if after and len(ws) > 1 and ws[-2]['res']['stage'] <= after < ws[-1]['res']['stage']:
+            if not st.get('took_over'):
+                st['took_over'] = True
+                ws += kept_tail(exe, ws)
+                with open(STATE, 'w') as f:
+                    json.dump(st, f, indent=0)
         if ws and ws[-1]['res']['clear']:
             return ws
         rng = random.Random(len(ws) * 7919 + 17)
