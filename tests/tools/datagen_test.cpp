@@ -370,7 +370,7 @@ Area spot_box(int type) {
     case 19:
     case 23: return {-11, -24, 10, 23};
     case 22: return {0, 0, -1, -1};
-    default: return {0, 0, -1, -1};
+    default: ADD_FAILURE() << "no map box for enemy type " << type; return {0, 0, -1, -1};
   }
 }
 
