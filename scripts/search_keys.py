@@ -24,10 +24,11 @@ A change that moves the game only from stage N on (say, the demo map of that
 stage) keeps the windows before it: with KEEP_BEFORE_STAGE=N and no state
 yet, the search takes over the windows of the kept script that end before
 stage N, checks by playing them that they still end where their comments
-say, and goes on from there. With KEEP_AFTER_STAGE=M as well, once the
-search has passed stage M it tries the kept script's windows from there on,
-moved to follow, and takes over as many as still end in the section and
-with the clears their comments say; the search goes on after them.
+say, and goes on from there. With KEEP_AFTER_STAGE=M as well, at each
+section past stage M that the search reaches, it tries the kept script's
+windows from where that script stood there, moved to follow, and takes over
+as many as still end in the section and with the clears their comments
+say; the search goes on after them.
 """
 import concurrent.futures as cf
 import glob
@@ -346,7 +347,10 @@ def kept_tail(exe, ws):
     tail = [dict(w, B=w['B'] + shift, E=w['E'] + shift) for w in kept[j + 1:]]
     lo, hi, last = 0, len(tail), ws[-1]['res']
     while lo < hi:
-        points = sorted({lo + -(-(hi - lo) * k // WORKERS) for k in range(1, WORKERS + 1)})
+        # The first round tries the next window too, so that a tail that
+        # fails at once costs one round.
+        d = max(1, WORKERS - (lo == 0))
+        points = sorted({lo + -(-(hi - lo) * k // d) for k in range(1, d + 1)} | ({1} if lo == 0 else set()))
         with cf.ThreadPoolExecutor(WORKERS) as ex:
             futures = [ex.submit(run, exe, i, script_text(ws + tail[:p], tail[p - 1]['E']), tail[p - 1]['E'])
                        for i, p in enumerate(points)]
@@ -359,8 +363,7 @@ def kept_tail(exe, ws):
     tail = tail[:lo]
     if tail:
         tail[-1]['res'] = last
-    print('took over %d kept windows from pump %d, to pump %d' % (len(tail), ws[-1]['E'], ws[-1]['E'] +
-                                                                   WINDOW * len(tail)), flush=True)
+    print('took over %d kept windows from pump %d' % (len(tail), ws[-1]['E']), flush=True)
     return tail
 
 
@@ -371,12 +374,15 @@ def search(exe):
     after = int(os.environ.get('KEEP_AFTER_STAGE', '0'))
     while True:
         ws = st['windows']
-        if after and len(ws) > 1 and ws[-2]['res']['stage'] <= after < ws[-1]['res']['stage']:
-            if not st.get('took_over'):
-                st['took_over'] = True
-                ws += kept_tail(exe, ws)
-                with open(STATE, 'w') as f:
-                    json.dump(st, f, indent=0)
+        # Each section past stage M that the search reaches anew: try the kept
+        # windows from there.
+        if (after and len(ws) > 1 and ws[-1]['res']['stage'] > after and
+                ws[-1]['res']['clears'] > ws[-2]['res']['clears'] and
+                ws[-1]['res']['clears'] not in st.setdefault('tried', [])):
+            st['tried'].append(ws[-1]['res']['clears'])
+            ws += kept_tail(exe, ws)
+            with open(STATE, 'w') as f:
+                json.dump(st, f, indent=0)
         if ws and ws[-1]['res']['clear']:
             return ws
         rng = random.Random(len(ws) * 7919 + 17)
@@ -413,14 +419,14 @@ def search(exe):
 
 
 def clear_pump(exe, ws):
-    """The first pump (to 50) by which the run is done."""
+    """The first pump (to 50) by which the run is done: WORKERS runs at a time."""
     lo, hi = ws[-1]['B'], ws[-1]['E']
     while hi - lo > 50:
-        mid = (lo + hi) // 2
-        if run(exe, 0, script_text(ws, mid), mid)['clear']:
-            hi = mid
-        else:
-            lo = mid
+        points = sorted({lo + (hi - lo) * k // (WORKERS + 1) for k in range(1, WORKERS + 1)} - {lo})
+        with cf.ThreadPoolExecutor(WORKERS) as ex:
+            done = list(ex.map(lambda a: run(exe, a[0], script_text(ws, a[1]), a[1])['clear'], enumerate(points)))
+        lo = max([p for p, d in zip(points, done) if not d] + [lo])
+        hi = min([p for p, d in zip(points, done) if d] + [hi])
     return hi
 
 
