@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
               << offsetof(enemy, max_hit_points) << " "
               << offsetof(game_records, stage.objects.enemy_pool.in_use) << " "
               << offsetof(enemy, base.cur.px) << " "
-              << offsetof(game_records, stage.objects.player.base.cur.px) << "\n";
+              << offsetof(game_records, stage.objects.player.base.cur.px) << " "
+              << offsetof(game_records, stage.result) << "\n";
     return 0;
   }
   std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
@@ -119,6 +120,7 @@ for i in range(16):
         out.append((t, hp, mx, x, y))
 print('ENEMIES', out)
 print('PLAYER', list(struct.unpack('<ii', bytes(inf.read_memory(base + %(player)d, 8)))))
+print('RESULT', struct.unpack('<i', bytes(inf.read_memory(base + %(result)d, 4)))[0])
 end
 kill
 quit
@@ -134,10 +136,11 @@ def prepare():
     subprocess.run(['g++', '-std=c++17', '-O1', '-I' + ROOT, '-I' + os.path.join(ROOT, 'tests'),
                     '-DYELTWIN_SOURCE_DIR="%s"' % ROOT, '-DYELTWIN_BINARY_DIR="%s"' % BUILD, src, '-o', exe],
                    check=True)
-    records, size, typ, hp, mx, in_use, pos, player = map(int, subprocess.run([exe, 'offsets'], capture_output=True, text=True,
-                                                                 check=True).stdout.split())
+    records, size, typ, hp, mx, in_use, pos, player, result = map(int, subprocess.run(
+        [exe, 'offsets'], capture_output=True, text=True, check=True).stdout.split())
     with open(os.path.join(WORK, 'boss.gdb'), 'w') as f:
-        f.write(GDB % dict(records=records, size=size, type=typ, hp=hp, max=mx, in_use=in_use, pos=pos, player=player))
+        f.write(GDB % dict(records=records, size=size, type=typ, hp=hp, max=mx, in_use=in_use, pos=pos, player=player,
+                           result=result))
     data = os.path.join(WORK, 'data')
     if not os.path.exists(os.path.join(data, 'resources')):
         subprocess.run([os.path.join(BUILD, 'tools', 'yeltwin_datagen'), data], check=True,
@@ -227,7 +230,20 @@ def script_text(windows, quit_at):
     return '\n'.join(lines) + '\n'
 
 
-def run(exe, slot, text, quit_at, shots=False):
+# Where a run stops at the first call of a function: the pump count then.
+STOP_GDB = '''set pagination off
+set confirm off
+break %s
+run
+python
+print('STOPPED_AT', int(gdb.parse_and_eval('(long)platform_pump_count()')))
+end
+kill
+quit
+'''
+
+
+def run(exe, slot, text, quit_at, shots=False, stop_at=None):
     d = os.path.join(WORK, 'run%d' % slot)
     shutil.rmtree(d, ignore_errors=True)
     os.makedirs(d)
@@ -239,7 +255,12 @@ def run(exe, slot, text, quit_at, shots=False):
         f.write(keys)
     env = dict(os.environ, YELTWIN_HEADLESS='1', SDL_VIDEODRIVER='dummy', SDL_AUDIODRIVER='dummy',
                YELTWIN_QUIT_AFTER=str(quit_at), YELTWIN_KEYS='keys.txt')
-    r = subprocess.run(['gdb', '-q', '-batch', '-x', os.path.join(WORK, 'boss.gdb'), '--args', GAME] + ARGS, cwd=d, env=env,
+    gdb_script = os.path.join(WORK, 'boss.gdb')
+    if stop_at:
+        gdb_script = os.path.join(d, 'stop.gdb')
+        with open(gdb_script, 'w') as f:
+            f.write(STOP_GDB % stop_at)
+    r = subprocess.run(['gdb', '-q', '-batch', '-x', gdb_script, '--args', GAME] + ARGS, cwd=d, env=env,
                        capture_output=True, text=True, timeout=3600)
     res = {'enemies': [], 'player': [0, 0]}
     for line in r.stdout.splitlines():
@@ -247,8 +268,14 @@ def run(exe, slot, text, quit_at, shots=False):
             res['enemies'] = [list(e) for e in eval(line[len('ENEMIES'):], {})]
         if line.startswith('PLAYER'):
             res['player'] = eval(line[len('PLAYER'):], {})
+        if line.startswith('RESULT'):
+            res['result'] = int(line.split()[1])
+        if line.startswith('STOPPED_AT'):
+            res['stopped_at'] = int(line.split()[1])
     logs = sorted(glob.glob(os.path.join(d, 'ScoreLog', '*.csv')))
-    res['gameover'] = len(logs) != 1
+    # A game that ended before the window closed: a second play began, or
+    # the first ended with result 2 (over).
+    res['gameover'] = len(logs) != 1 or res.get('result') == 2
     res['clear'] = os.path.exists(os.path.join(d, 'ClearLog', 'ClearLog00000.log'))
     rows = []
     if logs:
@@ -336,7 +363,7 @@ def kept_windows(exe, before_stage):
 def kept_tail(exe, ws):
     """The kept windows after the one where the kept script first stood where
     ws now stands, moved to follow ws: as many as still end where their
-    comments say (a search of WORKERS runs at a time)."""
+    comments say (WORKERS runs at a time)."""
     kept = kept_script()
     here = {k: ws[-1]['res'][k] for k in ('stage', 'section', 'clears')}
     j = next((i for i, w in enumerate(kept) if not w['res']['clear'] and stands_where(dict(here, clear=False,
@@ -347,10 +374,9 @@ def kept_tail(exe, ws):
     tail = [dict(w, B=w['B'] + shift, E=w['E'] + shift) for w in kept[j + 1:]]
     lo, hi, last = 0, len(tail), ws[-1]['res']
     while lo < hi:
-        # The first round tries the next window too, so that a tail that
-        # fails at once costs one round.
-        d = max(1, WORKERS - (lo == 0))
-        points = sorted({lo + -(-(hi - lo) * k // d) for k in range(1, d + 1)} | ({1} if lo == 0 else set()))
+        # Galloping: the next 1, 2, 4, 8 ... windows, so that no round plays
+        # much further than the tail still holds.
+        points = sorted({min(hi, lo + (1 << k)) for k in range(WORKERS)})
         with cf.ThreadPoolExecutor(WORKERS) as ex:
             futures = [ex.submit(run, exe, i, script_text(ws + tail[:p], tail[p - 1]['E']), tail[p - 1]['E'])
                        for i, p in enumerate(points)]
@@ -419,14 +445,19 @@ def search(exe):
 
 
 def clear_pump(exe, ws):
-    """The first pump (to 50) by which the run is done: WORKERS runs at a time."""
+    """The first pump by which the run is done: after the all-clear log, the
+    one after the pump that wrote it; else found to 50 pumps by halving."""
+    if not STAGE or STAGE == 6:
+        res = run(exe, 0, script_text(ws, ws[-1]['E']), ws[-1]['E'], stop_at='save_all_clear_log')
+        if 'stopped_at' in res:
+            return res['stopped_at'] + 1
     lo, hi = ws[-1]['B'], ws[-1]['E']
     while hi - lo > 50:
-        points = sorted({lo + (hi - lo) * k // (WORKERS + 1) for k in range(1, WORKERS + 1)} - {lo})
-        with cf.ThreadPoolExecutor(WORKERS) as ex:
-            done = list(ex.map(lambda a: run(exe, a[0], script_text(ws, a[1]), a[1])['clear'], enumerate(points)))
-        lo = max([p for p, d in zip(points, done) if not d] + [lo])
-        hi = min([p for p, d in zip(points, done) if d] + [hi])
+        mid = (lo + hi) // 2
+        if run(exe, 0, script_text(ws, mid), mid)['clear']:
+            hi = mid
+        else:
+            lo = mid
     return hi
 
 
