@@ -19,12 +19,23 @@ A stage's script ends when the next stage has begun (after stage 6: at the
 all-clear log). The search resumes from BUILD_DIR/key_search*/state.json; a
 change of the game's draws or timing needs the scripts found again: remove
 that folder and run this (the whole game takes an hour or two).
+
+A change that moves the game only from stage N on (say, the demo map of that
+stage) keeps the windows before it: with KEEP_BEFORE_STAGE=N and no state
+yet, the search takes over the windows of the kept script that end before
+stage N, checks by playing them that they still end where their comments
+say, and goes on from there. With KEEP_AFTER_STAGE=M as well, at each
+section past stage M that the search reaches, it tries the kept script's
+windows from where that script stood there, moved to follow, and takes over
+as many as still end in the section and with the clears their comments
+say; the search goes on after them.
 """
 import concurrent.futures as cf
 import glob
 import json
 import os
 import random
+import re
 import shutil
 import struct
 import subprocess
@@ -76,7 +87,8 @@ int main(int argc, char** argv) {
               << offsetof(enemy, max_hit_points) << " "
               << offsetof(game_records, stage.objects.enemy_pool.in_use) << " "
               << offsetof(enemy, base.cur.px) << " "
-              << offsetof(game_records, stage.objects.player.base.cur.px) << "\n";
+              << offsetof(game_records, stage.objects.player.base.cur.px) << " "
+              << offsetof(game_records, stage.result) << "\n";
     return 0;
   }
   std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
@@ -108,6 +120,7 @@ for i in range(16):
         out.append((t, hp, mx, x, y))
 print('ENEMIES', out)
 print('PLAYER', list(struct.unpack('<ii', bytes(inf.read_memory(base + %(player)d, 8)))))
+print('RESULT', struct.unpack('<i', bytes(inf.read_memory(base + %(result)d, 4)))[0])
 end
 kill
 quit
@@ -123,10 +136,11 @@ def prepare():
     subprocess.run(['g++', '-std=c++17', '-O1', '-I' + ROOT, '-I' + os.path.join(ROOT, 'tests'),
                     '-DYELTWIN_SOURCE_DIR="%s"' % ROOT, '-DYELTWIN_BINARY_DIR="%s"' % BUILD, src, '-o', exe],
                    check=True)
-    records, size, typ, hp, mx, in_use, pos, player = map(int, subprocess.run([exe, 'offsets'], capture_output=True, text=True,
-                                                                 check=True).stdout.split())
+    records, size, typ, hp, mx, in_use, pos, player, result = map(int, subprocess.run(
+        [exe, 'offsets'], capture_output=True, text=True, check=True).stdout.split())
     with open(os.path.join(WORK, 'boss.gdb'), 'w') as f:
-        f.write(GDB % dict(records=records, size=size, type=typ, hp=hp, max=mx, in_use=in_use, pos=pos, player=player))
+        f.write(GDB % dict(records=records, size=size, type=typ, hp=hp, max=mx, in_use=in_use, pos=pos, player=player,
+                           result=result))
     data = os.path.join(WORK, 'data')
     if not os.path.exists(os.path.join(data, 'resources')):
         subprocess.run([os.path.join(BUILD, 'tools', 'yeltwin_datagen'), data], check=True,
@@ -216,7 +230,20 @@ def script_text(windows, quit_at):
     return '\n'.join(lines) + '\n'
 
 
-def run(exe, slot, text, quit_at, shots=False):
+# Where a run stops at the first call of a function: the pump count then.
+STOP_GDB = '''set pagination off
+set confirm off
+break %s
+run
+python
+print('STOPPED_AT', int(gdb.parse_and_eval('(long)platform_pump_count()')))
+end
+kill
+quit
+'''
+
+
+def run(exe, slot, text, quit_at, shots=False, stop_at=None):
     d = os.path.join(WORK, 'run%d' % slot)
     shutil.rmtree(d, ignore_errors=True)
     os.makedirs(d)
@@ -228,7 +255,12 @@ def run(exe, slot, text, quit_at, shots=False):
         f.write(keys)
     env = dict(os.environ, YELTWIN_HEADLESS='1', SDL_VIDEODRIVER='dummy', SDL_AUDIODRIVER='dummy',
                YELTWIN_QUIT_AFTER=str(quit_at), YELTWIN_KEYS='keys.txt')
-    r = subprocess.run(['gdb', '-q', '-batch', '-x', os.path.join(WORK, 'boss.gdb'), '--args', GAME] + ARGS, cwd=d, env=env,
+    gdb_script = os.path.join(WORK, 'boss.gdb')
+    if stop_at:
+        gdb_script = os.path.join(d, 'stop.gdb')
+        with open(gdb_script, 'w') as f:
+            f.write(STOP_GDB % stop_at)
+    r = subprocess.run(['gdb', '-q', '-batch', '-x', gdb_script, '--args', GAME] + ARGS, cwd=d, env=env,
                        capture_output=True, text=True, timeout=3600)
     res = {'enemies': [], 'player': [0, 0]}
     for line in r.stdout.splitlines():
@@ -236,8 +268,14 @@ def run(exe, slot, text, quit_at, shots=False):
             res['enemies'] = [list(e) for e in eval(line[len('ENEMIES'):], {})]
         if line.startswith('PLAYER'):
             res['player'] = eval(line[len('PLAYER'):], {})
+        if line.startswith('RESULT'):
+            res['result'] = int(line.split()[1])
+        if line.startswith('STOPPED_AT'):
+            res['stopped_at'] = int(line.split()[1])
     logs = sorted(glob.glob(os.path.join(d, 'ScoreLog', '*.csv')))
-    res['gameover'] = len(logs) != 1
+    # A game that ended before the window closed: a second play began, or
+    # the first ended with result 2 (over).
+    res['gameover'] = len(logs) != 1 or res.get('result') == 2
     res['clear'] = os.path.exists(os.path.join(d, 'ClearLog', 'ClearLog00000.log'))
     rows = []
     if logs:
@@ -271,10 +309,106 @@ def metric(r):
             r['score'] - 100 * (54 - (r['left'] * 6 + r['hp'])) - 10 * min(near, 1000) + hurt // 4)
 
 
+def kept_script():
+    """The windows of the kept script, each with where its comment says the game stood."""
+    blocks, cur = [], None
+    with open(OUT) as f:
+        for line in f.read().split('\n'):
+            m = re.match(r'# (\d+)-(\d+): (?:stage (\d+)\.(\d+), (\d+) cleared, lives (\d+)|(done))$', line)
+            if m:
+                res = {'clear': True} if m.group(7) else dict(
+                    zip(('stage', 'section', 'clears', 'left'), map(int, m.group(3, 4, 5, 6))), clear=False)
+                cur = {'B': int(m.group(1)), 'E': int(m.group(2)), 'lines': [], 'res': res}
+                blocks.append(cur)
+            elif line.startswith('#') or line.startswith('quit') or line.endswith('# pictures while the stages run'):
+                cur = None
+            elif cur is not None and line.strip():
+                cur['lines'].append(line)
+    ws = []
+    names = PATTERNS + ['phome', 'phome_down', 'phome_up']
+    for b in blocks:
+        found = [(n, f, dl) for n in names for f in (False, True) for dl in (0, 5, 13)
+                 if pattern(n, b['B'] + dl, b['E'], f) == b['lines']]
+        if not found:
+            sys.exit('%s: the window %d-%d is no pattern of this script' % (OUT, b['B'], b['E']))
+        n, f, dl = found[0]
+        ws.append({'pat': n, 'flip': f, 'delay': dl, 'B': b['B'], 'E': b['E'], 'res': b['res']})
+    return ws
+
+
+def stands_where(res, want, keys=('stage', 'section', 'clears')):
+    """The run ended where a kept window's comment says."""
+    if want['clear']:
+        return res['clear']
+    return not res['clear'] and not res['gameover'] and all(res[k] == want[k] for k in keys)
+
+
+def kept_windows(exe, before_stage):
+    """The windows of the kept script that end before `before_stage`."""
+    ws = []
+    for w in kept_script():
+        if w['res']['clear'] or w['res']['stage'] >= before_stage:
+            break
+        ws.append(w)
+    if not ws:
+        return ws
+    res = run(exe, 0, script_text(ws, ws[-1]['E']), ws[-1]['E'])
+    if not stands_where(res, ws[-1]['res'], ('stage', 'section', 'clears', 'left')):
+        sys.exit('the kept windows no longer end where they did: %s' % res)
+    ws[-1]['res'] = res
+    print('kept %d windows, to pump %d' % (len(ws), ws[-1]['E']), flush=True)
+    return ws
+
+
+def kept_tail(exe, ws):
+    """The kept windows after the one where the kept script first stood where
+    ws now stands, moved to follow ws: as many as still end where their
+    comments say (WORKERS runs at a time)."""
+    kept = kept_script()
+    here = {k: ws[-1]['res'][k] for k in ('stage', 'section', 'clears')}
+    j = next((i for i, w in enumerate(kept) if not w['res']['clear'] and stands_where(dict(here, clear=False,
+                                                                                          gameover=False), w['res'])), None)
+    if j is None:
+        return []
+    shift = ws[-1]['E'] - kept[j]['E']
+    tail = [dict(w, B=w['B'] + shift, E=w['E'] + shift) for w in kept[j + 1:]]
+    lo, hi, last = 0, len(tail), ws[-1]['res']
+    while lo < hi:
+        # Galloping: the next 1, 2, 4, 8 ... windows, so that no round plays
+        # much further than the tail still holds.
+        points = sorted({min(hi, lo + (1 << k)) for k in range(WORKERS)})
+        with cf.ThreadPoolExecutor(WORKERS) as ex:
+            futures = [ex.submit(run, exe, i, script_text(ws + tail[:p], tail[p - 1]['E']), tail[p - 1]['E'])
+                       for i, p in enumerate(points)]
+            results = [f.result() for f in futures]
+        good = [(p, r) for p, r in zip(points, results) if stands_where(r, tail[p - 1]['res'])]
+        bad = [p for p, r in zip(points, results) if not stands_where(r, tail[p - 1]['res'])]
+        if good:
+            lo, last = good[-1]
+        hi = min([p - 1 for p in bad if p > lo] + [hi])
+    tail = tail[:lo]
+    if tail:
+        tail[-1]['res'] = last
+    print('took over %d kept windows from pump %d' % (len(tail), ws[-1]['E']), flush=True)
+    return tail
+
+
 def search(exe):
     st = json.load(open(STATE)) if os.path.exists(STATE) else {'windows': []}
+    if not st['windows'] and os.environ.get('KEEP_BEFORE_STAGE'):
+        st['windows'] = kept_windows(exe, int(os.environ['KEEP_BEFORE_STAGE']))
+    after = int(os.environ.get('KEEP_AFTER_STAGE', '0'))
     while True:
         ws = st['windows']
+        # Each section past stage M that the search reaches anew: try the kept
+        # windows from there.
+        if (after and len(ws) > 1 and ws[-1]['res']['stage'] > after and
+                ws[-1]['res']['clears'] > ws[-2]['res']['clears'] and
+                ws[-1]['res']['clears'] not in st.setdefault('tried', [])):
+            st['tried'].append(ws[-1]['res']['clears'])
+            ws += kept_tail(exe, ws)
+            with open(STATE, 'w') as f:
+                json.dump(st, f, indent=0)
         if ws and ws[-1]['res']['clear']:
             return ws
         rng = random.Random(len(ws) * 7919 + 17)
@@ -311,7 +445,12 @@ def search(exe):
 
 
 def clear_pump(exe, ws):
-    """The first pump (to 50) by which the run is done."""
+    """The first pump by which the run is done: after the all-clear log, the
+    one after the pump that wrote it; else found to 50 pumps by halving."""
+    if not STAGE or STAGE == 6:
+        res = run(exe, 0, script_text(ws, ws[-1]['E']), ws[-1]['E'], stop_at='save_all_clear_log')
+        if 'stopped_at' in res:
+            return res['stopped_at'] + 1
     lo, hi = ws[-1]['B'], ws[-1]['E']
     while hi - lo > 50:
         mid = (lo + hi) // 2

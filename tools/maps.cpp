@@ -126,6 +126,29 @@ int ground_row(const StageLayout& s, int k, int g) {
   return std::min(g, (y2 - 61) / 8 - 1);
 }
 
+// Enemies are placed only where no solid cell lies under their box. Where
+// less than half of the placement area's height lies above the ground, the
+// ground is lowered to some 32 pixels above the area's bottom, as far as a
+// standing player's view (61 pixels under the feet) stays inside the camera
+// area.
+int open_ground_row(const Section& sec, int g) {
+  const Area& p = sec.placement;
+  if (g * 8 - p.y1 >= (p.y2 - p.y1 + 1) / 2) return g;
+  return std::max(g, std::min((p.y2 + 1) / 8 - 4, (sec.camera.y2 - 61) / 8));
+}
+
+// Ground steps at the edge of a lowered section, from its ground row `g` up
+// to the row `top` of the ground beyond the edge; the steps take columns
+// from `edge` inwards (`dir` +1 or -1), 4 columns and at most 6 rows each.
+void steps_up(StageMap& m, int edge, int dir, int g, int top, int bottom) {
+  const int n = (g - top + 5) / 6;
+  for (int i = 0; i < n; ++i) {
+    const int row = top + (g - top) * i / n;
+    const int a = edge + dir * 4 * i, b = a + dir * 3;
+    ground(m, std::min(a, b), std::max(a, b), row, bottom);
+  }
+}
+
 // Stages that run to the right (1, 2, 6) or to the left (3) along one ground,
 // raised in sections whose camera area ends higher up.
 StageMap horizontal(const StageLayout& s, int g0) {
@@ -134,7 +157,7 @@ StageMap horizontal(const StageLayout& s, int g0) {
   for (int k = 0; k < s.section_count; ++k) {
     const Section& sec = s.sections[k];
     int c0 = sec.camera.x1 / 8, c1 = sec.camera.x2 / 8;
-    const int g = ground_row(s, k, g0);
+    const int g = open_ground_row(sec, ground_row(s, k, g0));
     int deep = deepest_row(sec.camera.y2) - 1;
     if (sec.kind == 5) {
       // A flat arena, walled at its far end: at the map's end, or just left
@@ -146,7 +169,10 @@ StageMap horizontal(const StageLayout& s, int g0) {
     // The door sits near where the player enters the section.
     int door_col = sec.kind == 4 ? c1 - 20 : c0 + 10;
     if (k == 0) door_col = sec.kind == 4 ? s.start_x / 8 - 12 : s.start_x / 8 + 8;
+    if (g > g0) m.fill(c0, g0, c1, g - 1, Tile::Air);
     course(m, c0, c1, g, deep, s.height - 1, k + s.number, door_col);
+    // Up to the ground on to the next section.
+    if (g > g0) steps_up(m, sec.kind == 4 ? c0 : c1, sec.kind == 4 ? 1 : -1, g, g0, s.height - 1);
     // Enemies are placed only where no solid cell lies, flyers up to some
     // 600 pixels over the area's top: where the sky is taller than two
     // screens, a rock ceiling keeps them within a jump of the ground.

@@ -35,6 +35,7 @@ TEST_P(StageRun, ClearsEverySectionAndReplaysTheSame) {
   const e2e_run::outcome rec = e2e_run::record(tag + "_rec", args, script);
   ASSERT_EQ(rec.exit_code, 0) << rec.stderr_text;
   EXPECT_EQ(rec.stderr_text, "");
+  e2e_check::expect_clean_core_log(rec.core_log);
 
   // Every section of the stage cleared in order, the boss's last; the rows
   // after the boss's come from the next stage.

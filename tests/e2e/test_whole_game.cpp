@@ -4,7 +4,6 @@
 // the results while the key input is recorded; the recording is replayed.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,18 +40,7 @@ TEST(WholeGame, FromTheTitleThroughEveryStageToTheAllClearLog) {
   const e2e_run::outcome rec = e2e_run::record("whole_rec", "", script, kConf);
   ASSERT_EQ(rec.exit_code, 0) << rec.stderr_text;
   EXPECT_EQ(rec.stderr_text, "");
-  // The only failure logged is an enemy that found no free spot to appear
-  // at: the demo stage 3 has rock over most of its spawn areas.
-  const std::string no_spot = "[ERROR] find_enemy_spot : 敵の配置場所が見つかりませんでした。";
-  {
-    std::istringstream lines(rec.core_log);
-    std::string line;
-    while (std::getline(lines, line)) {
-      if (line.find("ERROR") != std::string::npos || line.find("placeholder") != std::string::npos) {
-        EXPECT_EQ(line, no_spot);
-      }
-    }
-  }
+  expect_clean_core_log(rec.core_log);
 
   std::vector<row> rows;
   ASSERT_TRUE(parse_log(rec.score_log, rows));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 #include "core/enemy/enemy.h"
+#include "host/mapstore.h"
+#include "records/records.h"
 #include "tests/tools/datagen_fixture.h"
 #include "tools/stage_layout.h"
 
@@ -336,6 +339,117 @@ std::vector<PictureNeed> pictures_opened() {
   return v;
 }
 
+// ---- room for the enemies ------------------------------------------------
+
+// The map box an enemy type searches its spot with (x1, y1, x2, y2 relative
+// to its position); a box placed by width, top and bottom spans
+// -(w >> 1) .. (w >> 1) - 1 across.
+Area spot_box(int type) {
+  auto placed = [](int w, int top, int bottom) { return Area{-(w >> 1), top, (w >> 1) - 1, bottom}; };
+  switch (type) {
+    case 1:
+    case 2: return {-8, -12, 7, 11};
+    case 3:
+    case 6:
+    case 8:
+    case 10:
+    case 11:
+    case 12: return placed(14, -14, 15);
+    case 4: return placed(24, -31, 31);
+    case 5: return {-13, -13, 12, 12};
+    case 7:
+    case 9: return placed(26, -20, 23);
+    case 13:
+    case 14:
+    case 15: return placed(22, -22, 22);
+    case 16: return placed(22, -22, 23);
+    case 17:
+    case 20:
+    case 21: return {-32, -48, 31, 47};
+    case 18: return {-40, -50, 39, 49};
+    case 19:
+    case 23: return {-11, -24, 10, 23};
+    case 22: return {0, 0, -1, -1};
+    default: ADD_FAILURE() << "no map box for enemy type " << type; return {0, 0, -1, -1};
+  }
+}
+
+// Solid cells of a map with a summed table, so that a box is tested at once.
+struct SolidSums {
+  int w, h;
+  std::vector<int> s;  // (w + 1) x (h + 1)
+  explicit SolidSums(const Map& m) : w(m.w), h(m.h), s(size_t(m.w + 1) * (m.h + 1), 0) {
+    for (int r = 0; r < h; ++r)
+      for (int c = 0; c < w; ++c) at(c + 1, r + 1) = solid(m.a(c, r)) + at(c, r + 1) + at(c + 1, r) - at(c, r);
+  }
+  int& at(int c, int r) { return s[size_t(r) * (w + 1) + c]; }
+  int at(int c, int r) const { return s[size_t(r) * (w + 1) + c]; }
+  // Solid cells in columns c0..c1 and rows r0..r1 (empty ranges count none).
+  int count(int c0, int r0, int c1, int r1) const {
+    if (c1 < c0 || r1 < r0) return 0;
+    return at(c1 + 1, r1 + 1) - at(c0, r1 + 1) - at(c1 + 1, r0) + at(c0, r0);
+  }
+};
+
+struct SpotShare {
+  double free;          // accepted share of all candidate spots
+  double worst_player;  // the same with the player where it excludes most
+};
+
+// The spot search draws a box's left edge from L .. L + xr - 1 and its top
+// from T .. T + yr - 1, and takes the spot when no cell under the box is
+// solid and the spot is at least the box width plus 32 pixels away from the
+// player horizontally. Every candidate is counted here, and the player is
+// tried at every x of the section's camera area.
+SpotShare spot_share(const SolidSums& sums, const Area& area, const Area& camera, const Area& box) {
+  const int w = box.x2 - box.x1 + 1;
+  const int xr = (area.x2 - area.x1) - w;
+  const int d = (area.y2 - area.y1) - (box.y2 - box.y1);
+  const int yr = d - 1 <= 256 ? d - 1 : d - 141;
+  if (xr < 1 || yr < 1) return {0, 0};
+  std::vector<long> by_x(xr, 0);  // accepted candidates per left edge
+  for (int i = 0; i < xr; ++i) {
+    const int x = area.x1 + i - box.x1;
+    const int c0 = std::max(0, (x + box.x1) >> 3), c1 = std::min(sums.w - 1, (x + box.x2) >> 3);
+    for (int j = 0; j < yr; ++j) {
+      const int y = area.y1 + j - box.y1;
+      const int r0 = std::max(0, (y + box.y1) >> 3), r1 = std::min(sums.h - 1, (y + box.y2) >> 3);
+      by_x[i] += sums.count(c0, r0, c1, r1) == 0;
+    }
+  }
+  long total = 0;
+  for (long n : by_x) total += n;
+  long worst = total;
+  for (int px = camera.x1; px <= camera.x2; ++px) {
+    long left = total;
+    for (int i = 0; i < xr; ++i) {
+      const int x = area.x1 + i - box.x1;
+      if (std::abs(px - x) < w + 32) left -= by_x[i];
+    }
+    worst = std::min(worst, left);
+  }
+  const double all = double(xr) * yr;
+  return {total / all, worst / all};
+}
+
+// The game's own search over the map in the map store: the starts of the
+// random table (0 to 511) that find no spot, with the player at every 64th
+// pixel across the section's camera area.
+int failed_searches(const Area& area, const Area& camera, const Area& box) {
+  stage_context* sc = wa_stage();
+  sc->spawn_area = box4{area.x1, area.y1, area.x2, area.y2};
+  int failures = 0;
+  for (int px = camera.x1; px <= camera.x2; px += 64) {
+    wa_objects()->player.base.cur.px = px;
+    for (int start = 0; start < 512; ++start) {
+      rand_index = start;
+      enemy_spot spot{};
+      failures += find_enemy_spot(box4{box.x1, box.y1, box.x2, box.y2}, &spot) != 0;
+    }
+  }
+  return failures;
+}
+
 }  // namespace
 
 TEST(DemoData, EveryPictureALoaderOpensHasTheLayoutItNeeds) {
@@ -547,6 +661,43 @@ TEST(DemoData, SectionAreasLieInsideTheirMaps) {
       EXPECT_TRUE(inside(s.sections[k].placement, map));
     }
   }
+}
+
+// Each section's spawn area leaves room for every enemy its spawn tables
+// bring in (and for the stage-5 boss's satellites). The search gives up
+// after 256 attempts; with one candidate in five accepted, all of them
+// miss with a chance of 0.8^256, below 1e-24. The game's search, run over
+// the same map, finds a spot from every start.
+TEST(DemoData, SpawnAreasLeaveRoomForEveryEnemyTheirSectionBrings) {
+  std::memset(static_cast<void*>(&g_records), 0, sizeof g_records);
+  for (const StageLayout& s : kStages) {
+    const Map m = read_map(s);
+    ASSERT_EQ(m.attr.size(), size_t(s.width) * s.height);
+    const SolidSums sums(m);
+    ASSERT_EQ(initialize_bgmap(s.width, s.height), 0);
+    const std::string base = win(stage_base(s.number)).string();
+    ASSERT_EQ(load_bgmap((base + ".mdt").c_str(), (base + "_PWM.pwm").c_str(), s.width, s.height), 0);
+    wa_stage()->stage = s.number;
+    const section_spawn_table* tables = stage_spawn_tables(s.number);
+    ASSERT_NE(tables, nullptr);
+    for (int k = 0; k < s.section_count; ++k) {
+      std::set<int> types;
+      for (int g = 0; g < 2; ++g)
+        for (const auto& row : tables[2 * k + g].rows)
+          if (row[0] != 0 && row[2] > 0) types.insert(row[0]);
+      if (types.count(21)) types.insert(22);
+      EXPECT_FALSE(types.empty()) << s.number << "." << k + 1;
+      for (int t : types) {
+        const SpotShare share = spot_share(sums, s.sections[k].placement, s.sections[k].camera, spot_box(t));
+        EXPECT_GE(share.worst_player, 0.2) << "section " << s.number << "." << k + 1 << ", type " << t
+                                            << ": " << share.free << " of the spots without the player";
+        EXPECT_EQ(failed_searches(s.sections[k].placement, s.sections[k].camera, spot_box(t)), 0)
+            << "section " << s.number << "." << k + 1 << ", type " << t;
+      }
+    }
+    release_bgmap();
+  }
+  std::memset(static_cast<void*>(&g_records), 0, sizeof g_records);
 }
 
 TEST(DemoData, StagesArePlayableFromTheStartToTheBoss) {
