@@ -7,7 +7,7 @@
 # e2e_whole_rec is the whole game from the title).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="${1:-$ROOT/build}"
+BUILD="$(readlink -f "${1:-$ROOT/build}")"
 RUN="${2:-e2e_stage1_rec}"
 SRC="$BUILD/test_scratch/$RUN"
 [ -f "$SRC/keys.txt" ] && [ -f "$SRC/args.txt" ] || { echo "no key script in $SRC: run test_e2e first" >&2; exit 1; }
