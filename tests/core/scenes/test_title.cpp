@@ -11,6 +11,7 @@
 
 namespace {
 
+using scenes::NO_SE;
 using scenes::ScenesTest;
 
 class Title : public ScenesTest {
@@ -32,6 +33,20 @@ class Title : public ScenesTest {
   static void enter(int32_t state, int32_t section) {
     wa_stage()->stage = state;
     wa_stage()->section = section;
+  }
+  // The input of one frame: press edges of A, B and pause, the direction
+  // and how many frames it has been held.
+  struct Keys {
+    int32_t a, b, pause, direction, count;
+  };
+  static void set_keys(const Keys& k) {
+    input_state* in = wa_input();
+    *in = input_state{};
+    in->a_edge = k.a;
+    in->b_edge = k.b;
+    in->pause_edge = k.pause;
+    in->direction = k.direction;
+    in->direction_count = k.count;
   }
 };
 
@@ -189,6 +204,42 @@ TEST_F(Title, HelpPagesStopAtBothEndsAndALeavesFromTheLast) {
   title_help_update();
   EXPECT_EQ(wa_stage()->stage, 1);
   EXPECT_EQ(wa_stage()->section, 2);
+}
+
+// Each key on a help page: where it leads and the effect it plays.
+TEST_F(Title, HelpPageKeysAndTheirSounds) {
+  struct Case {
+    const char* what;
+    int32_t page;
+    Keys keys;
+    int32_t stage, section, se;
+  } cases[] = {
+      {"right", 3, {0, 0, 0, 6, 1}, 3, 4, SE_CURSOR},
+      {"right held", 3, {0, 0, 0, 6, 2}, 3, 3, NO_SE},
+      {"A", 3, {1, 0, 0, 5, 0}, 3, 4, SE_CURSOR},
+      {"A on page 14 with right held", 14, {1, 0, 0, 6, 5}, 3, 15, SE_CURSOR},
+      {"right on the last page", 15, {0, 0, 0, 6, 1}, 3, 15, SE_CURSOR},
+      {"A on the last page with right held", 15, {1, 0, 0, 6, 9}, 3, 15, SE_CURSOR},
+      {"A on the last page with right pressed", 15, {1, 0, 0, 6, 1}, 3, 15, SE_CURSOR},
+      {"A on the last page", 15, {1, 0, 0, 5, 0}, 1, 2, SE_CURSOR_OK},
+      {"A on the last page with left held", 15, {1, 0, 0, 4, 3}, 1, 2, SE_CURSOR_OK},
+      {"A on the last page with down-right held", 15, {1, 0, 0, 3, 3}, 1, 2, SE_CURSOR_OK},
+      {"A and left on the last page", 15, {1, 0, 0, 4, 1}, 1, 2, SE_CURSOR_OK},
+      {"left", 7, {0, 0, 0, 4, 1}, 3, 6, SE_CURSOR},
+      {"left held", 7, {0, 0, 0, 4, 2}, 3, 7, NO_SE},
+      {"left on the first page", 0, {0, 0, 0, 4, 1}, 3, 0, SE_CURSOR},
+      {"B", 7, {0, 1, 0, 5, 0}, 1, 2, SE_CURSOR_OK},
+      {"pause", 7, {0, 0, 1, 5, 0}, 1, 2, SE_CURSOR_OK},
+  };
+  for (const Case& c : cases) {
+    enter(3, c.page);
+    set_keys(c.keys);
+    clear_se();
+    title_help_update();
+    EXPECT_EQ(wa_stage()->stage, c.stage) << c.what;
+    EXPECT_EQ(wa_stage()->section, c.section) << c.what;
+    EXPECT_EQ(last_se(), c.se) << c.what;
+  }
 }
 
 TEST_F(Title, ConfigurationPageDrawsCursorLevelLivesAndButtons) {
