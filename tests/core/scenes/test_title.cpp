@@ -48,6 +48,25 @@ class Title : public SceneRunTest {
     in->direction = k.direction;
     in->direction_count = k.count;
   }
+  // One frame's keys on a page of title state `state`: where they lead
+  // and the effect they play.
+  struct KeyCase {
+    const char* what;
+    int32_t section;
+    Keys keys;
+    int32_t stage, section_after, se;
+  };
+  static void expect_keys(int32_t state, void (*update)(), const std::vector<KeyCase>& cases) {
+    for (const KeyCase& c : cases) {
+      enter(state, c.section);
+      set_keys(c.keys);
+      clear_se();
+      update();
+      EXPECT_EQ(wa_stage()->stage, c.stage) << c.what;
+      EXPECT_EQ(wa_stage()->section, c.section_after) << c.what;
+      EXPECT_EQ(last_se(), c.se) << c.what;
+    }
+  }
   // The version 1.06 at the top right, from entry `first` on.
   static std::vector<Sprite> version(int32_t base = 64) {
     return {spr(226, 16, 96), spr(232, 16, base + 7), spr(240, 16, 97), spr(248, 16, base + 6),
@@ -223,12 +242,7 @@ TEST_F(Title, HelpPagesStopAtBothEndsAndALeavesFromTheLast) {
 
 // Each key on a help page: where it leads and the effect it plays.
 TEST_F(Title, HelpPageKeysAndTheirSounds) {
-  struct Case {
-    const char* what;
-    int32_t page;
-    Keys keys;
-    int32_t stage, section, se;
-  } cases[] = {
+  expect_keys(3, title_help_update, {
       {"right", 3, {0, 0, 0, 6, 1}, 3, 4, SE_CURSOR},
       {"right held", 3, {0, 0, 0, 6, 2}, 3, 3, NO_SE},
       {"A", 3, {1, 0, 0, 5, 0}, 3, 4, SE_CURSOR},
@@ -245,16 +259,7 @@ TEST_F(Title, HelpPageKeysAndTheirSounds) {
       {"left on the first page", 0, {0, 0, 0, 4, 1}, 3, 0, SE_CURSOR},
       {"B", 7, {0, 1, 0, 5, 0}, 1, 2, SE_CURSOR_OK},
       {"pause", 7, {0, 0, 1, 5, 0}, 1, 2, SE_CURSOR_OK},
-  };
-  for (const Case& c : cases) {
-    enter(3, c.page);
-    set_keys(c.keys);
-    clear_se();
-    title_help_update();
-    EXPECT_EQ(wa_stage()->stage, c.stage) << c.what;
-    EXPECT_EQ(wa_stage()->section, c.section) << c.what;
-    EXPECT_EQ(last_se(), c.se) << c.what;
-  }
+  });
 }
 
 TEST_F(Title, ConfigurationPageDrawsCursorLevelLivesAndButtons) {
@@ -325,12 +330,9 @@ TEST_F(Title, MenuKeysAndTheirSounds) {
 }
 
 TEST_F(Title, ConfigurationKeysAndTheirSounds) {
-  struct Case {
-    const char* what;
-    int32_t row;
-    Keys keys;
-    int32_t stage, section, se;
-  } cases[] = {
+  wa_settings()->game_level = 1;
+  wa_settings()->initial_life = 3;
+  expect_keys(2, title_config_update, {
       {"right on the level", 0, {0, 0, 0, 6, 1}, 2, 0, SE_CURSOR},
       {"left on the lives", 1, {0, 0, 0, 4, 1}, 2, 1, SE_CURSOR},
       {"down", 2, {0, 0, 0, 2, 1}, 2, 3, SE_CURSOR},
@@ -341,18 +343,7 @@ TEST_F(Title, ConfigurationKeysAndTheirSounds) {
       {"A on the level row", 0, {1, 0, 0, 5, 0}, 2, 0, NO_SE},
       {"pause on the lives row", 1, {0, 0, 1, 5, 0}, 1, 1, SE_CURSOR_OK},
       {"B on a button row", 2, {0, 1, 0, 5, 0}, 2, 2, NO_SE},
-  };
-  for (const Case& c : cases) {
-    enter(2, c.row);
-    wa_settings()->game_level = 1;
-    wa_settings()->initial_life = 3;
-    set_keys(c.keys);
-    clear_se();
-    title_config_update();
-    EXPECT_EQ(wa_stage()->stage, c.stage) << c.what;
-    EXPECT_EQ(wa_stage()->section, c.section) << c.what;
-    EXPECT_EQ(last_se(), c.se) << c.what;
-  }
+  });
 }
 
 TEST_F(Title, VersionAndMenuDraws) {
