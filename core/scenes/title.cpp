@@ -305,7 +305,8 @@ void title_help_update() {
   bool leave = false;
   const bool right = pressed_first_frame() && in->direction == 6;
   if (in->a_edge || right) {
-    if (sc->section == 15 && !right) {
+    // A leaves from the last page unless right is down, held or not.
+    if (sc->section == 15 && in->direction != 6) {
       leave = true;
     } else {
       if (sc->section < 15) sc->section += 1;

@@ -13,6 +13,10 @@
 #include "records/records.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
+#include "host/inputcap.h"
+#include "host/nimbconf.h"
+#include "tests/core/scenes/title_fixture.h"
+#include "tests/host/e2e_util.h"
 
 namespace {
 
@@ -109,6 +113,133 @@ TEST_F(CoreMain, EndingStateIsResetWhateverTheLoad) {
   EXPECT_EQ(wa_video()->grp_scroll[0].x, 0);
   EXPECT_EQ(wa_video()->grp_scroll[0].y, 512);
   EXPECT_EQ(wa_video()->sprite_table[127].prio, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The main loop and the ending's set-up run frame by frame, with scripted
+// keys and the window closed at a chosen frame.
+class MainLoop : public scenes::SceneRunTest {
+ protected:
+  void SetUp() override {
+    SceneRunTest::SetUp();
+    keep_replay_mode_ = nimb_conf().REPLAY_MODE;
+    nimb_conf().REPLAY_MODE = 0;
+    g_launch_options.start_stage = 1;
+    ending_finished = 7;  // untouched unless the ending is set up
+    clear_time = 99;
+  }
+  void TearDown() override {
+    host_input_reader().EndRecordReplay(nullptr, 0);
+    nimb_conf().REPLAY_MODE = keep_replay_mode_;
+    ending_finished = 0;
+    clear_time = -1;
+    SceneRunTest::TearDown();
+  }
+  int32_t keep_replay_mode_ = 0;
+};
+
+// Leaving the title with the quit flag up, by the window or by exit, ends
+// the run before a game or its recording begins.
+TEST_F(MainLoop, QuitInTheTitleEndsTheRunBeforeAGame) {
+  struct Case {
+    const char* what;
+    int64_t close;
+    const char* keys;
+    int64_t frames;
+    int32_t title_state, entry;
+  } cases[] = {
+      // The title's empty frame, then one of its own.
+      {"window closed", 2, "", 2, 0, 0},
+      // The menu in title frame 2, up to exit in frame 6, exit in frame 10
+      // with its 90 quiet frames.
+      {"exit", 100000, "2 +X\n4 -X\n6 +UP\n8 -UP\n10 +X\n12 -X\n", 1 + 10 + 90, 1, 3},
+  };
+  for (const Case& c : cases) {
+    nimb_conf().REPLAY_MODE = 1;  // a game would leave its recording
+    close_window_on(c.close);
+    script(c.keys);
+    EXPECT_EQ(game_main_loop(), 0) << c.what;
+    EXPECT_EQ(frames_run(), c.frames) << c.what;
+    EXPECT_EQ(wa_score()->quit, 1) << c.what;
+    // As the title left it: no stage was prepared.
+    EXPECT_EQ(wa_stage()->stage, c.title_state) << c.what;
+    EXPECT_EQ(wa_stage()->section, c.entry) << c.what;
+    EXPECT_FALSE(e2e::file_exists("InputData")) << c.what;
+    EXPECT_EQ(ending_finished, 7) << c.what;
+  }
+}
+
+// A window closed during a stage ends the run there: no title comes back
+// and no ending is set up. The game's frames count from 0 after the title.
+TEST_F(MainLoop, AWindowClosedDuringAStageEndsTheRun) {
+  g_launch_options.start_stage = 2;  // no opening pictures
+  g_launch_options.skip_intermission = 1;
+  // Title: the menu in frame 2, start in frame 6, then 90 quiet frames and
+  // the frame's end: 97 ends of frame. Stage 2 then runs frames 98 to 110.
+  close_window_on(110);
+  script("2 +X\n4 -X\n6 +X\n8 -X\n");
+  EXPECT_EQ(game_main_loop(), 0);
+  EXPECT_EQ(wa_score()->quit, 1);
+  EXPECT_EQ(wa_stage()->stage, 2);
+  // Started above stage 1: the score is hidden, the next game starts at 1.
+  EXPECT_EQ(g_launch_options.debug_option, 1);
+  EXPECT_EQ(g_launch_options.start_stage, 1);
+  EXPECT_EQ(wa_score()->frame_count, 110 - 97);
+  // The stage's last end of frame after its loop.
+  EXPECT_EQ(frames_run(), 111);
+  EXPECT_EQ(ending_finished, 7);
+  EXPECT_EQ(clear_time, 99);
+}
+
+// The ending's set-up: everything off and cleared, then, with its pictures,
+// every layer on in the stage's priorities; without them it runs all the
+// same, dark.
+TEST_F(MainLoop, EndingInitShowsTheSceneWhenItsPicturesLoad) {
+  struct Case {
+    bool pictures;
+    int32_t before, enable, priority, bg;
+  } cases[] = {{false, 0xFFFF, 0x01FF, 0xFFFF, 0x6FFF}, {true, 0x0000, 0xFE00, 0x1B24, 0x0040}};
+  for (const Case& c : cases) {
+    if (c.pictures) {
+      start_library();
+      if (HasFatalFailure()) return;
+      put_sheet("resources\\Win\\ed\\SPBG_ED.bmp", 256, 64);
+      put_sheet("resources\\Win\\ed\\ED_F.bmp");
+      put_sheet("resources\\Win\\ed\\TRANS_F.bmp");
+    }
+    ASSERT_EQ(open_nimb_log(), 0);
+    video_regs* v = wa_video();
+    v->enable_reg = v->bg_control = v->priority_reg = c.before;
+    for (sprite_entry& e : v->sprite_table) e = sprite_entry{99, 99, 0xFFFF, 0, 0};
+    wa_stage()->stage = 7;
+    wa_stage()->result = 3;
+    wa_score()->frame_count = 1234;
+    // One empty frame of the set-up, one of the ending, 90 closing ones.
+    close_window_on(2);
+    run_ending();
+    EXPECT_EQ(frames_run(), 92) << c.pictures;
+    EXPECT_EQ(ending_finished, 0);
+    EXPECT_EQ(clear_time, -1);
+    EXPECT_EQ(wa_stage()->stage, 0);
+    EXPECT_EQ(wa_stage()->result, 0);
+    EXPECT_EQ(wa_stage()->section, 1);
+    EXPECT_EQ(wa_stage()->timer, 9);
+    EXPECT_EQ(wa_stage()->sprite_base, 64);
+    EXPECT_EQ(wa_score()->frame_count, 1);
+    EXPECT_EQ(v->enable_reg, c.enable) << c.pictures;
+    EXPECT_EQ(v->priority_reg, c.priority) << c.pictures;
+    EXPECT_EQ(v->bg_control, c.bg) << c.pictures;
+    // Hidden: position, pattern, palette and flips cleared.
+    const sprite_entry& last = v->sprite_table[127];
+    EXPECT_EQ((std::vector<int32_t>{last.x, last.y, last.attr, last.prio}), (std::vector<int32_t>{0, 0, 0x000C, 3}));
+    EXPECT_EQ(count_of(core_log_text(), "ending_init : リソースの読み込み中にエラーが発生しました。\n"),
+              c.pictures ? 0 : 1);
+    // The scene is unloaded after it, its sound included.
+    EXPECT_EQ(wa_sound()->se_loaded, 0) << c.pictures;
+  }
 }
 
 }  // namespace

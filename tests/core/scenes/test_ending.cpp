@@ -1,23 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/scenes/ending.h"
+#include "host/devcontext.h"
 #include "host/nimbconf.h"
-#include "tests/core/scenes/scenes_fixture.h"
+#include "host/resource_settings.h"
+#include "tests/core/scenes/title_fixture.h"
 
 namespace {
 
-using scenes::ScenesTest;
+using scenes::NO_SE;
+using scenes::SceneRunTest;
+using P = std::vector<int32_t>;
 
 // 2026-02-10 01:01:01 UTC (headless local time is UTC).
 const int64_t kClearMoment = 1767225600 + 40 * 86400 + 3661;
 const char kDashes[] = "--------------------------------------------------\n";
 
-class Ending : public ScenesTest {
+class Ending : public SceneRunTest {
  protected:
   void SetUp() override {
-    ScenesTest::SetUp();
+    SceneRunTest::SetUp();
+    free_resource_settings();
     ending_finished = 0;
     ending_save_request = 0;
     clear_time = -1;
@@ -26,10 +37,51 @@ class Ending : public ScenesTest {
   void TearDown() override {
     nimb_conf().REPLAY_MODE = keep_replay_mode_;
     clear_time = -1;
-    ScenesTest::TearDown();
+    free_resource_settings();
+    SceneRunTest::TearDown();
   }
   static void set_score(const char* digits_high_first) {
     for (int i = 0; i < 9; ++i) wa_score()->socre[8 - i] = digits_high_first[i] - '0';
+  }
+  // The state ending_init leaves: before the first slide, in the middle of
+  // a transition, nothing counted yet.
+  static void at_the_start() {
+    wa_stage()->section = 0;
+    wa_stage()->timer = 8;
+    wa_objects()->stage_count = 0;
+    wa_score()->frame_count = 0;
+    wa_video()->txt_scroll = {5, 5};
+    wa_video()->grp_scroll[0] = {5, 5};
+  }
+  // Frame t of the transition: 1 to 8 of the picture, then 7 back to 0;
+  // the picture is a grid of 256 x 256 frames, four to a row.
+  static P transition_frame(int32_t t) {
+    const int32_t f = t <= 8 ? t : (t <= 16 ? 16 - t : 0);
+    return {(f % 4) * 256, (f / 4) * 256};
+  }
+  // The text plane's cell of slide s: slides 1 to 11 fill the columns at
+  // x 0, 256 and 512 from the top, the results stand at x 768.
+  static P slide(int32_t s) { return s <= 11 ? P{(s - 1) / 4 * 256, (s - 1) % 4 * 256} : P{768, 0}; }
+  static P page0() { return {wa_video()->grp_scroll[0].x, wa_video()->grp_scroll[0].y}; }
+  static P text_plane() { return {wa_video()->txt_scroll.x, wa_video()->txt_scroll.y}; }
+  // A taps the first ten times each transition allows: captured by the
+  // 10th end of frame, then every 18.
+  static std::string ten_slide_presses() {
+    std::string keys;
+    for (int32_t k = 0; k < 10; ++k) {
+      const int32_t c = 10 + 18 * k;
+      keys += std::to_string(c) + " +X\n" + std::to_string(c + 2) + " -X\n";
+    }
+    return keys;
+  }
+  // B held from the start, the ten slide presses, A once the roll and once
+  // the results have scrolled in: the whole ending.
+  static std::string whole_ending_keys() {
+    return "1 +Z\n" + ten_slide_presses() + "214 +X\n216 -X\n319 +X\n321 -X\n";
+  }
+  static void name_ending_music(int32_t column, const char* file) {
+    std::free(resource_settings.bgm_file[7][column]);
+    resource_settings.bgm_file[7][column] = strdup(file);
   }
   int32_t keep_replay_mode_ = 0;
 };
@@ -216,6 +268,235 @@ TEST_F(Ending, MissingFolderIsCreated) {
   bool exists = false;
   fixtures::ReadFile("ClearLog/ClearLog00000.log", &exists);
   EXPECT_TRUE(exists);
+}
+
+// The ending run with the window closed at chosen frames: the opening half
+// transition brings in slide 1, each A a full transition to the next slide,
+// the tenth A the staff roll; the 90 closing frames follow the close.
+TEST_F(Ending, SlidesAndTransitionsFrameByFrame) {
+  struct Case {
+    int64_t frames;
+    int32_t section, timer;
+    P page;
+  };
+  std::vector<Case> cases = {
+      {1, 1, 9, transition_frame(8)},
+      {2, 1, 10, transition_frame(9)},
+      {10, 1, 0, transition_frame(17)},
+      {11, 1, 1, transition_frame(17)},  // A starts the next one
+  };
+  // A seen in frame 11: step t of the transition shows in frame 11 + t, the
+  // slide changes behind step 8.
+  for (int32_t t = 1; t <= 17; ++t)
+    cases.push_back({11 + t, t < 8 ? 1 : 2, t == 17 ? 0 : t + 1, transition_frame(t)});
+  // Slide s comes in frame 1 + 18 (s - 1); the roll after the tenth A.
+  for (int32_t s = 2; s <= 11; ++s) cases.push_back({1 + 18 * (s - 1), s, 9, transition_frame(8)});
+  for (const Case& c : cases) {
+    at_the_start();
+    clear_se();
+    close_window_on(c.frames);
+    script(whole_ending_keys());
+    EXPECT_EQ(exec_ending(), 0);
+    EXPECT_EQ(frames_run(), c.frames + 90) << c.frames;
+    EXPECT_EQ(wa_score()->frame_count, c.frames);
+    EXPECT_EQ(wa_stage()->section, c.section) << c.frames;
+    EXPECT_EQ(wa_stage()->timer, c.timer) << c.frames;
+    EXPECT_EQ(page0(), c.page) << c.frames;
+    EXPECT_EQ(text_plane(), slide(c.section)) << c.frames;
+    if (c.frames == 1 + 18 * (c.section - 1)) {
+      EXPECT_EQ(wa_objects()->stage_count, 1) << c.frames;
+    }
+    EXPECT_EQ(last_se(), c.frames >= 11 ? SE_CURSOR : NO_SE) << c.frames;
+    EXPECT_EQ(ending_finished, 0);
+  }
+}
+
+// From the first frame to the last with B held: ten slides (181 frames),
+// the roll (its wait cut, 16 pixels every even frame, A, a transition), the
+// results (48 even frames of scrolling, A saves, a transition); then 90
+// quiet frames. A window closed on the way ends the loop there.
+TEST_F(Ending, TheWholeEndingWithBHeld) {
+  nimb_conf().REPLAY_MODE = 0;
+  struct Case {
+    int64_t close;
+    int32_t finished;
+    int64_t frames;
+    int32_t section;
+    P text;
+    bool saved;
+  } cases[] = {
+      {100000, 1, 328, 12, {768, 768}, true},
+      // In the roll: 9 steps of 16 pixels so far.
+      {200, 0, 200, 11, {512, 656}, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(std::system("rm -rf ClearLog"), 0);
+    at_the_start();
+    ending_finished = 0;
+    clear_time = -1;
+    close_window_on(c.close);
+    script(whole_ending_keys());
+    EXPECT_EQ(exec_ending(), 0);
+    EXPECT_EQ(ending_finished, c.finished) << c.close;
+    EXPECT_EQ(wa_score()->frame_count, c.frames) << c.close;
+    EXPECT_EQ(frames_run(), c.frames + 90) << c.close;
+    EXPECT_EQ(wa_stage()->section, c.section) << c.close;
+    EXPECT_EQ(text_plane(), c.text) << c.close;
+    bool saved = false;
+    const std::string log = fixtures::ReadFile("ClearLog/ClearLog00000.log", &saved);
+    EXPECT_EQ(saved, c.saved) << c.close;
+    if (c.finished) {
+      EXPECT_EQ(wa_objects()->stage_count, 106);  // since the results came in, frame 223
+      EXPECT_EQ(page0(), transition_frame(8));
+      EXPECT_EQ(last_se(), SE_CURSOR_OK);
+      EXPECT_GE(clear_time, 0);
+      EXPECT_NE(log.find("TIME STAMP   : "), std::string::npos);
+    }
+  }
+}
+
+// The ending's music starts unless the sound is off; all music stops when
+// the scene ends.
+TEST_F(Ending, MusicStartsUnlessSilencedAndStopsAtTheEnd) {
+  for (int32_t no_sound : {0, 1}) {
+    ASSERT_EQ(open_nimb_log(), 0);
+    const int32_t earlier = add_track("earlier.wav");
+    ASSERT_EQ(CDShowControl::GetInstance()->PlayMedia(earlier), 1);
+    wa_settings()->no_sound = no_sound;
+    wa_sound()->bgm_index[0] = 4;  // not loaded: a try to play it is logged
+    at_the_start();
+    close_window_on(1);
+    script(whole_ending_keys());
+    exec_ending();
+    EXPECT_EQ(frames_run(), 1 + 90);
+    EXPECT_EQ(count_of(core_log_text(), "[ERROR] BGMの再生に失敗しました。track = 4\n"), no_sound ? 0 : 1);
+    EXPECT_FALSE(playing(earlier)) << no_sound;
+    CDShowControl::GetInstance()->ReleaseAllMedia();
+  }
+}
+
+// When the results come in, the ending's "_INTM" music replaces the roll's
+// if the resource settings name one, whether the sound is off or not.
+TEST_F(Ending, ResultsMusicSwitchIgnoresNoSound) {
+  struct Case {
+    const char* file;
+    int32_t no_sound;
+    bool switched;
+  } cases[] = {{"results.ogg", 0, true}, {"results.ogg", 1, true}, {"SILENT", 1, true}, {nullptr, 0, false}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(open_nimb_log(), 0);
+    free_resource_settings();
+    if (c.file) name_ending_music(2, c.file);
+    const int32_t roll = add_track("roll.wav");
+    ASSERT_EQ(CDShowControl::GetInstance()->PlayMedia(roll), 1);
+    wa_settings()->no_sound = c.no_sound;
+    wa_sound()->bgm_index[2] = 5;  // not loaded: a try to play it is logged
+    wa_stage()->section = 11;
+    wa_stage()->timer = 8;
+    wa_objects()->stage_count = 500;
+    wa_video()->txt_scroll = {512, 768};
+    ending_staff_roll();
+    EXPECT_EQ(wa_stage()->section, 12);
+    EXPECT_EQ(count_of(core_log_text(), "[ERROR] BGMの再生に失敗しました。track = 5\n"), c.switched ? 1 : 0)
+        << (c.file ? c.file : "none") << c.no_sound;
+    EXPECT_EQ(playing(roll), !c.switched) << (c.file ? c.file : "none") << c.no_sound;
+    CDShowControl::GetInstance()->ReleaseAllMedia();
+  }
+}
+
+// The moment of the clear and the version under the score, continues, level
+// and lives, all moving with the text plane (here at the results' cell).
+// Months, days, hours, minutes and seconds below 10 get a leading 0.
+TEST_F(Ending, ResultsShowTheMomentAndTheVersion) {
+  set_score("000000007");
+  wa_score()->continues = 2;
+  wa_settings()->game_level = 1;
+  wa_settings()->initial_life = 4;
+  const std::vector<Sprite> head = {
+      spr(190, 128, 77),                                                            // score 7
+      spr(137, 155, 72),                                                            // continues 2
+      spr(140, 171, 84), spr(156, 171, 85), spr(172, 171, 86), spr(188, 171, 87),  // NOVICE
+      spr(137, 187, 74),                                                            // lives 4
+      spr(156, 16, 76), spr(148, 16, 72), spr(140, 16, 70), spr(132, 16, 72),      // 2026
+      spr(162, 16, 97),                                                             // /
+  };
+  const std::vector<Sprite> version = {spr(226, 30, 96), spr(232, 30, 71), spr(240, 30, 97), spr(248, 30, 70),
+                                       spr(256, 30, 76)};
+  struct Case {
+    int64_t moment;
+    std::vector<Sprite> date_and_time;
+  } cases[] = {
+      {kClearMoment,  // 2026-02-10 01:01:01
+       {spr(176, 16, 72), spr(168, 16, 70), spr(182, 16, 97),    // 02/
+        spr(196, 16, 70), spr(188, 16, 71),                      // 10
+        spr(216, 16, 71), spr(208, 16, 70), spr(222, 16, 100),   // 01:
+        spr(236, 16, 71), spr(228, 16, 70), spr(242, 16, 100),   // 01:
+        spr(256, 16, 71), spr(248, 16, 70)}},                    // 01
+      {1794232079,  // 2026-11-09 13:47:59
+       {spr(176, 16, 71), spr(168, 16, 71), spr(182, 16, 97),    // 11/
+        spr(196, 16, 79), spr(188, 16, 70),                      // 09
+        spr(216, 16, 73), spr(208, 16, 71), spr(222, 16, 100),   // 13:
+        spr(236, 16, 77), spr(228, 16, 74), spr(242, 16, 100),   // 47:
+        spr(256, 16, 79), spr(248, 16, 75)}},                    // 59
+  };
+  for (const Case& c : cases) {
+    clear_time = c.moment;
+    scribble_sprites();
+    wa_objects()->sprite_cursor = 0;
+    wa_video()->txt_scroll = {768, 768};
+    draw_ending_results();
+    std::vector<Sprite> want = head;
+    want.insert(want.end(), c.date_and_time.begin(), c.date_and_time.end());
+    want.insert(want.end(), version.begin(), version.end());
+    const int32_t n = static_cast<int32_t>(want.size());
+    EXPECT_EQ(sprites(0, n), want) << c.moment;
+    EXPECT_EQ(wa_objects()->sprite_cursor, n);
+    EXPECT_EQ(placed_from(n), -1);
+  }
+
+  // Before the results have scrolled in there is no moment and no version.
+  clear_time = -1;
+  wa_objects()->sprite_cursor = 0;
+  draw_ending_results();
+  EXPECT_EQ(wa_objects()->sprite_cursor, 7);
+  EXPECT_EQ(placed_from(7), -1);
+}
+
+// The picture is saved beside the text under the same number, also when
+// the text cannot be written.
+TEST_F(Ending, PictureIsSavedEvenWhenTheTextCannotBeWritten) {
+  start_library();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(prepare_render_target(), 0);
+  nimb_conf().REPLAY_MODE = 0;
+  clear_time = kClearMoment;
+  struct Case {
+    const char* what;
+    bool text_blocked;
+  } cases[] = {{"plain", false}, {"text blocked", true}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(std::system("rm -rf ClearLog && mkdir ClearLog"), 0);
+    // A link into a missing folder: no file of that name exists, yet none
+    // can be created under it.
+    if (c.text_blocked) {
+      ASSERT_EQ(symlink("../missing/ClearLog00000.log", "ClearLog/ClearLog00000.log"), 0);
+    }
+    save_all_clear_log();
+    bool text = false;
+    const std::string log = fixtures::ReadFile("ClearLog/ClearLog00000.log", &text);
+    EXPECT_EQ(text, !c.text_blocked) << c.what;
+    if (text) {
+      EXPECT_NE(log.find("TIME STAMP   : 2026/02/10 01:01:01\n"), std::string::npos);
+    }
+    bool picture = false;
+    const std::string png = fixtures::ReadFile("ClearLog/ClearLog00000.png", &picture);
+    ASSERT_TRUE(picture) << c.what;
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 4), "\x89PNG");
+    // IHDR: the window's 768 x 512.
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x03\x00\0\0\x02\x00", 8)) << c.what;
+    EXPECT_EQ(core_log_text().find("save_all_clear_log"), std::string::npos);
+  }
 }
 
 }  // namespace

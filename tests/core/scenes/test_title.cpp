@@ -6,24 +6,25 @@
 
 #include "core/scenes/title.h"
 #include "host/resource_settings.h"
-#include "tests/core/scenes/scenes_fixture.h"
+#include "tests/core/scenes/title_fixture.h"
 #include "tests/host/e2e_util.h"
 
 namespace {
 
-using scenes::ScenesTest;
+using scenes::NO_SE;
+using scenes::SceneRunTest;
 
-class Title : public ScenesTest {
+class Title : public SceneRunTest {
  protected:
   void SetUp() override {
-    ScenesTest::SetUp();
+    SceneRunTest::SetUp();
     free_resource_settings();
     sound_test_row = sound_test_column = 0;
     sound_test_track = -1;
   }
   void TearDown() override {
     free_resource_settings();
-    ScenesTest::TearDown();
+    SceneRunTest::TearDown();
   }
   static void name(int32_t row, int32_t column, const char* file) {
     std::free(resource_settings.bgm_file[row][column]);
@@ -33,7 +34,55 @@ class Title : public ScenesTest {
     wa_stage()->stage = state;
     wa_stage()->section = section;
   }
+  // The input of one frame: press edges of A, B and pause, the direction
+  // and how many frames it has been held.
+  struct Keys {
+    int32_t a, b, pause, direction, count;
+  };
+  static void set_keys(const Keys& k) {
+    input_state* in = wa_input();
+    *in = input_state{};
+    in->a_edge = k.a;
+    in->b_edge = k.b;
+    in->pause_edge = k.pause;
+    in->direction = k.direction;
+    in->direction_count = k.count;
+  }
+  // One frame's keys on a page of title state `state`: where they lead
+  // and the effect they play.
+  struct KeyCase {
+    const char* what;
+    int32_t section;
+    Keys keys;
+    int32_t stage, section_after, se;
+  };
+  static void expect_keys(int32_t state, void (*update)(), const std::vector<KeyCase>& cases) {
+    for (const KeyCase& c : cases) {
+      enter(state, c.section);
+      set_keys(c.keys);
+      clear_se();
+      update();
+      EXPECT_EQ(wa_stage()->stage, c.stage) << c.what;
+      EXPECT_EQ(wa_stage()->section, c.section_after) << c.what;
+      EXPECT_EQ(last_se(), c.se) << c.what;
+    }
+  }
+  // The version 1.06 at the top right, from entry `first` on.
+  static std::vector<Sprite> version(int32_t base = 64) {
+    return {spr(226, 16, 96), spr(232, 16, base + 7), spr(240, 16, 97), spr(248, 16, base + 6),
+            spr(256, 16, base + 12)};
+  }
+  static void set_registers(int32_t value) {
+    video_regs* v = wa_video();
+    v->enable_reg = v->bg_control = v->priority_reg = value;
+    for (scroll_pos& g : v->grp_scroll) g = {7, 7};
+  }
+  static std::vector<int32_t> page(int32_t p) { return {wa_video()->grp_scroll[p].x, wa_video()->grp_scroll[p].y}; }
+  static const char* const kTitleMusic;
 };
+
+// Music track 9 is not loaded: each try to play it leaves this line.
+const char* const Title::kTitleMusic = "[ERROR] BGMの再生に失敗しました。track = 9\n";
 
 TEST_F(Title, MusicTestSkipsEmptyAndSilentEntriesAndWraps) {
   name(0, 0, "title.ogg");
@@ -191,6 +240,28 @@ TEST_F(Title, HelpPagesStopAtBothEndsAndALeavesFromTheLast) {
   EXPECT_EQ(wa_stage()->section, 2);
 }
 
+// Each key on a help page: where it leads and the effect it plays.
+TEST_F(Title, HelpPageKeysAndTheirSounds) {
+  expect_keys(3, title_help_update, {
+      {"right", 3, {0, 0, 0, 6, 1}, 3, 4, SE_CURSOR},
+      {"right held", 3, {0, 0, 0, 6, 2}, 3, 3, NO_SE},
+      {"A", 3, {1, 0, 0, 5, 0}, 3, 4, SE_CURSOR},
+      {"A on page 14 with right held", 14, {1, 0, 0, 6, 5}, 3, 15, SE_CURSOR},
+      {"right on the last page", 15, {0, 0, 0, 6, 1}, 3, 15, SE_CURSOR},
+      {"A on the last page with right held", 15, {1, 0, 0, 6, 9}, 3, 15, SE_CURSOR},
+      {"A on the last page with right pressed", 15, {1, 0, 0, 6, 1}, 3, 15, SE_CURSOR},
+      {"A on the last page", 15, {1, 0, 0, 5, 0}, 1, 2, SE_CURSOR_OK},
+      {"A on the last page with left held", 15, {1, 0, 0, 4, 3}, 1, 2, SE_CURSOR_OK},
+      {"A on the last page with down-right held", 15, {1, 0, 0, 3, 3}, 1, 2, SE_CURSOR_OK},
+      {"A and left on the last page", 15, {1, 0, 0, 4, 1}, 1, 2, SE_CURSOR_OK},
+      {"left", 7, {0, 0, 0, 4, 1}, 3, 6, SE_CURSOR},
+      {"left held", 7, {0, 0, 0, 4, 2}, 3, 7, NO_SE},
+      {"left on the first page", 0, {0, 0, 0, 4, 1}, 3, 0, SE_CURSOR},
+      {"B", 7, {0, 1, 0, 5, 0}, 1, 2, SE_CURSOR_OK},
+      {"pause", 7, {0, 0, 1, 5, 0}, 1, 2, SE_CURSOR_OK},
+  });
+}
+
 TEST_F(Title, ConfigurationPageDrawsCursorLevelLivesAndButtons) {
   enter(2, 3);
   wa_settings()->game_level = 2;
@@ -213,6 +284,343 @@ TEST_F(Title, ConfigurationPageDrawsCursorLevelLivesAndButtons) {
   EXPECT_EQ(t[7].attr >> 8, 99);
   EXPECT_EQ(wa_video()->grp_scroll[3].x, 256);
   EXPECT_EQ(wa_video()->grp_scroll[3].y, 0);
+}
+
+// Each menu key: where it leads and the effect it plays. Start and exit
+// wait 90 frames for their sound without counting them.
+TEST_F(Title, MenuKeysAndTheirSounds) {
+  struct Case {
+    const char* what;
+    int32_t entry;
+    Keys keys;
+    int32_t stage, section, result, quit, se, frames;
+  } cases[] = {
+      {"down", 1, {0, 0, 0, 2, 1}, 1, 2, 0, 0, SE_CURSOR, 0},
+      {"up from start", 0, {0, 0, 0, 8, 1}, 1, 3, 0, 0, SE_CURSOR, 0},
+      {"down from exit", 3, {0, 0, 0, 2, 1}, 1, 0, 0, 0, SE_CURSOR, 0},
+      {"right", 1, {0, 0, 0, 6, 1}, 1, 1, 0, 0, SE_CURSOR, 0},
+      {"down held", 1, {0, 0, 0, 2, 2}, 1, 1, 0, 0, NO_SE, 0},
+      {"A on configuration", 1, {1, 0, 0, 5, 0}, 2, 0, 0, 0, SE_CURSOR_OK, 0},
+      {"pause on configuration", 1, {0, 0, 1, 5, 0}, 2, 0, 0, 0, SE_CURSOR_OK, 0},
+      {"A on help", 2, {1, 0, 0, 5, 0}, 3, 0, 0, 0, SE_CURSOR_OK, 0},
+      {"B", 2, {0, 1, 0, 5, 0}, 0, 0, 0, 0, SE_CURSOR, 0},
+      {"A on start", 0, {1, 0, 0, 5, 0}, 1, 0, 1, 0, SE_CURSOR_OK, 90},
+      {"pause on exit", 3, {0, 0, 1, 5, 0}, 1, 3, 0, 1, SE_CURSOR_OK, 90},
+      {"down onto exit with A", 2, {1, 0, 0, 2, 1}, 1, 3, 0, 1, SE_CURSOR_OK, 90},
+  };
+  for (const Case& c : cases) {
+    enter(1, c.entry);
+    wa_stage()->result = 0;
+    wa_score()->quit = 0;
+    wa_objects()->stage_count = 5;
+    wa_score()->frame_count = 7;
+    set_keys(c.keys);
+    clear_se();
+    const uint64_t before = platform_pump_count();
+    title_menu_update();
+    EXPECT_EQ(wa_stage()->stage, c.stage) << c.what;
+    EXPECT_EQ(wa_stage()->section, c.section) << c.what;
+    EXPECT_EQ(wa_stage()->result, c.result) << c.what;
+    EXPECT_EQ(wa_score()->quit, c.quit) << c.what;
+    EXPECT_EQ(last_se(), c.se) << c.what;
+    EXPECT_EQ(platform_pump_count() - before, uint64_t(c.frames)) << c.what;
+    EXPECT_EQ(wa_objects()->stage_count, 5) << c.what;
+    EXPECT_EQ(wa_score()->frame_count, 7) << c.what;
+  }
+}
+
+TEST_F(Title, ConfigurationKeysAndTheirSounds) {
+  wa_settings()->game_level = 1;
+  wa_settings()->initial_life = 3;
+  expect_keys(2, title_config_update, {
+      {"right on the level", 0, {0, 0, 0, 6, 1}, 2, 0, SE_CURSOR},
+      {"left on the lives", 1, {0, 0, 0, 4, 1}, 2, 1, SE_CURSOR},
+      {"down", 2, {0, 0, 0, 2, 1}, 2, 3, SE_CURSOR},
+      {"up from the first row", 0, {0, 0, 0, 8, 1}, 2, 5, SE_CURSOR},
+      {"down from the back row", 5, {0, 0, 0, 2, 1}, 2, 0, SE_CURSOR},
+      {"down held", 3, {0, 0, 0, 2, 3}, 2, 3, NO_SE},
+      {"A on the back row", 5, {1, 0, 0, 5, 0}, 1, 1, SE_CURSOR_OK},
+      {"A on the level row", 0, {1, 0, 0, 5, 0}, 2, 0, NO_SE},
+      {"pause on the lives row", 1, {0, 0, 1, 5, 0}, 1, 1, SE_CURSOR_OK},
+      {"B on a button row", 2, {0, 1, 0, 5, 0}, 2, 2, NO_SE},
+  });
+}
+
+TEST_F(Title, VersionAndMenuDraws) {
+  wa_objects()->sprite_cursor = 0;
+  title_draw_version();
+  EXPECT_EQ(sprites(0, 5), version());
+  EXPECT_EQ(wa_objects()->sprite_cursor, 5);
+
+  struct Case {
+    int32_t entry, level;
+  } cases[] = {{0, 0}, {3, 2}};
+  for (const Case& c : cases) {
+    scribble_sprites();
+    set_registers(0xFFFF);
+    enter(1, c.entry);
+    wa_settings()->game_level = c.level;
+    title_menu_draw();
+    std::vector<Sprite> want = {spr(178, 198 + 16 * c.entry, 69)};
+    for (const Sprite& e : version()) want.push_back(e);
+    for (int32_t i = 0; i < 4; ++i) want.push_back(spr(20 + 16 * i, 252, 80 + 4 * c.level + i));
+    EXPECT_EQ(sprites(0, 10), want) << c.entry;
+    EXPECT_EQ(placed_from(10), -1) << c.entry;
+    EXPECT_EQ(wa_video()->bg_control, 0x6FFF);
+    EXPECT_EQ(wa_video()->enable_reg, 0xFBFF);  // text plane off
+    EXPECT_EQ(page(0), (std::vector<int32_t>{256, 256}));
+    EXPECT_EQ(page(1), (std::vector<int32_t>{256, 256}));
+    EXPECT_EQ(page(2), (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(page(3), (std::vector<int32_t>{0, 0}));
+  }
+}
+
+TEST_F(Title, ConfigurationPageShowsTheMusicTestSelection) {
+  scribble_sprites();
+  set_registers(0xFFFF);
+  enter(2, 5);
+  wa_settings()->game_level = 0;
+  wa_settings()->initial_life = 0;
+  wa_settings()->swap_ab = 0;
+  sound_test_row = 7;
+  sound_test_column = 13;
+  title_config_draw();
+  EXPECT_EQ(sprites(0, 12), (std::vector<Sprite>{spr(112, 238, 69), spr(144, 89, 80), spr(160, 89, 81),
+                                                  spr(176, 89, 82), spr(192, 89, 83), spr(141, 109, 70),
+                                                  spr(141, 153, 99), spr(141, 173, 98), spr(141, 217, 77),
+                                                  spr(165, 217, 73), spr(157, 217, 71), spr(149, 217, 100)}));
+  EXPECT_EQ(placed_from(12), -1);
+  EXPECT_EQ(wa_video()->bg_control, 0x6FFF);
+  EXPECT_EQ(wa_video()->enable_reg, 0xFBFF);
+  for (int32_t p = 0; p < 4; ++p) EXPECT_EQ(page(p), (std::vector<int32_t>{256, 0})) << p;
+  enter(2, 4);
+  title_config_draw();
+  EXPECT_EQ(sprites(0, 1), (std::vector<Sprite>{spr(50, 217, 69)}));
+}
+
+// The press-start screen blinks: pages 0 and 1 switch between the upper and
+// the lower quarter every 32 frames; the title music starts once.
+TEST_F(Title, PressStartBlinksUnderTheVersion) {
+  struct Case {
+    int64_t frames;
+    int32_t no_sound, y;
+  } cases[] = {{1, 0, 0}, {32, 0, 0}, {33, 0, 256}, {64, 1, 256}, {65, 0, 0}};
+  for (const Case& c : cases) {
+    scribble_sprites();
+    set_registers(0xFFFF);
+    enter(0, 0);
+    wa_objects()->stage_count = 0;
+    wa_score()->frame_count = 0;
+    wa_settings()->no_sound = c.no_sound;
+    wa_sound()->bgm_index[0] = 9;
+    ASSERT_EQ(open_nimb_log(), 0);
+    close_window_on(c.frames);
+    EXPECT_EQ(title_loop(), 0);
+    EXPECT_EQ(frames_run(), c.frames);
+    EXPECT_EQ(wa_objects()->stage_count, c.frames);
+    EXPECT_EQ(wa_score()->frame_count, c.frames);
+    EXPECT_EQ(wa_stage()->stage, 0);
+    EXPECT_EQ(sprites(0, 5), version()) << c.frames;
+    EXPECT_EQ(placed_from(5), -1) << c.frames;
+    EXPECT_EQ(wa_video()->bg_control, 0x6FFF);
+    EXPECT_EQ(wa_video()->enable_reg, 0xFBFF);
+    EXPECT_EQ(page(0), (std::vector<int32_t>{0, c.y})) << c.frames;
+    EXPECT_EQ(page(1), (std::vector<int32_t>{0, c.y})) << c.frames;
+    EXPECT_EQ(page(2), (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(page(3), (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(count_of(core_log_text(), kTitleMusic), c.no_sound ? 0 : 1) << c.frames;
+  }
+}
+
+// A, B or pause opens the menu with SE_CURSOR_OK, and the menu is drawn in
+// the same frame; other keys leave the prompt blinking.
+TEST_F(Title, PressStartKeysOpenTheMenu) {
+  struct Case {
+    const char* key;
+    int32_t stage, se;
+  } cases[] = {{"X", 1, SE_CURSOR_OK}, {"Z", 1, SE_CURSOR_OK}, {"ESCAPE", 1, SE_CURSOR_OK}, {"DOWN", 0, NO_SE}};
+  for (const Case& c : cases) {
+    scribble_sprites();
+    enter(0, 0);
+    clear_se();
+    close_window_on(4);
+    script(std::string("2 +") + c.key + "\n");
+    title_loop();
+    EXPECT_EQ(wa_stage()->stage, c.stage) << c.key;
+    EXPECT_EQ(wa_stage()->section, 0) << c.key;
+    EXPECT_EQ(last_se(), c.se) << c.key;
+    EXPECT_EQ(sprites(0, 1), (std::vector<Sprite>{c.stage == 1 ? spr(178, 198, 69) : version()[0]})) << c.key;
+  }
+}
+
+// Start and exit end the loop after the 90 quiet frames of their frame.
+TEST_F(Title, StartAndExitEndTheLoop) {
+  struct Case {
+    int32_t entry, result, quit;
+  } cases[] = {{0, 1, 0}, {3, 0, 1}};
+  for (const Case& c : cases) {
+    enter(1, c.entry);
+    wa_stage()->result = 0;
+    wa_score()->quit = 0;
+    wa_objects()->stage_count = 0;
+    wa_score()->frame_count = 0;
+    close_window_on(1000);
+    script("2 +X\n");
+    EXPECT_EQ(title_loop(), 0);
+    EXPECT_EQ(wa_stage()->result, c.result) << c.entry;
+    EXPECT_EQ(wa_score()->quit, c.quit) << c.entry;
+    EXPECT_EQ(frames_run(), 3 + 90) << c.entry;
+    EXPECT_EQ(wa_objects()->stage_count, 3) << c.entry;
+    EXPECT_EQ(wa_score()->frame_count, 3) << c.entry;
+  }
+}
+
+// Help page p shows screen (p mod 4, p / 4) of the text plane, alone.
+TEST_F(Title, HelpPagesShowTheirScreenOfTheTextPlane) {
+  struct Case {
+    int32_t page, x, y;
+  } cases[] = {{0, 0, 0}, {3, 768, 0}, {6, 512, 256}, {12, 0, 768}, {15, 768, 768}};
+  for (const Case& c : cases) {
+    scribble_sprites();
+    set_registers(0xFFFF);
+    wa_video()->enable_reg = 0;
+    enter(3, c.page);
+    wa_objects()->sprite_cursor = 10;  // as the menu leaves it
+    close_window_on(1);
+    title_loop();
+    EXPECT_EQ(wa_stage()->section, c.page);
+    EXPECT_EQ(wa_video()->txt_scroll.x, c.x) << c.page;
+    EXPECT_EQ(wa_video()->txt_scroll.y, c.y) << c.page;
+    EXPECT_EQ(wa_video()->enable_reg, 0x400) << c.page;
+    EXPECT_EQ(wa_video()->bg_control, 0x6FFF) << c.page;
+    EXPECT_EQ(placed_from(0), -1) << c.page;
+  }
+}
+
+// Without its pictures the scene still runs on an emptied screen; at its
+// end the music test's track is let go and the scene's sound unloaded.
+TEST_F(Title, InitRunsOnWithoutPicturesAndCleansUp) {
+  ASSERT_EQ(std::system("mkdir -p snd"), 0);
+  scribble_sprites();
+  set_registers(0xFFFF);
+  wa_video()->priority_reg = 0;
+  enter(2, 4);
+  wa_stage()->result = 1;
+  wa_sound()->bgm_index[0] = 9;
+  sound_test_row = 3;
+  sound_test_column = 5;
+  sound_test_track = add_track("snd/a.wav");
+  ASSERT_GE(sound_test_track, 0);
+  ASSERT_EQ(CDShowControl::GetInstance()->PlayMedia(sound_test_track), 1);
+  close_window_on(3);
+  EXPECT_EQ(title_init(), 0);
+  const std::string log = core_log_text();
+  EXPECT_NE(log.find("title_init : リソースの読み込み中にエラーが発生しました。\n"), std::string::npos);
+  EXPECT_EQ(count_of(log, kTitleMusic), 1);
+  // One empty frame, then two of the press-start screen.
+  EXPECT_EQ(frames_run(), 3);
+  EXPECT_EQ(wa_objects()->stage_count, 2);
+  EXPECT_EQ(wa_stage()->stage, 0);
+  EXPECT_EQ(wa_stage()->sprite_base, 0);
+  EXPECT_EQ(sprites(0, 5), version(0));
+  EXPECT_EQ(sprites(127, 1), (std::vector<Sprite>{{0, 0, 0, 3}}));
+  EXPECT_EQ(placed_from(5), -1);
+  // Every layer was switched off and stays so; priorities untouched.
+  EXPECT_EQ(wa_video()->enable_reg, 0x01FF);
+  EXPECT_EQ(wa_video()->bg_control, 0x6FFF);
+  EXPECT_EQ(wa_video()->priority_reg, 0);
+  EXPECT_EQ(sound_test_track, -1);
+  EXPECT_EQ(sound_test_row, 0);
+  EXPECT_EQ(sound_test_column, 0);
+  EXPECT_EQ(wa_sound()->se[SE_CURSOR_OK].valid, 0);
+}
+
+// With its pictures: sprites, background layer and the four graphic pages
+// on, the pages behind the sprites, digits from sprite_base 64.
+TEST_F(Title, InitWithItsPicturesSetsTheLayers) {
+  start_library();
+  if (HasFatalFailure()) return;
+  put_sheet("resources\\Win\\title\\SPBG_TTL.bmp", 256, 64);
+  put_sheet("resources\\Win\\title\\title0_F.bmp");
+  put_sheet("resources\\Win\\title\\title1_F.bmp");
+  put_sheet("resources\\Win\\title\\HELP_F.bmp");
+  struct Case {
+    int32_t before, enable, priority, bg;
+  } cases[] = {{0x0000, 0xF200, 0x1B90, 0x0440}, {0xFFFF, 0xF3FF, 0x1B93, 0x07FF}};
+  for (const Case& c : cases) {
+    set_registers(c.before);
+    sound_test_row = 3;
+    sound_test_column = 5;
+    sound_test_track = 42;  // stale: the loaded scene forgets it
+    close_window_on(3);
+    EXPECT_EQ(title_init(), 0);
+    EXPECT_EQ(wa_video()->enable_reg, c.enable) << c.before;
+    EXPECT_EQ(wa_video()->priority_reg, c.priority) << c.before;
+    EXPECT_EQ(wa_video()->bg_control, c.bg) << c.before;
+    EXPECT_EQ(wa_stage()->sprite_base, 64);
+    EXPECT_EQ(sprites(0, 5), version());
+    EXPECT_EQ(sound_test_track, -1);
+    EXPECT_EQ(sound_test_row, 0);
+  }
+  const std::string log = core_log_text();
+  EXPECT_EQ(log.find("title_init"), std::string::npos) << log;
+  EXPECT_EQ(log.find("index=42"), std::string::npos) << log;
+}
+
+// A on the music-test row plays the chosen file from the music folder, in
+// place of the title music and of the last test track; B stops it.
+TEST_F(Title, MusicTestPlaysTheChosenFileAndBStopsIt) {
+  ASSERT_EQ(std::system("mkdir -p snd"), 0);
+  ASSERT_TRUE(resfix::write_wav("snd/a.wav"));
+  ASSERT_TRUE(resfix::write_wav("snd/b.wav"));
+  name(1, 0, "a.wav");
+  name(7, 2, "b.wav");  // the ending's, any scene plays
+  struct Case {
+    const char* dir;
+    const char* first;
+    const char* second;
+  } cases[] = {{"snd", "snd/a.wav", "snd/b.wav"}, {"snd/", "snd/a.wav", "snd/b.wav"},
+               {"snd\\", "snd\\a.wav", "snd\\b.wav"}};
+  CDShowControl* sound = CDShowControl::GetInstance();
+  for (const Case& c : cases) {
+    std::free(resource_settings.DIR_BGM);
+    resource_settings.DIR_BGM = strdup(c.dir);
+    const int32_t title_track = add_track("title.wav");
+    ASSERT_GE(title_track, 0);
+    ASSERT_EQ(sound->PlayMedia(title_track), 1);
+    sound_test_row = 1;
+    sound_test_column = 0;
+    enter(2, 4);
+
+    set_keys({1, 0, 0, 5, 0});
+    title_config_update();
+    const int32_t first = sound_test_track;
+    ASSERT_GE(first, 0) << c.dir;
+    EXPECT_NE(first, title_track);
+    EXPECT_STREQ(sound->GetMedia(first)->Name, c.first);
+    EXPECT_TRUE(playing(first)) << c.dir;
+    EXPECT_FALSE(playing(title_track)) << c.dir;
+
+    set_keys({0, 0, 0, 6, 1});
+    title_config_update();
+    set_keys({1, 0, 0, 5, 0});
+    EXPECT_EQ(config_move_sound(), 0);
+    ASSERT_GE(sound_test_track, 0) << c.dir;
+    EXPECT_STREQ(sound->GetMedia(sound_test_track)->Name, c.second);
+    EXPECT_TRUE(playing(sound_test_track)) << c.dir;
+    int32_t tracks = 0;
+    for (int32_t i = 0; i < sound->GetMediaCount(); ++i) tracks += sound->GetMedia(i) != nullptr;
+    EXPECT_EQ(tracks, 2) << "the first test track is released";
+
+    const int32_t second = sound_test_track;
+    set_keys({0, 1, 0, 5, 0});
+    title_config_update();
+    EXPECT_EQ(sound_test_track, -1);
+    EXPECT_EQ(sound->GetMedia(second), nullptr) << c.dir;
+    EXPECT_EQ(wa_stage()->stage, 2);
+    sound->ReleaseAllMedia();
+  }
+  EXPECT_EQ(core_log_text().find("config_move_sound"), std::string::npos);
 }
 
 // The scene run by the program: only live input drives it, before any
