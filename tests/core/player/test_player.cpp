@@ -380,19 +380,27 @@ TEST_F(Player, DownWithAFreshAOnADoorOpensTheShop) {
   const int32_t sold[6] = {1, 0, 0, 1, 1, 0};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(wa_objects()->shop_sold[i], sold[i]) << "box " << i;
 
-  // The other boxes sold out by their own levels.
-  reset();
-  paint(12, 25, ATTR_DOOR);
-  place(100, 200);
-  sc->lv_blade = 4;
-  sc->lv_magic = 5;
-  sc->lv_charge = 5;
-  sc->hp = 4;
-  sc->left = 8;
-  step(KEY_DOWN | KEY_A);
-  ASSERT_EQ(wa_stage()->main_state, 1);
-  const int32_t sold2[6] = {0, 1, 1, 0, 0, 0};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(wa_objects()->shop_sold[i], sold2[i]) << "box " << i;
+  // Each box by its own level, one below the limit unsold.
+  struct Levels {
+    int32_t blade, magic, charge, hp, left;
+    int32_t sold[6];
+  } levels[] = {
+      {4, 5, 4, 4, 8, {0, 1, 0, 0, 0, 0}},
+      {4, 4, 5, 4, 8, {0, 0, 1, 0, 0, 0}},
+  };
+  for (const Levels& l : levels) {
+    reset();
+    paint(12, 25, ATTR_DOOR);
+    place(100, 200);
+    sc->lv_blade = l.blade;
+    sc->lv_magic = l.magic;
+    sc->lv_charge = l.charge;
+    sc->hp = l.hp;
+    sc->left = l.left;
+    step(KEY_DOWN | KEY_A);
+    ASSERT_EQ(wa_stage()->main_state, 1);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(wa_objects()->shop_sold[i], l.sold[i]) << "box " << i;
+  }
 
   // With B held, or once the door was used, nothing opens.
   reset();
@@ -552,7 +560,7 @@ TEST_F(Player, MagicPointsRegenerateByChargeLevel) {
 TEST_F(Player, DownLasts140FramesThenCostsALifeOrOpensTheContinue) {
   for (int32_t lives : {2, 0}) {
     reset();
-    stand(100);
+    stand(300);  // room to slide, were it not stopped
     score_status* sc = wa_score();
     sc->left = lives;
     sc->lv_blade = 3;
@@ -566,7 +574,7 @@ TEST_F(Player, DownLasts140FramesThenCostsALifeOrOpensTheContinue) {
     // Knocked back and landed: it no longer slides.
     ASSERT_NE(pb().map_hit.floor, 0);
     const int32_t x_landed = pb().cur.x;
-    EXPECT_LT(x_landed, 100 * 256);
+    EXPECT_LT(x_landed, 300 * 256);
     steps(80, 0);
     EXPECT_EQ(pb().cur.x, x_landed);
     EXPECT_EQ(pb().alive, JIKI_DOWN);
