@@ -18,6 +18,24 @@ int32_t charge_up(Player& t) {
   return -1;
 }
 
+TEST_F(Player, SetUpPlacesTheNormalPlayerWithItsBoxes) {
+  jiki_setup(120, 200, 4);
+  const object_base& b = pb();
+  EXPECT_EQ(b.alive, JIKI_NORMAL);
+  EXPECT_EQ(b.cur.x, 120 * 256);
+  EXPECT_EQ(b.cur.y, 200 * 256);
+  EXPECT_EQ(b.prev.y, 200 * 256);
+  EXPECT_EQ(b.facing, 4);
+  EXPECT_EQ(player().invincible, 120);
+  const box4 map_box{-8, -8, 7, 23}, hit_box{-10, -9, 10, 23};
+  EXPECT_EQ(std::memcmp(&b.map_box, &map_box, sizeof map_box), 0);
+  EXPECT_EQ(std::memcmp(&b.hit_box, &hit_box, sizeof hit_box), 0);
+  EXPECT_EQ(b.map_move, &move_hit_map_water);
+  EXPECT_EQ(b.update, &jiki_update);
+  EXPECT_EQ(b.draw, &jiki_draw);
+  EXPECT_EQ(b.hit, &jiki_on_hit);
+}
+
 TEST_F(Player, ChargeStartsOnThe17thFrameOfA) {
   stand(100);
   steps(16, KEY_A);
@@ -255,7 +273,13 @@ TEST_F(Player, JumpGravityFollowsTheButtons) {
 
   reset();
   ASSERT_NO_FATAL_FAILURE(float_in_water(100));
-  step(KEY_B);  // from the water surface
+  step(KEY_LEFT);  // afloat the player turns but does not walk
+  EXPECT_EQ(pb().facing, 4);
+  EXPECT_EQ(pb().cur.vx, 0);
+  step(KEY_RIGHT);
+  EXPECT_EQ(pb().facing, 6);
+  EXPECT_EQ(pb().cur.vx, 0);
+  step(KEY_B);  // a jump from the water surface
   EXPECT_EQ(pb().cur.vy, -2048 + 48);
 
   reset();
@@ -402,7 +426,8 @@ TEST_F(Player, DownWithAFreshAOnADoorOpensTheShop) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(wa_objects()->shop_sold[i], l.sold[i]) << "box " << i;
   }
 
-  // With B held, or once the door was used, nothing opens.
+  // With B held, once the door was used, or during the section-exit walk,
+  // nothing opens.
   reset();
   paint(12, 25, ATTR_DOOR);
   place(100, 200);
@@ -416,6 +441,12 @@ TEST_F(Player, DownWithAFreshAOnADoorOpensTheShop) {
   step(KEY_DOWN | KEY_A);
   EXPECT_EQ(player().on_door, 0);
   EXPECT_EQ(wa_stage()->main_state, 0);
+  reset();
+  paint(12, 25, ATTR_DOOR);
+  place(100, 200);
+  wa_stage()->sub_state = 1;
+  step(0);
+  EXPECT_EQ(player().on_door, 0);
 }
 
 TEST_F(Player, OnlyDownAloneWithAFreshAOpensTheDoor) {
@@ -517,17 +548,20 @@ TEST_F(Player, WalkingSpeedByFloor) {
     int32_t pad, vx;
     int32_t level = 2;
     int32_t sub_state = 0;  // 1: the section-exit walk to the right
+    int32_t facing = 6;
   } cases[] = {
       {1, KEY_RIGHT, 768},         {9, KEY_RIGHT, 384},          {8, KEY_LEFT, -384},
       {11, KEY_RIGHT, 768 + 256},  {10, KEY_RIGHT, 768 - 256},   {10, 0, -256},
       {5, 0, 512},                 {5, KEY_LEFT, -768},
       {11, KEY_RIGHT, 768 + 128, 0}, {10, 0, -128, 0},           {5, 0, 256, 0},
       {11, 0, 256, 3},             {9, 0, 768, 2, 1},            {8, 0, 768, 2, 1},
+      {5, 0, -512, 2, 0, 4},  // slides the way the player faces
   };
   for (const Case& c : cases) {
     reset();
     wa_settings()->game_level = c.level;
     stand(100, c.floor);
+    pb().facing = c.facing;
     wa_stage()->sub_state = c.sub_state;
     step(c.pad);
     EXPECT_EQ(pb().cur.vx, c.vx) << "floor " << int(c.floor) << " level " << c.level << " exit " << c.sub_state;
@@ -540,12 +574,13 @@ TEST_F(Player, MagicPointsRegenerateByChargeLevel) {
   } cases[] = {
       {2, 0, 0, 1000, 1010},   {5, 1, 0, 1000, 1000 + 249 + 16}, {0, 0, 1, 5, 5},
       {0, 0, 1, 6, 12},        {5, 0, 0, 32760, 32768},
+      {5, 2, 0, 1000, 1000 + 16},  // at the top of a jump, not rising
   };
   for (const Case& c : cases) {
     reset();
     if (c.rising) {
       place(100, 100);
-      pb().cur.vy = -1000;
+      pb().cur.vy = c.rising == 1 ? -1000 : 0;
     } else {
       stand(100);
     }
@@ -642,6 +677,14 @@ TEST_F(Player, DamagedPlayerLandsOrChargesOutOfTheKnockBack) {
   EXPECT_EQ(pb().cur.py, 216);  // back on the floor
   EXPECT_GT(frames, 30);        // rose and fell under gravity 96
 
+  // Knocked back onto a passable floor: the knock-back lands on it.
+  reset();
+  stand(300, ATTR_PASSABLE);
+  jiki_on_hit(HIT_ENEMY_BODY, &player(), nullptr, 1);
+  for (frames = 0; pb().alive == JIKI_DAMAGED && frames < 100; ++frames) step(0);
+  EXPECT_EQ(pb().alive, JIKI_NORMAL);
+  EXPECT_EQ(pb().cur.py, 216);
+
   reset();
   place(100, 100);
   jiki_on_hit(HIT_ENEMY_BODY, &player(), nullptr, 1);
@@ -650,6 +693,16 @@ TEST_F(Player, DamagedPlayerLandsOrChargesOutOfTheKnockBack) {
   EXPECT_EQ(pb().alive, JIKI_CHARGE);  // also in the air
   EXPECT_EQ(pb().cur.vx, 0);
   EXPECT_EQ(pb().cur.vy, 0);
+
+  // Without magic points the held A does not cancel the knock-back.
+  reset();
+  place(100, 100);
+  jiki_on_hit(HIT_ENEMY_BODY, &player(), nullptr, 1);
+  wa_score()->mp = 0;
+  wa_input()->a_count = 16;
+  steps(3, KEY_A);
+  EXPECT_EQ(pb().alive, JIKI_DAMAGED);
+  EXPECT_EQ(pb().cur.vx, -512);
 }
 
 TEST_F(Player, DeflectCooldownRunsOutAndOnlyTheNormalStepAllowsAHitStop) {

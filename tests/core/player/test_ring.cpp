@@ -65,6 +65,10 @@ TEST_F(Ring, PiecesTurnAtHalfSpeedOnLowMagicOrNoHitPoints) {
   EXPECT_EQ(p.px, p.x >> 8);
   EXPECT_EQ(p.trail.x, cx + (circle_table[4].x[4] >> 2));
   EXPECT_EQ(p.trail.vx, circle_table[4].x[4] >> 2);
+  const int32_t cy = ring().base.cur.y;
+  EXPECT_EQ(p.y, cy + circle_table[4].y[4]);
+  EXPECT_EQ(p.trail.y, cy + (circle_table[4].y[4] >> 2));
+  EXPECT_EQ(p.trail.vy, circle_table[4].y[4] >> 2);
 }
 
 TEST_F(Ring, FollowsTheChargeAndBackToTheOrbit) {
@@ -77,8 +81,10 @@ TEST_F(Ring, FollowsTheChargeAndBackToTheOrbit) {
     EXPECT_EQ(ring().pieces[i].speed, (i & 2) ? -12 : 12);
   }
   pb().cur.x += 5000;
+  pb().cur.y -= 3000;
   magic_update(&ring());
   EXPECT_EQ(ring().base.cur.x, pb().cur.x);  // the centre stays on the player
+  EXPECT_EQ(ring().base.cur.y, pb().cur.y);
   pb().alive = JIKI_NORMAL;
   magic_update(&ring());
   EXPECT_EQ(ring().base.alive, RING_ORBIT);
@@ -221,6 +227,12 @@ TEST_F(Ring, StopsAtTheScreenEdgeUnlessBothAxesStayOnIt) {
   magic_update(&ring());
   EXPECT_EQ(ring().base.cur.px, 274);
   EXPECT_EQ(ring().base.cur.py, 112);
+  // Nor below the screen's bottom (camera y 0).
+  ring().base.cur.y = 250 * 256;
+  ring().base.cur.vx = 0;
+  magic_update(&ring());
+  EXPECT_EQ(ring().base.cur.y, 250 * 256);
+  EXPECT_EQ(ring().base.cur.px, 274);
 }
 
 TEST_F(Ring, XviSparksDrawOncePerPieceInFlight) {
