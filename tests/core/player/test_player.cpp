@@ -462,6 +462,7 @@ TEST_F(Player, OnlyDownAloneWithAFreshAOpensTheDoor) {
   };
   for (const Case& c : cases) {
     reset();
+    paint(12, 24, ATTR_DOOR);  // a door two cells high
     paint(12, 25, ATTR_DOOR);
     place(100, 200);
     step(c.before);
@@ -470,6 +471,11 @@ TEST_F(Player, OnlyDownAloneWithAFreshAOpensTheDoor) {
     EXPECT_EQ(player().on_door, 1) << c.press;
     EXPECT_EQ(wa_stage()->main_state, c.opens) << c.before << " then " << c.press;
     EXPECT_EQ(wa_objects()->shop_used, c.opens);
+    // Walking off the door clears the mark.
+    if (c.opens) continue;
+    steps(8, KEY_RIGHT);
+    ASSERT_GE(pb().cur.px, 112);  // the probe starts at column 13
+    EXPECT_EQ(player().on_door, 0);
   }
 }
 

@@ -195,6 +195,7 @@ TEST_F(PlayerDraw, InvincibilityBlinksTwoFramesInFour) {
       {2, 10, 0, 0, JIKI_NORMAL, 1}, {3, 10, 0, 0, JIKI_NORMAL, 1}, {4, 10, 0, 0, JIKI_NORMAL, 7},
       {2, 0, 0, 0, JIKI_NORMAL, 7},  {2, 10, 1, 0, JIKI_NORMAL, 7}, {2, 10, 0, 1, JIKI_NORMAL, 7},
       {2, 10, 0, 0, JIKI_DAMAGED, 7}, {2, 10, 0, 0, JIKI_DOWN, 7}, {2, 10, 0, 0, JIKI_MAGIC, 1},
+      {4, 10, 0, 0, JIKI_MAGIC, 7},
   };
   for (const Case& c : cases) {
     wa_objects()->sprite_cursor = 0;
@@ -220,6 +221,14 @@ TEST_F(PlayerDraw, SparkleCirclesInFrontThenBehind) {
   EXPECT_EQ(sprite(1).y, 90 + 16);
   EXPECT_EQ(palette_of(sprite(1)), 7);
   expect_body(2, 100, 82, 6);
+
+  // The last frame in front and the first behind.
+  for (int32_t frames : {31, 32}) {
+    wa_objects()->sprite_cursor = 0;
+    pb().frames = frames;
+    jiki_draw(&player());
+    EXPECT_EQ(pattern_of(sprite(frames == 31 ? 1 : 7)), BASE + 25) << "frames " << frames;
+  }
 
   wa_objects()->sprite_cursor = 0;
   pb().frames = 64 + 48;  // angle 384: behind, sin -255 >> 5 = -8
