@@ -1,4 +1,5 @@
 // The blade slash, its waves and the bomb.
+#include <string>
 #include <vector>
 
 #include "core/player/collision.h"
@@ -52,6 +53,18 @@ TEST_F(Blade, SlashStartsInFrontAndFollowsThePlayerForEightFrames) {
   EXPECT_EQ(blade().base.alive, 2);  // a fresh press starts the next
 }
 
+TEST_F(Blade, SlashEndsWithAnIdlePlayer) {
+  stand(100);
+  step(KEY_A);
+  ASSERT_EQ(blade().base.alive, 2);
+  pb().alive = JIKI_IDLE;
+  const int32_t x = blade().base.cur.x;
+  step(0);
+  EXPECT_EQ(blade().base.alive, 0);
+  EXPECT_EQ(blade().base.cur.x, x);
+  EXPECT_EQ(transfer_to(BASE + 22).slot, -1);
+}
+
 TEST_F(Blade, TurningAroundMovesTheSlashButKeepsItsFlip) {
   stand(100);
   step(KEY_A);
@@ -99,6 +112,9 @@ TEST_F(Blade, WavesByBladeLevel) {
     }
     if (got.size() >= 2) {
       EXPECT_EQ(got[1]->base.cur.y, y0 - 1024 - 3 * 512);
+    }
+    if (got.size() >= 3) {
+      EXPECT_EQ(got[2]->base.cur.y, y0 + 1024 + 1 * 512);
     }
   }
 }
@@ -190,6 +206,9 @@ TEST_F(Blade, SlashSpritesKeepTheirStartFlipAndStopAt128) {
   blade_record b{};
   draw_blade(&b);
   EXPECT_EQ(wa_objects()->sprite_cursor, 128);
+  // The two refused sprites, and those of the next slash, log one line.
+  draw_blade(&b);
+  EXPECT_EQ(count_of(e2e::take_core_log(), "draw_blade : SPの最大値を超えました。\n"), 1);
 }
 
 TEST_F(Blade, BombCoversTheScreenFor241FramesAndSparesKind15Bullets) {
@@ -203,6 +222,7 @@ TEST_F(Blade, BombCoversTheScreenFor241FramesAndSparesKind15Bullets) {
   ASSERT_TRUE(keep && gone);
   keep->kind = 15;
   gone->kind = 3;
+  spy_sounds();
   appear_subeweapon(3, 12345, 6789, 1, 1);
   subweapon* s = wa_objects()->subweapon_pool.head;
   ASSERT_NE(s, nullptr);
@@ -222,13 +242,35 @@ TEST_F(Blade, BombCoversTheScreenFor241FramesAndSparesKind15Bullets) {
   EXPECT_EQ(s->base.hit_box.y2, 128);
   EXPECT_EQ(player().invincible, 60);
   EXPECT_EQ(rand_index, 4);  // the bomb's two, then the explosion's own two
-  EXPECT_NE(wa_objects()->explosion_pool.head, nullptr);
+  // A large explosion somewhere on the screen, by the bomb's two draws,
+  // scattered by the explosion's own two at full spread.
+  explosion* ex = wa_objects()->explosion_pool.head;
+  ASSERT_NE(ex, nullptr);
+  EXPECT_EQ(ex->base.cur.x, st->camera_x + (rand_table[0] & 0xFF) * 256);
+  EXPECT_EQ(ex->base.cur.y, st->camera_y + (rand_table[1] & 0xFF) * 256);
+  EXPECT_EQ(ex->base.cur.vx, (rand_table[2] & 0xFF) - 127);
+  EXPECT_EQ(ex->base.cur.vy, (rand_table[3] & 0xFF) - 127);
+  wa_objects()->sprite_cursor = 0;
+  ex->base.draw(ex);
+  ASSERT_GT(wa_objects()->sprite_cursor, 0);
+  EXPECT_EQ(palette_of(sprite(0)), 6);  // kind 2's palette
+  // The blast sound on the bomb's frames 0, 16, ... 240.
+  std::vector<int32_t> blasts;
+  if (last_se() == SE_BOMB_EXP) blasts.push_back(0);
   int32_t updates = 1;
   while (s->base.alive && updates < 300) {
     bomb_update(s);
+    const int32_t se = last_se();
+    if (se >= 0) {
+      EXPECT_EQ(se, SE_BOMB_EXP);
+      blasts.push_back(updates);
+    }
     ++updates;
   }
   EXPECT_EQ(updates, 241);
+  std::vector<int32_t> every16;
+  for (int32_t f = 0; f <= 240; f += 16) every16.push_back(f);
+  EXPECT_EQ(blasts, every16);
   // Two draws on frames 0, 4, ... 240, and two for each of the 16 explosions
   // that found a slot (nothing updates them here, so the pool stays full).
   EXPECT_EQ(rand_index, 61 * 2 + 16 * 2);
@@ -247,6 +289,10 @@ TEST_F(Blade, UnknownKindAndFullPoolMakeNothing) {
     EXPECT_EQ(wa_objects()->subweapon_pool.top, 7) << kind;
     EXPECT_EQ(wa_objects()->subweapon_pool.head, nullptr);
   }
+  // Logged for the first only.
+  const std::string log = e2e::take_core_log();
+  EXPECT_EQ(count_of(log, "appear_subeweapon : 不明なサブウェポンタイプ 0\n"), 1);
+  EXPECT_EQ(count_of(log, "appear_subeweapon : "), 1);
   appear_subeweapon(1, 0, 0, 0, 0);
   EXPECT_EQ(wa_objects()->subweapon_pool.head->base.slot, 0);  // the slot went back
   for (int i = 0; i < 8; ++i) appear_subeweapon(2, 0, 0, 0, 0);

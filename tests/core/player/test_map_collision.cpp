@@ -138,6 +138,10 @@ TEST(MoveHitMap, WaterSurface) {
       // the point was in the surface row already (52)
       {"already below the surface is not pushed up", water, {}, kWholeMap, move_hit_map_water, kPlayerBox, 1, 20,
        76, 0, 1024, 0, 5120, 20480, 0, 1024, {0, 0, 0, 0, 0}},
+      // the point 24 pixels above starts above the map (-14 -> -6): row 0 is
+      // not tested
+      {"surface in the top row is not met from above the map", {{0, "~~~~~~~~"}}, {}, kWholeMap,
+       move_hit_map_water, kPlayerBox, 1, 20, 10, 0, 2048, 0, 5120, 4608, 0, 2048, {0, 0, 0, 0, 0}},
       // the floor of row 9 stops the fall first; the point 24 pixels above
       // it then never reached the surface of row 5
       {"water scan starts from the floor's correction", {{5, "~~~~~~~~"}, {9, kFull}}, {}, kWholeMap,
@@ -176,6 +180,12 @@ TEST(MoveHitMap, WallsAndSectionBounds) {
        {1, 0, 0, 0, 0}},
       {"bottom bound is a floor", {}, {}, {0, 0, 63, 100}, move_hit_map_water, kPlayerBox, 1, 20, 70, 0, 2048, 0,
        5120, 19712, 0, 1792, {0, 1, 0, 0, 0}},
+      // Starting above the section (y 20, top bound 40): the box is put into
+      // the section (rows 5 to 8) before the horizontal scan, which finds the
+      // wall of rows 6 to 8; the vertical clamp then reports the ceiling.
+      {"section clamp comes before the horizontal scan", {{6, "....#..."}, {7, "....#..."}, {8, "....#..."}}, {},
+       {0, 40, 63, 127}, move_hit_map, kPlayerBox, 1, 20, 20, 2048, 0, 0, 6399, 12288, 1279, 7168,
+       {1, 0, 0, 1, 0}},
       // horizontal first (stopped at column 4), then the fall onto row 8
       {"diagonal: wall then floor", {{8, kFull}}, {{4, '#'}}, kWholeMap, move_hit_map, kPlayerBox, 1, 20, 40, 2048,
        1024, 0, 6399, 10495, 1279, 255, {0, 1, 0, 1, 0}},
@@ -231,6 +241,10 @@ TEST(MoveFallFloor, ColumnScanAndReferenceClamp) {
        40, -2048, 0, 0, 4096, 10240, -1024, 0, {0, 0, 0, 0, 0}},
       {"no top bound", {}, {}, {0, 40, 63, 127}, move_fall_floor, kSmallBox, 1, 20, 42, 0, -2048, 0, 5120, 8704, 0,
        -2048, {0, 0, 0, 0, 0}},
+      // bottom 117 -> 141 (row 17, below the map): rows 14 and 15 tested,
+      // from the unclamped bottom row, so row 13 above is not
+      {"sweep starts from the unclamped bottom row", {{13, kFull}}, {}, kWholeMap, move_fall_floor, kSmallBox, 1, 20,
+       110, 0, 6144, 0, 5120, 34304, 0, 6144, {0, 0, 0, 0, 0}},
       // bottom 117 -> 141 (row 17, below the map): rows 14 and 15 tested
       {"bottom row clamps to the last map row", {{15, kFull}}, {}, kWholeMap, move_fall_floor, kSmallBox, 1, 20, 110,
        0, 6144, 0, 5120, 28927, 0, 767, {0, 1, 0, 0, 0}},

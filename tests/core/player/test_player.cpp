@@ -18,6 +18,24 @@ int32_t charge_up(Player& t) {
   return -1;
 }
 
+TEST_F(Player, SetUpPlacesTheNormalPlayerWithItsBoxes) {
+  jiki_setup(120, 200, 4);
+  const object_base& b = pb();
+  EXPECT_EQ(b.alive, JIKI_NORMAL);
+  EXPECT_EQ(b.cur.x, 120 * 256);
+  EXPECT_EQ(b.cur.y, 200 * 256);
+  EXPECT_EQ(b.prev.y, 200 * 256);
+  EXPECT_EQ(b.facing, 4);
+  EXPECT_EQ(player().invincible, 120);
+  const box4 map_box{-8, -8, 7, 23}, hit_box{-10, -9, 10, 23};
+  EXPECT_EQ(std::memcmp(&b.map_box, &map_box, sizeof map_box), 0);
+  EXPECT_EQ(std::memcmp(&b.hit_box, &hit_box, sizeof hit_box), 0);
+  EXPECT_EQ(b.map_move, &move_hit_map_water);
+  EXPECT_EQ(b.update, &jiki_update);
+  EXPECT_EQ(b.draw, &jiki_draw);
+  EXPECT_EQ(b.hit, &jiki_on_hit);
+}
+
 TEST_F(Player, ChargeStartsOnThe17thFrameOfA) {
   stand(100);
   steps(16, KEY_A);
@@ -35,6 +53,75 @@ TEST_F(Player, ChargeStartsOnThe17thFrameOfA) {
   EXPECT_EQ(pb().cur.x, before.x);
   EXPECT_EQ(pb().cur.y, before.y);
   EXPECT_EQ(pb().frames, 0);  // the charge step does not count frames
+}
+
+TEST_F(Player, EachActionPlaysItsSoundOnItsFrame) {
+  spy_sounds();
+  stand(100);
+  steps(3, 0);  // settled on the floor
+  EXPECT_EQ(last_se(), -1);
+  step(KEY_B);
+  EXPECT_EQ(last_se(), SE_JUMP);
+  for (int32_t i = 0; i < 100 && pb().map_hit.floor == 0; ++i) {
+    step(KEY_B);  // B still held: no second jump, none on landing
+    EXPECT_EQ(last_se(), -1);
+  }
+  ASSERT_NE(pb().map_hit.floor, 0);
+  step(0);
+  step(KEY_A);
+  EXPECT_EQ(last_se(), SE_BLADE);
+  for (int32_t held = 2; held <= 16; ++held) {
+    step(KEY_A);
+    EXPECT_EQ(last_se(), -1) << "A held " << held;
+  }
+  step(KEY_A);
+  ASSERT_EQ(pb().alive, JIKI_CHARGE);
+  EXPECT_EQ(last_se(), SE_ON_CHARGE);
+  step(KEY_A);
+  EXPECT_EQ(last_se(), -1);
+  step(KEY_RIGHT);
+  ASSERT_EQ(pb().alive, JIKI_DASH);
+  EXPECT_EQ(last_se(), SE_DASH);
+  jiki_on_hit(HIT_ENEMY_BODY, &player(), nullptr, 1);
+  EXPECT_EQ(last_se(), SE_JIKI_DAMAGE);
+  wa_score()->hp = 0;
+  jiki_on_hit(HIT_ENEMY_BODY, &player(), nullptr, 1);
+  EXPECT_EQ(last_se(), SE_JIKI_DOWN);
+}
+
+TEST_F(Player, XviFootstepsByStageAndSection) {
+  // Frames of a walk from standing (the first frame is 1) with their sound.
+  using Steps = std::vector<std::pair<int32_t, int32_t>>;
+  const Steps every8 = {{1, SE_STEP}, {9, SE_STEP}, {17, SE_STEP}};
+  const Steps water8 = {{1, SE_STEP_WATER}, {9, SE_STEP_WATER}, {17, SE_STEP_WATER}};
+  struct Case {
+    int32_t xvi, stage, section;
+    bool on_floor;
+    Steps want;
+  } cases[] = {
+      {1, 1, 1, true, every8},  {1, 5, 2, true, every8},   {1, 5, 3, true, water8},
+      {1, 5, 4, true, {{1, SE_STEP_WATER}, {17, SE_STEP_WATER}}},
+      {1, 5, 5, true, every8},  {1, 2, 3, true, every8},   {1, 1, 1, false, {}},
+      {0, 5, 3, true, {}},
+  };
+  for (const Case& c : cases) {
+    reset();
+    spy_sounds();
+    wa_settings()->xvi_mode = c.xvi;
+    wa_stage()->stage = c.stage;
+    wa_stage()->section = c.section;
+    if (c.on_floor)
+      stand(100);
+    else
+      place(100, 100);
+    Steps got;
+    for (int32_t frame = 1; frame <= 20; ++frame) {
+      step(KEY_RIGHT);
+      const int32_t se = last_se();
+      if (se >= 0) got.emplace_back(frame, se);
+    }
+    EXPECT_EQ(got, c.want) << "xvi " << c.xvi << " stage " << c.stage << "." << c.section;
+  }
 }
 
 TEST_F(Player, EmptyGaugeOnTheGroundNeverCharges) {
@@ -75,6 +162,21 @@ TEST_F(Player, ReleasingTheChargeDashesOnlyWithADirectionAnd3072Points) {
     EXPECT_EQ(pb().alive, c.state) << "mp " << c.mp;
     EXPECT_EQ(wa_score()->mp, c.mp_after) << "mp " << c.mp;
   }
+}
+
+TEST_F(Player, ChargeEndsWhenTheMagicRunsOut) {
+  stand(100);
+  ASSERT_EQ(charge_up(*this), 17);
+  wa_score()->mp = 100;
+  steps(2, KEY_A);  // 100 - 64, then 0
+  EXPECT_EQ(pb().alive, JIKI_CHARGE);
+  EXPECT_EQ(wa_score()->mp, 0);
+  step(KEY_A);
+  EXPECT_EQ(pb().alive, JIKI_NORMAL);
+  // A still held: nothing is regained, so the charge does not come back.
+  steps(10, KEY_A);
+  EXPECT_EQ(pb().alive, JIKI_NORMAL);
+  EXPECT_EQ(wa_score()->mp, 0);
 }
 
 TEST_F(Player, DiagonalDashLosesSpeedFromItsFirstFrame) {
@@ -121,6 +223,40 @@ TEST_F(Player, HorizontalDashHasNoGravityAndEndsAfter21Frames) {
   EXPECT_EQ(pb().cur.x, x0 - (21 * 2816 - 120 * 231));
 }
 
+TEST_F(Player, DashAgainstWallsFloorsAndPassableFloors) {
+  // The floor at row 30 under the player at x 100; a wall at column 20
+  // (x 160) stops a right dash with the right edge 1/256 before it.
+  struct Case {
+    const char* name;
+    uint8_t floor;
+    bool wall;
+    int32_t pad, frames, dx, dy;
+  } cases[] = {
+      {"down onto a solid floor stays on it", ATTR_SOLID, false, KEY_DOWN, 8, 0, 0},
+      // 8 frames of 3072 - 120 k down
+      {"down through a passable floor", ATTR_PASSABLE, false, KEY_DOWN, 8, 0, 8 * 3072 - 120 * 36},
+      {"down through a slow passable floor", ATTR_PASSABLE_SLOW, false, KEY_DOWN, 8, 0, 8 * 3072 - 120 * 36},
+      {"right against a wall stays there", ATTR_SOLID, true, KEY_RIGHT, 12, 160 * 256 - 1 - 7 * 256 - 100 * 256, 0},
+      {"up and right: the wall stops x only", ATTR_SOLID, true, KEY_RIGHT | KEY_UP, 12,
+       160 * 256 - 1 - 7 * 256 - 100 * 256, -(12 * 3072 - 120 * 78)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    stand(100, c.floor);
+    if (c.wall)
+      for (int32_t r = 0; r < 30; ++r) paint(20, r, ATTR_SOLID);
+    ASSERT_EQ(charge_up(*this), 17);
+    const int32_t x0 = pb().cur.x, y0 = pb().cur.y;
+    step(c.pad);
+    ASSERT_EQ(pb().alive, JIKI_DASH);
+    steps(c.frames - 1, 0);
+    ASSERT_EQ(pb().alive, JIKI_DASH);
+    EXPECT_EQ(pb().cur.x - x0, c.dx);
+    EXPECT_EQ(pb().cur.y - y0, c.dy);
+  }
+}
+
 TEST_F(Player, JumpGravityFollowsTheButtons) {
   stand(100);
   step(KEY_B);  // -2048 under gravity 48 while B is held
@@ -134,6 +270,17 @@ TEST_F(Player, JumpGravityFollowsTheButtons) {
   stand(100);
   step(KEY_UP | KEY_B);  // the high jump
   EXPECT_EQ(pb().cur.vy, -3072 + 48);
+
+  reset();
+  ASSERT_NO_FATAL_FAILURE(float_in_water(100));
+  step(KEY_LEFT);  // afloat the player turns but does not walk
+  EXPECT_EQ(pb().facing, 4);
+  EXPECT_EQ(pb().cur.vx, 0);
+  step(KEY_RIGHT);
+  EXPECT_EQ(pb().facing, 6);
+  EXPECT_EQ(pb().cur.vx, 0);
+  step(KEY_B);  // a jump from the water surface
+  EXPECT_EQ(pb().cur.vy, -2048 + 48);
 
   reset();
   place(100, 100);
@@ -151,6 +298,13 @@ TEST_F(Player, DownAndBDoNotJumpButDropThroughAPassableFloor) {
   EXPECT_GT(pb().cur.vy, 0);
   EXPECT_GT(pb().cur.y, y0);
   EXPECT_EQ(pb().map_hit.floor, 0);
+
+  // Down alone keeps the player on it.
+  reset();
+  stand(100, ATTR_PASSABLE);
+  steps(5, KEY_DOWN);
+  EXPECT_EQ(pb().cur.py, 216);
+  EXPECT_EQ(pb().map_hit.floor, ATTR_PASSABLE);
 }
 
 TEST_F(Player, OneHitPointSurvivesTheHitThatTakesItToZero) {
@@ -185,6 +339,14 @@ TEST_F(Player, DamagingFloorHurtsEach90FramesOnceTheKnockBackHasLanded) {
   }
   EXPECT_EQ(hits, (std::vector<int32_t>{1, 91, 181}));
   EXPECT_EQ(wa_score()->hp, 2);
+
+  // The section-exit walk crosses it unhurt.
+  reset();
+  stand(100, ATTR_DAMAGE);
+  wa_stage()->sub_state = 1;
+  steps(20, 0);
+  EXPECT_EQ(wa_score()->hp, 5);
+  EXPECT_EQ(pb().alive, JIKI_NORMAL);
 }
 
 TEST_F(Player, DamagingFloorSparesAPlayerHoldingAPast16Frames) {
@@ -197,23 +359,30 @@ TEST_F(Player, DamagingFloorSparesAPlayerHoldingAPast16Frames) {
 }
 
 TEST_F(Player, DoorProbeReachesTwentyPixelsAboveAndTwentyFourBelow) {
-  // The player at (100, 200): the probe covers columns 11 to 13 and rows 22 to 28.
+  // The player at (100, 200): the probe covers columns 11 to 13 and rows 22
+  // to 28; at x 104 it reaches column 14.
+  const box4 map{0, 0, 511, 511};
   struct Case {
-    int32_t col, row, y2, found;
+    int32_t px, col, row;
+    box4 section;
+    int32_t found;
   } cases[] = {
-      {11, 22, 511, 1}, {13, 28, 511, 1}, {12, 25, 511, 1}, {10, 25, 511, 0},
-      {14, 25, 511, 0}, {12, 21, 511, 0}, {12, 29, 511, 0}, {12, 28, 223, 0},  // clipped to the section
-      {12, 27, 223, 1},
+      {100, 11, 22, map, 1}, {100, 13, 28, map, 1}, {100, 12, 25, map, 1}, {100, 10, 25, map, 0},
+      {100, 14, 25, map, 0}, {100, 12, 21, map, 0}, {100, 12, 29, map, 0},
+      // clipped to the section's cells
+      {100, 12, 28, {0, 0, 511, 223}, 0}, {100, 12, 27, {0, 0, 511, 223}, 1},
+      {100, 12, 22, {0, 184, 511, 511}, 0}, {100, 12, 22, {0, 176, 511, 511}, 1},
+      {104, 14, 25, map, 1}, {104, 14, 25, {0, 0, 111, 511}, 0}, {104, 14, 25, {0, 0, 112, 511}, 1},
   };
   for (const Case& c : cases) {
     reset();
-    wa_stage()->section_bounds.y2 = c.y2;
+    wa_stage()->section_bounds = c.section;
     paint(c.col, c.row, ATTR_DOOR);
-    place(100, 200);
+    place(c.px, 200);
     step(0);
-    ASSERT_EQ(pb().cur.px, 100);
+    ASSERT_EQ(pb().cur.px, c.px);
     ASSERT_EQ(pb().cur.py, 200);
-    EXPECT_EQ(player().on_door, c.found) << c.col << "," << c.row;
+    EXPECT_EQ(player().on_door, c.found) << c.px << ": " << c.col << "," << c.row;
   }
 }
 
@@ -235,7 +404,30 @@ TEST_F(Player, DownWithAFreshAOnADoorOpensTheShop) {
   const int32_t sold[6] = {1, 0, 0, 1, 1, 0};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(wa_objects()->shop_sold[i], sold[i]) << "box " << i;
 
-  // With B held, or once the door was used, nothing opens.
+  // Each box by its own level, one below the limit unsold.
+  struct Levels {
+    int32_t blade, magic, charge, hp, left;
+    int32_t sold[6];
+  } levels[] = {
+      {4, 5, 4, 4, 8, {0, 1, 0, 0, 0, 0}},
+      {4, 4, 5, 4, 8, {0, 0, 1, 0, 0, 0}},
+  };
+  for (const Levels& l : levels) {
+    reset();
+    paint(12, 25, ATTR_DOOR);
+    place(100, 200);
+    sc->lv_blade = l.blade;
+    sc->lv_magic = l.magic;
+    sc->lv_charge = l.charge;
+    sc->hp = l.hp;
+    sc->left = l.left;
+    step(KEY_DOWN | KEY_A);
+    ASSERT_EQ(wa_stage()->main_state, 1);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(wa_objects()->shop_sold[i], l.sold[i]) << "box " << i;
+  }
+
+  // With B held, once the door was used, or during the section-exit walk,
+  // nothing opens.
   reset();
   paint(12, 25, ATTR_DOOR);
   place(100, 200);
@@ -249,6 +441,70 @@ TEST_F(Player, DownWithAFreshAOnADoorOpensTheShop) {
   step(KEY_DOWN | KEY_A);
   EXPECT_EQ(player().on_door, 0);
   EXPECT_EQ(wa_stage()->main_state, 0);
+  reset();
+  paint(12, 25, ATTR_DOOR);
+  place(100, 200);
+  wa_stage()->sub_state = 1;
+  step(0);
+  EXPECT_EQ(player().on_door, 0);
+}
+
+TEST_F(Player, OnlyDownAloneWithAFreshAOpensTheDoor) {
+  struct Case {
+    int32_t before, press, opens;
+  } cases[] = {
+      {KEY_DOWN, KEY_DOWN | KEY_A, 1},
+      {0, KEY_DOWN | KEY_A, 1},
+      {KEY_DOWN | KEY_LEFT, KEY_DOWN | KEY_LEFT | KEY_A, 0},  // diagonals are not down
+      {KEY_DOWN | KEY_RIGHT, KEY_DOWN | KEY_RIGHT | KEY_A, 0},
+      {KEY_A, KEY_DOWN | KEY_A, 0},  // A held already: no fresh press
+      {0, KEY_A, 0},
+  };
+  for (const Case& c : cases) {
+    reset();
+    paint(12, 24, ATTR_DOOR);  // a door two cells high
+    paint(12, 25, ATTR_DOOR);
+    place(100, 200);
+    step(c.before);
+    ASSERT_EQ(wa_stage()->main_state, 0);
+    step(c.press);
+    EXPECT_EQ(player().on_door, 1) << c.press;
+    EXPECT_EQ(wa_stage()->main_state, c.opens) << c.before << " then " << c.press;
+    EXPECT_EQ(wa_objects()->shop_used, c.opens);
+    // Walking off the door clears the mark.
+    if (c.opens) continue;
+    steps(8, KEY_RIGHT);
+    ASSERT_GE(pb().cur.px, 112);  // the probe starts at column 13
+    EXPECT_EQ(player().on_door, 0);
+  }
+}
+
+TEST_F(Player, CameraFocusLeadsTheWayAndLooksDownWhenFalling) {
+  struct Case {
+    int32_t stage, section, facing, pad;
+    int32_t vy;  // 0: standing on the floor, else in the air with this speed
+    int32_t fx, fy;
+  } cases[] = {
+      {1, 1, 6, KEY_RIGHT, 0, 0x2500, 0xAA00}, {1, 1, 6, KEY_LEFT, 0, 0xDA00, 0xAA00},
+      {1, 1, 4, 0, 0, 0x8000, 0xAA00},         {3, 5, 4, 0, 0, 0xDA00, 0xAA00},
+      {3, 5, 6, 0, 0, 0x2500, 0xAA00},         {3, 4, 4, 0, 0, 0x8000, 0xAA00},
+      {1, 1, 6, 0, 512, 0x8000, 0x5500},       {1, 1, 6, 0, -512, 0x8000, 0xAA00},
+  };
+  for (const Case& c : cases) {
+    reset();
+    wa_stage()->stage = c.stage;
+    wa_stage()->section = c.section;
+    if (c.vy == 0) {
+      stand(100);
+    } else {
+      place(100, 100);
+      pb().cur.vy = c.vy;
+    }
+    pb().facing = c.facing;
+    step(c.pad);
+    EXPECT_EQ(wa_stage()->focus_target_x, c.fx) << c.stage << "." << c.section << " pad " << c.pad;
+    EXPECT_EQ(wa_stage()->focus_target_y, c.fy) << "vy " << c.vy;
+  }
 }
 
 TEST_F(Player, WalkingDustDrawsEvery8FramesEvenWithAFullEffectPool) {
@@ -263,6 +519,7 @@ TEST_F(Player, WalkingDustDrawsEvery8FramesEvenWithAFullEffectPool) {
     EXPECT_EQ(e->kind, 0);
     EXPECT_EQ(e->base.cur.vx, 0);
     EXPECT_EQ(e->base.cur.vy, vy[n]);
+    EXPECT_EQ(e->base.cur.y, pb().cur.y + 6144);  // at the feet
     ++n;
   }
   EXPECT_EQ(n, 3);
@@ -283,22 +540,37 @@ TEST_F(Player, WalkingDustDrawsEvery8FramesEvenWithAFullEffectPool) {
   stand(100);
   steps(24, 0);  // standing still: no dust
   EXPECT_EQ(rand_index, 0);
+
+  reset();
+  stand(100, ATTR_SLIDE);
+  steps(24, 0);  // carried by a sliding floor: none either
+  ASSERT_NE(pb().cur.vx, 0);
+  EXPECT_EQ(rand_index, 0);
 }
 
 TEST_F(Player, WalkingSpeedByFloor) {
   struct Case {
     uint8_t floor;
     int32_t pad, vx;
+    int32_t level = 2;
+    int32_t sub_state = 0;  // 1: the section-exit walk to the right
+    int32_t facing = 6;
   } cases[] = {
       {1, KEY_RIGHT, 768},         {9, KEY_RIGHT, 384},          {8, KEY_LEFT, -384},
       {11, KEY_RIGHT, 768 + 256},  {10, KEY_RIGHT, 768 - 256},   {10, 0, -256},
       {5, 0, 512},                 {5, KEY_LEFT, -768},
+      {11, KEY_RIGHT, 768 + 128, 0}, {10, 0, -128, 0},           {5, 0, 256, 0},
+      {11, 0, 256, 3},             {9, 0, 768, 2, 1},            {8, 0, 768, 2, 1},
+      {5, 0, -512, 2, 0, 4},  // slides the way the player faces
   };
   for (const Case& c : cases) {
     reset();
+    wa_settings()->game_level = c.level;
     stand(100, c.floor);
+    pb().facing = c.facing;
+    wa_stage()->sub_state = c.sub_state;
     step(c.pad);
-    EXPECT_EQ(pb().cur.vx, c.vx) << "floor " << int(c.floor);
+    EXPECT_EQ(pb().cur.vx, c.vx) << "floor " << int(c.floor) << " level " << c.level << " exit " << c.sub_state;
   }
 }
 
@@ -308,12 +580,13 @@ TEST_F(Player, MagicPointsRegenerateByChargeLevel) {
   } cases[] = {
       {2, 0, 0, 1000, 1010},   {5, 1, 0, 1000, 1000 + 249 + 16}, {0, 0, 1, 5, 5},
       {0, 0, 1, 6, 12},        {5, 0, 0, 32760, 32768},
+      {5, 2, 0, 1000, 1000 + 16},  // at the top of a jump, not rising
   };
   for (const Case& c : cases) {
     reset();
     if (c.rising) {
       place(100, 100);
-      pb().cur.vy = -1000;
+      pb().cur.vy = c.rising == 1 ? -1000 : 0;
     } else {
       stand(100);
     }
@@ -328,7 +601,7 @@ TEST_F(Player, MagicPointsRegenerateByChargeLevel) {
 TEST_F(Player, DownLasts140FramesThenCostsALifeOrOpensTheContinue) {
   for (int32_t lives : {2, 0}) {
     reset();
-    stand(100);
+    stand(300);  // room to slide, were it not stopped
     score_status* sc = wa_score();
     sc->left = lives;
     sc->lv_blade = 3;
@@ -338,7 +611,13 @@ TEST_F(Player, DownLasts140FramesThenCostsALifeOrOpensTheContinue) {
     continue_choice = 0;
     jiki_on_hit(HIT_ENEMY_BODY, &player(), nullptr, 1);
     ASSERT_EQ(pb().alive, JIKI_DOWN);
-    steps(140, 0);
+    steps(60, 0);
+    // Knocked back and landed: it no longer slides.
+    ASSERT_NE(pb().map_hit.floor, 0);
+    const int32_t x_landed = pb().cur.x;
+    EXPECT_LT(x_landed, 300 * 256);
+    steps(80, 0);
+    EXPECT_EQ(pb().cur.x, x_landed);
     EXPECT_EQ(pb().alive, JIKI_DOWN);
     EXPECT_EQ(player().invincible, 10);  // set again before every move
     step(0);
@@ -387,7 +666,15 @@ TEST_F(Player, MagicReleaseLasts21FramesAndMakesAHeldButtonChargeAgain) {
 TEST_F(Player, DamagedPlayerLandsOrChargesOutOfTheKnockBack) {
   stand(300);
   jiki_on_hit(HIT_ENEMY_BODY, &player(), nullptr, 1);
-  int32_t frames = 0;
+  // Knocked away from the facing under gravity 96.
+  const int32_t x0 = pb().cur.x, y0 = pb().cur.y;
+  steps(3, 0);
+  EXPECT_EQ(pb().alive, JIKI_DAMAGED);
+  EXPECT_EQ(pb().cur.vx, -512);
+  EXPECT_EQ(pb().cur.vy, -1536 + 3 * 96);
+  EXPECT_EQ(pb().cur.x, x0 - 3 * 512);
+  EXPECT_EQ(pb().cur.y, y0 - 3 * 1536 + 6 * 96);
+  int32_t frames = 3;
   while (pb().alive == JIKI_DAMAGED && frames < 100) {
     step(0);
     ++frames;
@@ -395,6 +682,14 @@ TEST_F(Player, DamagedPlayerLandsOrChargesOutOfTheKnockBack) {
   EXPECT_EQ(pb().alive, JIKI_NORMAL);
   EXPECT_EQ(pb().cur.py, 216);  // back on the floor
   EXPECT_GT(frames, 30);        // rose and fell under gravity 96
+
+  // Knocked back onto a passable floor: the knock-back lands on it.
+  reset();
+  stand(300, ATTR_PASSABLE);
+  jiki_on_hit(HIT_ENEMY_BODY, &player(), nullptr, 1);
+  for (frames = 0; pb().alive == JIKI_DAMAGED && frames < 100; ++frames) step(0);
+  EXPECT_EQ(pb().alive, JIKI_NORMAL);
+  EXPECT_EQ(pb().cur.py, 216);
 
   reset();
   place(100, 100);
@@ -404,6 +699,32 @@ TEST_F(Player, DamagedPlayerLandsOrChargesOutOfTheKnockBack) {
   EXPECT_EQ(pb().alive, JIKI_CHARGE);  // also in the air
   EXPECT_EQ(pb().cur.vx, 0);
   EXPECT_EQ(pb().cur.vy, 0);
+
+  // Without magic points the held A does not cancel the knock-back.
+  reset();
+  place(100, 100);
+  jiki_on_hit(HIT_ENEMY_BODY, &player(), nullptr, 1);
+  wa_score()->mp = 0;
+  wa_input()->a_count = 16;
+  steps(3, KEY_A);
+  EXPECT_EQ(pb().alive, JIKI_DAMAGED);
+  EXPECT_EQ(pb().cur.vx, -512);
+}
+
+TEST_F(Player, DeflectCooldownRunsOutAndOnlyTheNormalStepAllowsAHitStop) {
+  for (int32_t state : {JIKI_NORMAL, JIKI_CHARGE, JIKI_MAGIC, JIKI_DASH, JIKI_DOWN}) {
+    reset();
+    stand(100);
+    pb().alive = state;
+    pb().work[WORK_DEFLECT_COOLDOWN] = 2;
+    pb().work[WORK_HITSTOP_READY] = 0;
+    step(state == JIKI_CHARGE ? KEY_A : 0);
+    EXPECT_EQ(pb().work[WORK_DEFLECT_COOLDOWN], 1) << "state " << state;
+    EXPECT_EQ(pb().work[WORK_HITSTOP_READY], state == JIKI_NORMAL ? 1 : 0) << "state " << state;
+    step(state == JIKI_CHARGE ? KEY_A : 0);
+    step(state == JIKI_CHARGE ? KEY_A : 0);
+    EXPECT_EQ(pb().work[WORK_DEFLECT_COOLDOWN], 0) << "state " << state;
+  }
 }
 
 TEST_F(Player, SectionExitWalksRightAndJumpsAWall) {
@@ -427,15 +748,63 @@ TEST_F(Player, SectionExitWalksRightAndJumpsAWall) {
 }
 
 TEST_F(Player, SectionExitUpRisesAndSteersIntoTheScreen) {
-  wa_stage()->stage = 4;
-  place(100, 300);
+  // Screen x (fraction cleared) below 48 steers right, above 208 left.
+  const int32_t cases[][3] = {
+      {40 * 256 + 200, KEY_RIGHT, 768}, {47 * 256 + 255, KEY_RIGHT, 768}, {48 * 256, 0, 0},
+      {208 * 256 + 255, 0, 0},          {209 * 256, KEY_LEFT, -768},
+  };
+  for (const auto& c : cases) {
+    reset();
+    wa_stage()->stage = 4;
+    place(100, 300);
+    wa_stage()->sub_state = 1;
+    wa_stage()->player_screen_x = c[0];
+    step(KEY_DOWN | KEY_B);
+    EXPECT_EQ(pb().map_move, &move_fall_floor);
+    EXPECT_EQ(pb().cur.vy, -2048 + 96);
+    EXPECT_EQ(pb().cur.vx, c[2]) << "screen x " << c[0];
+    EXPECT_EQ(wa_video()->pad_bits & 0xF6, c[1]);
+  }
+}
+
+TEST_F(Player, SectionExitWalksLeftDropsOnStageSixAndSinksInWater) {
+  // Stage 3 walks left, whatever the user holds.
+  wa_stage()->stage = 3;
+  stand(300);
   wa_stage()->sub_state = 1;
-  wa_stage()->player_screen_x = 40 * 256 + 200;
-  step(KEY_DOWN | KEY_B);
-  EXPECT_EQ(pb().map_move, &move_fall_floor);
-  EXPECT_EQ(pb().cur.vy, -2048 + 96);
-  EXPECT_EQ(pb().cur.vx, 768);
-  EXPECT_EQ(wa_video()->pad_bits & 0xF6, KEY_RIGHT);
+  step(KEY_RIGHT);
+  EXPECT_EQ(pb().cur.vx, -768);
+  EXPECT_EQ(pb().facing, 4);
+  EXPECT_EQ(pb().map_move, &move_hit_map);
+
+  // On stage 6 a passable floor is dropped through; elsewhere it holds.
+  for (int32_t stage : {6, 1}) {
+    reset();
+    wa_stage()->stage = stage;
+    stand(100, ATTR_PASSABLE);
+    wa_stage()->sub_state = 1;
+    steps(6, 0);
+    if (stage == 6) {
+      EXPECT_GT(pb().cur.py, 220);
+      EXPECT_EQ(pb().map_hit.floor, 0);
+    } else {
+      EXPECT_EQ(pb().cur.py, 216);
+      EXPECT_EQ(pb().map_hit.floor, ATTR_PASSABLE);
+    }
+  }
+
+  // In water the walk holds down and presses B: the player sinks.
+  reset();
+  ASSERT_NO_FATAL_FAILURE(float_in_water(100));
+  wa_stage()->sub_state = 1;
+  const int32_t y0 = pb().cur.y;
+  step(0);
+  EXPECT_EQ(wa_video()->pad_bits & (KEY_DOWN | KEY_A | KEY_RIGHT), KEY_DOWN | KEY_A | KEY_RIGHT);
+  EXPECT_EQ(wa_input()->b_edge, 1);
+  EXPECT_EQ(pb().cur.vx, 0);  // no walking in water
+  steps(2, 0);
+  EXPECT_EQ(pb().map_hit.water, 0);
+  EXPECT_GT(pb().cur.y, y0);
 }
 
 TEST(SectionExit, DirectionsByStageAndSection) {

@@ -1,4 +1,6 @@
 // The player's pose transfers and sprites.
+#include <vector>
+
 #include "tests/core/player/test_player_fixture.h"
 
 namespace {
@@ -60,6 +62,10 @@ TEST_F(PlayerDraw, PoseByState) {
     b.frames = s[0];
     EXPECT_EQ(pose(), s[1]);
   }
+  b.map_hit.floor = 0;  // slashing while afloat still swims
+  ow->blade.base.alive = 2;
+  EXPECT_EQ(pose(), 66);
+  ow->blade.base.alive = 0;
   b.alive = JIKI_MAGIC;
   b.frames = 16;
   EXPECT_EQ(pose(), 72);
@@ -79,6 +85,47 @@ TEST_F(PlayerDraw, PoseByState) {
   b.alive = JIKI_IDLE;
   EXPECT_EQ(pose(), -1);
   EXPECT_EQ(wa_video()->sp_transfer_count, 0);
+}
+
+TEST_F(PlayerDraw, WalkAndJumpPosesComeFromTheFrameBeforeTheMove) {
+  stand(100);
+  steps(4, 0);  // settled on the floor, frames 4
+  EXPECT_EQ(queued_pose(), 0);
+  // Walking: the state's frame count before this frame's step (4 to 19),
+  // 4 frames a pose.
+  const int32_t walk[] = {12, 12, 12, 12, 18, 18, 18, 18, 24, 24, 24, 24, 6, 6, 6, 6};
+  for (int32_t i = 0; i < 16; ++i) {
+    step(KEY_RIGHT);
+    EXPECT_EQ(queued_pose(), walk[i]) << "walk frame " << i + 1;
+  }
+  // The jump's first frame still stands on the floor it leaves.
+  step(0);
+  step(KEY_B);
+  EXPECT_EQ(queued_pose(), 0);
+  EXPECT_EQ(pb().map_hit.floor, 0);
+  step(KEY_B);
+  EXPECT_EQ(queued_pose(), 6);
+}
+
+TEST_F(PlayerDraw, MagicReleaseInWaterSwimsByItsOwnFrames) {
+  ASSERT_NO_FATAL_FAILURE(float_in_water(100));
+  steps(16, KEY_A);
+  step(KEY_A);
+  ASSERT_EQ(pb().alive, JIKI_CHARGE);
+  std::vector<int32_t> poses;
+  step(KEY_A | KEY_B);
+  ASSERT_EQ(pb().alive, JIKI_MAGIC);
+  poses.push_back(queued_pose());
+  while (poses.size() < 30) {
+    step(0);
+    if (pb().alive != JIKI_MAGIC) break;
+    poses.push_back(queued_pose());
+  }
+  // 21 frames: 16 of the first swim pose, then the second.
+  std::vector<int32_t> want(16, 66);
+  want.resize(21, 72);
+  EXPECT_EQ(poses, want);
+  EXPECT_EQ(pb().cur.py, 263);  // still afloat, no movement
 }
 
 TEST_F(PlayerDraw, ChargePoseTurnsWithTheStageCounterAndCarriesTheGlow) {
@@ -132,6 +179,13 @@ TEST_F(PlayerDraw, FiveEntriesLeftKeepTheGaugeButDropTheBody) {
   EXPECT_EQ(wa_objects()->sprite_cursor, 256);
   EXPECT_EQ(pattern_of(sprite(250)), BASE + 26);
   EXPECT_EQ(sprite(251).x, 0);
+  // The charge takes its body and glow as one block of 8.
+  pb().alive = JIKI_CHARGE;
+  wa_objects()->sprite_cursor = 248;  // the gauge, then 7 left
+  jiki_draw(&player());
+  EXPECT_EQ(wa_objects()->sprite_cursor, 256);
+  EXPECT_EQ(pattern_of(sprite(248)), BASE + 26);
+  EXPECT_EQ(sprite(249).x, 0);
 }
 
 TEST_F(PlayerDraw, InvincibilityBlinksTwoFramesInFour) {
@@ -141,6 +195,7 @@ TEST_F(PlayerDraw, InvincibilityBlinksTwoFramesInFour) {
       {2, 10, 0, 0, JIKI_NORMAL, 1}, {3, 10, 0, 0, JIKI_NORMAL, 1}, {4, 10, 0, 0, JIKI_NORMAL, 7},
       {2, 0, 0, 0, JIKI_NORMAL, 7},  {2, 10, 1, 0, JIKI_NORMAL, 7}, {2, 10, 0, 1, JIKI_NORMAL, 7},
       {2, 10, 0, 0, JIKI_DAMAGED, 7}, {2, 10, 0, 0, JIKI_DOWN, 7}, {2, 10, 0, 0, JIKI_MAGIC, 1},
+      {4, 10, 0, 0, JIKI_MAGIC, 7},
   };
   for (const Case& c : cases) {
     wa_objects()->sprite_cursor = 0;
@@ -166,6 +221,14 @@ TEST_F(PlayerDraw, SparkleCirclesInFrontThenBehind) {
   EXPECT_EQ(sprite(1).y, 90 + 16);
   EXPECT_EQ(palette_of(sprite(1)), 7);
   expect_body(2, 100, 82, 6);
+
+  // The last frame in front and the first behind.
+  for (int32_t frames : {31, 32}) {
+    wa_objects()->sprite_cursor = 0;
+    pb().frames = frames;
+    jiki_draw(&player());
+    EXPECT_EQ(pattern_of(sprite(frames == 31 ? 1 : 7)), BASE + 25) << "frames " << frames;
+  }
 
   wa_objects()->sprite_cursor = 0;
   pb().frames = 64 + 48;  // angle 384: behind, sin -255 >> 5 = -8
@@ -256,6 +319,7 @@ TEST_F(PlayerDraw, DashWritesTheTrailInXviMode) {
   EXPECT_EQ(player().trail[0].x, pb().cur.x - 2696);
   step(KEY_RIGHT);
   EXPECT_EQ(player().trail[2].x, pb().cur.x);
+  for (const motion& t : player().trail) EXPECT_EQ(t.y, pb().cur.y);  // a level dash
 }
 
 }  // namespace

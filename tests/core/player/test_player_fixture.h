@@ -1,6 +1,6 @@
 // A small stage for the player's tests: the quiet stage of the stage
 // fixture, an attribute map of 64 x 64 cells (512 x 512 pixels) that the
-// tests paint and the latch of the real input capture.
+// tests paint, the latch of the real input capture and a sound spy.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "core/player/blade.h"
+#include "core/player/map_collision.h"
 #include "core/player/player.h"
 #include "core/player/ring.h"
 #include "core/stage/pools.h"
+#include "core/stage/sound_rules.h"
 #include "host/inputcap.h"
 #include "host/mapstore.h"
 #include "records/records.h"
@@ -69,6 +71,30 @@ class PlayerStage : public stagetest::StageTest {
     pb().map_hit.floor = attr;
   }
 
+  // The player floating in the water surface of row 30, its position 24
+  // pixels below the surface (py 263).
+  void float_in_water(int32_t px) {
+    paint_row(30, 0, MAP_W - 1, ATTR_WATER);
+    place(px, 250);
+    for (int32_t i = 0; i < 60 && pb().map_hit.water == 0; ++i) step(0);
+    ASSERT_EQ(pb().map_hit.water, 1);
+    ASSERT_EQ(pb().cur.py, 263);
+  }
+
+  // The sound spy: every effect slot playable at one priority with the wait
+  // 100 + its number, so se_wait names the last effect played.
+  void spy_sounds() {
+    wa_settings()->no_sound = 0;
+    for (int32_t i = 0; i < SE_COUNT; ++i) wa_sound()->se[i] = se_slot{1, -1, 0, 100 + i, 0};
+  }
+  // The last effect played since the previous call, or -1.
+  static int32_t last_se() {
+    sound_table* s = wa_sound();
+    const int32_t w = s->se_wait;
+    s->se_wait = 0;
+    return w >= 100 ? w - 100 : -1;
+  }
+
   // One latched frame of input: the pad bits (directions and A 0x02, B 0x04).
   void input(int32_t pad) {
     wa_video()->pad_bits = pad;
@@ -106,6 +132,9 @@ class PlayerStage : public stagetest::StageTest {
       if (t.targetIndex == target) return t;
     return transfer_set{-1, -1, -1, -1};
   }
+
+  // The pose queued to the player's six pattern slots in the last frame, or -1.
+  int32_t queued_pose() const { return transfer_to(BASE + 16).offsetIndex; }
 
   static int32_t pattern_of(const sprite_entry& e) { return (e.attr >> 8) & 0xFF; }
   static int32_t palette_of(const sprite_entry& e) { return (e.attr >> 4) & 0xF; }

@@ -65,6 +65,10 @@ TEST_F(Ring, PiecesTurnAtHalfSpeedOnLowMagicOrNoHitPoints) {
   EXPECT_EQ(p.px, p.x >> 8);
   EXPECT_EQ(p.trail.x, cx + (circle_table[4].x[4] >> 2));
   EXPECT_EQ(p.trail.vx, circle_table[4].x[4] >> 2);
+  const int32_t cy = ring().base.cur.y;
+  EXPECT_EQ(p.y, cy + circle_table[4].y[4]);
+  EXPECT_EQ(p.trail.y, cy + (circle_table[4].y[4] >> 2));
+  EXPECT_EQ(p.trail.vy, circle_table[4].y[4] >> 2);
 }
 
 TEST_F(Ring, FollowsTheChargeAndBackToTheOrbit) {
@@ -77,13 +81,48 @@ TEST_F(Ring, FollowsTheChargeAndBackToTheOrbit) {
     EXPECT_EQ(ring().pieces[i].speed, (i & 2) ? -12 : 12);
   }
   pb().cur.x += 5000;
+  pb().cur.y -= 3000;
   magic_update(&ring());
   EXPECT_EQ(ring().base.cur.x, pb().cur.x);  // the centre stays on the player
+  EXPECT_EQ(ring().base.cur.y, pb().cur.y);
   pb().alive = JIKI_NORMAL;
   magic_update(&ring());
   EXPECT_EQ(ring().base.alive, RING_ORBIT);
   EXPECT_EQ(ring().pieces[4].radius, 3);
   EXPECT_EQ(ring().pieces[4].speed, 8);
+}
+
+TEST_F(Ring, DamageFollowsTheLevelEveryFrame) {
+  const int32_t cases[][2] = {{5, 275}, {0, 150}, {2, 200}};
+  for (const auto& c : cases) {
+    wa_score()->lv_magic = c[0];
+    magic_update(&ring());
+    EXPECT_EQ(ring().damage, c[1]) << "level " << c[0];
+  }
+}
+
+TEST_F(Ring, HitStopPermissionAndDeflectCooldownByState) {
+  // The orbit gives the permission back every frame; the cooldown runs out
+  // only while the ring charges.
+  struct Case {
+    int32_t state, player_state, ready_after, cooldown_after;
+  } cases[] = {
+      {RING_ORBIT, JIKI_NORMAL, 1, 3},
+      {RING_ORBIT, JIKI_CHARGE, 1, 2},  // turns to charging in this frame
+      {RING_CHARGE, JIKI_CHARGE, 0, 2},
+      {RING_RELEASED, JIKI_MAGIC, 0, 3},
+      {RING_RETURN, JIKI_NORMAL, 0, 3},
+  };
+  for (const Case& c : cases) {
+    reset();
+    ring().base.alive = c.state;
+    pb().alive = c.player_state;
+    ring().base.work[WORK_HITSTOP_READY] = 0;
+    ring().base.work[WORK_DEFLECT_COOLDOWN] = 3;
+    magic_update(&ring());
+    EXPECT_EQ(ring().base.work[WORK_HITSTOP_READY], c.ready_after) << "state " << c.state;
+    EXPECT_EQ(ring().base.work[WORK_DEFLECT_COOLDOWN], c.cooldown_after) << "state " << c.state;
+  }
 }
 
 TEST_F(Ring, BNeeds6963PointsToThrow) {
@@ -109,7 +148,9 @@ TEST_F(Ring, ThrowingTheRingInTheFullGameFrame) {
   steps(17, KEY_A);
   ASSERT_EQ(pb().alive, JIKI_CHARGE);
   wa_score()->mp = 6963;
+  spy_sounds();
   step(KEY_A | KEY_B | KEY_UP);
+  EXPECT_EQ(last_se(), SE_MAGIC);
   EXPECT_EQ(pb().alive, JIKI_MAGIC);
   EXPECT_EQ(ring().base.alive, RING_RELEASED);
   EXPECT_EQ(wa_score()->mp, 0);
@@ -186,6 +227,12 @@ TEST_F(Ring, StopsAtTheScreenEdgeUnlessBothAxesStayOnIt) {
   magic_update(&ring());
   EXPECT_EQ(ring().base.cur.px, 274);
   EXPECT_EQ(ring().base.cur.py, 112);
+  // Nor below the screen's bottom (camera y 0).
+  ring().base.cur.y = 250 * 256;
+  ring().base.cur.vx = 0;
+  magic_update(&ring());
+  EXPECT_EQ(ring().base.cur.y, 250 * 256);
+  EXPECT_EQ(ring().base.cur.px, 274);
 }
 
 TEST_F(Ring, XviSparksDrawOncePerPieceInFlight) {
@@ -261,11 +308,33 @@ TEST_F(Ring, ReleasedRingIsDrawnLargeAtLevelFiveAndHalfLargeAtFour) {
   EXPECT_EQ(pattern_of(sprite(1)), BASE + 39 + 2);
   EXPECT_EQ(palette_of(sprite(15)), 7);
 
+  for (int i = 0; i < 16; ++i) EXPECT_FALSE(mirrored(sprite(i))) << i;
+  wa_objects()->stage_count = 8;  // mirrored, the first large pattern
+  wa_objects()->sprite_cursor = 0;
+  magic_draw(&ring());
+  EXPECT_EQ(pattern_of(sprite(0)), BASE + 38);
+  for (int i = 0; i < 16; ++i) EXPECT_TRUE(mirrored(sprite(i))) << i;
+
   wa_objects()->sprite_cursor = 0;
   wa_score()->lv_magic = 4;
   magic_draw(&ring());
   EXPECT_EQ(wa_objects()->sprite_cursor, 4 * 2 + 4);
   EXPECT_EQ(palette_of(sprite(8)), 6);
+}
+
+TEST_F(Ring, LargePiecesNeedTwoEntriesEach) {
+  ring().base.alive = RING_RELEASED;
+  wa_score()->lv_magic = 5;
+  // Three entries left: one piece, then the table closes; nothing goes in
+  // the last entry and nothing falls back to the small draw.
+  wa_objects()->sprite_cursor = 253;
+  magic_draw(&ring());
+  EXPECT_EQ(wa_objects()->sprite_cursor, 256);
+  EXPECT_EQ(pattern_of(sprite(253)), BASE + 38);
+  EXPECT_EQ(pattern_of(sprite(254)), BASE + 39);
+  EXPECT_EQ(sprite(255).x, 0);
+  EXPECT_EQ(sprite(255).attr, 0);
+  EXPECT_EQ(count_of(e2e::take_core_log(), "draw_blade"), 0);
 }
 
 }  // namespace
