@@ -111,7 +111,7 @@ for run in "${RUNS[@]}"; do
     elif [ ! -f "$db/$f" ]; then
       differs+=("$f: only in A")
     elif ! cmp -s "$da/$f" "$db/$f"; then
-      differs+=("$f: $(cmp "$da/$f" "$db/$f" 2>&1 | sed "s|$WORK/||g" | head -1)")
+      differs+=("$f: $({ cmp "$da/$f" "$db/$f" 2>&1 || true; } | sed "s|$WORK/||g" | head -1)")
     fi
   done < <(sort -u <(compared "$da") <(compared "$db"))
   shots=$(find "$da/ScreenShot" -type f 2>/dev/null | wc -l)
