@@ -34,6 +34,7 @@ void setup_boss_type20(int32_t slot) {
   boss_transfer(144, 176, 4);
   boss_setup_palette();
   boss_play_music();
+  boss_appearance_burst(e);
 }
 
 void boss_type20_move(enemy* e) {

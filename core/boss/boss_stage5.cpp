@@ -62,6 +62,14 @@ void setup_boss_type21(int32_t slot) {
   boss_play_music();
 }
 
+void setup_satellite(int32_t slot) {
+  if (slot < 0 || slot >= 16) return;
+  enemy* e = &wa_objects()->enemy_pool.records[slot];
+  spot_place(e, box4{0, 0, -1, -1});
+  e->base.update = update_satellite;
+  e->base.draw = draw_satellite;
+}
+
 void appear_satellite(enemy* boss, int32_t dx, int32_t dy, int32_t p) {
   auto& pool = wa_objects()->enemy_pool;
   int32_t slot = pool_pop_slot(pool);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/boss/boss.h"
+#include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_types.h"
 #include "core/player/collision.h"
