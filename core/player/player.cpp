@@ -6,8 +6,9 @@
 #include "core/fx/effect.h"
 #include "core/player/collision.h"
 #include "core/player/map_collision.h"
-#include "core/scenes/pause.h"
 #include "core/stage/sound_rules.h"
+
+int32_t continue_choice = 1;
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include "core/player/collision.h"
 #include "core/player/map_collision.h"
-#include "core/scenes/pause.h"
 
 namespace {
 
