@@ -1,11 +1,11 @@
+#include "core/base/pools.h"
+#include "core/base/sound_rules.h"
+#include "core/base/sprite_table.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
 #include "core/fx/effect.h"
 #include "core/fx/explosion.h"
-#include "core/stage/pools.h"
-#include "core/stage/sound_rules.h"
-#include "core/stage/sprite_table.h"
 #include "host/transfer.h"
 
 void boss_move(enemy* e) {

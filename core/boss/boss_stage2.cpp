@@ -1,11 +1,11 @@
+#include "core/base/map_collision.h"
+#include "core/base/sprite_table.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_bullet.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/player/collision.h"
-#include "core/player/map_collision.h"
-#include "core/stage/sprite_table.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
+#include "core/base/pools.h"
+#include "core/base/sprite_table.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/player/collision.h"
-#include "core/stage/pools.h"
-#include "core/stage/sprite_table.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "core/enemy/enemy.h"
 
+#include "core/base/map_collision.h"
+#include "core/base/pools.h"
+#include "core/base/sound_rules.h"
 #include "core/enemy/enemy_types.h"
 #include "core/fx/effect.h"
-#include "core/player/map_collision.h"
-#include "core/stage/pools.h"
-#include "core/stage/sound_rules.h"
 #include "host/corelog.h"
 
 namespace {

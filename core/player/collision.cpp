@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/stage/pools.h"
-#include "core/stage/sound_rules.h"
+#include "core/base/pools.h"
+#include "core/base/sound_rules.h"
 
 namespace {
 

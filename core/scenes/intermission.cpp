@@ -1,7 +1,7 @@
 #include "core/scenes/intermission.h"
 
+#include "core/base/sound_rules.h"
 #include "core/scenes/scene_scroll.h"
-#include "core/stage/sound_rules.h"
 #include "core/stage/sprite_build.h"
 #include "host/endframe.h"
 #include "host/transfer.h"

@@ -1,5 +1,7 @@
 #include "core/stage/stage_loop.h"
 
+#include "core/base/sound_rules.h"
+#include "core/base/stage_tables.h"
 #include "core/player/blade.h"
 #include "core/player/collision.h"
 #include "core/scenes/pause.h"
@@ -7,10 +9,8 @@
 #include "core/scenes/shop.h"
 #include "core/scenes/stage_hooks.h"
 #include "core/stage/object_move.h"
-#include "core/stage/sound_rules.h"
 #include "core/stage/sprite_build.h"
 #include "core/stage/stage_setup.h"
-#include "core/stage/stage_tables.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
 #include "host/endframe.h"

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "core/base/pools.h"
+#include "core/base/stage_tables.h"
 #include "core/player/player.h"
 #include "core/player/ring.h"
 #include "core/scenes/stage_hooks.h"
 #include "core/stage/object_move.h"
-#include "core/stage/pools.h"
-#include "core/stage/stage_tables.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/mapstore.h"

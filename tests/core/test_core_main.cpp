@@ -7,12 +7,12 @@
 #include <sstream>
 #include <string>
 
+#include "core/base/stage_tables.h"
 #include "core/core_main.h"
 #include "core/scenes/ending.h"
-#include "core/stage/stage_tables.h"
-#include "records/records.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
+#include "records/records.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/pools.h"
+#include "core/base/sound_rules.h"
 #include "core/player/collision.h"
-#include "core/stage/pools.h"
-#include "core/stage/sound_rules.h"
 
 namespace {
 

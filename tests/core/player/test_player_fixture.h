@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/pools.h"
 #include "core/player/blade.h"
 #include "core/player/player.h"
 #include "core/player/ring.h"
-#include "core/stage/pools.h"
 #include "host/inputcap.h"
 #include "host/mapstore.h"
 #include "records/records.h"

@@ -1,6 +1,6 @@
 #include "core/scenes/shop.h"
 
-#include "core/player/map_collision.h"
+#include "core/base/map_collision.h"
 #include "core/stage/object_move.h"
 #include "core/stage/sprite_build.h"
 #include "scenes_fixture.h"
