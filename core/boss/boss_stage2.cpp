@@ -1,3 +1,4 @@
+#include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/sprite_table.h"
 #include "core/boss/boss.h"
@@ -5,7 +6,6 @@
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
-#include "core/player/collision.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
@@ -6,7 +7,6 @@
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
 #include "core/fx/effect.h"
-#include "core/player/collision.h"
 
 namespace {
 

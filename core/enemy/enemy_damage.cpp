@@ -1,3 +1,4 @@
+#include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
@@ -5,7 +6,6 @@
 #include "core/fx/effect.h"
 #include "core/fx/explosion.h"
 #include "core/fx/item.h"
-#include "core/player/collision.h"
 #include "core/stage/sprite_build.h"
 #include "host/transfer.h"
 

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
+#include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/sound_rules.h"
 #include "core/fx/effect.h"
-#include "core/player/collision.h"
 
 int32_t continue_choice = 1;
 

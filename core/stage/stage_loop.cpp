@@ -1,9 +1,10 @@
 #include "core/stage/stage_loop.h"
 
+#include "core/base/hit_grid.h"
 #include "core/base/sound_rules.h"
 #include "core/base/stage_tables.h"
+#include "core/flow/collision.h"
 #include "core/player/blade.h"
-#include "core/player/collision.h"
 #include "core/scenes/pause.h"
 #include "core/scenes/score_log.h"
 #include "core/scenes/shop.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/base/hit_grid.h"
 #include "core/base/pools.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_bullet.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
-#include "core/player/collision.h"
 #include "records/records.h"
 #include "tests/core/player/map_fixture.h"
 #include "tests/core/stage/stage_fixture.h"

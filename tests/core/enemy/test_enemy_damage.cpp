@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "core/base/hit_grid.h"
 #include "core/base/sound_rules.h"
 #include "core/enemy/enemy.h"
 #include "core/fx/effect.h"
 #include "core/fx/explosion.h"
 #include "core/fx/item.h"
-#include "core/player/collision.h"
 #include "core/stage/sprite_build.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
 

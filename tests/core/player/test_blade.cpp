@@ -1,7 +1,7 @@
 // The blade slash, its waves and the bomb.
 #include <vector>
 
-#include "core/player/collision.h"
+#include "core/base/hit_grid.h"
 #include "tests/core/player/test_player_fixture.h"
 
 namespace {
