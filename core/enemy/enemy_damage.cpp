@@ -1,3 +1,4 @@
+#include "core/base/digits.h"
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/pools.h"
@@ -6,7 +7,6 @@
 #include "core/fx/effect.h"
 #include "core/fx/explosion.h"
 #include "core/fx/item.h"
-#include "core/stage/sprite_build.h"
 #include "host/transfer.h"
 
 namespace {

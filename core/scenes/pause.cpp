@@ -1,10 +1,10 @@
 #include "core/scenes/pause.h"
 
+#include "core/base/digits.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/player/player.h"
 #include "core/scenes/scene_scroll.h"
-#include "core/stage/sprite_build.h"
 #include "host/endframe.h"
 #include "records/records.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/stage/sprite_build.h"
+#include "core/base/digits.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
 #include "platform/files.h"

@@ -1,5 +1,6 @@
 #include "core/scenes/shop.h"
 
+#include "core/base/digits.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/player/player.h"

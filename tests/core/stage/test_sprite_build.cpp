@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/base/digits.h"
 #include "core/base/sprite_table.h"
 #include "host/endframe.h"
 #include "tests/core/stage/stage_fixture.h"
