@@ -8,7 +8,7 @@
 #include "classlib/screenmode.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
-#include "core/stage/sprite_build.h"
+#include "core/flow/sprite_build.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"

@@ -6,7 +6,7 @@
 #include "classlib/dshow.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
-#include "core/stage/sprite_build.h"
+#include "core/flow/sprite_build.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/endframe.h"

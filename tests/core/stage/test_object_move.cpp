@@ -1,4 +1,4 @@
-#include "core/stage/object_move.h"
+#include "core/flow/object_move.h"
 
 #include "core/base/sprite_table.h"
 #include "tests/core/stage/stage_fixture.h"

@@ -1,4 +1,4 @@
-#include "core/stage/sprite_build.h"
+#include "core/flow/sprite_build.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "core/stage/stage_setup.h"
+#include "core/flow/stage_setup.h"
 
 #include "core/base/stage_tables.h"
 #include "host/mapstore.h"

@@ -1,4 +1,4 @@
-#include "core/scenes/stage_hooks.h"
+#include "core/flow/stage_hooks.h"
 
 #include "core/base/sound_rules.h"
 #include "core/base/stage_tables.h"

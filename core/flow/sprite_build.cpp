@@ -1,7 +1,7 @@
-#include "core/stage/sprite_build.h"
+#include "core/flow/sprite_build.h"
 
 #include "core/base/sprite_table.h"
-#include "core/stage/object_move.h"
+#include "core/flow/object_move.h"
 #include "host/cmdline.h"
 #include "host/endframe.h"
 #include "records/records.h"

@@ -1,4 +1,4 @@
-#include "core/stage/object_move.h"
+#include "core/flow/object_move.h"
 
 #include "core/base/digits.h"
 #include "core/base/pools.h"
