@@ -18,7 +18,7 @@
 #include "core/fx/explosion.h"
 #include "core/fx/item.h"
 #include "core/player/blade.h"
-#include "core/stage/stage_loop.h"
+#include "core/scenes/stage_loop.h"
 #include "host/devcontext.h"
 #include "host/endframe.h"
 #include "host/ggame.h"

@@ -1,4 +1,4 @@
-#include "core/stage/stage_loop.h"
+#include "core/scenes/stage_loop.h"
 
 #include "core/base/stage_tables.h"
 #include "core/flow/stage_setup.h"

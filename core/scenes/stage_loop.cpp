@@ -1,4 +1,4 @@
-#include "core/stage/stage_loop.h"
+#include "core/scenes/stage_loop.h"
 
 #include "core/base/hit_grid.h"
 #include "core/base/sound_rules.h"
