@@ -140,7 +140,8 @@ void draw_boss_parts(enemy* e, int32_t dy, int32_t pattern) {
   sprite_put(&s[3], sx + 16, y, pattern + 2, 7, 0, 0);
 }
 
+// Types 17 to 23, for appear_enemy.
 const boss_setup_fn boss_setup_table[ENEMY_TYPE_COUNT - FIRST_BOSS_TYPE] = {
     setup_boss_type17, setup_boss_type18, setup_boss_type19, setup_boss_type20,
-    setup_boss_type21, setup_satellite,   setup_boss_type23,
+    setup_boss_type21, setup_satellite, setup_boss_type23,
 };
