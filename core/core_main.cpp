@@ -4,25 +4,25 @@
 #include <cstring>
 
 #include "classlib/screenmode.h"
+#include "core/base/stage_tables.h"
+#include "core/flow/score_log.h"
+#include "core/flow/stage_setup.h"
 #include "core/scenes/ending.h"
 #include "core/scenes/intermission.h"
-#include "core/scenes/score_log.h"
+#include "core/scenes/stage_loop.h"
 #include "core/scenes/title.h"
-#include "core/stage/stage_loop.h"
-#include "core/stage/stage_setup.h"
-#include "core/stage/stage_tables.h"
-#include "records/records.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
-#include "host/ggame.h"
 #include "host/devcontext.h"
 #include "host/endframe.h"
+#include "host/ggame.h"
 #include "host/inputcap.h"
 #include "host/mapstore.h"
 #include "host/resource_settings.h"
 #include "host/sceneload.h"
 #include "host/transfer.h"
 #include "platform/clock.h"
+#include "records/records.h"
 
 namespace {
 

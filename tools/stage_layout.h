@@ -2,7 +2,7 @@
 // core's own stage tables so that the two cannot drift apart.
 #pragma once
 
-#include "core/stage/stage_tables.h"
+#include "core/base/stage_tables.h"
 
 namespace datagen {
 

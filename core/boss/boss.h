@@ -4,10 +4,14 @@
 
 #include "records/records.h"
 
-// The set-ups that appear_enemy runs for these types.
+// The set-ups that appear_enemy runs for these types, through
+// boss_setup_table: the record in `slot` of the enemy pool.
+void setup_boss_type17(int32_t slot);
+void setup_boss_type18(int32_t slot);
 void setup_boss_type19(int32_t slot);
 void setup_boss_type20(int32_t slot);
 void setup_boss_type21(int32_t slot);
+void setup_satellite(int32_t slot);
 void setup_boss_type23(int32_t slot);
 // Starts the scene's "_BOSS" music (stop all, then play its track), unless
 // the sound is off or the scene has none.

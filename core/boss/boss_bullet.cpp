@@ -1,12 +1,12 @@
 #include "core/boss/boss_bullet.h"
 
+#include "core/base/hit_grid.h"
+#include "core/base/map_collision.h"
+#include "core/base/pools.h"
+#include "core/base/sound_rules.h"
+#include "core/base/sprite_table.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/fx/effect.h"
-#include "core/player/collision.h"
-#include "core/player/map_collision.h"
-#include "core/stage/pools.h"
-#include "core/stage/sound_rules.h"
-#include "core/stage/sprite_table.h"
 #include "host/corelog.h"
 
 namespace {

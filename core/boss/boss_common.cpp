@@ -1,10 +1,11 @@
+#include "core/base/pools.h"
+#include "core/base/sound_rules.h"
+#include "core/base/sprite_table.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
+#include "core/fx/effect.h"
 #include "core/fx/explosion.h"
-#include "core/stage/pools.h"
-#include "core/stage/sound_rules.h"
-#include "core/stage/sprite_table.h"
 #include "host/transfer.h"
 
 void boss_move(enemy* e) {
@@ -44,6 +45,15 @@ void boss_setup_place(enemy* e, const box4& box, int32_t px, int32_t py) {
   b.cur.x = px * 256;
   b.cur.y = py * 256;
   b.prev = b.cur;
+}
+
+void boss_appearance_burst(const enemy* e) {
+  int32_t x = e->base.cur.x, y = e->base.cur.y;
+  for (int32_t i = 0; i < 4; ++i) {
+    int32_t a = rand_next() & 511;
+    appear_esp_vec(1, x, y, 2 * cos_table[a], 2 * sin_table[a]);
+  }
+  for (int32_t a = 0; a < 512; a += 64) appear_esp_vec(9, x, y, 2 * cos_table[a], 2 * sin_table[a]);
 }
 
 void boss_setup_palette() { stack_transfer_pal(wa_stage()->boss_extra_bank, 0, 12, 3); }
@@ -104,3 +114,34 @@ void boss_put_block48(sprite_entry* s, const enemy* e, int32_t first, int32_t sx
       boss_put(s++, x, sy - 64 + 16 * r, first + 6 * r + c, pal, left ? 0 : 1);
     }
 }
+
+void draw_boss_gauge(enemy* e, int32_t first, int32_t target) {
+  int32_t b = 0;
+  if (e->max_hit_points > 0)
+    b = static_cast<int32_t>(static_cast<int64_t>(e->hit_points) * 1984 / e->max_hit_points) >> 6;
+  // A dying boss's negative hit points show the empty gauge.
+  b = b < 0 ? 0 : (b > 31 ? 31 : b);
+  const int32_t bank = wa_stage()->boss_bank;
+  stack_transfer_sp(bank, first, target, 1);
+  stack_transfer_sp(bank, b >= 16 ? first + 17 : first + 1 + b, target + 1, 1);
+  stack_transfer_sp(bank, b >= 16 ? first + 1 + (b - 16) : first + 1, target + 2, 1);
+}
+
+void draw_boss_parts(enemy* e, int32_t dy, int32_t pattern) {
+  if (e->base.alive == 8) return;
+  sprite_entry* s = sprite_take(4);
+  if (!s) return;
+  const stage_context* sc = wa_stage();
+  const int32_t sx = (e->base.cur.x - sc->camera_x) >> 8;
+  const int32_t y = ((e->base.cur.y - sc->camera_y) >> 8) + dy - 16 + 16;
+  sprite_put(&s[0], sx - 32 + 16, y, pattern, 7, 0, 0);
+  sprite_put(&s[1], sx + 15 + 16, y, pattern, 7, 1, 0);
+  sprite_put(&s[2], sx - 16 + 16, y, pattern + 1, 7, 0, 0);
+  sprite_put(&s[3], sx + 16, y, pattern + 2, 7, 0, 0);
+}
+
+// Types 17 to 23, for appear_enemy.
+const boss_setup_fn boss_setup_table[ENEMY_TYPE_COUNT - FIRST_BOSS_TYPE] = {
+    setup_boss_type17, setup_boss_type18, setup_boss_type19, setup_boss_type20,
+    setup_boss_type21, setup_satellite, setup_boss_type23,
+};

@@ -29,6 +29,8 @@ void boss_transfer(int32_t first, int32_t target, int32_t count);
 
 // The boss-bank palette transfer of the types with their own set-up.
 void boss_setup_palette();
+// The sparks and the ring of puffs of the types 18 and 20 as they appear.
+void boss_appearance_burst(const enemy* e);
 
 // The player's invincibility while a boss dies.
 void boss_keep_player_safe();
@@ -50,6 +52,11 @@ void boss_put(sprite_entry* s, int32_t left, int32_t top, int32_t pattern, int32
 // The six sprites of a mirrored row: P at left-48, P mirrored at +32,
 // P+1 at -32, P+1 mirrored at +16, P+2 at -16, P+2 mirrored at sx.
 void boss_put_mirrored_row(sprite_entry* s, int32_t sx, int32_t top, const int32_t patterns[6], int32_t pal);
+// The hit-point gauge: three patterns from the boss bank at `first` into
+// `target`.
+void draw_boss_gauge(enemy* e, int32_t first, int32_t target);
+// The four-sprite strip under a boss, dy below its centre; none while dying.
+void draw_boss_parts(enemy* e, int32_t dy, int32_t pattern);
 // The 6 x 8 block of the types 18 and 20: first + 6r + c, mirrored when
 // not facing left.
 void boss_put_block48(sprite_entry* s, const enemy* e, int32_t first, int32_t sx, int32_t sy);

@@ -1,9 +1,10 @@
+#include "core/base/hit_grid.h"
+#include "core/base/map_collision.h"
+#include "core/base/sprite_table.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_bullet.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
-#include "core/player/collision.h"
-#include "core/stage/sprite_table.h"
 
 namespace {
 
@@ -15,6 +16,18 @@ void type17_pose(enemy* e) {
 }
 
 }  // namespace
+
+void setup_boss_type17(int32_t slot) {
+  if (slot < 0 || slot >= 16) return;
+  enemy* e = &wa_objects()->enemy_pool.records[slot];
+  boss_setup_place(e, box4{-32, -48, 31, 47}, 4862, 352);
+  e->base.facing = 0;
+  e->base.update = update_boss_type17;
+  e->base.draw = draw_boss_type17;
+  e->base.map_move = move_fall_floor;
+  e->base.hit = on_damage_boss;
+  boss_play_music();
+}
 
 int32_t update_boss_type17(void* self) {
   enemy* e = boss_of(self);

@@ -1,10 +1,11 @@
+#include "core/base/hit_grid.h"
+#include "core/base/map_collision.h"
+#include "core/base/sprite_table.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_bullet.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
-#include "core/player/collision.h"
-#include "core/stage/sprite_table.h"
 
 namespace {
 
@@ -57,6 +58,21 @@ void type18_state_change(enemy* e) {
 }
 
 }  // namespace
+
+void setup_boss_type18(int32_t slot) {
+  if (slot < 0 || slot >= 16) return;
+  enemy* e = &wa_objects()->enemy_pool.records[slot];
+  boss_setup_place(e, box4{-40, -50, 39, 49}, wa_objects()->player.base.cur.px + 128, 608);
+  e->base.facing = 4;
+  e->base.update = update_boss_type18;
+  e->base.draw = draw_boss_type18;
+  e->base.map_move = move_hit_cell;
+  e->fire = fire_boss_type18;
+  e->base.hit = on_damage_boss;
+  boss_transfer(224, 62, 2);
+  boss_play_music();
+  boss_appearance_burst(e);
+}
 
 void boss_type18_rise(enemy* e) {
   object_base& b = e->base;

@@ -1,10 +1,10 @@
+#include "core/base/hit_grid.h"
+#include "core/base/map_collision.h"
+#include "core/base/sprite_table.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_bullet.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
-#include "core/player/collision.h"
-#include "core/player/map_collision.h"
-#include "core/stage/sprite_table.h"
 
 namespace {
 
@@ -34,6 +34,7 @@ void setup_boss_type20(int32_t slot) {
   boss_transfer(144, 176, 4);
   boss_setup_palette();
   boss_play_music();
+  boss_appearance_burst(e);
 }
 
 void boss_type20_move(enemy* e) {

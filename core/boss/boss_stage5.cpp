@@ -1,10 +1,10 @@
+#include "core/base/hit_grid.h"
+#include "core/base/pools.h"
+#include "core/base/sprite_table.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
-#include "core/player/collision.h"
-#include "core/stage/pools.h"
-#include "core/stage/sprite_table.h"
 
 namespace {
 
@@ -60,6 +60,14 @@ void setup_boss_type21(int32_t slot) {
   boss_transfer(99, 16, 6);
   boss_setup_palette();
   boss_play_music();
+}
+
+void setup_satellite(int32_t slot) {
+  if (slot < 0 || slot >= 16) return;
+  enemy* e = &wa_objects()->enemy_pool.records[slot];
+  spot_place(e, box4{0, 0, -1, -1});
+  e->base.update = update_satellite;
+  e->base.draw = draw_satellite;
 }
 
 void appear_satellite(enemy* boss, int32_t dx, int32_t dy, int32_t p) {

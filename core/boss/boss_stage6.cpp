@@ -1,12 +1,12 @@
+#include "core/base/hit_grid.h"
+#include "core/base/map_collision.h"
+#include "core/base/sound_rules.h"
+#include "core/base/sprite_table.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/fx/effect.h"
-#include "core/player/collision.h"
-#include "core/player/map_collision.h"
-#include "core/stage/sound_rules.h"
-#include "core/stage/sprite_table.h"
 
 namespace {
 

@@ -1,37 +1,17 @@
 #include "core/enemy/enemy.h"
 
-#include "core/boss/boss.h"
+#include "core/base/map_collision.h"
+#include "core/base/pools.h"
+#include "core/base/sound_rules.h"
 #include "core/enemy/enemy_types.h"
 #include "core/fx/effect.h"
-#include "core/player/map_collision.h"
-#include "core/stage/pools.h"
-#include "core/stage/sound_rules.h"
-#include "core/stage/sprite_table.h"
 #include "host/corelog.h"
-#include "host/transfer.h"
 
 namespace {
 
 // Each attempt takes two of the 512 random values, so after 256 attempts the
 // candidates repeat.
 constexpr int32_t SPOT_ATTEMPTS = 256;
-
-// Map box and hit box := box, then a random spot; alive 1 either way.
-int32_t spot_place(enemy* e, const box4& box) {
-  e->base.map_box = box;
-  e->base.hit_box = box;
-  enemy_spot spot{};
-  int32_t rc = find_enemy_spot(box, &spot);
-  if (rc == 0) {
-    e->base.cur.x = spot.x * 256;
-    e->base.cur.y = spot.y * 256;
-    e->base.cur.px = spot.x;
-    e->base.cur.py = spot.y;
-  }
-  e->base.alive = 1;
-  e->base.prev = e->base.cur;
-  return rc;
-}
 
 void random_facing(enemy* e) { e->base.facing = (rand_next() & 1) ? 6 : 4; }
 
@@ -46,15 +26,6 @@ void take_routines(enemy* e, int32_t routine_type) {
   e->base.update = cb->update;
   e->base.draw = cb->draw;
   e->fire = cb->fire;
-}
-
-void appearance_burst(const enemy* e) {
-  int32_t x = e->base.cur.x, y = e->base.cur.y;
-  for (int32_t i = 0; i < 4; ++i) {
-    int32_t a = rand_next() & 511;
-    appear_esp_vec(1, x, y, 2 * cos_table[a], 2 * sin_table[a]);
-  }
-  for (int32_t a = 0; a < 512; a += 64) appear_esp_vec(9, x, y, 2 * cos_table[a], 2 * sin_table[a]);
 }
 
 // The set-up of the ordinary types 1 to 16: 0, or -1 when no spot was found.
@@ -199,49 +170,8 @@ void appear_enemy(int32_t slot, int32_t type, int32_t param, int32_t group) {
     return;
   }
 
-  switch (type) {
-    case 17:
-      boss_setup_place(e, box4{-32, -48, 31, 47}, 4862, 352);
-      e->base.facing = 0;
-      e->base.update = update_boss_type17;
-      e->base.draw = draw_boss_type17;
-      e->base.map_move = move_fall_floor;
-      e->base.hit = on_damage_boss;
-      boss_play_music();
-      break;
-    case 18:
-      boss_setup_place(e, box4{-40, -50, 39, 49}, ow->player.base.cur.px + 128, 608);
-      e->base.facing = 4;
-      e->base.update = update_boss_type18;
-      e->base.draw = draw_boss_type18;
-      e->base.map_move = move_hit_cell;
-      e->fire = fire_boss_type18;
-      e->base.hit = on_damage_boss;
-      stack_transfer_sp(wa_stage()->boss_bank, 224, 62, 2);
-      boss_play_music();
-      appearance_burst(e);
-      break;
-    case 19:
-      setup_boss_type19(slot);
-      break;
-    case 20:
-      setup_boss_type20(slot);
-      appearance_burst(e);
-      break;
-    case 21:
-      setup_boss_type21(slot);
-      break;
-    case 22:
-      spot_place(e, box4{0, 0, -1, -1});
-      e->base.update = update_satellite;
-      e->base.draw = draw_satellite;
-      break;
-    case 23:
-      setup_boss_type23(slot);
-      break;
-    default:
-      break;
-  }
+  const boss_setup_fn setup = boss_setup_table[type - FIRST_BOSS_TYPE];
+  if (setup) setup(slot);
 }
 
 int32_t find_enemy_spot(const box4& box, enemy_spot* out) {
@@ -279,6 +209,22 @@ int32_t find_enemy_spot(const box4& box, enemy_spot* out) {
   return -1;
 }
 
+int32_t spot_place(enemy* e, const box4& box) {
+  e->base.map_box = box;
+  e->base.hit_box = box;
+  enemy_spot spot{};
+  int32_t rc = find_enemy_spot(box, &spot);
+  if (rc == 0) {
+    e->base.cur.x = spot.x * 256;
+    e->base.cur.y = spot.y * 256;
+    e->base.cur.px = spot.x;
+    e->base.cur.py = spot.y;
+  }
+  e->base.alive = 1;
+  e->base.prev = e->base.cur;
+  return rc;
+}
+
 int32_t place_enemy_random(enemy* e, int32_t width, int32_t top, int32_t bottom) {
   return spot_place(e, box4{-(width >> 1), top, (width >> 1) - 1, bottom});
 }
@@ -302,29 +248,4 @@ void enemy_shot_countdown(enemy* e) {
     e->fire(e);
     sound_play_se(SE_ENEMY_SHOT);
   }
-}
-
-void draw_boss_gauge(enemy* e, int32_t first, int32_t target) {
-  int32_t b = 0;
-  if (e->max_hit_points > 0)
-    b = static_cast<int32_t>(static_cast<int64_t>(e->hit_points) * 1984 / e->max_hit_points) >> 6;
-  // A dying boss's negative hit points show the empty gauge.
-  b = b < 0 ? 0 : (b > 31 ? 31 : b);
-  const int32_t bank = wa_stage()->boss_bank;
-  stack_transfer_sp(bank, first, target, 1);
-  stack_transfer_sp(bank, b >= 16 ? first + 17 : first + 1 + b, target + 1, 1);
-  stack_transfer_sp(bank, b >= 16 ? first + 1 + (b - 16) : first + 1, target + 2, 1);
-}
-
-void draw_boss_parts(enemy* e, int32_t dy, int32_t pattern) {
-  if (e->base.alive == 8) return;
-  sprite_entry* s = sprite_take(4);
-  if (!s) return;
-  const stage_context* sc = wa_stage();
-  const int32_t sx = (e->base.cur.x - sc->camera_x) >> 8;
-  const int32_t y = ((e->base.cur.y - sc->camera_y) >> 8) + dy - 16 + 16;
-  sprite_put(&s[0], sx - 32 + 16, y, pattern, 7, 0, 0);
-  sprite_put(&s[1], sx + 15 + 16, y, pattern, 7, 1, 0);
-  sprite_put(&s[2], sx - 16 + 16, y, pattern + 1, 7, 0, 0);
-  sprite_put(&s[3], sx + 16, y, pattern + 2, 7, 0, 0);
 }

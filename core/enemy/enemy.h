@@ -1,5 +1,4 @@
-// The enemy framework: set-up by type, placement, damage, delayed shots and
-// the drawing routines the bosses share.
+// The enemy framework: set-up by type, placement, damage and delayed shots.
 #pragma once
 #include <cstdint>
 
@@ -15,6 +14,9 @@ void appear_enemy(int32_t slot, int32_t type, int32_t param, int32_t group);
 // A random spot for the map box inside the section's placement area; 0, or
 // -1 when none was found (logged).
 int32_t find_enemy_spot(const box4& box, enemy_spot* out);
+// Map box and hit box := box, then the enemy at a random spot; alive 1
+// either way. 0, or -1 when no spot was found.
+int32_t spot_place(enemy* e, const box4& box);
 // 0, or -1 when no spot was found.
 int32_t place_enemy_random(enemy* e, int32_t width, int32_t top, int32_t bottom);
 
@@ -29,9 +31,6 @@ void on_damage_boss(int32_t kind, void* self, void* other, int32_t damage);
 void enemy_schedule_shot(enemy* e, int32_t dx, int32_t dy);
 // Run by the object move after each enemy's update.
 void enemy_shot_countdown(enemy* e);
-
-void draw_boss_gauge(enemy* e, int32_t first, int32_t target);
-void draw_boss_parts(enemy* e, int32_t dy, int32_t pattern);
 
 // ---------------------------------------------------------------------------
 // Per-level tables. Levels are game_settings::game_level 0 (EASY) to 3
@@ -63,3 +62,12 @@ int32_t enemy_stage_index();
 int32_t enemy_attr_cell(int32_t col, int32_t row);
 // 1 for the solid attributes 1, 3, 5, 6, 9, 10 and 11.
 int32_t attr_is_solid(int32_t attr);
+
+// ---------------------------------------------------------------------------
+// The set-ups of the types 17 to 23 (the bosses and the stage-5
+// satellites), by type - FIRST_BOSS_TYPE: each sets up the record in `slot`
+// of the enemy pool. The boss layer defines the table.
+
+enum { FIRST_BOSS_TYPE = 17 };
+typedef void (*boss_setup_fn)(int32_t slot);
+extern const boss_setup_fn boss_setup_table[ENEMY_TYPE_COUNT - FIRST_BOSS_TYPE];

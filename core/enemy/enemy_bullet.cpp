@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "core/base/hit_grid.h"
+#include "core/base/map_collision.h"
+#include "core/base/pools.h"
+#include "core/base/sprite_table.h"
 #include "core/enemy/enemy.h"
 #include "core/fx/effect.h"
-#include "core/player/collision.h"
-#include "core/player/map_collision.h"
-#include "core/stage/pools.h"
-#include "core/stage/sprite_table.h"
 #include "host/corelog.h"
 
 namespace {

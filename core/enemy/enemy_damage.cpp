@@ -1,12 +1,12 @@
+#include "core/base/digits.h"
+#include "core/base/hit_grid.h"
+#include "core/base/map_collision.h"
+#include "core/base/pools.h"
+#include "core/base/sound_rules.h"
 #include "core/enemy/enemy.h"
 #include "core/fx/effect.h"
 #include "core/fx/explosion.h"
 #include "core/fx/item.h"
-#include "core/player/collision.h"
-#include "core/player/map_collision.h"
-#include "core/stage/pools.h"
-#include "core/stage/sound_rules.h"
-#include "core/stage/sprite_build.h"
 #include "host/transfer.h"
 
 namespace {

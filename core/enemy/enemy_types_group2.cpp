@@ -1,11 +1,11 @@
 // Types 3, 4, 5, 6, 9, 10, 11, 14, 15 and 16: walkers, the charger, the
 // follower, the turret and the flyers.
+#include "core/base/map_collision.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/enemy/enemy_types.h"
 #include "core/enemy/types/type_common.h"
 #include "core/fx/effect.h"
-#include "core/player/map_collision.h"
 
 using namespace enemy_types;
 

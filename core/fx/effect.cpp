@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core/player/map_collision.h"
-#include "core/stage/pools.h"
-#include "core/stage/sprite_table.h"
+#include "core/base/map_collision.h"
+#include "core/base/pools.h"
+#include "core/base/sprite_table.h"
 #include "host/corelog.h"
 #include "host/transfer.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "core/base/pools.h"
+#include "core/base/sprite_table.h"
 #include "core/fx/effect.h"
-#include "core/stage/pools.h"
-#include "core/stage/sprite_table.h"
 #include "host/corelog.h"
 
 namespace {

@@ -3,12 +3,12 @@
 
 #include <cstring>
 
+#include "core/base/pools.h"
+#include "core/base/sound_rules.h"
+#include "core/base/sprite_table.h"
 #include "core/fx/effect.h"
 #include "core/fx/explosion.h"
 #include "core/player/player.h"
-#include "core/stage/pools.h"
-#include "core/stage/sound_rules.h"
-#include "core/stage/sprite_table.h"
 #include "host/corelog.h"
 #include "host/transfer.h"
 

@@ -3,11 +3,12 @@
 
 #include <cstring>
 
+#include "core/base/hit_grid.h"
+#include "core/base/map_collision.h"
+#include "core/base/sound_rules.h"
 #include "core/fx/effect.h"
-#include "core/player/collision.h"
-#include "core/player/map_collision.h"
-#include "core/scenes/pause.h"
-#include "core/stage/sound_rules.h"
+
+int32_t continue_choice = 1;
 
 namespace {
 

@@ -2,11 +2,11 @@
 // section-exit walks and walking dust.
 #include <cstring>
 
+#include "core/base/map_collision.h"
+#include "core/base/sound_rules.h"
 #include "core/fx/effect.h"
 #include "core/player/blade.h"
-#include "core/player/map_collision.h"
 #include "core/player/player.h"
-#include "core/stage/sound_rules.h"
 
 namespace {
 

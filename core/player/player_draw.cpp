@@ -1,6 +1,6 @@
 // The player's pattern transfers and sprites.
+#include "core/base/sprite_table.h"
 #include "core/player/player.h"
-#include "core/stage/sprite_table.h"
 #include "host/transfer.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "core/base/sound_rules.h"
+#include "core/base/sprite_table.h"
 #include "core/fx/effect.h"
 #include "core/player/player.h"
-#include "core/stage/sound_rules.h"
-#include "core/stage/sprite_table.h"
 #include "host/corelog.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "classlib/dshow.h"
 #include "classlib/screenmode.h"
-#include "core/stage/sound_rules.h"
-#include "core/stage/sprite_build.h"
-#include "core/stage/sprite_table.h"
+#include "core/base/sound_rules.h"
+#include "core/base/sprite_table.h"
+#include "core/flow/sprite_build.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"

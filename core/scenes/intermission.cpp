@@ -1,8 +1,8 @@
 #include "core/scenes/intermission.h"
 
+#include "core/base/sound_rules.h"
+#include "core/flow/sprite_build.h"
 #include "core/scenes/scene_scroll.h"
-#include "core/stage/sound_rules.h"
-#include "core/stage/sprite_build.h"
 #include "host/endframe.h"
 #include "host/transfer.h"
 #include "records/records.h"

@@ -1,13 +1,12 @@
 #include "core/scenes/pause.h"
 
+#include "core/base/digits.h"
+#include "core/base/sound_rules.h"
+#include "core/base/sprite_table.h"
+#include "core/player/player.h"
 #include "core/scenes/scene_scroll.h"
-#include "core/stage/sound_rules.h"
-#include "core/stage/sprite_build.h"
-#include "core/stage/sprite_table.h"
 #include "host/endframe.h"
 #include "records/records.h"
-
-int32_t continue_choice = 1;
 
 namespace {
 

@@ -8,8 +8,6 @@ void exec_continue();
 void draw_continue();
 // One frame of the game-over fade of main state 3.
 void game_over_fade_step();
-// The continue choice: 1 YES, 0 NO.
-extern int32_t continue_choice;
 
 // The graphic-page scrolls of the continue picture and of the game-over
 // fade. build_frame_sprites sets page 3 to the magic gauge, so the stage

@@ -1,11 +1,12 @@
 #include "core/scenes/shop.h"
 
+#include "core/base/digits.h"
+#include "core/base/sound_rules.h"
+#include "core/base/sprite_table.h"
+#include "core/flow/object_move.h"
+#include "core/flow/sprite_build.h"
 #include "core/player/player.h"
 #include "core/scenes/scene_scroll.h"
-#include "core/stage/object_move.h"
-#include "core/stage/sound_rules.h"
-#include "core/stage/sprite_build.h"
-#include "core/stage/sprite_table.h"
 #include "host/transfer.h"
 
 scroll_pos shop_saved_txt_scroll = {0, 0};

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "classlib/dshow.h"
-#include "core/stage/sound_rules.h"
-#include "core/stage/sprite_build.h"
-#include "core/stage/sprite_table.h"
+#include "core/base/sound_rules.h"
+#include "core/base/sprite_table.h"
+#include "core/flow/sprite_build.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/endframe.h"

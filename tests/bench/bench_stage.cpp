@@ -8,17 +8,17 @@
 #include <cstring>
 #include <string>
 
+#include "core/base/pools.h"
+#include "core/base/stage_tables.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
+#include "core/flow/sprite_build.h"
+#include "core/flow/stage_setup.h"
 #include "core/fx/effect.h"
 #include "core/fx/explosion.h"
 #include "core/fx/item.h"
 #include "core/player/blade.h"
-#include "core/stage/pools.h"
-#include "core/stage/sprite_build.h"
-#include "core/stage/stage_loop.h"
-#include "core/stage/stage_setup.h"
-#include "core/stage/stage_tables.h"
+#include "core/scenes/stage_loop.h"
 #include "host/devcontext.h"
 #include "host/endframe.h"
 #include "host/ggame.h"

@@ -7,16 +7,16 @@
 #include <sstream>
 #include <string>
 
+#include "core/base/stage_tables.h"
 #include "core/core_main.h"
 #include "core/scenes/ending.h"
-#include "core/stage/stage_tables.h"
-#include "records/records.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
 #include "host/inputcap.h"
 #include "host/nimbconf.h"
 #include "tests/core/scenes/title_fixture.h"
 #include "tests/host/e2e_util.h"
+#include "records/records.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "core/enemy/types/type_common.h"
 
+#include "core/base/hit_grid.h"
+#include "core/base/map_collision.h"
+#include "core/base/sprite_table.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
-#include "core/player/collision.h"
-#include "core/player/map_collision.h"
-#include "core/stage/sprite_table.h"
 
 namespace enemy_types {
 

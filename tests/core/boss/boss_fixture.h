@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "classlib/dshow.h"
+#include "core/base/hit_grid.h"
+#include "core/base/pools.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_bullet.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
-#include "core/player/collision.h"
-#include "core/stage/pools.h"
-#include "core/stage/sound_rules.h"
+#include "core/base/sound_rules.h"
 #include "host/resource_settings.h"
 #include "records/records.h"
 #include "tests/core/player/map_fixture.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/base/map_collision.h"
 #include "core/enemy/enemy_bullet.h"
-#include "core/player/map_collision.h"
 #include "tests/core/boss/boss_fixture.h"
 
 namespace {

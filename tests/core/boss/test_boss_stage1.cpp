@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fx/explosion.h"
-#include "core/player/map_collision.h"
+#include "core/base/map_collision.h"
 #include "tests/core/boss/boss_fixture.h"
 
 namespace {

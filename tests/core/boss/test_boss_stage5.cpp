@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/stage/stage_loop.h"
+#include "core/scenes/stage_loop.h"
 #include "tests/core/boss/boss_fixture.h"
 
 namespace {

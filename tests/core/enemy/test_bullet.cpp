@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/base/map_collision.h"
 #include "core/enemy/enemy_bullet.h"
-#include "core/player/map_collision.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
 
 namespace enemytest {

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "core/base/hit_grid.h"
+#include "core/base/map_collision.h"
+#include "core/base/sound_rules.h"
 #include "core/boss/boss.h"
+#include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_types.h"
-#include "core/player/collision.h"
-#include "core/player/map_collision.h"
-#include "core/stage/sound_rules.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
 
 namespace enemytest {

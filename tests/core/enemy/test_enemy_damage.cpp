@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "core/base/digits.h"
+#include "core/base/hit_grid.h"
+#include "core/base/sound_rules.h"
 #include "core/enemy/enemy.h"
 #include "core/fx/effect.h"
 #include "core/fx/explosion.h"
 #include "core/fx/item.h"
-#include "core/player/collision.h"
-#include "core/stage/sound_rules.h"
-#include "core/stage/sprite_build.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
 
 namespace enemytest {

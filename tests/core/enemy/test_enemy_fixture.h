@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/pools.h"
 #include "core/enemy/enemy.h"
-#include "core/stage/pools.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
 #include "records/records.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/pools.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/enemy/enemy_types.h"
-#include "core/stage/pools.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
 
 namespace typetest {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/base/map_collision.h"
 #include "core/fx/effect.h"
-#include "core/player/map_collision.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
 
 namespace enemytest {

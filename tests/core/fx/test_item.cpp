@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "core/base/digits.h"
+#include "core/base/hit_grid.h"
+#include "core/base/map_collision.h"
+#include "core/base/sound_rules.h"
 #include "core/fx/item.h"
-#include "core/player/collision.h"
-#include "core/player/map_collision.h"
-#include "core/stage/sound_rules.h"
-#include "core/stage/sprite_build.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
 
 namespace enemytest {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/player/collision.h"
+#include "core/base/hit_grid.h"
 #include "tests/core/player/test_player_fixture.h"
 
 namespace {

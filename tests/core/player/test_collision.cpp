@@ -3,9 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/player/collision.h"
-#include "core/stage/pools.h"
-#include "core/stage/sound_rules.h"
+#include "core/base/hit_grid.h"
+#include "core/base/pools.h"
+#include "core/base/sound_rules.h"
+#include "core/flow/collision.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/player/map_collision.h"
+#include "core/base/map_collision.h"
 #include "host/mapstore.h"
 #include "tests/core/player/map_fixture.h"
 

@@ -1,9 +1,8 @@
 // The player's state machine, controls and physics at their boundaries.
 #include "tests/core/player/test_player_fixture.h"
 
-#include "core/player/collision.h"
-#include "core/player/map_collision.h"
-#include "core/scenes/pause.h"
+#include "core/base/hit_grid.h"
+#include "core/base/map_collision.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../../host/input_fixtures.h"
-#include "core/stage/sound_rules.h"
+#include "core/base/sound_rules.h"
 #include "host/cmdline.h"
 #include "host/endframe.h"
 #include "platform/headless.h"

@@ -1,6 +1,7 @@
 #include "core/scenes/pause.h"
 
-#include "core/stage/stage_loop.h"
+#include "core/player/player.h"
+#include "core/scenes/stage_loop.h"
 #include "host/mapstore.h"
 #include "scenes_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/scenes/score_log.h"
+#include "core/flow/score_log.h"
 
 #include <unistd.h>
 

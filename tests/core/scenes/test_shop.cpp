@@ -1,8 +1,8 @@
 #include "core/scenes/shop.h"
 
-#include "core/player/map_collision.h"
-#include "core/stage/object_move.h"
-#include "core/stage/sprite_build.h"
+#include "core/base/map_collision.h"
+#include "core/flow/object_move.h"
+#include "core/flow/sprite_build.h"
 #include "scenes_fixture.h"
 #include "tests/core/player/test_player_fixture.h"
 

@@ -1,6 +1,6 @@
-#include "core/scenes/stage_hooks.h"
+#include "core/flow/stage_hooks.h"
 
-#include "core/stage/stage_setup.h"
+#include "core/flow/stage_setup.h"
 #include "host/mapstore.h"
 #include "scenes_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/stage/pools.h"
+#include "core/base/pools.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
 #include "host/resource_settings.h"

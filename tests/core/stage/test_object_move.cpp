@@ -1,6 +1,6 @@
-#include "core/stage/object_move.h"
+#include "core/flow/object_move.h"
 
-#include "core/stage/sprite_table.h"
+#include "core/base/sprite_table.h"
 #include "tests/core/stage/stage_fixture.h"
 
 namespace {

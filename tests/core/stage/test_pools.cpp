@@ -1,4 +1,4 @@
-#include "core/stage/pools.h"
+#include "core/base/pools.h"
 
 #include "tests/core/stage/stage_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/stage/sound_rules.h"
+#include "core/base/sound_rules.h"
 
 #include "tests/core/stage/stage_fixture.h"
 

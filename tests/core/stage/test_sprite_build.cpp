@@ -1,8 +1,9 @@
-#include "core/stage/sprite_build.h"
+#include "core/flow/sprite_build.h"
 
 #include <vector>
 
-#include "core/stage/sprite_table.h"
+#include "core/base/digits.h"
+#include "core/base/sprite_table.h"
 #include "host/endframe.h"
 #include "tests/core/stage/stage_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/stage/stage_tables.h"
+#include "core/base/stage_tables.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "core/stage/stage_loop.h"
+#include "core/scenes/stage_loop.h"
 
-#include "core/stage/stage_setup.h"
-#include "core/stage/stage_tables.h"
+#include "core/base/stage_tables.h"
+#include "core/flow/stage_setup.h"
 #include "tests/core/stage/stage_fixture.h"
 
 namespace {

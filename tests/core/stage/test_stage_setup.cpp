@@ -1,6 +1,6 @@
-#include "core/stage/stage_setup.h"
+#include "core/flow/stage_setup.h"
 
-#include "core/stage/stage_tables.h"
+#include "core/base/stage_tables.h"
 #include "host/mapstore.h"
 #include "tests/core/stage/stage_fixture.h"
 

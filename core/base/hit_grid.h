@@ -1,4 +1,5 @@
-// Collision between objects through the per-frame hit grids.
+// The per-frame hit grids: objects register in them as they move, and the
+// hit test of two boxes.
 #pragma once
 #include <cstdint>
 
@@ -33,6 +34,3 @@ int32_t grid_entry_ebullet(object_base* obj);
 int32_t grid_entry_item(object_base* obj);
 // Clears the cell counts of the three grids.
 void clear_hit_grids();
-
-void check_collisions();
-void check_item_pickup();

@@ -1,4 +1,4 @@
-#include "core/stage/sprite_table.h"
+#include "core/base/sprite_table.h"
 
 sprite_entry* sprite_take(int32_t n) {
   object_work* ow = wa_objects();

@@ -1,4 +1,4 @@
-#include "core/stage/pools.h"
+#include "core/base/pools.h"
 
 #include "host/corelog.h"
 

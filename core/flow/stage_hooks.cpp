@@ -1,7 +1,7 @@
-#include "core/scenes/stage_hooks.h"
+#include "core/flow/stage_hooks.h"
 
-#include "core/stage/sound_rules.h"
-#include "core/stage/stage_tables.h"
+#include "core/base/sound_rules.h"
+#include "core/base/stage_tables.h"
 #include "host/transfer.h"
 #include "records/records.h"
 

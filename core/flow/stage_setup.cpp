@@ -1,13 +1,13 @@
-#include "core/stage/stage_setup.h"
+#include "core/flow/stage_setup.h"
 
 #include <cstring>
 
+#include "core/base/pools.h"
+#include "core/base/stage_tables.h"
+#include "core/flow/object_move.h"
+#include "core/flow/stage_hooks.h"
 #include "core/player/player.h"
 #include "core/player/ring.h"
-#include "core/scenes/stage_hooks.h"
-#include "core/stage/object_move.h"
-#include "core/stage/pools.h"
-#include "core/stage/stage_tables.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/mapstore.h"

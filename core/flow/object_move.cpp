@@ -1,10 +1,10 @@
-#include "core/stage/object_move.h"
+#include "core/flow/object_move.h"
 
+#include "core/base/digits.h"
+#include "core/base/pools.h"
+#include "core/base/sprite_table.h"
+#include "core/base/stage_tables.h"
 #include "core/enemy/enemy.h"
-#include "core/stage/pools.h"
-#include "core/stage/sprite_build.h"
-#include "core/stage/sprite_table.h"
-#include "core/stage/stage_tables.h"
 #include "host/mapstore.h"
 
 namespace {

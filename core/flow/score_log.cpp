@@ -1,8 +1,8 @@
-#include "core/scenes/score_log.h"
+#include "core/flow/score_log.h"
 
 #include <cstdio>
 
-#include "core/stage/sprite_build.h"
+#include "core/base/digits.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
 #include "platform/files.h"

@@ -1,4 +1,4 @@
-#include "core/player/map_collision.h"
+#include "core/base/map_collision.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/stage/sound_rules.h"
+#include "core/base/sound_rules.h"
 
 #include "classlib/dshow.h"
 #include "host/corelog.h"

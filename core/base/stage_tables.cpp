@@ -1,4 +1,4 @@
-#include "core/stage/stage_tables.h"
+#include "core/base/stage_tables.h"
 
 namespace {
 

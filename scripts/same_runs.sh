@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Plays the scripted runs of tests/e2e headless with two builds and compares
+# what they leave byte for byte: the screenshots, the score logs, the core
+# log, the key recording, the exit code and the standard error. For changes
+# that must leave every run as it was.
+#   scripts/same_runs.sh BUILD_A BUILD_B
+# Each build plays with its own yeltwin and its own data set (BUILD/game/,
+# made with BUILD/tools/yeltwin_datagen when missing). The runs play in
+# $SAME_RUNS_DIR (default: a fresh folder under /tmp, removed when all are
+# the same), $SAME_RUNS_JOBS at a time (default 4). Exit 0 when every run
+# left the same bytes, 1 when any differs, 2 when a run could not be
+# prepared.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if [ $# -ne 2 ]; then
+  echo "usage: scripts/same_runs.sh BUILD_A BUILD_B" >&2
+  exit 2
+fi
+A="$(cd "$1" && pwd)"
+B="$(cd "$2" && pwd)"
+JOBS="${SAME_RUNS_JOBS:-4}"
+WORK="${SAME_RUNS_DIR:-}"
+KEEP=1
+[ -n "$WORK" ] || { WORK="$(mktemp -d /tmp/same_runs_XXXXXX)"; KEEP=0; }
+mkdir -p "$WORK"
+
+# The runs of tests/e2e: name, key script, options, settings lines besides
+# REPLAY_MODE=1 (as test_stage_runs.cpp, test_whole_game.cpp and
+# test_shop_continue.cpp play them).
+RUNS=(
+  "stage1|stage1.txt|-s 1 -si -st -rs|"
+  "stage2|stage2.txt|-s 2 -si -st -rs|"
+  "stage3|stage3.txt|-s 3 -si -st -rs -gl 0 -lv 5|"
+  "stage4|stage4.txt|-s 4 -si -st -rs -gl 0 -lv 5|"
+  "stage5|stage5.txt|-s 5 -si -st -rs -gl 0 -lv 5|"
+  "stage6|stage6.txt|-s 6 -si -st -rs -gl 0 -lv 5|"
+  "whole_game|whole_game.txt||SCORE_LOG=1"
+  "shop|shop.txt|-s 1 -si -st -rs|"
+  "continue|continue.txt|-s 1 -si -st -rs|"
+)
+
+for build in "$A" "$B"; do
+  if [ ! -x "$build/yeltwin" ]; then
+    echo "no $build/yeltwin" >&2
+    exit 2
+  fi
+  if [ ! -f "$build/game/resources/Win/RES.cnf" ]; then
+    "$build/tools/yeltwin_datagen" "$build/game" >/dev/null || { echo "no data set in $build/game" >&2; exit 2; }
+  fi
+done
+
+# The key scripts, expanded once by the tests' own runner.
+"${CXX:-c++}" -std=c++17 -O1 -I"$ROOT" -DYELTWIN_SOURCE_DIR="\"$ROOT\"" -DYELTWIN_BINARY_DIR="\"$WORK\"" \
+  "$ROOT/scripts/e2e_keys.cpp" -o "$WORK/e2e_keys"
+mkdir -p "$WORK/keys"
+for run in "${RUNS[@]}"; do
+  IFS='|' read -r name script _ _ <<<"$run"
+  "$WORK/e2e_keys" "$ROOT/tests/e2e/keys/$script" "$WORK/keys/$name.txt" >"$WORK/keys/$name.quit" || exit 2
+done
+
+# One run: side (a or b), build, name, options, settings lines.
+play() {
+  local dir="$WORK/$1/$3"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  ln -s "$2/game/resources" "$dir/resources"
+  printf 'REPLAY_MODE=1\n%s' "${5:+$5$'\n'}" >"$dir/NimbConf.cnf"
+  cp "$WORK/keys/$3.txt" "$dir/keys.txt"
+  local rc=0
+  # shellcheck disable=SC2086  # the options are words
+  (cd "$dir" && env YELTWIN_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    YELTWIN_QUIT_AFTER="$(cat "$WORK/keys/$3.quit")" YELTWIN_KEYS=keys.txt \
+    "$2/yeltwin" $4 >stdout.txt 2>stderr.txt) || rc=$?
+  echo "$rc" >"$dir/exit_code.txt"
+}
+
+echo "A: $A"
+echo "B: $B"
+echo "runs in $WORK"
+start=$SECONDS
+for run in "${RUNS[@]}"; do
+  IFS='|' read -r name _ options conf <<<"$run"
+  for side in a b; do
+    while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n || true; done
+    build="$A"
+    [ "$side" = b ] && build="$B"
+    play "$side" "$build" "$name" "$options" "$conf" &
+  done
+done
+wait
+echo "played in $((SECONDS - start)) s"
+
+# What a run leaves that must not change.
+compared() {
+  (cd "$1" && {
+    echo nimb_core.log
+    echo exit_code.txt
+    echo stderr.txt
+    find ScreenShot ScoreLog InputData -type f 2>/dev/null
+  } | sort)
+}
+
+status=0
+for run in "${RUNS[@]}"; do
+  IFS='|' read -r name _ _ _ <<<"$run"
+  da="$WORK/a/$name" db="$WORK/b/$name"
+  differs=()
+  while read -r f; do
+    if [ ! -f "$da/$f" ]; then
+      differs+=("$f: only in B")
+    elif [ ! -f "$db/$f" ]; then
+      differs+=("$f: only in A")
+    elif ! cmp -s "$da/$f" "$db/$f"; then
+      differs+=("$f: $({ cmp "$da/$f" "$db/$f" 2>&1 || true; } | sed "s|$WORK/||g" | head -1)")
+    fi
+  done < <(sort -u <(compared "$da") <(compared "$db"))
+  shots=$(find "$da/ScreenShot" -type f 2>/dev/null | wc -l)
+  if [ ${#differs[@]} -eq 0 ]; then
+    printf '%-11s same: %2d screenshots, score log (%s rows), core log, recording, exit %s\n' "$name" "$shots" \
+      "$(wc -l <"$da/ScoreLog/score_log00000.csv" 2>/dev/null || echo 0)" "$(cat "$da/exit_code.txt")"
+  else
+    status=1
+    printf '%-11s DIFFERS:\n' "$name"
+    printf '    %s\n' "${differs[@]}"
+  fi
+done
+if [ $status -eq 0 ]; then
+  echo "every run the same"
+  [ $KEEP -eq 1 ] || rm -rf "$WORK"
+else
+  echo "runs differ (folders kept in $WORK)"
+fi
+exit $status
