@@ -1,20 +1,27 @@
 #include "core/stage/stage_loop.h"
 
+#include "core/player/blade.h"
 #include "core/stage/stage_setup.h"
 #include "core/stage/stage_tables.h"
-#include "tests/core/stage/stage_fixture.h"
+#include "tests/core/scenes/scenes_fixture.h"
+#include "tests/core/stage/music_spy.h"
 
 namespace {
 
-class StageLoop : public stagetest::StageTest {
+class StageLoop : public scenes::ScenesTest {
  protected:
   void SetUp() override {
-    StageTest::SetUp();
+    ScenesTest::SetUp();
+    if (HasFatalFailure()) return;
     ctx = wa_stage();
     ow = wa_objects();
     ctx->stage = 1;
     ctx->section = 1;
     ctx->section_bounds = stage_section_bounds(1)[0].camera;
+  }
+  void TearDown() override {
+    stagetest::release_music();
+    ScenesTest::TearDown();
   }
   stage_context* ctx = nullptr;
   object_work* ow = nullptr;
@@ -30,6 +37,7 @@ TEST_F(StageLoop, SectionClearWaitsForEveryEnemyAndBothGroups) {
   e->group = -1;
   section_clear_check();
   EXPECT_EQ(ctx->sub_state, 0);
+  EXPECT_EQ(last_se(), scenes::NO_SE);
   stack_push(e);
 
   ow->slow_flag = 1;
@@ -38,6 +46,7 @@ TEST_F(StageLoop, SectionClearWaitsForEveryEnemyAndBothGroups) {
   wa_score()->hp = 3;
   section_clear_check();
   EXPECT_EQ(ctx->sub_state, 1);
+  EXPECT_EQ(last_se(), SE_SECTION_CLEAR);
   EXPECT_EQ(ow->slow_flag, 0);
   EXPECT_EQ(ow->shop_used, 0);
   EXPECT_EQ(wa_score()->hp, 4);
@@ -52,6 +61,7 @@ TEST_F(StageLoop, BossSectionClearsTheStageAndKeepsHpOnNormal) {
   wa_score()->hp = 3;
   section_clear_check();
   EXPECT_EQ(ctx->sub_state, 2);
+  EXPECT_EQ(last_se(), SE_STAGE_CLEAR);
   EXPECT_EQ(ctx->timer, 0);
   EXPECT_EQ(wa_score()->hp, 3);
 }
@@ -89,6 +99,7 @@ TEST_F(StageLoop, BombNeedsAFullChargeInPlay) {
   stage_frame();
   EXPECT_EQ(ctx->main_state, 0);
   EXPECT_EQ(wa_score()->bomb_charge, 14);
+  EXPECT_NE(last_se(), SE_BOMB);
 
   wa_score()->bomb_charge = 15;
   for (int sub : {1, 2, 3}) {
@@ -96,12 +107,14 @@ TEST_F(StageLoop, BombNeedsAFullChargeInPlay) {
     stage_frame();
     EXPECT_EQ(ctx->main_state, 0) << sub;
     EXPECT_EQ(wa_score()->bomb_charge, 15) << sub;
+    EXPECT_NE(last_se(), SE_BOMB) << sub;
   }
   ctx->sub_state = 0;
   ctx->step = 2;
   ctx->timer = 9;
   stage_frame();
   EXPECT_EQ(ctx->main_state, 4);
+  EXPECT_EQ(last_se(), SE_BOMB);
   EXPECT_EQ(wa_score()->bomb_charge, 0);
   EXPECT_EQ(ctx->step, 0);
   EXPECT_EQ(ctx->timer, 0);
@@ -128,6 +141,79 @@ TEST_F(StageLoop, CutInDropsSlidesStaysAndLeavesIn126Frames) {
   EXPECT_EQ(ctx->step, 0);
   EXPECT_EQ(s.x, 0);
   EXPECT_EQ(s.y, 0);
+}
+
+// At the end of its last step the cut-in hands over to play and makes the
+// bomb, which shields a live player; a full sub-weapon pool makes none.
+TEST_F(StageLoop, TheBombGoesOffWhenTheCutInHasGone) {
+  struct {
+    int32_t player_alive;
+    bool pool_full;
+  } cases[] = {{1, false}, {0, false}, {1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "alive " << c.player_alive << " full " << c.pool_full);
+    init_object_pools();
+    ow->player.base.alive = c.player_alive;
+    ow->player.invincible = 7;
+    if (c.pool_full)
+      while (pool_appear(ow->subweapon_pool)) {
+      }
+    ctx->main_state = 4;
+    ctx->step = 3;
+    wa_video()->grp_scroll[1] = {528, 0};
+    bomb_cut_in();
+    EXPECT_EQ(ctx->main_state, 0);
+    if (c.pool_full) {
+      EXPECT_EQ(ow->subweapon_pool.top, -1);
+      EXPECT_EQ(ow->subweapon_pool.head->kind, 0);
+      EXPECT_EQ(ow->player.invincible, 7);
+      continue;
+    }
+    const subweapon* bomb = ow->subweapon_pool.head;
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_EQ(bomb->next, nullptr);
+    EXPECT_EQ(bomb->kind, 3);
+    EXPECT_EQ(bomb->hit_kind, 2);
+    EXPECT_EQ(bomb->damage, 150);
+    EXPECT_EQ(bomb->base.update, bomb_update);
+    EXPECT_EQ(bomb->base.draw, nullptr);
+    EXPECT_EQ(ow->player.invincible, c.player_alive ? 300 : 7);
+  }
+}
+
+// A section clear starts the next section's music when the stage's row
+// names a file for it, stopping all music first; else the music plays on.
+TEST_F(StageLoop, SectionClearStartsTheNextSectionsMusicWhenOneIsNamed) {
+  enum { kPlaying = 0, kNext = 1, kOther = 2 };
+  struct {
+    int32_t stage, section;
+    int row, column;  // the named file; row -1 for none
+    bool switches;
+  } cases[] = {
+      {1, 1, 1, BGM_SEC0 + 2, true},   // section 2 of stage 1
+      {5, 8, 5, BGM_SEC0 + 9, true},   // the last column
+      {1, 1, 1, BGM_SEC0 + 1, false},  // this section's own column
+      {1, 1, 2, BGM_SEC0 + 2, false},  // another stage's row
+      {1, 1, -1, 0, false},
+      {1, 5, 1, BGM_SEC0 + 6, false},  // the boss section clears the stage
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.stage << "." << c.section << " row " << c.row << " column " << c.column);
+    ASSERT_TRUE(stagetest::load_music_tracks(3));
+    free_resource_settings();
+    if (c.row >= 0) stagetest::name_music_file(c.row, c.column, "sec.ogg");
+    for (int col = BGM_SEC0; col < BGM_SEC0 + 10; ++col) wa_sound()->bgm_index[col] = kOther;
+    wa_sound()->bgm_index[c.column] = kNext;
+    ASSERT_EQ(CDShowControl::GetInstance()->PlayMedia(kPlaying), 1);
+    ctx->stage = c.stage;
+    ctx->section = c.section;
+    ctx->sub_state = 0;
+    section_clear_check();
+    EXPECT_NE(ctx->sub_state, 0);
+    EXPECT_EQ(stagetest::music_playing(kPlaying), !c.switches);
+    EXPECT_EQ(stagetest::music_playing(kNext), c.switches);
+    EXPECT_FALSE(stagetest::music_playing(kOther));
+  }
 }
 
 TEST_F(StageLoop, StageClearTakes420FramesThenTheSlideThenOneMore) {
