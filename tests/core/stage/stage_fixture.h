@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/stage/pools.h"
 #include "host/cmdline.h"
@@ -66,5 +67,17 @@ int active_count(const object_pool<T, N>& pool) {
   for (const T* r = pool.head; r && n <= N; r = r->next) ++n;
   return n;
 }
+
+// The records whose update or draw ran, in order (note_update and
+// note_draw as callbacks), and any marks the test pushes between them.
+inline std::vector<const void*>& calls() {
+  static std::vector<const void*> list;
+  return list;
+}
+inline int32_t note_update(void* self) {
+  calls().push_back(self);
+  return 0;
+}
+inline void note_draw(void* self) { calls().push_back(self); }
 
 }  // namespace stagetest

@@ -1,6 +1,10 @@
 #include "core/stage/object_move.h"
 
+#include <string>
+#include <vector>
+
 #include "core/stage/sprite_table.h"
+#include "tests/core/player/map_fixture.h"
 #include "tests/core/stage/stage_fixture.h"
 
 namespace {
@@ -58,6 +62,32 @@ TEST_F(ObjectMove, RowChoiceSkipsEmptyRowsAndALostSpawnStillCounts) {
   EXPECT_EQ(rand_index, 3);
   EXPECT_EQ(t.rows[0][2], 0);
   EXPECT_EQ(t.rows[2][2], 0);
+}
+
+// With free slots each group brings in one enemy of the picked row, with
+// the row's parameter and the group's number.
+TEST_F(ObjectMove, SpawnerMakesOneEnemyPerGroupInAFreeSlot) {
+  map_fixture::AttrMap map(std::vector<std::string>(32, std::string(64, '.')));
+  ctx->spawn_area = {0, 0, 511, 255};
+  ow->player.base.cur.px = -10000;
+  ctx->spawn_table[0] = {4, 2, {{6, 3, 2}}};
+  ctx->spawn_table[1] = {4, 1, {{0, 0, 0}, {8, 5, 1}}};
+  move_objects();
+  EXPECT_EQ(ow->enemy_pool.top, 13);
+  EXPECT_EQ(ow->group_alive[0], 1);
+  EXPECT_EQ(ow->group_alive[1], 1);
+  EXPECT_EQ(ctx->spawn_table[0].remaining, 1);
+  EXPECT_EQ(ctx->spawn_table[1].remaining, 0);
+  const enemy& first = ow->enemy_pool.records[0];
+  const enemy& second = ow->enemy_pool.records[1];
+  EXPECT_EQ(first.base.alive, 1);
+  EXPECT_EQ(first.type, 6);
+  EXPECT_EQ(first.param, 3);
+  EXPECT_EQ(first.group, 0);
+  EXPECT_EQ(second.base.alive, 1);
+  EXPECT_EQ(second.type, 8);
+  EXPECT_EQ(second.param, 5);
+  EXPECT_EQ(second.group, 1);
 }
 
 TEST_F(ObjectMove, BothGroupsDrawOncePerFrameGroupZeroFirst) {
@@ -223,6 +253,53 @@ TEST_F(ObjectMove, AnUpdateMayReleaseItsOwnRecord) {
   EXPECT_EQ(updates, 4);
   EXPECT_EQ(ow->explosion_pool.head, nullptr);
   EXPECT_EQ(ow->explosion_pool.top, 15);
+}
+
+int move_mark, frame_mark;
+uint32_t rand_at_move_hook;
+int32_t camera_at_frame_hook;
+void mark_move() {
+  stagetest::calls().push_back(&move_mark);
+  rand_at_move_hook = rand_index;
+}
+void mark_frame() {
+  stagetest::calls().push_back(&frame_mark);
+  camera_at_frame_hook = wa_stage()->camera_x;
+}
+
+// The move hook before the spawner draws; the player, the blade slash and
+// the ring when alive, then each active list newest first: sub-weapons,
+// enemies, bullets, explosions, items, effects; the frame hook once the
+// camera has moved.
+TEST_F(ObjectMove, UpdatesRunInTheirFixedOrderBetweenTheHooks) {
+  using stagetest::note_update;
+  stagetest::calls().clear();
+  ctx->move_hook = mark_move;
+  ctx->frame_hook = mark_frame;
+  ctx->spawn_table[0] = {8, 1, {{99, 0, 1}}};  // a draw, and no enemy of that type
+  set_player(500, 300);
+  ctx->focus_x = ctx->focus_target_x = 85 << 8;
+  ctx->focus_y = ctx->focus_target_y = 170 << 8;
+  ow->player.base.update = note_update;
+  ow->blade.base.update = note_update;  // not alive: not run
+  ow->ring.base.alive = 1;
+  ow->ring.base.update = note_update;
+  subweapon* older = pool_appear(ow->subweapon_pool);
+  subweapon* newer = pool_appear(ow->subweapon_pool);
+  enemy* e = pool_appear(ow->enemy_pool);
+  enemy_bullet* b = pool_appear(ow->bullet_pool);
+  explosion* x = pool_appear(ow->explosion_pool);
+  item* i = pool_appear(ow->item_pool);
+  effect* f = pool_appear(ow->effect_pool);
+  older->base.update = newer->base.update = e->base.update = b->base.update = note_update;
+  x->base.update = i->base.update = f->base.update = note_update;
+  move_objects();
+  const std::vector<const void*> want = {&move_mark, &ow->player, &ow->ring, newer, older, e, b, x, i, f, &frame_mark};
+  EXPECT_EQ(stagetest::calls(), want);
+  EXPECT_EQ(rand_at_move_hook, 0u);
+  EXPECT_EQ(rand_index, 1u);
+  // (500 - 85) px ahead: the camera closes a sixteenth, 6640.
+  EXPECT_EQ(camera_at_frame_hook, 6640);
 }
 
 TEST_F(ObjectMove, GraphicPageZeroFollowsTheSlide) {

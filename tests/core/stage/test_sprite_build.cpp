@@ -191,6 +191,65 @@ TEST_F(SpriteBuild, ObjectsWithoutDrawAreSkippedAndOffscreenEnemiesGetAMarker) {
   EXPECT_EQ(pat(entry(0)), 3);
 }
 
+// The player, the blade slash and the ring, then each active list newest
+// first: sub-weapons, bullets, effects, explosions, enemies, items.
+TEST_F(SpriteBuild, ObjectsDrawInTheirFixedOrder) {
+  using stagetest::note_draw;
+  object_work* ow = wa_objects();
+  stagetest::calls().clear();
+  ow->player.base.alive = 1;
+  ow->player.base.draw = note_draw;
+  ow->blade.base.alive = 2;
+  ow->blade.base.draw = note_draw;
+  ow->ring.base.alive = 1;
+  ow->ring.base.draw = note_draw;
+  subweapon* s = pool_appear(ow->subweapon_pool);
+  enemy_bullet* b = pool_appear(ow->bullet_pool);
+  effect* f = pool_appear(ow->effect_pool);
+  explosion* x = pool_appear(ow->explosion_pool);
+  enemy* e = pool_appear(ow->enemy_pool);
+  item* older = pool_appear(ow->item_pool);
+  item* newer = pool_appear(ow->item_pool);
+  s->base.draw = b->base.draw = f->base.draw = x->base.draw = note_draw;
+  e->base.draw = older->base.draw = newer->base.draw = note_draw;
+  draw_objects();
+  const std::vector<const void*> want = {&ow->player, &ow->blade, &ow->ring, s, b, f, x, e, newer, older};
+  EXPECT_EQ(stagetest::calls(), want);
+}
+
+// The bonus banner needs 8 entries: with fewer left the cursor goes to 256
+// and the objects are not drawn; an unknown state draws no objects either.
+TEST_F(SpriteBuild, BannerThatDoesNotFitDropsTheObjects) {
+  struct {
+    int32_t sub_state, start;
+    bool banner, objects;
+  } cases[] = {{1, 240, true, true}, {2, 240, true, true}, {1, 241, false, false}, {5, 0, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "state " << c.sub_state << " from " << c.start);
+    for (int i = 0; i < 256; ++i) entry(i) = {50, 60, 0x4000, 3, 0};
+    draws = 0;
+    wa_objects()->ring.base.alive = 1;
+    wa_objects()->ring.base.draw = count_draw;
+    wa_stage()->sub_state = c.sub_state;
+    // No lives: 3 level markers and 5 one-digit counters come first; past
+    // 127 no bonus digits are drawn.
+    wa_objects()->sprite_cursor = c.start;
+    build_frame_sprites();
+    EXPECT_EQ(draws, c.objects ? 1 : 0);
+    if (c.banner) {
+      EXPECT_EQ(cursor(), 256);
+      EXPECT_EQ(pat(entry(248)), 27);
+      EXPECT_EQ(entry(248).x, 201);
+      EXPECT_EQ(entry(255).x, 242);
+      EXPECT_EQ(entry(255).y, 144);
+    } else if (c.sub_state == 1) {
+      EXPECT_EQ(cursor(), 256);
+      EXPECT_EQ(entry(249).attr, 0x4000);
+      EXPECT_EQ(entry(255).x, 50);
+    }
+  }
+}
+
 TEST_F(SpriteBuild, FrameBuildByStateAndTheClearOfUnusedEntries) {
   wa_score()->left = 0;
   for (int i = 0; i < 256; ++i) entry(i) = {50, 60, 0x4000, 3, 0};
