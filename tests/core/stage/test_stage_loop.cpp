@@ -1,6 +1,7 @@
 #include "core/stage/stage_loop.h"
 
 #include "core/player/blade.h"
+#include "core/player/collision.h"
 #include "core/stage/stage_setup.h"
 #include "core/stage/stage_tables.h"
 #include "tests/core/scenes/scenes_fixture.h"
@@ -27,6 +28,9 @@ class StageLoop : public scenes::ScenesTest {
   object_work* ow = nullptr;
 };
 
+int32_t hooked_section = 0;
+void note_section(int32_t next) { hooked_section = next; }
+
 TEST_F(StageLoop, SectionClearWaitsForEveryEnemyAndBothGroups) {
   ctx->spawn_table[1].remaining = 1;
   section_clear_check();
@@ -44,8 +48,17 @@ TEST_F(StageLoop, SectionClearWaitsForEveryEnemyAndBothGroups) {
   ow->shop_used = 1;
   wa_settings()->game_level = 1;
   wa_score()->hp = 3;
+  wa_score()->left = 2;
+  set_digits(ow->timelimit, 3, 123);
+  hooked_section = 0;
+  ctx->section_hook = note_section;
   section_clear_check();
   EXPECT_EQ(ctx->sub_state, 1);
+  EXPECT_EQ(hooked_section, 2);
+  // 123 * 500, and 2 lives * 25000 + 3 hit points * 5000 before the refill.
+  EXPECT_EQ(ow->time_bonus, 61500);
+  EXPECT_EQ(ow->hp_bonus, 65000);
+  EXPECT_EQ(digits(wa_score()->socre, 9), 126500);
   EXPECT_EQ(last_se(), SE_SECTION_CLEAR);
   EXPECT_EQ(ow->slow_flag, 0);
   EXPECT_EQ(ow->shop_used, 0);
@@ -59,8 +72,14 @@ TEST_F(StageLoop, BossSectionClearsTheStageAndKeepsHpOnNormal) {
   ctx->section = 5;
   wa_settings()->game_level = 2;
   wa_score()->hp = 3;
+  set_digits(ow->timelimit, 3, 8);
+  hooked_section = 0;
+  ctx->section_hook = note_section;
   section_clear_check();
   EXPECT_EQ(ctx->sub_state, 2);
+  EXPECT_EQ(hooked_section, 0);
+  EXPECT_EQ(ow->time_bonus, 4000);
+  EXPECT_EQ(ow->hp_bonus, 15000);
   EXPECT_EQ(last_se(), SE_STAGE_CLEAR);
   EXPECT_EQ(ctx->timer, 0);
   EXPECT_EQ(wa_score()->hp, 3);
@@ -90,6 +109,75 @@ TEST_F(StageLoop, NextSectionBeginsOnlyWithTheWholeViewInside) {
   EXPECT_EQ(ctx->time_tick, 0);
   EXPECT_EQ(ow->player.invincible, 120);
   EXPECT_EQ(wa_video()->grp_scroll[2].x, 0);
+}
+
+// The view begins the next section (stage 1's second, 1024, 0 - 2047, 511)
+// when all four of its edges lie inside, edges included; the clear scroll
+// takes the wipe back 16 a frame meanwhile.
+TEST_F(StageLoop, NextSectionViewEdgesAndTheScrollsSlide) {
+  struct {
+    int32_t camera_x, camera_y;  // pixels
+    int32_t slide;
+    bool begins;
+    int32_t slide_after;
+  } cases[] = {
+      {1024, 0, 40, true, 24},   {1792, 256, 10, true, 0},  {1023, 0, 16, false, 0},
+      {1793, 0, 300, false, 284}, {1024, 257, 0, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.camera_x << ", " << c.camera_y);
+    ctx->section = 1;
+    ctx->sub_state = 1;
+    ctx->section_bounds = stage_section_bounds(1)[0].clear;
+    ctx->camera_x = c.camera_x << 8;
+    ctx->camera_y = c.camera_y << 8;
+    ctx->slide = c.slide;
+    stage_frame();
+    EXPECT_EQ(ctx->sub_state, c.begins ? 0 : 1);
+    EXPECT_EQ(ctx->section, c.begins ? 2 : 1);
+    EXPECT_EQ(ctx->slide, c.slide_after);
+    EXPECT_EQ(wa_video()->grp_scroll[0].x, c.slide_after);
+    EXPECT_EQ(wa_video()->grp_scroll[0].y, c.slide_after >= 256 ? 256 : 0);
+  }
+}
+
+int32_t register_item(void* self) {
+  grid_entry_item(&static_cast<item*>(self)->base);
+  return 0;
+}
+std::vector<int32_t> item_hits;
+void note_item_hit(int32_t kind, void*, void*, int32_t) { item_hits.push_back(kind); }
+
+// Items are picked up once a frame in play, in the clear scroll and in the
+// stage clear; the grids are emptied first, so stale full cells take
+// nothing from this frame.
+TEST_F(StageLoop, ItemsArePickedUpInEveryMovingState) {
+  for (int32_t sub : {0, 1, 2}) {
+    SCOPED_TRACE(sub);
+    init_object_pools();
+    ctx->sub_state = sub;
+    ctx->timer = 0;
+    ctx->camera_x = ctx->camera_y = 0;
+    ctx->spawn_table[0] = {0, 1, {{1, 0, 1}}};  // the section goes on
+    player_record& p = ow->player;
+    p.base.alive = 1;
+    p.base.cur.x = 100 << 8;
+    p.base.cur.y = 100 << 8;
+    p.base.cur.px = p.base.cur.py = 100;
+    p.base.hit_box = {-10, -9, 10, 23};
+    item* it = pool_appear(ow->item_pool);
+    it->base.cur = p.base.cur;
+    it->base.hit_box = {-8, -8, 7, 7};
+    it->base.update = register_item;
+    it->base.hit = note_item_hit;
+    for (auto& row : ow->item_grid.cells)
+      for (auto& cell : row)
+        for (uint8_t& slot : cell) slot = 31;
+    std::memset(ow->item_grid.counts, 32, sizeof ow->item_grid.counts);
+    item_hits.clear();
+    stage_frame();
+    EXPECT_EQ(item_hits, std::vector<int32_t>{8});
+  }
 }
 
 TEST_F(StageLoop, BombNeedsAFullChargeInPlay) {
@@ -224,6 +312,8 @@ TEST_F(StageLoop, StageClearTakes420FramesThenTheSlideThenOneMore) {
     ASSERT_EQ(ctx->result, 0) << f;
   }
   EXPECT_EQ(ctx->slide, 512);
+  EXPECT_EQ(wa_video()->grp_scroll[2].x, 256);
+  EXPECT_EQ(wa_video()->grp_scroll[2].y, 0);
   EXPECT_EQ(wa_video()->grp_scroll[0].x, 512);
   EXPECT_EQ(wa_video()->grp_scroll[0].y, 256);
   stage_frame();

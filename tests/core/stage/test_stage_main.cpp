@@ -182,4 +182,20 @@ TEST_F(StageMain, EachMainStateRunsItsStepThenBuildsTheFrame) {
   }
 }
 
+// The shop's turn draws with the step it began with: the step that opens
+// the shop moves on to the next, yet this frame shows the status display
+// alone (3 lives, 3 markers, 1 enemy to come; 1 + 1 + 3 + 1 + 1 digits).
+TEST_F(StageMain, ShopTurnDrawsWithTheStepItBeganWith) {
+  prepare(1);
+  if (HasFatalFailure()) return;
+  stage_context* ctx = wa_stage();
+  ctx->main_state = 1;
+  ctx->step = 1;
+  wa_score()->quit = 1;
+  exec_stage_main(1);
+  EXPECT_EQ(ctx->step, 2);
+  EXPECT_EQ(wa_objects()->sprite_cursor, 14);
+  EXPECT_EQ(spy.frames, 0);
+}
+
 }  // namespace
