@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/stage/sound_rules.h"
 #include "core/stage/sprite_table.h"
+#include "host/mapstore.h"
 #include "tests/core/player/map_fixture.h"
 #include "tests/core/stage/stage_fixture.h"
 
@@ -203,12 +205,22 @@ TEST_F(ObjectMove, ComboDecayByGameLevel) {
       {3, 0, 0, 0, 0},     // no combo: nothing
   };
   for (const auto& c : cases) {
+    ctx->sub_state = 0;
     wa_settings()->game_level = c.level;
     ow->combo_lv = c.lv;
     ow->combo_timer = c.timer;
     move_objects();
     EXPECT_EQ(ow->combo_lv, c.want_lv) << c.level << " " << c.lv;
     EXPECT_EQ(ow->combo_timer, c.want_timer) << c.level << " " << c.lv;
+  }
+  // Outside play the combo holds.
+  for (int32_t sub : {1, 2}) {
+    ctx->sub_state = sub;
+    ow->combo_lv = 3;
+    ow->combo_timer = 0;
+    move_objects();
+    EXPECT_EQ(ow->combo_lv, 3) << sub;
+    EXPECT_EQ(ow->combo_timer, 0) << sub;
   }
 }
 
@@ -219,7 +231,8 @@ TEST_F(ObjectMove, EnemiesAreKeptInsideTheSectionButNotBelow) {
   ctx->section = 2;  // camera area 1024, 0 - 2047, 511
   struct {
     int32_t px, py, want_px, want_py;
-  } cases[] = {{1000, -20, 1024, 0}, {2100, 100, 2047, 100}, {1500, 700, 1500, 700}};
+  } cases[] = {{1000, -20, 1024, 0}, {2100, 100, 2047, 100}, {1500, 700, 1500, 700},
+               {1023, -1, 1024, 0},  {2048, 0, 2047, 0},    {1024, 511, 1024, 511}};
   for (const auto& c : cases) {
     enemy* e = pool_appear(ow->enemy_pool);
     e->base.update = pull_up;
@@ -236,6 +249,37 @@ TEST_F(ObjectMove, EnemiesAreKeptInsideTheSectionButNotBelow) {
     EXPECT_EQ(e->base.cur.y, c.want_py * 256);
     stack_push(e);
   }
+}
+
+int fired = 0;
+int32_t updates_before_fire = 0;
+int enemy_updates = 0;
+int32_t count_enemy_update(void*) {
+  ++enemy_updates;
+  return 0;
+}
+void note_fire(enemy*) {
+  ++fired;
+  updates_before_fire = enemy_updates;
+}
+
+// A delayed shot counts down after its enemy's update and fires with its
+// sound when it falls due.
+TEST_F(ObjectMove, DelayedShotsFireAfterTheEnemysUpdate) {
+  wa_sound()->se[SE_ENEMY_SHOT] = {1, -1, 7, 0, 0};
+  wa_sound()->se_priority = 0;
+  enemy* e = pool_appear(ow->enemy_pool);
+  e->base.update = count_enemy_update;
+  e->fire = note_fire;
+  e->shot_ring[0] = 2;
+  fired = enemy_updates = 0;
+  move_objects();
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(e->shot_ring[0], 1);
+  move_objects();
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(updates_before_fire, 2);
+  EXPECT_EQ(wa_sound()->se_priority, 7);
 }
 
 // Each update releases its own record: the walk still reaches every record.
@@ -273,7 +317,6 @@ void mark_frame() {
 // camera has moved.
 TEST_F(ObjectMove, UpdatesRunInTheirFixedOrderBetweenTheHooks) {
   using stagetest::note_update;
-  stagetest::calls().clear();
   ctx->move_hook = mark_move;
   ctx->frame_hook = mark_frame;
   ctx->spawn_table[0] = {8, 1, {{99, 0, 1}}};  // a draw, and no enemy of that type
@@ -281,8 +324,7 @@ TEST_F(ObjectMove, UpdatesRunInTheirFixedOrderBetweenTheHooks) {
   ctx->focus_x = ctx->focus_target_x = 85 << 8;
   ctx->focus_y = ctx->focus_target_y = 170 << 8;
   ow->player.base.update = note_update;
-  ow->blade.base.update = note_update;  // not alive: not run
-  ow->ring.base.alive = 1;
+  ow->blade.base.update = note_update;
   ow->ring.base.update = note_update;
   subweapon* older = pool_appear(ow->subweapon_pool);
   subweapon* newer = pool_appear(ow->subweapon_pool);
@@ -293,13 +335,45 @@ TEST_F(ObjectMove, UpdatesRunInTheirFixedOrderBetweenTheHooks) {
   effect* f = pool_appear(ow->effect_pool);
   older->base.update = newer->base.update = e->base.update = b->base.update = note_update;
   x->base.update = i->base.update = f->base.update = note_update;
-  move_objects();
-  const std::vector<const void*> want = {&move_mark, &ow->player, &ow->ring, newer, older, e, b, x, i, f, &frame_mark};
-  EXPECT_EQ(stagetest::calls(), want);
-  EXPECT_EQ(rand_at_move_hook, 0u);
-  EXPECT_EQ(rand_index, 1u);
-  // (500 - 85) px ahead: the camera closes a sixteenth, 6640.
-  EXPECT_EQ(camera_at_frame_hook, 6640);
+  // The blade slash alive, then not: it drops out of the order.
+  for (int32_t blade : {2, 0}) {
+    SCOPED_TRACE(blade);
+    ow->blade.base.alive = blade;
+    ow->ring.base.alive = 1;
+    ctx->camera_x = ctx->camera_y = 0;
+    rand_index = 0;
+    ctx->spawn_table[0] = {8, 1, {{99, 0, 1}}};  // a draw, and no enemy of that type
+    stagetest::calls().clear();
+    move_objects();
+    std::vector<const void*> want = {&move_mark, &ow->player, &ow->blade, &ow->ring, newer, older, e, b, x, i, f,
+                                     &frame_mark};
+    if (!blade) want.erase(want.begin() + 2);
+    EXPECT_EQ(stagetest::calls(), want);
+    EXPECT_EQ(rand_at_move_hook, 0u);
+    EXPECT_EQ(rand_index, 1u);
+    // (500 - 85) px ahead: the camera closes a sixteenth, 6640.
+    EXPECT_EQ(camera_at_frame_hook, 6640);
+  }
+}
+
+// A camera move copies the cells it brings into view into plane 1's name
+// table: 25 pixels to the right expose columns 32 to 35.
+TEST_F(ObjectMove, CameraMoveBringsTheNewCellsIntoTheNameTable) {
+  std::vector<bg_cell> table(64 * 64, 0);
+  wa_video()->bg_name_table[1] = table.data();
+  ASSERT_EQ(initialize_bgmap(128, 64), 0);
+  for (int32_t r = 0; r < 64; ++r)
+    for (int32_t col = 0; col < 128; ++col) ctx->map_pages[0][r * 128 + col] = static_cast<bg_cell>(col << 8);
+  set_player(500, 170);
+  ctx->camera_x = ctx->camera_y = 0;
+  ctx->focus_x = ctx->focus_target_x = 85 << 8;
+  ctx->focus_y = ctx->focus_target_y = 170 << 8;
+  update_camera();
+  ASSERT_EQ(ctx->camera_x >> 8, 25);
+  for (int32_t col = 32; col <= 35; ++col) EXPECT_EQ(table[10 * 64 + col] >> 8, static_cast<uint32_t>(col)) << col;
+  EXPECT_EQ(table[10 * 64 + 36], 0u);
+  wa_video()->bg_name_table[1] = nullptr;
+  release_bgmap();
 }
 
 TEST_F(ObjectMove, GraphicPageZeroFollowsTheSlide) {
@@ -310,6 +384,9 @@ TEST_F(ObjectMove, GraphicPageZeroFollowsTheSlide) {
   ctx->slide = 255;
   move_objects();
   EXPECT_EQ(wa_video()->grp_scroll[0].y, 0);
+  ctx->slide = 256;
+  move_objects();
+  EXPECT_EQ(wa_video()->grp_scroll[0].y, 256);
 }
 
 TEST_F(ObjectMove, OffscreenMarkerByWhereTheEnemyIs) {
@@ -321,6 +398,13 @@ TEST_F(ObjectMove, OffscreenMarkerByWhereTheEnemyIs) {
       {0, 240, 16, 239, 2, 1, 1, 7},    {-10, 400, 16, 239, 2, 1, 1, 6},  {300, 10, 255, 32, 2, 0, 0, 7},
       {300, 240, 255, 239, 2, 0, 1, 7}, {400, 100, 255, 108, 3, 0, 0, 6}, {100, -200, 108, 32, 4, 0, 0, 6},
       {100, 300, 108, 239, 4, 0, 1, 7}, {100, 500, 108, 239, 4, 0, 1, 6}, {100, 100, 108, 108, 37, 0, 0, 2},
+      // 128 pixels beyond an edge is already far.
+      {-127, 100, 16, 108, 3, 1, 0, 7}, {-128, 100, 16, 108, 3, 1, 0, 6}, {383, 100, 255, 108, 3, 0, 0, 7},
+      {384, 100, 255, 108, 3, 0, 0, 6}, {100, -127, 108, 32, 4, 0, 0, 7}, {100, -128, 108, 32, 4, 0, 0, 6},
+      {100, 383, 108, 239, 4, 0, 1, 7}, {100, 384, 108, 239, 4, 0, 1, 6},
+      // The edges of the view proper.
+      {7, 23, 16, 32, 2, 1, 0, 7},      {8, 24, 16, 32, 37, 0, 0, 2},      {247, 231, 255, 239, 37, 0, 0, 2},
+      {248, 232, 255, 239, 2, 0, 1, 7},
   };
   ctx->camera_x = 1000 << 8;
   ctx->camera_y = 50 << 8;

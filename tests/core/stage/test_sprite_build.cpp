@@ -144,6 +144,25 @@ TEST_F(SpriteBuild, HudPlacesDigitsAndMarks) {
   EXPECT_EQ(cursor(), 18);
 }
 
+// From 118 the status display ends at 127 (3 markers, the enemy count, 5
+// digits): the one entry left below 128 is cleared.
+TEST_F(SpriteBuild, TheLastShownEntryIsClearedWhenLeftOver) {
+  for (int i = 0; i < 256; ++i) entry(i) = {50, 60, 0x4000, 3, 0};
+  wa_objects()->sprite_cursor = 118;
+  build_frame_sprites();
+  EXPECT_EQ(cursor(), 127);
+  EXPECT_EQ(entry(127).x, 0);
+  EXPECT_EQ(entry(127).y, 0);
+  EXPECT_EQ(entry(128).x, 50);
+}
+
+TEST_F(SpriteBuild, LivesDigitShowsAtMostNine) {
+  wa_objects()->player.base.alive = 1;
+  wa_score()->left = 12;
+  draw_hud_digits();
+  EXPECT_EQ(digits(0, 1), (std::vector<digit_at>{{256, 257, 9}}));
+}
+
 TEST_F(SpriteBuild, FullScoreFillsNineColumnsAndADownPlayerShowsNoLives) {
   wa_score()->left = 4;
   set_digits(wa_score()->socre, 9, 123456789);
@@ -239,6 +258,7 @@ TEST_F(SpriteBuild, BannerThatDoesNotFitDropsTheObjects) {
     if (c.banner) {
       EXPECT_EQ(cursor(), 256);
       EXPECT_EQ(pat(entry(248)), 27);
+      EXPECT_EQ(pal(entry(248)), 5);
       EXPECT_EQ(entry(248).x, 201);
       EXPECT_EQ(entry(255).x, 242);
       EXPECT_EQ(entry(255).y, 144);

@@ -47,6 +47,9 @@ class StageMain : public scenes::ScenesTest {
   void TearDown() override {
     stagetest::release_music();
     release_bgmap();
+    st4_anim_reset();
+    st5_scroll_reset();
+    continue_choice = 1;
     ScenesTest::TearDown();
   }
   // The stage prepared with the spies for hooks and a section that neither

@@ -97,7 +97,9 @@ TEST_F(StageSetup, PreparationAndStartSetTheLayerRegisters) {
   }
   v->enable_reg = 0;
   v->priority_reg = 0;
+  wa_stage()->sub_state = 2;
   ASSERT_EQ(stage_init(2), 0);
+  EXPECT_EQ(wa_stage()->sub_state, 0);
   EXPECT_EQ(v->enable_reg, 0xF600);
   EXPECT_EQ(v->priority_reg, 0x1B24);
   EXPECT_EQ(v->bg_control, 0x17FF);  // plane 1 on, plane 0 off
