@@ -121,6 +121,7 @@ TEST_F(ObjectMove, CameraIsClampedToTheSection) {
   };
   for (const auto& c : cases) {
     set_player(c.player_x, c.player_y);
+    wa_video()->bg_scroll[0] = {3, 4};
     ctx->camera_x = c.cam_x;
     ctx->camera_y = c.cam_y;
     ctx->focus_x = ctx->focus_target_x = 85 << 8;
@@ -133,6 +134,8 @@ TEST_F(ObjectMove, CameraIsClampedToTheSection) {
     EXPECT_EQ(ctx->player_screen_y, (c.player_y << 8) - c.want_y);
     EXPECT_EQ(wa_video()->bg_scroll[1].x, (c.want_x >> 8) & 0x1FF);
     EXPECT_EQ(wa_video()->bg_scroll[1].y, (c.want_y >> 8) & 0x1FF);
+    EXPECT_EQ(wa_video()->bg_scroll[0].x, 0);
+    EXPECT_EQ(wa_video()->bg_scroll[0].y, 0);
   }
 }
 
@@ -165,6 +168,12 @@ TEST_F(ObjectMove, FocusFollowsA170PixelMoveIn17Frames) {
   update_camera();
   EXPECT_EQ(ctx->focus_x, 250 << 8);
   EXPECT_EQ(ctx->focus_y, 170 << 8);
+  // Up by 20 pixels: two frames.
+  ctx->focus_target_y = 150 << 8;
+  update_camera();
+  EXPECT_EQ(ctx->focus_y, 160 << 8);
+  update_camera();
+  EXPECT_EQ(ctx->focus_y, 150 << 8);
 }
 
 TEST_F(ObjectMove, TimeLimitTicksEvery30FramesAndStopsAt000) {
@@ -326,15 +335,7 @@ TEST_F(ObjectMove, UpdatesRunInTheirFixedOrderBetweenTheHooks) {
   ow->player.base.update = note_update;
   ow->blade.base.update = note_update;
   ow->ring.base.update = note_update;
-  subweapon* older = pool_appear(ow->subweapon_pool);
-  subweapon* newer = pool_appear(ow->subweapon_pool);
-  enemy* e = pool_appear(ow->enemy_pool);
-  enemy_bullet* b = pool_appear(ow->bullet_pool);
-  explosion* x = pool_appear(ow->explosion_pool);
-  item* i = pool_appear(ow->item_pool);
-  effect* f = pool_appear(ow->effect_pool);
-  older->base.update = newer->base.update = e->base.update = b->base.update = note_update;
-  x->base.update = i->base.update = f->base.update = note_update;
+  const stagetest::noted_pools l = stagetest::appear_noted_pools();
   // The blade slash alive, then not: it drops out of the order.
   for (int32_t blade : {2, 0}) {
     SCOPED_TRACE(blade);
@@ -345,9 +346,10 @@ TEST_F(ObjectMove, UpdatesRunInTheirFixedOrderBetweenTheHooks) {
     ctx->spawn_table[0] = {8, 1, {{99, 0, 1}}};  // a draw, and no enemy of that type
     stagetest::calls().clear();
     move_objects();
-    std::vector<const void*> want = {&move_mark, &ow->player, &ow->blade, &ow->ring, newer, older, e, b, x, i, f,
-                                     &frame_mark};
+    std::vector<const void*> want = {&move_mark, &ow->player, &ow->blade, &ow->ring};
     if (!blade) want.erase(want.begin() + 2);
+    stagetest::append_lists(want, {&l.subweapons, &l.enemies, &l.bullets, &l.explosions, &l.items, &l.effects});
+    want.push_back(&frame_mark);
     EXPECT_EQ(stagetest::calls(), want);
     EXPECT_EQ(rand_at_move_hook, 0u);
     EXPECT_EQ(rand_index, 1u);
@@ -424,6 +426,10 @@ TEST_F(ObjectMove, OffscreenMarkerByWhereTheEnemyIs) {
     EXPECT_EQ(pal(s), c.palette) << c.sx << "," << c.sy;
     EXPECT_EQ(s.prio, 3);
   }
+  // A marker is a block of one: taken past 127 too, never at 256.
+  ow->sprite_cursor = 200;
+  draw_offscreen_marker(&e);
+  EXPECT_EQ(ow->sprite_cursor, 201);
   ow->sprite_cursor = 256;
   draw_offscreen_marker(&e);
   EXPECT_EQ(ow->sprite_cursor, 256);

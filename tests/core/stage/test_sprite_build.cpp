@@ -222,17 +222,10 @@ TEST_F(SpriteBuild, ObjectsDrawInTheirFixedOrder) {
   ow->blade.base.draw = note_draw;
   ow->ring.base.alive = 1;
   ow->ring.base.draw = note_draw;
-  subweapon* s = pool_appear(ow->subweapon_pool);
-  enemy_bullet* b = pool_appear(ow->bullet_pool);
-  effect* f = pool_appear(ow->effect_pool);
-  explosion* x = pool_appear(ow->explosion_pool);
-  enemy* e = pool_appear(ow->enemy_pool);
-  item* older = pool_appear(ow->item_pool);
-  item* newer = pool_appear(ow->item_pool);
-  s->base.draw = b->base.draw = f->base.draw = x->base.draw = note_draw;
-  e->base.draw = older->base.draw = newer->base.draw = note_draw;
+  const stagetest::noted_pools l = stagetest::appear_noted_pools();
   draw_objects();
-  const std::vector<const void*> want = {&ow->player, &ow->blade, &ow->ring, s, b, f, x, e, newer, older};
+  std::vector<const void*> want = {&ow->player, &ow->blade, &ow->ring};
+  stagetest::append_lists(want, {&l.subweapons, &l.bullets, &l.effects, &l.explosions, &l.enemies, &l.items});
   EXPECT_EQ(stagetest::calls(), want);
 }
 

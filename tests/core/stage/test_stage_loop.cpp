@@ -141,6 +141,49 @@ TEST_F(StageLoop, NextSectionViewEdgesAndTheScrollsSlide) {
   }
 }
 
+// The next section brings its own two tables and areas: stage 3's second
+// section (camera area 3248, 0 - 4095, 544, placement 3248, 128 - 4095, 450,
+// group 0 at most 5 alive, group 1 empty).
+TEST_F(StageLoop, NextSectionTakesItsOwnTablesAndAreas) {
+  ctx->stage = 3;
+  ctx->section = 1;
+  ctx->sub_state = 1;
+  ctx->section_bounds = stage_section_bounds(3)[0].clear;
+  ctx->spawn_table[1] = {2, 0, {{3, 0, 0}}};
+  ctx->camera_x = 3248 << 8;
+  ctx->camera_y = 0;
+  stage_frame();
+  ASSERT_EQ(ctx->section, 2);
+  const box4& c = ctx->section_bounds;
+  const box4& p = ctx->spawn_area;
+  EXPECT_EQ((std::vector<int32_t>{c.x1, c.y1, c.x2, c.y2}), (std::vector<int32_t>{3248, 0, 4095, 544}));
+  EXPECT_EQ((std::vector<int32_t>{p.x1, p.y1, p.x2, p.y2}), (std::vector<int32_t>{3248, 128, 4095, 450}));
+  EXPECT_EQ(ctx->spawn_table[0].max_alive, 5);
+  EXPECT_EQ(ctx->spawn_table[0].rows[0][0], 10);
+  EXPECT_EQ(ctx->spawn_table[1].max_alive, 0);
+  EXPECT_EQ(ctx->spawn_table[1].rows[0][0], 0);
+}
+
+// EASY and NOVICE regain one hit point at every clear, up to 5; the other
+// levels none.
+TEST_F(StageLoop, EasyAndNoviceRegainAHitPointAtEachClear) {
+  struct {
+    int32_t level, hp, want;
+  } cases[] = {{0, 4, 5}, {0, 5, 5}, {1, 1, 2}, {2, 3, 3}, {3, 4, 4}};
+  for (int32_t section : {1, 5}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "section " << section << " level " << c.level << " hp " << c.hp);
+      ctx->section = section;
+      ctx->sub_state = 0;
+      wa_settings()->game_level = c.level;
+      wa_score()->hp = c.hp;
+      section_clear_check();
+      EXPECT_EQ(ctx->sub_state, section == 5 ? 2 : 1);
+      EXPECT_EQ(wa_score()->hp, c.want);
+    }
+  }
+}
+
 int32_t register_item(void* self) {
   grid_entry_item(&static_cast<item*>(self)->base);
   return 0;
@@ -329,10 +372,14 @@ TEST_F(StageLoop, PauseEdgeOpensThePauseOnTheRightEntry) {
   EXPECT_EQ(ctx->sub_state, 3);
   EXPECT_EQ(ow->pause_choice, 0);
   EXPECT_EQ(ctx->slide, 24);
+  // A frame without a fault writes no error line.
+  EXPECT_EQ(e2e::take_core_log().find("移動処理でエラー"), std::string::npos);
 }
 
 TEST_F(StageLoop, BadStageNumberLogsAndReadsNoTable) {
+  ctx->section_hook = note_section;
   ASSERT_EQ(prepare_stage_context(9), 0);
+  EXPECT_EQ(ctx->section_hook, nullptr);
   EXPECT_EQ(ctx->stage, 9);
   EXPECT_EQ(ctx->spawn_table[0].max_alive, 0);
   EXPECT_EQ(ow->timelimit[2], 3);

@@ -29,9 +29,15 @@ TEST_F(StageSetup, PreparationPutsTheStageInPlace) {
     ow->player.base.alive = 1;
     wa_video()->sprite_table[200].attr = 0x1234;
     wa_video()->sp_transfer_count = 3;
+    wa_stage()->result = 1;  // as the previous stage left it
+    wa_stage()->sub_state = 2;
+    wa_stage()->step = 3;
     ASSERT_EQ(prepare_stage_context(s), 0);
     stage_context* ctx = wa_stage();
     EXPECT_EQ(ctx->section, 1);
+    EXPECT_EQ(ctx->result, 0);
+    EXPECT_EQ(ctx->sub_state, 0);
+    EXPECT_EQ(ctx->step, 0);
     EXPECT_EQ(ow->combo_lv, 0);
     EXPECT_EQ(ow->timelimit[2] * 100 + ow->timelimit[1] * 10 + ow->timelimit[0], 300);
     EXPECT_EQ(ow->enemy_pool.top, 15);
