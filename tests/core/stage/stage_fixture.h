@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/base/pools.h"
 #include "host/cmdline.h"
@@ -65,6 +66,44 @@ int active_count(const object_pool<T, N>& pool) {
   int n = 0;
   for (const T* r = pool.head; r && n <= N; r = r->next) ++n;
   return n;
+}
+
+// The records whose update or draw ran, in order (note_update and
+// note_draw as callbacks), and any marks the test pushes between them.
+inline std::vector<const void*>& calls() {
+  static std::vector<const void*> list;
+  return list;
+}
+inline int32_t note_update(void* self) {
+  calls().push_back(self);
+  return 0;
+}
+inline void note_draw(void* self) { calls().push_back(self); }
+
+// Two records in each of the six pools whose update and draw note them;
+// each list newest first, as the active lists hold them.
+struct noted_pools {
+  std::vector<const void*> subweapons, enemies, bullets, explosions, items, effects;
+};
+template <typename T, int N>
+std::vector<const void*> appear_two_noted(object_pool<T, N>& pool) {
+  T* older = pool_appear(pool);
+  T* newer = pool_appear(pool);
+  for (T* r : {older, newer}) {
+    r->base.update = note_update;
+    r->base.draw = note_draw;
+  }
+  return {newer, older};
+}
+inline noted_pools appear_noted_pools() {
+  object_work* ow = wa_objects();
+  return {appear_two_noted(ow->subweapon_pool), appear_two_noted(ow->enemy_pool),
+          appear_two_noted(ow->bullet_pool),    appear_two_noted(ow->explosion_pool),
+          appear_two_noted(ow->item_pool),      appear_two_noted(ow->effect_pool)};
+}
+// The lists appended to `out` in the given order.
+inline void append_lists(std::vector<const void*>& out, std::initializer_list<const std::vector<const void*>*> lists) {
+  for (const std::vector<const void*>* l : lists) out.insert(out.end(), l->begin(), l->end());
 }
 
 }  // namespace stagetest

@@ -1,10 +1,17 @@
 #include "core/base/sound_rules.h"
 
+#include "tests/core/stage/music_spy.h"
 #include "tests/core/stage/stage_fixture.h"
 
 namespace {
 
-class SoundRules : public stagetest::StageTest {};
+class SoundRules : public stagetest::StageTest {
+ protected:
+  void TearDown() override {
+    stagetest::release_music();
+    StageTest::TearDown();
+  }
+};
 
 TEST_F(SoundRules, EffectPriorityWaitSameRuleAndXvi) {
   // The effect playing now has priority 3 with 5 frames of wait left (or
@@ -78,6 +85,43 @@ TEST_F(SoundRules, MusicTracks) {
   EXPECT_NE(log.find("[ERROR] トラック番号に負の値が指定されました。track = -1\n"), std::string::npos);
   EXPECT_NE(log.find("[ERROR] BGMの再生に失敗しました。track = 7\n"), std::string::npos);
   EXPECT_EQ(count_of(log, "[ERROR]"), 2);
+}
+
+// With track 0 playing: a track starts as well, "none" leaves the music
+// alone, "silent" stops all of it.
+TEST_F(SoundRules, TrackNoneAndSilentWithMusicPlaying) {
+  struct {
+    int32_t track;
+    bool first_plays, second_plays;
+  } cases[] = {{1, true, true}, {BGM_TRACK_NONE, true, false}, {BGM_TRACK_SILENT, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.track);
+    ASSERT_TRUE(stagetest::load_music_tracks(2));
+    ASSERT_EQ(sound_play_bgm(0), 0);
+    EXPECT_EQ(sound_play_bgm(c.track), 0);
+    EXPECT_EQ(stagetest::music_playing(0), c.first_plays);
+    EXPECT_EQ(stagetest::music_playing(1), c.second_plays);
+  }
+}
+
+// A boss defeat of stage n + 1 switches to the _CLEAR track only when that
+// stage's row names a file for it.
+TEST_F(SoundRules, ClearMusicOnlyWhenTheStagesRowNamesOne) {
+  struct {
+    int row;  // where the _CLEAR file is named, -1 nowhere
+    bool switches;
+  } cases[] = {{3, true}, {2, false}, {4, false}, {-1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    ASSERT_TRUE(stagetest::load_music_tracks(2));
+    free_resource_settings();
+    if (c.row >= 0) stagetest::name_music_file(c.row, BGM_CLEAR, "clear.ogg");
+    wa_sound()->bgm_index[BGM_CLEAR] = 1;
+    ASSERT_EQ(sound_play_bgm(0), 0);
+    sound_play_clear_bgm(2);  // stage 3
+    EXPECT_EQ(stagetest::music_playing(0), !c.switches);
+    EXPECT_EQ(stagetest::music_playing(1), c.switches);
+  }
 }
 
 }  // namespace

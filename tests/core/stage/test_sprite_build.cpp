@@ -145,6 +145,25 @@ TEST_F(SpriteBuild, HudPlacesDigitsAndMarks) {
   EXPECT_EQ(cursor(), 18);
 }
 
+// From 118 the status display ends at 127 (3 markers, the enemy count, 5
+// digits): the one entry left below 128 is cleared.
+TEST_F(SpriteBuild, TheLastShownEntryIsClearedWhenLeftOver) {
+  for (int i = 0; i < 256; ++i) entry(i) = {50, 60, 0x4000, 3, 0};
+  wa_objects()->sprite_cursor = 118;
+  build_frame_sprites();
+  EXPECT_EQ(cursor(), 127);
+  EXPECT_EQ(entry(127).x, 0);
+  EXPECT_EQ(entry(127).y, 0);
+  EXPECT_EQ(entry(128).x, 50);
+}
+
+TEST_F(SpriteBuild, LivesDigitShowsAtMostNine) {
+  wa_objects()->player.base.alive = 1;
+  wa_score()->left = 12;
+  draw_hud_digits();
+  EXPECT_EQ(digits(0, 1), (std::vector<digit_at>{{256, 257, 9}}));
+}
+
 TEST_F(SpriteBuild, FullScoreFillsNineColumnsAndADownPlayerShowsNoLives) {
   wa_score()->left = 4;
   set_digits(wa_score()->socre, 9, 123456789);
@@ -190,6 +209,59 @@ TEST_F(SpriteBuild, ObjectsWithoutDrawAreSkippedAndOffscreenEnemiesGetAMarker) {
   EXPECT_EQ(draws, 3);
   EXPECT_EQ(cursor(), 1);
   EXPECT_EQ(pat(entry(0)), 3);
+}
+
+// The player, the blade slash and the ring, then each active list newest
+// first: sub-weapons, bullets, effects, explosions, enemies, items.
+TEST_F(SpriteBuild, ObjectsDrawInTheirFixedOrder) {
+  using stagetest::note_draw;
+  object_work* ow = wa_objects();
+  stagetest::calls().clear();
+  ow->player.base.alive = 1;
+  ow->player.base.draw = note_draw;
+  ow->blade.base.alive = 2;
+  ow->blade.base.draw = note_draw;
+  ow->ring.base.alive = 1;
+  ow->ring.base.draw = note_draw;
+  const stagetest::noted_pools l = stagetest::appear_noted_pools();
+  draw_objects();
+  std::vector<const void*> want = {&ow->player, &ow->blade, &ow->ring};
+  stagetest::append_lists(want, {&l.subweapons, &l.bullets, &l.effects, &l.explosions, &l.enemies, &l.items});
+  EXPECT_EQ(stagetest::calls(), want);
+}
+
+// The bonus banner needs 8 entries: with fewer left the cursor goes to 256
+// and the objects are not drawn; an unknown state draws no objects either.
+TEST_F(SpriteBuild, BannerThatDoesNotFitDropsTheObjects) {
+  struct {
+    int32_t sub_state, start;
+    bool banner, objects;
+  } cases[] = {{1, 240, true, true}, {2, 240, true, true}, {1, 241, false, false}, {5, 0, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "state " << c.sub_state << " from " << c.start);
+    for (int i = 0; i < 256; ++i) entry(i) = {50, 60, 0x4000, 3, 0};
+    draws = 0;
+    wa_objects()->ring.base.alive = 1;
+    wa_objects()->ring.base.draw = count_draw;
+    wa_stage()->sub_state = c.sub_state;
+    // No lives: 3 level markers and 5 one-digit counters come first; past
+    // 127 no bonus digits are drawn.
+    wa_objects()->sprite_cursor = c.start;
+    build_frame_sprites();
+    EXPECT_EQ(draws, c.objects ? 1 : 0);
+    if (c.banner) {
+      EXPECT_EQ(cursor(), 256);
+      EXPECT_EQ(pat(entry(248)), 27);
+      EXPECT_EQ(pal(entry(248)), 5);
+      EXPECT_EQ(entry(248).x, 201);
+      EXPECT_EQ(entry(255).x, 242);
+      EXPECT_EQ(entry(255).y, 144);
+    } else if (c.sub_state == 1) {
+      EXPECT_EQ(cursor(), 256);
+      EXPECT_EQ(entry(249).attr, 0x4000);
+      EXPECT_EQ(entry(255).x, 50);
+    }
+  }
 }
 
 TEST_F(SpriteBuild, FrameBuildByStateAndTheClearOfUnusedEntries) {

@@ -1,24 +1,36 @@
 #include "core/scenes/stage_loop.h"
 
+#include "core/base/hit_grid.h"
 #include "core/base/stage_tables.h"
 #include "core/flow/stage_setup.h"
+#include "core/player/blade.h"
+#include "tests/core/scenes/scenes_fixture.h"
+#include "tests/core/stage/music_spy.h"
 #include "tests/core/stage/stage_fixture.h"
 
 namespace {
 
-class StageLoop : public stagetest::StageTest {
+class StageLoop : public scenes::ScenesTest {
  protected:
   void SetUp() override {
-    StageTest::SetUp();
+    ScenesTest::SetUp();
+    if (HasFatalFailure()) return;
     ctx = wa_stage();
     ow = wa_objects();
     ctx->stage = 1;
     ctx->section = 1;
     ctx->section_bounds = stage_section_bounds(1)[0].camera;
   }
+  void TearDown() override {
+    stagetest::release_music();
+    ScenesTest::TearDown();
+  }
   stage_context* ctx = nullptr;
   object_work* ow = nullptr;
 };
+
+int32_t hooked_section = 0;
+void note_section(int32_t next) { hooked_section = next; }
 
 TEST_F(StageLoop, SectionClearWaitsForEveryEnemyAndBothGroups) {
   ctx->spawn_table[1].remaining = 1;
@@ -30,14 +42,25 @@ TEST_F(StageLoop, SectionClearWaitsForEveryEnemyAndBothGroups) {
   e->group = -1;
   section_clear_check();
   EXPECT_EQ(ctx->sub_state, 0);
+  EXPECT_EQ(last_se(), scenes::NO_SE);
   stack_push(e);
 
   ow->slow_flag = 1;
   ow->shop_used = 1;
   wa_settings()->game_level = 1;
   wa_score()->hp = 3;
+  wa_score()->left = 2;
+  set_digits(ow->timelimit, 3, 123);
+  hooked_section = 0;
+  ctx->section_hook = note_section;
   section_clear_check();
   EXPECT_EQ(ctx->sub_state, 1);
+  EXPECT_EQ(hooked_section, 2);
+  // 123 * 500, and 2 lives * 25000 + 3 hit points * 5000 before the refill.
+  EXPECT_EQ(ow->time_bonus, 61500);
+  EXPECT_EQ(ow->hp_bonus, 65000);
+  EXPECT_EQ(digits(wa_score()->socre, 9), 126500);
+  EXPECT_EQ(last_se(), SE_SECTION_CLEAR);
   EXPECT_EQ(ow->slow_flag, 0);
   EXPECT_EQ(ow->shop_used, 0);
   EXPECT_EQ(wa_score()->hp, 4);
@@ -50,8 +73,15 @@ TEST_F(StageLoop, BossSectionClearsTheStageAndKeepsHpOnNormal) {
   ctx->section = 5;
   wa_settings()->game_level = 2;
   wa_score()->hp = 3;
+  set_digits(ow->timelimit, 3, 8);
+  hooked_section = 0;
+  ctx->section_hook = note_section;
   section_clear_check();
   EXPECT_EQ(ctx->sub_state, 2);
+  EXPECT_EQ(hooked_section, 0);
+  EXPECT_EQ(ow->time_bonus, 4000);
+  EXPECT_EQ(ow->hp_bonus, 15000);
+  EXPECT_EQ(last_se(), SE_STAGE_CLEAR);
   EXPECT_EQ(ctx->timer, 0);
   EXPECT_EQ(wa_score()->hp, 3);
 }
@@ -82,6 +112,118 @@ TEST_F(StageLoop, NextSectionBeginsOnlyWithTheWholeViewInside) {
   EXPECT_EQ(wa_video()->grp_scroll[2].x, 0);
 }
 
+// The view begins the next section (stage 1's second, 1024, 0 - 2047, 511)
+// when all four of its edges lie inside, edges included; the clear scroll
+// takes the wipe back 16 a frame meanwhile.
+TEST_F(StageLoop, NextSectionViewEdgesAndTheScrollsSlide) {
+  struct {
+    int32_t camera_x, camera_y;  // pixels
+    int32_t slide;
+    bool begins;
+    int32_t slide_after;
+  } cases[] = {
+      {1024, 0, 40, true, 24},   {1792, 256, 10, true, 0},  {1023, 0, 16, false, 0},
+      {1793, 0, 300, false, 284}, {1024, 257, 0, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.camera_x << ", " << c.camera_y);
+    ctx->section = 1;
+    ctx->sub_state = 1;
+    ctx->section_bounds = stage_section_bounds(1)[0].clear;
+    ctx->camera_x = c.camera_x << 8;
+    ctx->camera_y = c.camera_y << 8;
+    ctx->slide = c.slide;
+    stage_frame();
+    EXPECT_EQ(ctx->sub_state, c.begins ? 0 : 1);
+    EXPECT_EQ(ctx->section, c.begins ? 2 : 1);
+    EXPECT_EQ(ctx->slide, c.slide_after);
+    EXPECT_EQ(wa_video()->grp_scroll[0].x, c.slide_after);
+    EXPECT_EQ(wa_video()->grp_scroll[0].y, c.slide_after >= 256 ? 256 : 0);
+  }
+}
+
+// The next section brings its own two tables and areas: stage 3's second
+// section (camera area 3248, 0 - 4095, 544, placement 3248, 128 - 4095, 450,
+// group 0 at most 5 alive, group 1 empty).
+TEST_F(StageLoop, NextSectionTakesItsOwnTablesAndAreas) {
+  ctx->stage = 3;
+  ctx->section = 1;
+  ctx->sub_state = 1;
+  ctx->section_bounds = stage_section_bounds(3)[0].clear;
+  ctx->spawn_table[1] = {2, 0, {{3, 0, 0}}};
+  ctx->camera_x = 3248 << 8;
+  ctx->camera_y = 0;
+  stage_frame();
+  ASSERT_EQ(ctx->section, 2);
+  const box4& c = ctx->section_bounds;
+  const box4& p = ctx->spawn_area;
+  EXPECT_EQ((std::vector<int32_t>{c.x1, c.y1, c.x2, c.y2}), (std::vector<int32_t>{3248, 0, 4095, 544}));
+  EXPECT_EQ((std::vector<int32_t>{p.x1, p.y1, p.x2, p.y2}), (std::vector<int32_t>{3248, 128, 4095, 450}));
+  EXPECT_EQ(ctx->spawn_table[0].max_alive, 5);
+  EXPECT_EQ(ctx->spawn_table[0].rows[0][0], 10);
+  EXPECT_EQ(ctx->spawn_table[1].max_alive, 0);
+  EXPECT_EQ(ctx->spawn_table[1].rows[0][0], 0);
+}
+
+// EASY and NOVICE regain one hit point at every clear, up to 5; the other
+// levels none.
+TEST_F(StageLoop, EasyAndNoviceRegainAHitPointAtEachClear) {
+  struct {
+    int32_t level, hp, want;
+  } cases[] = {{0, 4, 5}, {0, 5, 5}, {1, 1, 2}, {2, 3, 3}, {3, 4, 4}};
+  for (int32_t section : {1, 5}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "section " << section << " level " << c.level << " hp " << c.hp);
+      ctx->section = section;
+      ctx->sub_state = 0;
+      wa_settings()->game_level = c.level;
+      wa_score()->hp = c.hp;
+      section_clear_check();
+      EXPECT_EQ(ctx->sub_state, section == 5 ? 2 : 1);
+      EXPECT_EQ(wa_score()->hp, c.want);
+    }
+  }
+}
+
+int32_t register_item(void* self) {
+  grid_entry_item(&static_cast<item*>(self)->base);
+  return 0;
+}
+std::vector<int32_t> item_hits;
+void note_item_hit(int32_t kind, void*, void*, int32_t) { item_hits.push_back(kind); }
+
+// Items are picked up once a frame in play, in the clear scroll and in the
+// stage clear; the grids are emptied first, so stale full cells take
+// nothing from this frame.
+TEST_F(StageLoop, ItemsArePickedUpInEveryMovingState) {
+  for (int32_t sub : {0, 1, 2}) {
+    SCOPED_TRACE(sub);
+    init_object_pools();
+    ctx->sub_state = sub;
+    ctx->timer = 0;
+    ctx->camera_x = ctx->camera_y = 0;
+    ctx->spawn_table[0] = {0, 1, {{1, 0, 1}}};  // the section goes on
+    player_record& p = ow->player;
+    p.base.alive = 1;
+    p.base.cur.x = 100 << 8;
+    p.base.cur.y = 100 << 8;
+    p.base.cur.px = p.base.cur.py = 100;
+    p.base.hit_box = {-10, -9, 10, 23};
+    item* it = pool_appear(ow->item_pool);
+    it->base.cur = p.base.cur;
+    it->base.hit_box = {-8, -8, 7, 7};
+    it->base.update = register_item;
+    it->base.hit = note_item_hit;
+    for (auto& row : ow->item_grid.cells)
+      for (auto& cell : row)
+        for (uint8_t& slot : cell) slot = 31;
+    std::memset(ow->item_grid.counts, 32, sizeof ow->item_grid.counts);
+    item_hits.clear();
+    stage_frame();
+    EXPECT_EQ(item_hits, std::vector<int32_t>{8});
+  }
+}
+
 TEST_F(StageLoop, BombNeedsAFullChargeInPlay) {
   wa_input()->both_edge = 1;
   ctx->spawn_table[0].remaining = 1;  // keep the section going
@@ -89,6 +231,7 @@ TEST_F(StageLoop, BombNeedsAFullChargeInPlay) {
   stage_frame();
   EXPECT_EQ(ctx->main_state, 0);
   EXPECT_EQ(wa_score()->bomb_charge, 14);
+  EXPECT_NE(last_se(), SE_BOMB);
 
   wa_score()->bomb_charge = 15;
   for (int sub : {1, 2, 3}) {
@@ -96,12 +239,14 @@ TEST_F(StageLoop, BombNeedsAFullChargeInPlay) {
     stage_frame();
     EXPECT_EQ(ctx->main_state, 0) << sub;
     EXPECT_EQ(wa_score()->bomb_charge, 15) << sub;
+    EXPECT_NE(last_se(), SE_BOMB) << sub;
   }
   ctx->sub_state = 0;
   ctx->step = 2;
   ctx->timer = 9;
   stage_frame();
   EXPECT_EQ(ctx->main_state, 4);
+  EXPECT_EQ(last_se(), SE_BOMB);
   EXPECT_EQ(wa_score()->bomb_charge, 0);
   EXPECT_EQ(ctx->step, 0);
   EXPECT_EQ(ctx->timer, 0);
@@ -130,6 +275,79 @@ TEST_F(StageLoop, CutInDropsSlidesStaysAndLeavesIn126Frames) {
   EXPECT_EQ(s.y, 0);
 }
 
+// At the end of its last step the cut-in hands over to play and makes the
+// bomb, which shields a live player; a full sub-weapon pool makes none.
+TEST_F(StageLoop, TheBombGoesOffWhenTheCutInHasGone) {
+  struct {
+    int32_t player_alive;
+    bool pool_full;
+  } cases[] = {{1, false}, {0, false}, {1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "alive " << c.player_alive << " full " << c.pool_full);
+    init_object_pools();
+    ow->player.base.alive = c.player_alive;
+    ow->player.invincible = 7;
+    if (c.pool_full)
+      while (pool_appear(ow->subweapon_pool)) {
+      }
+    ctx->main_state = 4;
+    ctx->step = 3;
+    wa_video()->grp_scroll[1] = {528, 0};
+    bomb_cut_in();
+    EXPECT_EQ(ctx->main_state, 0);
+    if (c.pool_full) {
+      EXPECT_EQ(ow->subweapon_pool.top, -1);
+      EXPECT_EQ(ow->subweapon_pool.head->kind, 0);
+      EXPECT_EQ(ow->player.invincible, 7);
+      continue;
+    }
+    const subweapon* bomb = ow->subweapon_pool.head;
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_EQ(bomb->next, nullptr);
+    EXPECT_EQ(bomb->kind, 3);
+    EXPECT_EQ(bomb->hit_kind, 2);
+    EXPECT_EQ(bomb->damage, 150);
+    EXPECT_EQ(bomb->base.update, bomb_update);
+    EXPECT_EQ(bomb->base.draw, nullptr);
+    EXPECT_EQ(ow->player.invincible, c.player_alive ? 300 : 7);
+  }
+}
+
+// A section clear starts the next section's music when the stage's row
+// names a file for it, stopping all music first; else the music plays on.
+TEST_F(StageLoop, SectionClearStartsTheNextSectionsMusicWhenOneIsNamed) {
+  enum { kPlaying = 0, kNext = 1, kOther = 2 };
+  struct {
+    int32_t stage, section;
+    int row, column;  // the named file; row -1 for none
+    bool switches;
+  } cases[] = {
+      {1, 1, 1, BGM_SEC0 + 2, true},   // section 2 of stage 1
+      {5, 8, 5, BGM_SEC0 + 9, true},   // the last column
+      {1, 1, 1, BGM_SEC0 + 1, false},  // this section's own column
+      {1, 1, 2, BGM_SEC0 + 2, false},  // another stage's row
+      {1, 1, -1, 0, false},
+      {1, 5, 1, BGM_SEC0 + 6, false},  // the boss section clears the stage
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.stage << "." << c.section << " row " << c.row << " column " << c.column);
+    ASSERT_TRUE(stagetest::load_music_tracks(3));
+    free_resource_settings();
+    if (c.row >= 0) stagetest::name_music_file(c.row, c.column, "sec.ogg");
+    for (int col = BGM_SEC0; col < BGM_SEC0 + 10; ++col) wa_sound()->bgm_index[col] = kOther;
+    wa_sound()->bgm_index[c.column] = kNext;
+    ASSERT_EQ(CDShowControl::GetInstance()->PlayMedia(kPlaying), 1);
+    ctx->stage = c.stage;
+    ctx->section = c.section;
+    ctx->sub_state = 0;
+    section_clear_check();
+    EXPECT_NE(ctx->sub_state, 0);
+    EXPECT_EQ(stagetest::music_playing(kPlaying), !c.switches);
+    EXPECT_EQ(stagetest::music_playing(kNext), c.switches);
+    EXPECT_FALSE(stagetest::music_playing(kOther));
+  }
+}
+
 TEST_F(StageLoop, StageClearTakes420FramesThenTheSlideThenOneMore) {
   ctx->sub_state = 2;
   ctx->slide = 0;
@@ -138,6 +356,8 @@ TEST_F(StageLoop, StageClearTakes420FramesThenTheSlideThenOneMore) {
     ASSERT_EQ(ctx->result, 0) << f;
   }
   EXPECT_EQ(ctx->slide, 512);
+  EXPECT_EQ(wa_video()->grp_scroll[2].x, 256);
+  EXPECT_EQ(wa_video()->grp_scroll[2].y, 0);
   EXPECT_EQ(wa_video()->grp_scroll[0].x, 512);
   EXPECT_EQ(wa_video()->grp_scroll[0].y, 256);
   stage_frame();
@@ -153,10 +373,14 @@ TEST_F(StageLoop, PauseEdgeOpensThePauseOnTheRightEntry) {
   EXPECT_EQ(ctx->sub_state, 3);
   EXPECT_EQ(ow->pause_choice, 0);
   EXPECT_EQ(ctx->slide, 24);
+  // A frame without a fault writes no error line.
+  EXPECT_EQ(e2e::take_core_log().find("移動処理でエラー"), std::string::npos);
 }
 
 TEST_F(StageLoop, BadStageNumberLogsAndReadsNoTable) {
+  ctx->section_hook = note_section;
   ASSERT_EQ(prepare_stage_context(9), 0);
+  EXPECT_EQ(ctx->section_hook, nullptr);
   EXPECT_EQ(ctx->stage, 9);
   EXPECT_EQ(ctx->spawn_table[0].max_alive, 0);
   EXPECT_EQ(ow->timelimit[2], 3);

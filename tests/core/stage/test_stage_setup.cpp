@@ -1,6 +1,12 @@
 #include "core/flow/stage_setup.h"
 
+#include <string>
+
+#include "core/base/map_collision.h"
 #include "core/base/stage_tables.h"
+#include "core/flow/stage_hooks.h"
+#include "core/player/player.h"
+#include "core/player/ring.h"
 #include "host/mapstore.h"
 #include "tests/core/stage/stage_fixture.h"
 
@@ -23,9 +29,15 @@ TEST_F(StageSetup, PreparationPutsTheStageInPlace) {
     ow->player.base.alive = 1;
     wa_video()->sprite_table[200].attr = 0x1234;
     wa_video()->sp_transfer_count = 3;
+    wa_stage()->result = 1;  // as the previous stage left it
+    wa_stage()->sub_state = 2;
+    wa_stage()->step = 3;
     ASSERT_EQ(prepare_stage_context(s), 0);
     stage_context* ctx = wa_stage();
     EXPECT_EQ(ctx->section, 1);
+    EXPECT_EQ(ctx->result, 0);
+    EXPECT_EQ(ctx->sub_state, 0);
+    EXPECT_EQ(ctx->step, 0);
     EXPECT_EQ(ow->combo_lv, 0);
     EXPECT_EQ(ow->timelimit[2] * 100 + ow->timelimit[1] * 10 + ow->timelimit[0], 300);
     EXPECT_EQ(ow->enemy_pool.top, 15);
@@ -43,6 +55,60 @@ TEST_F(StageSetup, PreparationPutsTheStageInPlace) {
     EXPECT_NE(ctx->frame_hook, nullptr);
     EXPECT_NE(ctx->move_hook, nullptr);
   }
+}
+
+// Each stage loads its own resources (the loader names itself in the log
+// when the files are missing) and installs its own hooks.
+TEST_F(StageSetup, EachStageLoadsItsResourcesAndInstallsItsHooks) {
+  struct {
+    int32_t stage;
+    stage_hook_fn frame, move;
+    section_hook_fn section;
+  } cases[] = {
+      {1, st1_scroll_hook, st1_anim_hook, nullptr},      {2, default_scroll_hook, st2_anim_hook, nullptr},
+      {3, st3_scroll_hook, st3_anim_hook, st3_event_hook}, {4, st4_scroll_hook, st4_anim_hook, nullptr},
+      {5, st5_scroll_hook, st5_anim_hook, st5_event_hook}, {6, st6_scroll_hook, st6_anim_hook, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stage);
+    e2e::take_core_log();
+    ASSERT_EQ(prepare_stage_context(c.stage), 0);
+    stage_context* ctx = wa_stage();
+    EXPECT_EQ(ctx->frame_hook, c.frame);
+    EXPECT_EQ(ctx->move_hook, c.move);
+    EXPECT_EQ(ctx->section_hook, c.section);
+    const std::string log = e2e::take_core_log();
+    for (int other = 1; other <= 6; ++other)
+      EXPECT_EQ(log.find("resource_load_st" + std::to_string(other) + " :") != std::string::npos, other == c.stage)
+          << other;
+  }
+}
+
+// The layer registers keep only the bits outside their masks; each starts
+// with its mask bits set and its value bits clear.
+TEST_F(StageSetup, PreparationAndStartSetTheLayerRegisters) {
+  video_regs* v = wa_video();
+  v->enable_reg = 0x09FF;
+  v->priority_reg = 0xE4DB;
+  v->bg_control = 0xFBBF;
+  for (scroll_pos& s : v->grp_scroll) s = {5, 6};
+  ASSERT_EQ(prepare_stage_context(2), 0);
+  EXPECT_EQ(v->enable_reg, 0xF7FF);
+  EXPECT_EQ(v->priority_reg, 0x1B27);
+  EXPECT_EQ(v->bg_control, 0x07FF);  // both planes off
+  // Page 0 is the loader's, which sets it to 0, 256.
+  for (int page = 1; page < 4; ++page) {
+    EXPECT_EQ(v->grp_scroll[page].x, 0) << page;
+    EXPECT_EQ(v->grp_scroll[page].y, 0) << page;
+  }
+  v->enable_reg = 0;
+  v->priority_reg = 0;
+  wa_stage()->sub_state = 2;
+  ASSERT_EQ(stage_init(2), 0);
+  EXPECT_EQ(wa_stage()->sub_state, 0);
+  EXPECT_EQ(v->enable_reg, 0xF600);
+  EXPECT_EQ(v->priority_reg, 0x1B24);
+  EXPECT_EQ(v->bg_control, 0x17FF);  // plane 1 on, plane 0 off
 }
 
 TEST_F(StageSetup, EasyAndNoviceStartEveryStageFull) {
@@ -82,6 +148,62 @@ TEST_F(StageSetup, StageStartPlacesCameraFocusAndSection) {
     EXPECT_EQ(wa_video()->grp_scroll[0].x, 512);
     EXPECT_EQ(wa_video()->grp_scroll[0].y, 256);
     EXPECT_EQ(wa_video()->bg_control & 0x9000, 0x1000);
+  }
+}
+
+// The player at the stage's start, the ring on it, and the camera after its
+// first move: one sixteenth of the way from the start towards the focus,
+// held to the first section.
+TEST_F(StageSetup, StageStartPlacesPlayerRingAndCamera) {
+  struct {
+    int32_t stage, player_x, player_y, facing;
+    int32_t start_x, start_y;    // camera start, pixels
+    int32_t camera_x, camera_y;  // after the first move, 8.8
+  } cases[] = {
+      {1, 50, 450, 6, 0, 0, 0, 4480},                 // x held at 0
+      {2, 128, 680, 6, 0, 0, 688, 8160},
+      {3, 5040, 512, 6, 4864, 512, 1245184, 128352},  // x held at 4864 px
+      {4, 128, 3660, 4, 0, 3584, 2048, 915456},       // held at 8 px and at 3576 px
+      {5, 80, 2245, 6, 0, 2048, 0, 524288},           // held at 0 and at 2048 px
+      {6, 128, 430, 6, 0, 256, 688, 65536},           // y held at 256 px
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stage);
+    wa_score()->lv_magic = 2;
+    ASSERT_EQ(prepare_stage_context(c.stage), 0);
+    ASSERT_EQ(stage_init(c.stage), 0);
+    const stage_context* ctx = wa_stage();
+    const player_record& p = wa_objects()->player;
+    EXPECT_EQ(p.base.cur.px, c.player_x);
+    EXPECT_EQ(p.base.cur.py, c.player_y);
+    EXPECT_EQ(p.base.cur.x, c.player_x << 8);
+    EXPECT_EQ(p.base.cur.y, c.player_y << 8);
+    EXPECT_EQ(p.base.prev.y, c.player_y << 8);
+    EXPECT_EQ(p.base.facing, c.facing);
+    EXPECT_EQ(p.base.alive, 1);
+    EXPECT_EQ(p.invincible, 120);
+    EXPECT_EQ(p.base.map_box.x1, -8);
+    EXPECT_EQ(p.base.map_box.y2, 23);
+    EXPECT_EQ(p.base.hit_box.x1, -10);
+    EXPECT_EQ(p.base.hit_box.y1, -9);
+    EXPECT_EQ(p.base.update, jiki_update);
+    EXPECT_EQ(p.base.draw, jiki_draw);
+    EXPECT_EQ(p.base.map_move, move_hit_map_water);
+    EXPECT_EQ(p.base.hit, jiki_on_hit);
+    const ring_record& r = wa_objects()->ring;
+    EXPECT_EQ(r.base.alive, 1);
+    EXPECT_EQ(r.base.cur.x, p.base.cur.x);
+    EXPECT_EQ(r.base.cur.y, p.base.cur.y);
+    EXPECT_EQ(r.base.update, magic_update);
+    EXPECT_EQ(r.damage, 200);
+    EXPECT_EQ(ctx->prev_camera_x, c.start_x << 8);
+    EXPECT_EQ(ctx->prev_camera_y, c.start_y << 8);
+    EXPECT_EQ(ctx->section_bounds.y1, stage_section_bounds(c.stage)[0].camera.y1);
+    EXPECT_EQ(ctx->spawn_area.y1, stage_section_bounds(c.stage)[0].placement.y1);
+    EXPECT_EQ(ctx->camera_x, c.camera_x);
+    EXPECT_EQ(ctx->camera_y, c.camera_y);
+    EXPECT_EQ(wa_video()->bg_scroll[1].x, (c.camera_x >> 8) & 0x1FF);
+    EXPECT_EQ(wa_video()->bg_scroll[1].y, (c.camera_y >> 8) & 0x1FF);
   }
 }
 
