@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/enemy/enemy.h"
 #include "core/fx/effect.h"
@@ -133,6 +134,65 @@ TEST_F(DamageTest, ScorePointsAndDrawsByComboLevel) {
   on_damage_enemy(HIT_BLADE, e, &attacker_, 9999);
   EXPECT_EQ(active_count(wa_objects()->item_pool), 5);
   EXPECT_EQ(rand_index, 2 + 2 + 1 + 5);
+}
+
+TEST_F(DamageTest, EveryOrdinaryTypeScoresDoublingWithTheComboAndDropsItsCoins) {
+  struct Group {
+    std::vector<int> types;
+    int score, coins;  // score at combo level 0
+  } groups[] = {
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}, 300, 3},
+      {{11}, 600, 3},
+      {{13, 14, 15, 16}, 500, 5},
+  };
+  for (const Group& g : groups) {
+    for (int type : g.types) {
+      for (int combo = 0; combo <= 5; ++combo) {
+        SCOPED_TRACE(testing::Message() << "type " << type << " combo " << combo);
+        reset_pools();
+        std::memset(wa_score(), 0, sizeof *wa_score());
+        enemy* e = target(type);
+        wa_objects()->combo_lv = combo;
+        on_damage_enemy(HIT_BOMB, e, &attacker_, e->hit_points + 1);
+        EXPECT_EQ(score(), g.score << combo);
+        EXPECT_EQ(active_count(wa_objects()->item_pool), g.coins);
+      }
+    }
+  }
+}
+
+TEST_F(DamageTest, EveryBossScoresFlatAndScattersItsBigCoins) {
+  struct Case {
+    int type, score, coins;  // coins on NORMAL and HARD; EASY and NOVICE raise them to 32
+  } cases[] = {
+      {17, 40000, 16}, {18, 40000, 16}, {19, 40000, 16}, {20, 40000, 16},
+      {21, 40000, 16}, {22, 0, 0},      {23, 40000, 0},
+  };
+  for (const Case& c : cases) {
+    for (int level = 0; level < 4; ++level) {
+      SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << level);
+      reset_pools();
+      std::memset(wa_score(), 0, sizeof *wa_score());
+      wa_video()->sp_transfer_count = 0;
+      wa_settings()->game_level = level;
+      wa_objects()->combo_lv = 3;
+      enemy* b = pool_appear(wa_objects()->enemy_pool);
+      ASSERT_NE(b, nullptr);
+      b->type = c.type;
+      b->group = -1;
+      b->base.alive = 1;
+      b->hit_points = b->max_hit_points = 0;
+      rand_index = 0;
+      on_damage_boss(HIT_BLADE, b, &attacker_, 1);
+      EXPECT_EQ(b->base.alive, 8);
+      EXPECT_EQ(score(), c.score);
+      EXPECT_EQ(points(), 0);
+      const int coins = c.coins > 0 && level <= 1 ? 32 : c.coins;
+      EXPECT_EQ(active_count(wa_objects()->item_pool), coins);
+      EXPECT_EQ(rand_index, 10 * coins);
+      stack_push(b);
+    }
+  }
 }
 
 TEST_F(DamageTest, XviModeAddsEightSmallExplosions) {

@@ -1,5 +1,7 @@
 // Types 1, 2, 7, 8, 12 and 13: traces of their updates, their shots and
 // their pictures.
+#include "core/player/collision.h"
+#include "core/stage/sprite_build.h"
 #include "tests/core/enemy/test_enemy_types_fixture.h"
 
 namespace typetest {
@@ -118,6 +120,76 @@ TEST_F(EnemyTypesGroup1, Type2ShotTestByLevel) {
   run(e, 3);
   EXPECT_EQ(shots(e), 0);
   EXPECT_EQ(rand_index, 53);
+}
+
+TEST_F(EnemyTypesGroup1, ShotTestsOfTypes7812UseTheirOwnMaskAtEachLevel) {
+  struct Case {
+    int type;
+    int masks[4];  // EASY, NOVICE, NORMAL, HARD
+  } cases[] = {
+      {7, {0x1F, 0xF, 0xF, 0x7}},
+      {8, {0x7F, 0x3F, 0x3F, 0x1F}},
+      {12, {0x3F, 0x1F, 0x1F, 0xF}},
+  };
+  for (const Case& c : cases) {
+    for (int level = 0; level < 4; ++level) {
+      const int32_t m = c.masks[level];
+      // A value that this mask lets through but one bit more would not, and
+      // one that a mask of one bit less would let through.
+      const int32_t pass = enemytest::rand_index_where([m](int32_t v) { return (v & m) == 0 && (v & (m + 1)) != 0; });
+      const int32_t fail = enemytest::rand_index_where([m](int32_t v) { return (v & m) == (m + 1) / 2; });
+      for (int32_t index : {pass, fail}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << level << " rand " << index);
+        wa_settings()->game_level = level;
+        place_player(110, 150, 4);  // near: type 7 chases
+        enemy* e = make(c.type, 100, 150, 4, c.type == 8 ? nullptr : ground_move);
+        e->base.frames = 1;  // no decision of its own this frame
+        rand_index = index;
+        run(e, 1);
+        EXPECT_EQ(shots(e), index == pass ? 1 : 0);
+        EXPECT_EQ(rand_index, index + 1) << "the shot test is the only draw";
+        stack_push(e);
+        for (effect* f : enemytest::effects_of(7)) stack_push(f);
+      }
+    }
+  }
+}
+
+TEST_F(EnemyTypesGroup1, Type1OnHardShootsAndLooksLikeType2ButKeepsType1sWorth) {
+  wa_settings()->game_level = 3;
+  enemy* e = spawn(1);
+  ASSERT_EQ(e->base.alive, 1);
+  EXPECT_EQ(e->type, 1);
+  // Type 2's HARD mask 0xF lets this value through; type 2's NORMAL mask would not.
+  e->base.frames = 1;
+  rand_index = enemytest::rand_index_where([](int32_t v) { return (v & 0xF) == 0 && (v & 0x10) != 0; });
+  const int32_t before = rand_index;
+  e->base.update(e);
+  EXPECT_EQ(shots(e), 1);
+  EXPECT_EQ(rand_index, before + 1);
+  // Type 2's picture: block 13.
+  wa_objects()->sprite_cursor = 0;
+  e->base.draw(e);
+  ASSERT_EQ(wa_objects()->sprite_cursor, 2);
+  EXPECT_EQ(pal(sprite(0)), 13);
+  EXPECT_EQ(pal(sprite(1)), 13);
+  EXPECT_EQ(pattern(sprite(0)), 144);
+  // Type 2's fan of three.
+  e->fire(e);
+  std::vector<enemy_bullet*> bs = bullets();
+  ASSERT_EQ(bs.size(), 3u);
+  for (enemy_bullet* b : bs) {
+    EXPECT_EQ(b->kind, 0);
+    stack_push(b);
+  }
+  // Type 1's 1250 hit points, 300 score and three coins.
+  wa_objects()->combo_lv = 0;
+  on_damage_enemy(HIT_BLADE, e, nullptr, 1250);
+  EXPECT_EQ(e->base.alive, 1);
+  on_damage_enemy(HIT_BLADE, e, nullptr, 1);
+  EXPECT_EQ(e->base.alive, 0);
+  EXPECT_EQ(digits_value(wa_score()->socre, 9), 300);
+  EXPECT_EQ(enemytest::active_count(wa_objects()->item_pool), 3);
 }
 
 TEST_F(EnemyTypesGroup1, Type2FanAimsAtThePlayersSide) {

@@ -302,6 +302,128 @@ TEST_F(EnemyTypesGroup2, Type6DriftsDecaysAndBounces) {
   }
 }
 
+TEST_F(EnemyTypesGroup2, Type6DecayAndTurnsAtTheirBoundaries) {
+  // Section 0..511 x 0..255: it turns past 32 and 479 in x, bounces past 32
+  // and 223 in y. No decision at frame 1, and off screen no shot test.
+  struct Case {
+    int facing, px, py, vy0;
+    int facing_after, vx, vy;
+  } cases[] = {
+      {4, 100, 100, 8, 4, -256, 0},   // 8 and more lose 8
+      {4, 100, 100, 9, 4, -256, 1},
+      {4, 100, 100, 7, 4, -256, 7},   // 0 to 7 stay
+      {4, 100, 100, 0, 4, -256, 0},
+      {4, 100, 100, -1, 4, -256, 7},  // below 0 gains 8
+      {4, 100, 100, -8, 4, -256, 0},
+      {4, 100, 100, -9, 4, -256, -1},
+      {4, 100, 33, -264, 4, -256, -256},  // (y + vy) >> 8 = 32: no bounce
+      {4, 100, 33, -265, 4, -256, 257},   // 31: bounces
+      {4, 100, 223, 263, 4, -256, 255},   // 223: no bounce
+      {4, 100, 223, 264, 4, -256, -256},  // 224: bounces
+      {4, 33, 100, 0, 4, -256, 0},        // (x + d) >> 8 = 32: no turn
+      {6, 478, 100, 0, 6, 256, 0},        // 479: no turn
+      {6, 20, 100, 0, 6, 256, 0},         // left of the margin but heading away
+      {4, 490, 100, 0, 4, -256, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "facing " << c.facing << " at " << c.px << "," << c.py << " vy " << c.vy0);
+    enemy* e = make(6, c.px, c.py, c.facing, nullptr);
+    e->base.frames = 1;
+    e->base.offscreen = 1;
+    e->base.cur.vy = c.vy0;
+    run(e, 1);
+    EXPECT_EQ(e->base.facing, c.facing_after);
+    EXPECT_EQ(e->base.cur.vx, c.vx);
+    EXPECT_EQ(e->base.cur.vy, c.vy);
+    EXPECT_EQ(e->base.cur.x, c.px * 256 + c.vx);
+    EXPECT_EQ(e->base.cur.y, c.py * 256 + c.vy);
+    EXPECT_EQ(rand_index, 0);
+    stack_push(e);
+  }
+}
+
+namespace {
+
+// Reports a floor under the object without stopping it.
+void floor_only(object_base*, int32_t, map_hit_result* r) {
+  std::memset(r, 0, sizeof *r);
+  r->floor = 1;
+}
+void no_floor(object_base*, int32_t, map_hit_result* r) { std::memset(r, 0, sizeof *r); }
+
+}  // namespace
+
+TEST_F(EnemyTypesGroup2, Type9StopsFallingWhereverItStands) {
+  place_player(300, 100, 4);  // never level with it
+  for (object_map_move_fn move : {floor_only, no_floor}) {
+    for (int alive : {1, 3, 6}) {
+      SCOPED_TRACE(testing::Message() << "alive " << alive << (move == floor_only ? " on a floor" : " in the air"));
+      enemy* e = make(9, 100, 150, 6, move, box4{-13, -20, 12, 23});
+      e->base.alive = alive;
+      e->base.cur.vx = alive == 6 ? 4096 : 0;
+      run(e, 1);
+      // Every state falls by 24 this frame; standing ends the fall.
+      EXPECT_EQ(e->base.cur.y, 150 * 256 + 24);
+      EXPECT_EQ(e->base.cur.vy, move == floor_only ? 0 : 24);
+      EXPECT_EQ(e->base.alive, alive);
+      stack_push(e);
+    }
+  }
+}
+
+TEST_F(EnemyTypesGroup2, Types6And11TakeTheirPictureFromTheirStagesPattern) {
+  struct Case {
+    int type, stage, first;
+  } cases[] = {
+      {6, 1, 0},    {6, 2, 0},    {6, 3, 168},  {6, 4, 152},  {6, 5, 144},  {6, 6, 156},
+      {11, 1, 160}, {11, 2, 160}, {11, 3, 160}, {11, 4, 144}, {11, 5, 160}, {11, 6, 160},
+  };
+  for (const Case& c : cases) {
+    for (int frames : {0, 16}) {
+      SCOPED_TRACE(testing::Message() << "type " << c.type << " stage " << c.stage << " frames " << frames);
+      wa_stage()->stage = c.stage;
+      enemy* e = make(c.type, 100, 120, 4, nullptr);
+      e->base.frames = frames;
+      wa_objects()->sprite_cursor = 0;
+      e->base.draw(e);
+      ASSERT_EQ(wa_objects()->sprite_cursor, 4);
+      const int k = frames == 16 ? 4 : 0;
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(pattern(sprite(i)), c.first + k + i) << i;
+        EXPECT_EQ(pal(sprite(i)), 12) << i;
+      }
+      EXPECT_EQ(left(sprite(1)), 100);
+      EXPECT_EQ(top(sprite(2)), 120);
+      stack_push(e);
+    }
+  }
+}
+
+TEST_F(EnemyTypesGroup2, EveryTypeDrawsInItsBlockAndFlashesInBlock15) {
+  struct Case {
+    int type, entries, block;
+  } cases[] = {
+      {1, 2, 12}, {2, 2, 13},  {3, 4, 12},  {4, 8, 12},  {5, 4, 12},  {6, 4, 12},  {7, 6, 12},  {8, 4, 14},
+      {9, 8, 12}, {10, 4, 12}, {11, 4, 12}, {12, 4, 14}, {13, 9, 11}, {14, 9, 12}, {15, 9, 10}, {16, 9, 12},
+  };
+  wa_stage()->stage = 3;
+  for (const Case& c : cases) {
+    for (int damaged : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "type " << c.type << " damaged " << damaged);
+      enemy* e = make(c.type, 100, 120, 6, nullptr);
+      e->damaged = damaged;
+      wa_objects()->sprite_cursor = 20;
+      e->base.draw(e);
+      ASSERT_EQ(wa_objects()->sprite_cursor, 20 + c.entries);
+      for (int i = 0; i < c.entries; ++i) {
+        EXPECT_EQ(pal(sprite(20 + i)), damaged ? 15 : c.block) << i;
+        EXPECT_EQ(sprite(20 + i).prio, 3) << i;
+      }
+      stack_push(e);
+    }
+  }
+}
+
 TEST_F(EnemyTypesGroup2, Type10DecidesAndAlternatesMovingAndPausing) {
   struct Case {
     int level, frames, index, facing, player_px, player_py;

@@ -207,6 +207,106 @@ TEST_F(EffectTest, RunnerLandsAndRunsOffTheScreen) {
   EXPECT_EQ(rand_index, 3);
 }
 
+TEST_F(EffectTest, RunnerLeavesAtTheScreensEdgesInEveryDirection) {
+  // The view at (1000, 100): the runner is gone once its screen position is
+  // 0 or less, or 255 or more, on either axis.
+  wa_stage()->camera_x = 1000 * 256;
+  wa_stage()->camera_y = 100 * 256;
+  const int cases[][3] = {
+      {1, 100, 1},   {0, 100, 0},   {254, 100, 1}, {255, 100, 0},
+      {100, 1, 1},   {100, 0, 0},   {100, 254, 1}, {100, 255, 0},
+  };
+  for (const auto& c : cases) {
+    reset_pools();
+    effect* r = make(6, 1000 + c[0], 100 + c[1], 0, -96);  // gravity brings vy to 0: it stays put
+    r->base.map_move = nullptr;
+    update(r);
+    EXPECT_EQ(r->base.cur.px, 1000 + c[0]);
+    EXPECT_EQ(r->base.cur.py, 100 + c[1]);
+    EXPECT_EQ(r->base.alive, c[2]) << "screen " << c[0] << "," << c[1];
+  }
+}
+
+TEST_F(EffectTest, PointSparkLeavesPastTheScreensBorderOnEitherAxis) {
+  // In screen coordinates after its turn, at rest.
+  const int cases[][3] = {
+      {262, 100, 1}, {263, 100, 0}, {-8, 100, 1}, {-9, 100, 0},
+      {100, 262, 1}, {100, 263, 0}, {100, -8, 1}, {100, -9, 0},
+  };
+  for (const auto& c : cases) {
+    reset_pools();
+    effect* p = make(5, c[0], c[1]);
+    p->base.frames = 21;
+    p->base.alive = 6;
+    update(p);
+    EXPECT_EQ(p->base.alive, c[2] ? 6 : 0) << c[0] << "," << c[1];
+    EXPECT_EQ(p->base.offscreen, c[2] ? 0 : 1) << c[0] << "," << c[1];
+  }
+  // Before and in its turn it never leaves: one spawned left of the view
+  // turns at update 21 at (-100, 100) and is gone at update 22, at px -56.
+  reset_pools();
+  effect* p = make(5, -100, 100);
+  for (int n = 1; n <= 21; ++n) {
+    update(p);
+    ASSERT_NE(p->base.alive, 0) << n;
+  }
+  EXPECT_EQ(p->base.cur.vx, (65536 + 25600) >> 4);
+  EXPECT_EQ(p->base.cur.px, (-25600 + 5696) >> 8);
+  update(p);
+  EXPECT_EQ(p->base.alive, 0);
+  EXPECT_EQ(p->base.cur.px, -56);
+  EXPECT_EQ(rand_index, 0);
+}
+
+TEST_F(EffectTest, SparkDebrisAndCreaturePictures) {
+  // Each drawn at the screen position (100, 100) after some updates at rest.
+  struct Case {
+    int kind, updates, param, facing;
+    int pattern, pal, hflip;
+  } cases[] = {
+      {0, 5, 0, 0, 64 + 42 + 1, 8, 0},   // anim = frames >> 2
+      {2, 9, 0, 0, 64 + 42 + 2, 7, 0},
+      {3, 13, 0, 0, 64 + 42 + 3, 6, 0},
+      {8, 5, 0, 0, 64 + 67 + 1, 7, 0},   // anim = (frames >> 2) & 1
+      {8, 9, 0, 0, 64 + 67, 7, 0},
+      {9, 13, 0, 0, 64 + 67 + 1, 7, 0},
+      {9, 17, 0, 0, 64 + 67, 7, 0},
+      {11, 0, 2, 0, 178, 12, 0},         // absolute 176 + its piece
+      {11, 0, 3, 0, 179, 12, 0},
+      {12, 0, 0, 4, 64 + 65, 7, 0},
+      {12, 0, 0, 6, 64 + 65, 7, 1},
+  };
+  wa_stage()->camera_x = 40 * 256;
+  wa_stage()->camera_y = 10 * 256;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " after " << c.updates);
+    reset_pools();
+    effect* e = make(c.kind, 140, 110);
+    for (int n = 0; n < c.updates; ++n) update(e);
+    ASSERT_EQ(e->base.alive, 1);
+    if (c.kind == 11) e->param = c.param;
+    e->base.facing = c.facing;
+    ASSERT_EQ(draw(e, 30), 1);
+    const sprite_entry& s = sprite(30);
+    EXPECT_EQ((s.attr >> 8) & 0xFF, c.pattern);
+    EXPECT_EQ(pal(s), c.pal);
+    EXPECT_EQ(hflip(s), c.hflip);
+    EXPECT_EQ(vflip(s), 0);
+    EXPECT_EQ(left(s), 92);
+    EXPECT_EQ(top(s), 92);
+    EXPECT_EQ(s.prio, 3);
+  }
+  // The hopper's second step: after four updates of free fall (anim 1),
+  // 96 x (1 + 2 + 3 + 4) lower.
+  reset_pools();
+  effect* h = make(12, 140, 110);
+  h->base.map_move = nullptr;
+  for (int n = 0; n < 4; ++n) update(h);
+  ASSERT_EQ(draw(h, 30), 1);
+  EXPECT_EQ(pat(sprite(30)), 66);
+  EXPECT_EQ(top(sprite(30)), ((110 * 256 + 960) >> 8) - 10 - 8);
+}
+
 TEST_F(EffectTest, MuzzleFlashHalvesMoveApart) {
   effect* f = make(7, 100, 100);
   update(f);
