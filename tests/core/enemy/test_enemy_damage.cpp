@@ -71,6 +71,12 @@ TEST_F(DamageTest, DefeatSpawnsExplosionPointSparksRunnerAndCoins) {
   EXPECT_EQ(ow->explosion_pool.head->base.cur.vx, -91);
   EXPECT_EQ(ow->explosion_pool.head->base.cur.vy, 9);
   EXPECT_EQ(ow->explosion_pool.head->base.cur.x, 200 * 256);
+  // A large explosion of the first palette: four sprites in block 7.
+  ow->sprite_cursor = 0;
+  ow->explosion_pool.head->base.draw(ow->explosion_pool.head);
+  ASSERT_EQ(ow->sprite_cursor, 4);
+  EXPECT_EQ(pal(sprite(0)), 7);
+  EXPECT_EQ(pal(sprite(3)), 7);
   // Point spark from draws 2 (r1) and 3 (r2).
   auto sparks = effects_of(5);
   ASSERT_EQ(sparks.size(), 1u);
@@ -201,6 +207,16 @@ TEST_F(DamageTest, XviModeAddsEightSmallExplosions) {
   on_damage_enemy(HIT_BLADE, e, &attacker_, 5000);
   EXPECT_EQ(active_count(wa_objects()->explosion_pool), 9);
   EXPECT_EQ(rand_index, 8 + 16);
+  // Oldest first: the large one (draws 0 and 1), then the small ones at
+  // spread 1536; the first takes 227 and 52: (100 x 1536) >> 8, (-75 x 1536) >> 8.
+  std::vector<explosion*> all;
+  for (explosion* x = wa_objects()->explosion_pool.head; x; x = x->next) all.insert(all.begin(), x);
+  ASSERT_EQ(all.size(), 9u);
+  EXPECT_EQ(all[1]->base.cur.vx, 600);
+  EXPECT_EQ(all[1]->base.cur.vy, -450);
+  wa_objects()->sprite_cursor = 0;
+  all[1]->base.draw(all[1]);
+  EXPECT_EQ(wa_objects()->sprite_cursor, 1) << "a small one";
 }
 
 TEST_F(DamageTest, FullPoolsKeepTheDrawsThatDoNotDependOnThem) {
@@ -355,6 +371,21 @@ TEST_F(DamageTest, BossDefeatScattersBigCoinsAndStartsDying) {
   on_damage_boss(HIT_BOMB, b, &attacker_, 5000);
   EXPECT_EQ(b->hit_points, -1);
   EXPECT_EQ(rand_index, 320);
+}
+
+TEST_F(DamageTest, BossDefeatShowsItsStagesDownPatterns) {
+  wa_sound()->bgm_index[BGM_BOSS] = BGM_TRACK_NONE;
+  const int offsets[7] = {0, 82, 250, 178, 170, 210, 146};
+  for (int stage = 1; stage <= 6; ++stage) {
+    reset_pools();
+    wa_stage()->stage = stage;
+    wa_video()->sp_transfer_count = 0;
+    enemy* b = target(17);
+    on_damage_boss(HIT_BLADE, b, &attacker_, b->hit_points + 1);
+    ASSERT_EQ(wa_video()->sp_transfer_count, 1) << stage;
+    EXPECT_EQ(queue_[0].offsetIndex, offsets[stage]) << stage;
+    EXPECT_EQ(queue_[0].targetIndex, 64 + 63);
+  }
 }
 
 TEST_F(DamageTest, BossDropsByLevel) {

@@ -1,5 +1,7 @@
 // Types 1, 2, 7, 8, 12 and 13: traces of their updates, their shots and
 // their pictures.
+#include <algorithm>
+
 #include "core/player/collision.h"
 #include "core/stage/sprite_build.h"
 #include "tests/core/enemy/test_enemy_types_fixture.h"
@@ -39,6 +41,21 @@ TEST_F(EnemyTypesGroup1, Type1HopsWhenLandedAndDecidesEvery64Frames) {
   EXPECT_EQ(e->base.facing, 0);
   EXPECT_EQ(shots(e), 0);
   EXPECT_EQ(rand_index, 222);
+}
+
+TEST_F(EnemyTypesGroup1, Type1WalksOnlyForValuesBelow64) {
+  const struct {
+    int low_byte, vx;
+  } cases[] = {{0, -128}, {62, -128}, {63, 128}, {64, 0}, {65, 0}, {255, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.low_byte);
+    enemy* e = make(1, 100, 150, 0);
+    e->base.cur.vx = 300;
+    rand_index = enemytest::rand_index_where([&](int32_t v) { return (v & 255) == c.low_byte; });
+    run(e, 1);
+    EXPECT_EQ(e->base.cur.vx, c.vx);
+    stack_push(e);
+  }
 }
 
 TEST_F(EnemyTypesGroup1, OffScreenWalkersDropTwoPixelsAFrameThenWaitWithoutDraws) {
@@ -122,27 +139,32 @@ TEST_F(EnemyTypesGroup1, Type2ShotTestByLevel) {
   EXPECT_EQ(rand_index, 53);
 }
 
-TEST_F(EnemyTypesGroup1, ShotTestsOfTypes7812UseTheirOwnMaskAtEachLevel) {
+TEST_F(EnemyTypesGroup1, ShotTestsOfTypes781213UseTheirOwnMaskAtEachLevel) {
   struct Case {
     int type;
     int masks[4];  // EASY, NOVICE, NORMAL, HARD
+    bool below_3;  // the rule: AND mask below 3 rather than 0
   } cases[] = {
-      {7, {0x1F, 0xF, 0xF, 0x7}},
-      {8, {0x7F, 0x3F, 0x3F, 0x1F}},
-      {12, {0x3F, 0x1F, 0x1F, 0xF}},
+      {7, {0x1F, 0xF, 0xF, 0x7}, false},
+      {8, {0x7F, 0x3F, 0x3F, 0x1F}, false},
+      {12, {0x3F, 0x1F, 0x1F, 0xF}, false},
+      {13, {0xFF, 0x7F, 0x7F, 0x3F}, true},
   };
   for (const Case& c : cases) {
     for (int level = 0; level < 4; ++level) {
       const int32_t m = c.masks[level];
-      // A value that this mask lets through but one bit more would not, and
-      // one that a mask of one bit less would let through.
-      const int32_t pass = enemytest::rand_index_where([m](int32_t v) { return (v & m) == 0 && (v & (m + 1)) != 0; });
+      const int32_t low = c.below_3 ? 2 : 0;
+      // A value that this mask and rule let through but one bit more of mask
+      // (or the rule "0" for "below 3") would not, and one that a mask of one
+      // bit less would let through.
+      const int32_t pass =
+          enemytest::rand_index_where([m, low](int32_t v) { return (v & m) == low && (v & (m + 1)) != 0; });
       const int32_t fail = enemytest::rand_index_where([m](int32_t v) { return (v & m) == (m + 1) / 2; });
       for (int32_t index : {pass, fail}) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << level << " rand " << index);
         wa_settings()->game_level = level;
         place_player(110, 150, 4);  // near: type 7 chases
-        enemy* e = make(c.type, 100, 150, 4, c.type == 8 ? nullptr : ground_move);
+        enemy* e = make(c.type, 100, 150, 4, c.type == 8 || c.type == 13 ? nullptr : ground_move);
         e->base.frames = 1;  // no decision of its own this frame
         rand_index = index;
         run(e, 1);
@@ -234,6 +256,8 @@ TEST_F(EnemyTypesGroup1, Type7ChaseDecisions) {
       {2, 100, 150, 0, 320, 6, 24, 1, 0},      // x - player x = 0 counts as right
       {2, 50, 100, 1, -320, 4, -1256, 1, 0},   // 50 px above and landed: jump
       {2, 50, 100, 0, -320, 4, 24, 1, 0},      // above but in the air: no jump
+      {2, 50, 134, 1, -320, 4, 24, 1, 0},      // 16 px below the player: no jump
+      {2, 50, 133, 1, -320, 4, -1256, 1, 0},   // 17 px: jump
       {2, 150, 167, 0, 320, 6, 24, 6, 1},      // 17 px below: drop through
       {2, 150, 166, 0, 320, 6, 24, 1, 0},      // 16 px below: stay
       {3, 150, 150, 0, 448, 6, 24, 1, 0},      // HARD adds 128
@@ -292,6 +316,8 @@ TEST_F(EnemyTypesGroup1, Type8FliesAtThePlayerAndCreepsUnderItsGaze) {
       {2, 0, 100, 6, -100, 0, 4},
       {2, 103, 50, 6, 0, -400, 6},    // within 4 px in x: vertical only
       {2, 97, 150, 4, 0, 400, 4},
+      {2, 96, 100, 4, -400, 0, 4},    // 4 px away in x: it moves
+      {2, 100, 50, 4, 0, -400, 6},    // level in x faces right
       {3, 200, 100, 4, 125, 0, 6},    // HARD: 500 / 4
   };
   for (const Case& c : cases) {
@@ -443,6 +469,33 @@ TEST_F(EnemyTypesGroup1, PicturesOfTypes1And2) {
     EXPECT_EQ(hflip(a) | hflip(b), 0);
     EXPECT_EQ(a.prio, 3);
     stack_push(e);
+  }
+}
+
+TEST_F(EnemyTypesGroup1, EveryPictureStartsAtItsStagesPattern) {
+  struct Case {
+    int type, param;
+    int first[6];  // stages 1 to 6
+  } cases[] = {
+      {1, 0, {144, 144, 60, 128, 144, 144}},  {2, 0, {144, 144, 60, 128, 144, 144}},
+      {7, 0, {160, 160, 176, 144, 144, 144}}, {7, 1, {160, 160, 176, 144, 144, 144}},
+      {8, 0, {152, 152, 168, 152, 168, 156}}, {12, 0, {144, 144, 144, 144, 176, 176}},
+      {13, 0, {185, 185, 153, 185, 185, 185}},
+  };
+  for (const Case& c : cases) {
+    for (int stage = 1; stage <= 6; ++stage) {
+      SCOPED_TRACE(testing::Message() << "type " << c.type << " param " << c.param << " stage " << stage);
+      wa_stage()->stage = stage;
+      enemy* e = make(c.type, 100, 120, 4, nullptr);
+      e->param = c.param;
+      wa_objects()->sprite_cursor = 0;
+      e->base.draw(e);
+      ASSERT_GT(wa_objects()->sprite_cursor, 0);
+      int lowest = 256;
+      for (int i = 0; i < wa_objects()->sprite_cursor; ++i) lowest = std::min(lowest, pattern(sprite(i)));
+      EXPECT_EQ(lowest, c.first[stage - 1]);
+      stack_push(e);
+    }
   }
 }
 

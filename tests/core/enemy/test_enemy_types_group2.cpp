@@ -1,5 +1,7 @@
 // Types 3, 4, 5, 6, 9, 10, 11, 14, 15 and 16: traces of their updates,
 // their shots and their pictures.
+#include <algorithm>
+
 #include "tests/core/enemy/test_enemy_types_fixture.h"
 
 namespace typetest {
@@ -26,6 +28,42 @@ void expect_bullets(const std::vector<Bullet>& want, bool check_facing) {
 
 void clear_bullets() {
   for (enemy_bullet* b : bullets()) stack_push(b);
+}
+
+TEST_F(EnemyTypesGroup2, ShotTestsUseEachTypesOwnMaskAndRuleAtEachLevel) {
+  struct Case {
+    int type;
+    int masks[4];  // EASY, NOVICE, NORMAL, HARD
+    bool below_3;  // the rule: AND mask below 3 rather than 0
+  } cases[] = {
+      {3, {0x3F, 0x1F, 0x1F, 0xF}, false},  {4, {0x3F, 0x1F, 0x1F, 0xF}, false},
+      {5, {0x7F, 0x3F, 0x3F, 0x1F}, true},  {6, {0x7F, 0x3F, 0x3F, 0x1F}, true},
+      {14, {0xFF, 0x7F, 0x7F, 0x3F}, true}, {15, {0x7F, 0x3F, 0x3F, 0x1F}, true},
+  };
+  for (const Case& c : cases) {
+    for (int level = 0; level < 4; ++level) {
+      const int32_t m = c.masks[level];
+      const int32_t low = c.below_3 ? 2 : 0;
+      // Let through by this mask and rule, not by one bit more of mask or by
+      // the rule "0"; and a value that a mask of one bit less would let through.
+      const int32_t pass =
+          enemytest::rand_index_where([m, low](int32_t v) { return (v & m) == low && (v & (m + 1)) != 0; });
+      const int32_t fail = enemytest::rand_index_where([m](int32_t v) { return (v & m) == (m + 1) / 2; });
+      for (int32_t index : {pass, fail}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << level << " rand " << index);
+        wa_settings()->game_level = level;
+        const bool walker = c.type == 3 || c.type == 4;
+        enemy* e = make(c.type, 100, 150, 4, walker ? ground_move : nullptr);
+        e->base.frames = 1;  // no decision of its own this frame
+        rand_index = index;
+        run(e, 1);
+        EXPECT_EQ(shots(e), index == pass ? 1 : 0);
+        EXPECT_EQ(rand_index, index + 1) << "the shot test is the only draw";
+        stack_push(e);
+        for (effect* f : enemytest::effects_of(7)) stack_push(f);
+      }
+    }
+  }
 }
 
 TEST_F(EnemyTypesGroup2, Type3TurnsEvery128FramesAndTestsAShotEachFrame) {
@@ -151,6 +189,36 @@ TEST_F(EnemyType9, AttacksOnlyWhenLevelAndFacingThePlayerButTurnsFirstOnHard) {
   }
 }
 
+TEST_F(EnemyType9, StandsOnEveryFloorAttribute) {
+  place_player(300, 100, 4);
+  // The cell ahead of a walker at 116 facing right is (15, 28), in the gap.
+  for (int attr = 0; attr <= 11; ++attr) {
+    map_->set(15, 28, attr);
+    enemy* e = walker(116, 200, 6);
+    run(e, 1);
+    const bool floor = attr == 1 || attr == 2 || attr == 3 || attr == 5 || attr == 6 || attr == 9 || attr == 10 || attr == 11;
+    EXPECT_EQ(e->base.facing, floor ? 6 : 4) << "attribute " << attr;
+    stack_push(e);
+  }
+}
+
+TEST_F(EnemyType9, ComparesItsFeetWithThePlayersOwnFeet) {
+  // The player's box reaches 15 below its position: feet at 208 + 15 = 223,
+  // level with the walker's 200 + 23.
+  place_player(160, 208, 4);
+  wa_objects()->player.base.map_box = box4{-8, -8, 7, 15};
+  enemy* e = walker(100, 200, 6);
+  run(e, 1);
+  EXPECT_EQ(e->base.alive, 3);
+  stack_push(e);
+  for (effect* f : enemytest::effects_of(7)) stack_push(f);
+  place_player(160, 200, 4);
+  wa_objects()->player.base.map_box = box4{-8, -8, 7, 15};
+  e = walker(100, 200, 6);
+  run(e, 1);
+  EXPECT_EQ(e->base.alive, 1);
+}
+
 TEST_F(EnemyType9, TurnsAtGapsAndSectionEdges) {
   place_player(300, 100, 4);  // never level with it
   struct Case {
@@ -195,6 +263,7 @@ TEST_F(EnemyTypesGroup2, Type11HopsAfterANearPlayerAndWaitsOtherwise) {
       {0, 230, 0, 64, 2, 227 - 768, 4, 48, 1, 0, 1},            // in the air: no change of state
       {300, 192, 1, 5, 0, 0, 4, 48, 1, 0, 0},                   // between decisions
       {357, 192, 1, 0, 0, 0, 4, 24, 1, 0, 0},                   // 257 px away: waits
+      {356, 192, 1, 0, 0, 732, 6, 48, 1, 0, 1},                 // 256 px: follows
       {300, 457, 1, 0, 0, 0, 4, 24, 1, 0, 0},
   };
   for (const Case& c : cases) {
@@ -226,6 +295,12 @@ TEST_F(EnemyTypesGroup2, Type16SchedulesBurstsInEveryOther64FrameWindowOnlyOnScr
   EXPECT_EQ(e->base.cur.x, 100 * 256);
   EXPECT_EQ(rand_index, 0);
   stack_push(e);
+  // In the air it falls at 384 a frame more each frame.
+  enemy* g = make(16, 100, 100, 4, ground_move, box4{-11, -22, 10, 23});
+  run(g, 2);
+  EXPECT_EQ(g->base.cur.vy, 768);
+  EXPECT_EQ(g->base.cur.y, 100 * 256 + 384 + 768);
+  stack_push(g);
   // Off screen: none, and over a column without floor it stops below the map.
   enemy* f = make(16, 100, 0, 4, nullptr);
   f->base.offscreen = 1;
@@ -245,6 +320,8 @@ TEST_F(EnemyTypesGroup2, Type5PatrolsBobsAndShootsEvenOffScreen) {
       {2, 100, 0, 0, 0, 0, 256, 0, 16, 0},     // facing 0 goes right; 36 & 0x3F: no shot
       {2, 511, 0, 0, 0, 25, -256, 4, 16, 1},   // turns at the right edge; 1 < 3
       {2, 0, 4, 16, 0, 14, 256, 6, -16, 1},    // turns at the left edge
+      {2, 1, 4, 0, 0, 0, -256, 4, 16, 0},      // (x + d) >> 8 = 0: no turn
+      {2, 510, 6, 0, 0, 0, 256, 6, 16, 0},     // 511: no turn
       {2, 100, 4, 48, 1, 25, -256, 4, 16, 1},  // off screen it still shoots
       {3, 100, 4, 32, 0, 0, -256, 4, -64, 0},  // HARD bobs four times as hard
       {3, 100, 4, 0, 0, 0, -256, 4, 64, 0},
@@ -277,6 +354,8 @@ TEST_F(EnemyTypesGroup2, Type6DriftsDecaysAndBounces) {
       {0, 2, 4, 100, 100, 20, 0, 4, 4, -256, 12 + 4, 3},    // 227 & 15 = 3; 52 even
       {0, 14, 4, 100, 100, -20, 0, 2, 6, 256, -12 + 2, 3},  // 193 & 15 = 1; 15 odd: turns
       {64, 2, 4, 100, 100, 5, 0, -4, 4, -256, 1, 3},        // second window: ay negated
+      {128, 2, 4, 100, 100, 5, 0, -4, 4, -256, 1, 3},       // third: negated
+      {192, 2, 4, 100, 100, 5, 0, 4, 4, -256, 9, 3},        // fourth: not
       {1, 0, 4, 32, 100, 0, 0, 0, 6, 256, 0, 1},            // 31 < 32: turns at the left
       {1, 0, 6, 479, 100, 0, 0, 0, 4, -256, 0, 1},          // 480 > 479: turns at the right
       {1, 0, 6, 100, 39, -2000, 0, 0, 6, 256, 1992, 1},     // bounces off the top
@@ -399,6 +478,33 @@ TEST_F(EnemyTypesGroup2, Types6And11TakeTheirPictureFromTheirStagesPattern) {
   }
 }
 
+TEST_F(EnemyTypesGroup2, EveryPictureStartsAtItsStagesPattern) {
+  struct Case {
+    int type, param;
+    int first[6];  // stages 1 to 6
+  } cases[] = {
+      {3, 0, {160, 160, 144, 144, 144, 144}},  {3, 1, {160, 160, 160, 144, 144, 144}},
+      {4, 0, {160, 160, 160, 144, 144, 144}},  {9, 0, {144, 144, 144, 132, 148, 164}},
+      {10, 0, {0, 0, 188, 128, 144, 144}},     {14, 0, {185, 185, 153, 185, 185, 185}},
+      {15, 0, {185, 185, 153, 185, 185, 185}}, {16, 0, {185, 185, 153, 185, 144, 176}},
+  };
+  for (const Case& c : cases) {
+    for (int stage = 1; stage <= 6; ++stage) {
+      SCOPED_TRACE(testing::Message() << "type " << c.type << " param " << c.param << " stage " << stage);
+      wa_stage()->stage = stage;
+      enemy* e = make(c.type, 100, 120, 4, nullptr);
+      e->param = c.param;
+      wa_objects()->sprite_cursor = 0;
+      e->base.draw(e);
+      ASSERT_GT(wa_objects()->sprite_cursor, 0);
+      int lowest = 256;
+      for (int i = 0; i < wa_objects()->sprite_cursor; ++i) lowest = std::min(lowest, pattern(sprite(i)));
+      EXPECT_EQ(lowest, c.first[stage - 1]);
+      stack_push(e);
+    }
+  }
+}
+
 TEST_F(EnemyTypesGroup2, EveryTypeDrawsInItsBlockAndFlashesInBlock15) {
   struct Case {
     int type, entries, block;
@@ -439,6 +545,8 @@ TEST_F(EnemyTypesGroup2, Type10DecidesAndAlternatesMovingAndPausing) {
       {3, 8, 0, 4, 200, 100, 6, 1024, 0, 1},   // HARD: every 8 frames, 4 px a frame
       {3, 8, 2, 7, 50, 150, 1, 0, 1024, 1},
       {2, 16, 0, 6, 50, 100, 4, -512, 0, 1},
+      {2, 16, 0, 4, 100, 100, 6, 512, 0, 1},   // level in x: right
+      {2, 16, 2, 4, 200, 100, 1, 0, 512, 1},   // level in y: down
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " frames " << c.frames << " rand " << c.index
@@ -595,6 +703,8 @@ TEST_F(EnemyTypesGroup2, Pictures) {
                                {0, 0, 156, 1, 0}, {-16, 0, 157, 1, 0}, {0, 16, 158, 1, 0}, {-16, 16, 159, 1, 0}}},
       // alt_sprite_base 144 + 4, step 2 of 0, 1, 2, 1.
       {5, 2, 0, 0, 32, 1, 12, {{0, -16, 156, 1, 0}, {-16, -16, 157, 1, 0}, {0, 0, 158, 1, 0}, {-16, 0, 159, 1, 0}}},
+      {5, 2, 0, 4, 48, 1, 12, {{-16, -16, 152, 0, 0}, {0, -16, 153, 0, 0}, {-16, 0, 154, 0, 0}, {0, 0, 155, 0, 0}}},
+      {10, 3, 0, 4, 24, 1, 12, {{-14, -16, 188, 0, 0}, {-2, -16, 189, 0, 0}, {-14, 0, 190, 0, 0}, {-2, 0, 191, 0, 0}}},
       {10, 3, 0, 6, 16, 1, 12, {{-2, -15, 188, 1, 0}, {-14, -15, 189, 1, 0}, {-2, -1, 190, 1, 0}, {-14, -1, 191, 1, 0}}},
       {10, 3, 0, 7, 16, 1, 12, {{-14, -15, 188, 0, 0}, {-2, -15, 189, 0, 0}, {-14, -1, 190, 0, 0}, {-2, -1, 191, 0, 0}}},
       {16, 6, 0, 6, 0, 1, 12, {{8, -24, 176, 1, 0}, {-8, -24, 177, 1, 0}, {-24, -24, 178, 1, 0},
@@ -655,6 +765,21 @@ TEST_F(EnemyTypesGroup2, Pictures) {
   e->base.draw(e);
   EXPECT_EQ(pal(wa_video()->sprite_table[0]), 15);
   EXPECT_EQ(pal(wa_video()->sprite_table[8]), 15);
+  stack_push(e);
+  // Type 9's first sprite jitters by J0 & 3 facing left, J0 & 1 facing right.
+  int32_t at = -1;
+  for (int32_t i = 0; i < 512 && at < 0; i += 8)
+    if ((rand_table[i] & 3) == 3) at = i;
+  ASSERT_GE(at, 0);
+  wa_objects()->stage_count = at;
+  wa_stage()->stage = 1;
+  for (int facing : {4, 6}) {
+    enemy* t9 = make(9, 100, 120, facing, nullptr);
+    wa_objects()->sprite_cursor = 0;
+    t9->base.draw(t9);
+    EXPECT_EQ(left(sprite(0)), facing == 4 ? 103 : 85) << facing;
+    stack_push(t9);
+  }
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ TEST_F(EffectTest, SpawnSetsKindAndItsDraws) {
   EXPECT_EQ(hopper->base.map_move, move_fall_floor);
   EXPECT_EQ(hopper->base.prev.y, 50 * 256);
   EXPECT_EQ(rand_index, 2);
+  rand_index = enemytest::rand_index_where([](int32_t v) { return (v & 3) == 3; });
+  EXPECT_EQ(make(11, 40, 50)->param, 3);
   rand_index = 2;  // odd value next: the runner faces left
   EXPECT_EQ(make(6, 40, 50)->base.facing, 4);
   EXPECT_EQ(rand_index, 3);
@@ -101,7 +103,7 @@ TEST_F(EffectTest, SparkAndPuffAnimation) {
   EXPECT_EQ(pat(sprite(3)), 47 + 4 * 2 + 3);
   EXPECT_EQ(left(sprite(1)), 100);
   EXPECT_EQ(top(sprite(1)), 84);
-  EXPECT_EQ(pal(sprite(3)), 8);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(pal(sprite(i)), 8) << i;
   EXPECT_EQ(rand_index, 0);
 }
 
@@ -123,6 +125,16 @@ TEST_F(EffectTest, MultiplierShowsTwoToTheComboLevel) {
       EXPECT_EQ(top(sprite(1 + i)), 92);
       EXPECT_EQ(pal(sprite(1 + i)), 8);
     }
+  }
+  // The leading pattern by stage, from sprite_base.
+  const int lead[6] = {160, 63, 63, 176, 184, 63};
+  for (int stage = 1; stage <= 6; ++stage) {
+    wa_stage()->stage = stage;
+    reset_pools();
+    effect* m = make(4, 100, 100);
+    m->param = 1;
+    ASSERT_EQ(draw(m), 2);
+    EXPECT_EQ(pat(sprite(0)), lead[stage - 1]) << stage;
   }
   // Stage 4's base is 48: the same absolute pattern 224.
   wa_stage()->stage = 4;
@@ -205,6 +217,14 @@ TEST_F(EffectTest, RunnerLandsAndRunsOffTheScreen) {
   EXPECT_EQ(pat(sprite(0)), 65);
   EXPECT_EQ(hflip(sprite(0)), 1);
   EXPECT_EQ(rand_index, 3);
+  // Its two steps change every 4 frames.
+  reset_pools();
+  effect* s = make(6, 100, 100);
+  s->base.map_move = floor_at_150;
+  for (int n = 1; n <= 12; ++n) {
+    update(s);
+    EXPECT_EQ(s->base.anim, (n >> 2) & 1) << n;
+  }
 }
 
 TEST_F(EffectTest, RunnerLeavesAtTheScreensEdgesInEveryDirection) {
@@ -308,6 +328,15 @@ TEST_F(EffectTest, SparkDebrisAndCreaturePictures) {
 }
 
 TEST_F(EffectTest, MuzzleFlashHalvesMoveApart) {
+  // Five updates show the first picture, four the second.
+  effect* g = make(7, 100, 100);
+  for (int n = 1; n <= 9; ++n) {
+    update(g);
+    ASSERT_EQ(draw(g), 4);
+    EXPECT_EQ(pat(sprite(0)), n <= 5 ? 32 : 34) << n;
+    EXPECT_EQ(pat(sprite(2)), n <= 5 ? 32 : 34) << n;
+  }
+  reset_pools();
   effect* f = make(7, 100, 100);
   update(f);
   ASSERT_EQ(draw(f), 4);
@@ -359,6 +388,14 @@ TEST_F(EffectTest, DebrisFallsToTheSectionBottom) {
   // y(n) = 100 * 256 + 48 * n (n + 1) / 2 passes 1001 * 256 first at n = 98.
   EXPECT_EQ(n, 98);
   EXPECT_EQ(rand_index, 1);
+  // At rest on the bottom bound it stays; a pixel below it is gone.
+  for (int py : {1000, 1001}) {
+    reset_pools();
+    effect* e = make(11, 100, py, 0, -48);
+    update(e);
+    EXPECT_EQ(e->base.cur.py, py);
+    EXPECT_EQ(e->base.alive, py == 1000 ? 1 : 0) << py;
+  }
 }
 
 TEST_F(EffectTest, ShellRefillsItsPatternsEverySixteenFrames) {
@@ -396,6 +433,12 @@ TEST_F(EffectTest, HopperDrawsOncePerFrameOnTheFloor) {
   EXPECT_EQ(rand_index, 1) << "one draw in the landing frame; 1540073764 & 63 is not 0";
   update(h);
   EXPECT_EQ(rand_index, 2);
+  EXPECT_EQ(h->base.cur.vy, 0);
+  // A value whose low five bits are 0 but not its low six: no hop.
+  rand_index = rand_index_where([](int32_t v) { return (v & 63) == 32; });
+  const int32_t before = rand_index;
+  update(h);
+  EXPECT_EQ(rand_index, before + 1);
   EXPECT_EQ(h->base.cur.vy, 0);
   // rand_table[53] & 63 is 0 and rand_table[54] & 3 is 3: a hop of 4 pixels.
   rand_index = 53;
