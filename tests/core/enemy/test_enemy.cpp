@@ -253,6 +253,16 @@ TEST_F(EnemyTest, BossSeventeenAndEighteenReplaceTheirSpot) {
   EXPECT_EQ(queue_[0].count, 2);
 }
 
+TEST_F(EnemyTest, BossTwentyAppearsInABurst) {
+  wa_stage()->stage = 4;
+  wa_sound()->bgm_index[BGM_BOSS] = BGM_TRACK_NONE;
+  enemy* b = spawn(20, 0, 0);
+  EXPECT_EQ(b->base.alive, 1);
+  EXPECT_EQ(effects_of(1).size(), 4u);
+  EXPECT_EQ(effects_of(9).size(), 8u);
+  EXPECT_EQ(rand_index, 2 + 4) << "the spot's two draws and one per puff";
+}
+
 TEST_F(EnemyTest, BossMusicLogsAFailedTrack) {
   wa_sound()->bgm_index[BGM_BOSS] = -3;
   spawn(17);

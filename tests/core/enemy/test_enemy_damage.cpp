@@ -338,6 +338,7 @@ TEST_F(DamageTest, BossDefeatScattersBigCoinsAndStartsDying) {
   ASSERT_EQ(b->hit_points, 150000);
   on_damage_boss(HIT_BLADE, b, &attacker_, 150000);
   EXPECT_EQ(b->base.alive, 1);
+  EXPECT_EQ(b->damaged, 1) << "the hit flashes it";
   EXPECT_EQ(last_se(), SE_ENEMY_DAMAGE);
   b->base.frames = 77;
   on_damage_boss(HIT_BLADE, b, &attacker_, 1);

@@ -1,7 +1,5 @@
 // Types 1, 2, 7, 8, 12 and 13: traces of their updates, their shots and
 // their pictures.
-#include <algorithm>
-
 #include "core/player/collision.h"
 #include "core/stage/sprite_build.h"
 #include "tests/core/enemy/test_enemy_types_fixture.h"
@@ -140,41 +138,11 @@ TEST_F(EnemyTypesGroup1, Type2ShotTestByLevel) {
 }
 
 TEST_F(EnemyTypesGroup1, ShotTestsOfTypes781213UseTheirOwnMaskAtEachLevel) {
-  struct Case {
-    int type;
-    int masks[4];  // EASY, NOVICE, NORMAL, HARD
-    bool below_3;  // the rule: AND mask below 3 rather than 0
-  } cases[] = {
-      {7, {0x1F, 0xF, 0xF, 0x7}, false},
-      {8, {0x7F, 0x3F, 0x3F, 0x1F}, false},
-      {12, {0x3F, 0x1F, 0x1F, 0xF}, false},
-      {13, {0xFF, 0x7F, 0x7F, 0x3F}, true},
-  };
-  for (const Case& c : cases) {
-    for (int level = 0; level < 4; ++level) {
-      const int32_t m = c.masks[level];
-      const int32_t low = c.below_3 ? 2 : 0;
-      // A value that this mask and rule let through but one bit more of mask
-      // (or the rule "0" for "below 3") would not, and one that a mask of one
-      // bit less would let through.
-      const int32_t pass =
-          enemytest::rand_index_where([m, low](int32_t v) { return (v & m) == low && (v & (m + 1)) != 0; });
-      const int32_t fail = enemytest::rand_index_where([m](int32_t v) { return (v & m) == (m + 1) / 2; });
-      for (int32_t index : {pass, fail}) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << level << " rand " << index);
-        wa_settings()->game_level = level;
-        place_player(110, 150, 4);  // near: type 7 chases
-        enemy* e = make(c.type, 100, 150, 4, c.type == 8 || c.type == 13 ? nullptr : ground_move);
-        e->base.frames = 1;  // no decision of its own this frame
-        rand_index = index;
-        run(e, 1);
-        EXPECT_EQ(shots(e), index == pass ? 1 : 0);
-        EXPECT_EQ(rand_index, index + 1) << "the shot test is the only draw";
-        stack_push(e);
-        for (effect* f : enemytest::effects_of(7)) stack_push(f);
-      }
-    }
-  }
+  place_player(110, 150, 4);  // near: type 7 chases
+  expect_shot_rule({7, {0x1F, 0xF, 0xF, 0x7}, false}, ground_move);
+  expect_shot_rule({8, {0x7F, 0x3F, 0x3F, 0x1F}, false}, nullptr);
+  expect_shot_rule({12, {0x3F, 0x1F, 0x1F, 0xF}, false}, ground_move);
+  expect_shot_rule({13, {0xFF, 0x7F, 0x7F, 0x3F}, true}, nullptr);
 }
 
 TEST_F(EnemyTypesGroup1, Type1OnHardShootsAndLooksLikeType2ButKeepsType1sWorth) {
@@ -298,6 +266,7 @@ TEST_F(EnemyTypesGroup1, Type7WandersFrom200PixelsAway) {
     EXPECT_EQ(e->base.facing, c.facing);
     EXPECT_EQ(rand_index, c.index + c.draws);
     EXPECT_EQ(e->base.alive, c.draws == 2 ? 6 : 1);
+    EXPECT_EQ(e->base.cur.vy, 24) << "gravity 24";
     if (c.draws == 2) {
       EXPECT_EQ(g_ground.flags.back(), 0);  // flag 0 even with alive still 6
     }
@@ -363,6 +332,15 @@ TEST_F(EnemyTypesGroup1, Type12TurnsJumpsAndDropsOnItsBeat) {
       // Frame 64: the jump decision without the turn (13: & 3 = 2).
       {13, 1, 64, 0, 4, 48, 1, 0, 2},
   };
+  // Dropping through (alive 6) when its beat comes: & 3 = 2 stands it up again.
+  enemy* d = make(12, 100, 150, 4);
+  d->base.alive = 6;
+  d->base.map_hit.floor = 1;
+  d->base.frames = 64;
+  rand_index = 13;
+  run(d, 1);
+  expect_step(d, 0, 4, 48, 1, 0);
+  stack_push(d);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "rand " << c.index << " frames " << c.frames);
     enemy* e = make(12, 100, 150, 4);
@@ -473,30 +451,13 @@ TEST_F(EnemyTypesGroup1, PicturesOfTypes1And2) {
 }
 
 TEST_F(EnemyTypesGroup1, EveryPictureStartsAtItsStagesPattern) {
-  struct Case {
-    int type, param;
-    int first[6];  // stages 1 to 6
-  } cases[] = {
-      {1, 0, {144, 144, 60, 128, 144, 144}},  {2, 0, {144, 144, 60, 128, 144, 144}},
-      {7, 0, {160, 160, 176, 144, 144, 144}}, {7, 1, {160, 160, 176, 144, 144, 144}},
-      {8, 0, {152, 152, 168, 152, 168, 156}}, {12, 0, {144, 144, 144, 144, 176, 176}},
-      {13, 0, {185, 185, 153, 185, 185, 185}},
-  };
-  for (const Case& c : cases) {
-    for (int stage = 1; stage <= 6; ++stage) {
-      SCOPED_TRACE(testing::Message() << "type " << c.type << " param " << c.param << " stage " << stage);
-      wa_stage()->stage = stage;
-      enemy* e = make(c.type, 100, 120, 4, nullptr);
-      e->param = c.param;
-      wa_objects()->sprite_cursor = 0;
-      e->base.draw(e);
-      ASSERT_GT(wa_objects()->sprite_cursor, 0);
-      int lowest = 256;
-      for (int i = 0; i < wa_objects()->sprite_cursor; ++i) lowest = std::min(lowest, pattern(sprite(i)));
-      EXPECT_EQ(lowest, c.first[stage - 1]);
-      stack_push(e);
-    }
-  }
+  expect_first_patterns(1, 0, {144, 144, 60, 128, 144, 144});
+  expect_first_patterns(2, 0, {144, 144, 60, 128, 144, 144});
+  expect_first_patterns(7, 0, {160, 160, 176, 144, 144, 144});
+  expect_first_patterns(7, 1, {160, 160, 176, 144, 144, 144});
+  expect_first_patterns(8, 0, {152, 152, 168, 152, 168, 156});
+  expect_first_patterns(12, 0, {144, 144, 144, 144, 176, 176});
+  expect_first_patterns(13, 0, {185, 185, 153, 185, 185, 185});
 }
 
 TEST_F(EnemyTypesGroup1, PicturesOfTypes7812And13) {

@@ -1,7 +1,5 @@
 // Types 3, 4, 5, 6, 9, 10, 11, 14, 15 and 16: traces of their updates,
 // their shots and their pictures.
-#include <algorithm>
-
 #include "tests/core/enemy/test_enemy_types_fixture.h"
 
 namespace typetest {
@@ -31,39 +29,12 @@ void clear_bullets() {
 }
 
 TEST_F(EnemyTypesGroup2, ShotTestsUseEachTypesOwnMaskAndRuleAtEachLevel) {
-  struct Case {
-    int type;
-    int masks[4];  // EASY, NOVICE, NORMAL, HARD
-    bool below_3;  // the rule: AND mask below 3 rather than 0
-  } cases[] = {
-      {3, {0x3F, 0x1F, 0x1F, 0xF}, false},  {4, {0x3F, 0x1F, 0x1F, 0xF}, false},
-      {5, {0x7F, 0x3F, 0x3F, 0x1F}, true},  {6, {0x7F, 0x3F, 0x3F, 0x1F}, true},
-      {14, {0xFF, 0x7F, 0x7F, 0x3F}, true}, {15, {0x7F, 0x3F, 0x3F, 0x1F}, true},
-  };
-  for (const Case& c : cases) {
-    for (int level = 0; level < 4; ++level) {
-      const int32_t m = c.masks[level];
-      const int32_t low = c.below_3 ? 2 : 0;
-      // Let through by this mask and rule, not by one bit more of mask or by
-      // the rule "0"; and a value that a mask of one bit less would let through.
-      const int32_t pass =
-          enemytest::rand_index_where([m, low](int32_t v) { return (v & m) == low && (v & (m + 1)) != 0; });
-      const int32_t fail = enemytest::rand_index_where([m](int32_t v) { return (v & m) == (m + 1) / 2; });
-      for (int32_t index : {pass, fail}) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << level << " rand " << index);
-        wa_settings()->game_level = level;
-        const bool walker = c.type == 3 || c.type == 4;
-        enemy* e = make(c.type, 100, 150, 4, walker ? ground_move : nullptr);
-        e->base.frames = 1;  // no decision of its own this frame
-        rand_index = index;
-        run(e, 1);
-        EXPECT_EQ(shots(e), index == pass ? 1 : 0);
-        EXPECT_EQ(rand_index, index + 1) << "the shot test is the only draw";
-        stack_push(e);
-        for (effect* f : enemytest::effects_of(7)) stack_push(f);
-      }
-    }
-  }
+  expect_shot_rule({3, {0x3F, 0x1F, 0x1F, 0xF}, false}, ground_move);
+  expect_shot_rule({4, {0x3F, 0x1F, 0x1F, 0xF}, false}, ground_move);
+  expect_shot_rule({5, {0x7F, 0x3F, 0x3F, 0x1F}, true}, nullptr);
+  expect_shot_rule({6, {0x7F, 0x3F, 0x3F, 0x1F}, true}, nullptr);
+  expect_shot_rule({14, {0xFF, 0x7F, 0x7F, 0x3F}, true}, nullptr);
+  expect_shot_rule({15, {0x7F, 0x3F, 0x3F, 0x1F}, true}, nullptr);
 }
 
 TEST_F(EnemyTypesGroup2, Type3TurnsEvery128FramesAndTestsAShotEachFrame) {
@@ -479,30 +450,14 @@ TEST_F(EnemyTypesGroup2, Types6And11TakeTheirPictureFromTheirStagesPattern) {
 }
 
 TEST_F(EnemyTypesGroup2, EveryPictureStartsAtItsStagesPattern) {
-  struct Case {
-    int type, param;
-    int first[6];  // stages 1 to 6
-  } cases[] = {
-      {3, 0, {160, 160, 144, 144, 144, 144}},  {3, 1, {160, 160, 160, 144, 144, 144}},
-      {4, 0, {160, 160, 160, 144, 144, 144}},  {9, 0, {144, 144, 144, 132, 148, 164}},
-      {10, 0, {0, 0, 188, 128, 144, 144}},     {14, 0, {185, 185, 153, 185, 185, 185}},
-      {15, 0, {185, 185, 153, 185, 185, 185}}, {16, 0, {185, 185, 153, 185, 144, 176}},
-  };
-  for (const Case& c : cases) {
-    for (int stage = 1; stage <= 6; ++stage) {
-      SCOPED_TRACE(testing::Message() << "type " << c.type << " param " << c.param << " stage " << stage);
-      wa_stage()->stage = stage;
-      enemy* e = make(c.type, 100, 120, 4, nullptr);
-      e->param = c.param;
-      wa_objects()->sprite_cursor = 0;
-      e->base.draw(e);
-      ASSERT_GT(wa_objects()->sprite_cursor, 0);
-      int lowest = 256;
-      for (int i = 0; i < wa_objects()->sprite_cursor; ++i) lowest = std::min(lowest, pattern(sprite(i)));
-      EXPECT_EQ(lowest, c.first[stage - 1]);
-      stack_push(e);
-    }
-  }
+  expect_first_patterns(3, 0, {160, 160, 144, 144, 144, 144});
+  expect_first_patterns(3, 1, {160, 160, 160, 144, 144, 144});
+  expect_first_patterns(4, 0, {160, 160, 160, 144, 144, 144});
+  expect_first_patterns(9, 0, {144, 144, 144, 132, 148, 164});
+  expect_first_patterns(10, 0, {0, 0, 188, 128, 144, 144});
+  expect_first_patterns(14, 0, {185, 185, 153, 185, 185, 185});
+  expect_first_patterns(15, 0, {185, 185, 153, 185, 185, 185});
+  expect_first_patterns(16, 0, {185, 185, 153, 185, 144, 176});
 }
 
 TEST_F(EnemyTypesGroup2, EveryTypeDrawsInItsBlockAndFlashesInBlock15) {
@@ -606,12 +561,19 @@ TEST_F(EnemyTypesGroup2, Types14And15BobAndShootBelowThreeOnScreen) {
 
   // Type 15 bobs through one sine turn every 64 frames and never moves sideways.
   enemy* h = make(15, 100, 100, 6, nullptr);
+  h->base.cur.vx = 300;
   rand_index = 0;
   run(h, 17);
   EXPECT_EQ(h->base.cur.vy, 255);  // frame 16: sin 128
   run(h, 47);
   EXPECT_EQ(h->base.cur.y, 100 * 256);
   EXPECT_EQ(h->base.cur.x, 100 * 256);
+  EXPECT_EQ(h->base.cur.vx, 0);
+  EXPECT_EQ(rand_index, 64);
+  // Out of view it bobs on without a shot test.
+  h->base.offscreen = 1;
+  look_away();
+  run(h, 5);
   EXPECT_EQ(rand_index, 64);
 }
 
@@ -766,19 +728,22 @@ TEST_F(EnemyTypesGroup2, Pictures) {
   EXPECT_EQ(pal(wa_video()->sprite_table[0]), 15);
   EXPECT_EQ(pal(wa_video()->sprite_table[8]), 15);
   stack_push(e);
-  // Type 9's first sprite jitters by J0 & 3 facing left, J0 & 1 facing right.
+  // Type 9's first sprite jitters by J0 & 3 facing left, J0 & 1 facing right;
+  // J0 is the entry at stage_count & 504 (one whose seventh neighbour differs).
   int32_t at = -1;
   for (int32_t i = 0; i < 512 && at < 0; i += 8)
-    if ((rand_table[i] & 3) == 3) at = i;
+    if ((rand_table[i] & 3) == 3 && (rand_table[i + 7] & 1) == 0) at = i;
   ASSERT_GE(at, 0);
-  wa_objects()->stage_count = at;
   wa_stage()->stage = 1;
-  for (int facing : {4, 6}) {
-    enemy* t9 = make(9, 100, 120, facing, nullptr);
-    wa_objects()->sprite_cursor = 0;
-    t9->base.draw(t9);
-    EXPECT_EQ(left(sprite(0)), facing == 4 ? 103 : 85) << facing;
-    stack_push(t9);
+  for (int32_t count : {at, at + 7}) {  // the same jitter for 8 frames
+    wa_objects()->stage_count = count;
+    for (int facing : {4, 6}) {
+      enemy* t9 = make(9, 100, 120, facing, nullptr);
+      wa_objects()->sprite_cursor = 0;
+      t9->base.draw(t9);
+      EXPECT_EQ(left(sprite(0)), facing == 4 ? 103 : 85) << facing << " at " << count;
+      stack_push(t9);
+    }
   }
 }
 

@@ -118,6 +118,7 @@ TEST_F(EffectTest, MultiplierShowsTwoToTheComboLevel) {
     m->param = c.param;
     ASSERT_EQ(draw(m), 1 + static_cast<int>(c.digits.size())) << c.param;
     EXPECT_EQ(pat(sprite(0)), 160) << "stage 1's leading pattern";
+    EXPECT_EQ(pal(sprite(0)), 8);
     EXPECT_EQ(left(sprite(0)), 84);
     for (size_t i = 0; i < c.digits.size(); ++i) {
       EXPECT_EQ(pat(sprite(1 + i)), 6 + c.digits[i]) << c.param;
@@ -172,6 +173,7 @@ TEST_F(EffectTest, PointSparkTurnsForTheScreenCorner) {
   EXPECT_EQ(p->base.offscreen, 0);
   EXPECT_EQ(draw(p), 1);
   EXPECT_EQ(left(sprite(0)), 248) << "screen coordinates";
+  EXPECT_EQ(top(sprite(0)), 248);
   EXPECT_EQ(pat(sprite(0)), 25);
   EXPECT_EQ(pal(sprite(0)), 7);
   update(p);  // py 265 > 262
