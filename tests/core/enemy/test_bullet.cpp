@@ -205,6 +205,26 @@ TEST_F(BulletTest, HomingSteersForNinetyFramesAndMayComeBack) {
   EXPECT_EQ(rand_index, 0);
 }
 
+TEST_F(BulletTest, HomingTurnsUpAndLeftOnAnAxisWhereItIsLevelWithThePlayer) {
+  motion& player = wa_objects()->player.base.cur;
+  const int cases[][4] = {
+      // player px, py; vx, vy after one update of a bullet at rest at (100, 100)
+      {100, 100, -6, -6},
+      {100, 150, -6, 6},
+      {150, 100, 6, -6},
+      {50, 50, -6, -6},
+  };
+  for (const auto& c : cases) {
+    reset_pools();
+    player.x = c[0] * 256;
+    player.y = c[1] * 256;
+    enemy_bullet* b = fire(10, 100, 100);
+    update(b);
+    EXPECT_EQ(b->base.cur.vx, c[2]) << c[0] << "," << c[1];
+    EXPECT_EQ(b->base.cur.vy, c[3]) << c[0] << "," << c[1];
+  }
+}
+
 TEST_F(BulletTest, DebrisHopsAndStopsAtTheFallLimit) {
   // No floor anywhere: it falls to the fall limit and stays.
   enemy_bullet* d = fire(15, 100, 100, 0, 0);
@@ -256,10 +276,18 @@ TEST_F(BulletTest, DrawsByKind) {
       {2, 0, 0, -1, 7, {{-8, -16, 72, 0, 0}, {-8, 0, 72, 0, 1}}},
       {6, 12, 0, 0, 6, {{-8, -8, 41, 1, 0}, {-8, -24, 40, 1, 0}}},
       {9, 0, 0, 0, 7, {{-8, -8, 39, 0, 0}, {-8, -24, 38, 0, 0}}},
+      {9, 4, 0, 0, 7, {{-8, -8, 41, 0, 0}, {-8, -24, 40, 0, 0}}},
       {7, 12, 0, 0, 7, {{-8, -8, 37, 1, 0}}},
+      {7, 8, 0, 0, 7, {{-8, -8, 36, 1, 0}}},   // mirrored every 8 frames
+      {7, 4, 0, 0, 7, {{-8, -8, 37, 0, 0}}},
       {8, 0, 1, 0, 6, {{-4, -12, 70, 0, 0}, {-12, -4, 70, 0, 0}}},
+      {8, 0, 9, 0, 6, {{-4, -12, 70, 0, 0}, {-12, -4, 70, 0, 0}}},
       {8, 0, 8, 0, 6, {{-8, -14, 69, 0, 0}, {-8, -2, 69, 0, 0}}},
+      {8, 0, 2, 0, 6, {{-8, -14, 69, 0, 0}, {-8, -2, 69, 0, 0}}},
       {8, 0, 7, 0, 6, {{-12, -12, 70, 1, 0}, {-4, -4, 70, 1, 0}}},
+      {8, 0, 3, 0, 6, {{-12, -12, 70, 1, 0}, {-4, -4, 70, 1, 0}}},
+      {8, 0, 4, 0, 6, {{-14, -8, 71, 0, 0}, {-2, -8, 71, 0, 0}}},
+      {8, 0, 6, 0, 6, {{-14, -8, 71, 0, 0}, {-2, -8, 71, 0, 0}}},
       {8, 0, 5, 0, 6, {{-14, -8, 71, 0, 0}, {-2, -8, 71, 0, 0}}},
       {8, 0, 0, 0, 6, {{-14, -8, 71, 0, 0}, {-2, -8, 71, 0, 0}}},
       {15, 0, 4, 0, 7, {{-8, -8, 65, 0, 0}}},

@@ -191,6 +191,20 @@ TEST_F(EnemyTest, LevelAndStageChangeTheSetUp) {
   EXPECT_EQ(rand_index, 9);
 }
 
+TEST_F(EnemyTest, SetUpByStage) {
+  // Map move A stops at blocks from stage 4 on; type 14 fires its second
+  // routine on stage 3 only (on NORMAL).
+  for (int stage = 1; stage <= 6; ++stage) {
+    SCOPED_TRACE(stage);
+    reset_pools();
+    wa_stage()->stage = stage;
+    const object_map_move_fn a = stage <= 3 ? move_fall_floor : move_fall_floor_block;
+    EXPECT_EQ(spawn(1)->base.map_move, a);
+    EXPECT_EQ(spawn(7)->base.map_move, a);
+    EXPECT_EQ(spawn(14)->fire, type14_fire_routine(stage == 3 ? 1 : 0));
+  }
+}
+
 TEST_F(EnemyTest, BossSeventeenAndEighteenReplaceTheirSpot) {
   wa_objects()->player.base.cur.px = 300;
   wa_sound()->bgm_index[BGM_BOSS] = BGM_TRACK_NONE;
@@ -238,6 +252,16 @@ TEST_F(EnemyTest, BossSeventeenAndEighteenReplaceTheirSpot) {
   EXPECT_EQ(queue_[0].offsetIndex, 224);
   EXPECT_EQ(queue_[0].targetIndex, 62);
   EXPECT_EQ(queue_[0].count, 2);
+}
+
+TEST_F(EnemyTest, BossTwentyAppearsInABurst) {
+  wa_stage()->stage = 4;
+  wa_sound()->bgm_index[BGM_BOSS] = BGM_TRACK_NONE;
+  enemy* b = spawn(20, 0, 0);
+  EXPECT_EQ(b->base.alive, 1);
+  EXPECT_EQ(effects_of(1).size(), 4u);
+  EXPECT_EQ(effects_of(9).size(), 8u);
+  EXPECT_EQ(rand_index, 2 + 4) << "the spot's two draws and one per puff";
 }
 
 TEST_F(EnemyTest, BossMusicLogsAFailedTrack) {
@@ -432,6 +456,23 @@ TEST_F(EnemyTest, PendingShotsNeedALiveEnemyWithAFireRoutine) {
   EXPECT_EQ(g_fired, 3);
   EXPECT_EQ(e->shot_read, 0);
   EXPECT_EQ(rand_index, 2);
+}
+
+TEST_F(EnemyTest, ARingOfPendingShotsKeepsFiringRoundAndRound) {
+  enemy* e = spawn(5);
+  e->fire = spy_fire;
+  g_fired = 0;
+  // 70 shots one after another, each scheduled when the last has fired: the
+  // ring goes round past its 64 entries and every shot fires 59 frames on.
+  for (int shot = 1; shot <= 70; ++shot) {
+    enemy_schedule_shot(e, 0, 0);
+    for (int f = 0; f < 59; ++f) enemy_shot_countdown(e);
+    ASSERT_EQ(g_fired, shot - 1) << "shot " << shot;
+    enemy_shot_countdown(e);
+    ASSERT_EQ(g_fired, shot) << "shot " << shot;
+  }
+  EXPECT_EQ(e->shot_read, 70 & 63);
+  EXPECT_EQ(e->shot_write, 70 & 63);
 }
 
 // ---- drawing routines of the bosses

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/base/digits.h"
 #include "core/base/hit_grid.h"
@@ -70,6 +71,12 @@ TEST_F(DamageTest, DefeatSpawnsExplosionPointSparksRunnerAndCoins) {
   EXPECT_EQ(ow->explosion_pool.head->base.cur.vx, -91);
   EXPECT_EQ(ow->explosion_pool.head->base.cur.vy, 9);
   EXPECT_EQ(ow->explosion_pool.head->base.cur.x, 200 * 256);
+  // A large explosion of the first palette: four sprites in block 7.
+  ow->sprite_cursor = 0;
+  ow->explosion_pool.head->base.draw(ow->explosion_pool.head);
+  ASSERT_EQ(ow->sprite_cursor, 4);
+  EXPECT_EQ(pal(sprite(0)), 7);
+  EXPECT_EQ(pal(sprite(3)), 7);
   // Point spark from draws 2 (r1) and 3 (r2).
   auto sparks = effects_of(5);
   ASSERT_EQ(sparks.size(), 1u);
@@ -135,12 +142,81 @@ TEST_F(DamageTest, ScorePointsAndDrawsByComboLevel) {
   EXPECT_EQ(rand_index, 2 + 2 + 1 + 5);
 }
 
+TEST_F(DamageTest, EveryOrdinaryTypeScoresDoublingWithTheComboAndDropsItsCoins) {
+  struct Group {
+    std::vector<int> types;
+    int score, coins;  // score at combo level 0
+  } groups[] = {
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}, 300, 3},
+      {{11}, 600, 3},
+      {{13, 14, 15, 16}, 500, 5},
+  };
+  for (const Group& g : groups) {
+    for (int type : g.types) {
+      for (int combo = 0; combo <= 5; ++combo) {
+        SCOPED_TRACE(testing::Message() << "type " << type << " combo " << combo);
+        reset_pools();
+        std::memset(wa_score(), 0, sizeof *wa_score());
+        enemy* e = target(type);
+        wa_objects()->combo_lv = combo;
+        on_damage_enemy(HIT_BOMB, e, &attacker_, e->hit_points + 1);
+        EXPECT_EQ(score(), g.score << combo);
+        EXPECT_EQ(active_count(wa_objects()->item_pool), g.coins);
+      }
+    }
+  }
+}
+
+TEST_F(DamageTest, EveryBossScoresFlatAndScattersItsBigCoins) {
+  struct Case {
+    int type, score, coins;  // coins on NORMAL and HARD; EASY and NOVICE raise them to 32
+  } cases[] = {
+      {17, 40000, 16}, {18, 40000, 16}, {19, 40000, 16}, {20, 40000, 16},
+      {21, 40000, 16}, {22, 0, 0},      {23, 40000, 0},
+  };
+  for (const Case& c : cases) {
+    for (int level = 0; level < 4; ++level) {
+      SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << level);
+      reset_pools();
+      std::memset(wa_score(), 0, sizeof *wa_score());
+      wa_video()->sp_transfer_count = 0;
+      wa_settings()->game_level = level;
+      wa_objects()->combo_lv = 3;
+      enemy* b = pool_appear(wa_objects()->enemy_pool);
+      ASSERT_NE(b, nullptr);
+      b->type = c.type;
+      b->group = -1;
+      b->base.alive = 1;
+      b->hit_points = b->max_hit_points = 0;
+      rand_index = 0;
+      on_damage_boss(HIT_BLADE, b, &attacker_, 1);
+      EXPECT_EQ(b->base.alive, 8);
+      EXPECT_EQ(score(), c.score);
+      EXPECT_EQ(points(), 0);
+      const int coins = c.coins > 0 && level <= 1 ? 32 : c.coins;
+      EXPECT_EQ(active_count(wa_objects()->item_pool), coins);
+      EXPECT_EQ(rand_index, 10 * coins);
+      stack_push(b);
+    }
+  }
+}
+
 TEST_F(DamageTest, XviModeAddsEightSmallExplosions) {
   wa_settings()->xvi_mode = 1;
   enemy* e = target(1);
   on_damage_enemy(HIT_BLADE, e, &attacker_, 5000);
   EXPECT_EQ(active_count(wa_objects()->explosion_pool), 9);
   EXPECT_EQ(rand_index, 8 + 16);
+  // Oldest first: the large one (draws 0 and 1), then the small ones at
+  // spread 1536; the first takes 227 and 52: (100 x 1536) >> 8, (-75 x 1536) >> 8.
+  std::vector<explosion*> all;
+  for (explosion* x = wa_objects()->explosion_pool.head; x; x = x->next) all.insert(all.begin(), x);
+  ASSERT_EQ(all.size(), 9u);
+  EXPECT_EQ(all[1]->base.cur.vx, 600);
+  EXPECT_EQ(all[1]->base.cur.vy, -450);
+  wa_objects()->sprite_cursor = 0;
+  all[1]->base.draw(all[1]);
+  EXPECT_EQ(wa_objects()->sprite_cursor, 1) << "a small one";
 }
 
 TEST_F(DamageTest, FullPoolsKeepTheDrawsThatDoNotDependOnThem) {
@@ -262,6 +338,7 @@ TEST_F(DamageTest, BossDefeatScattersBigCoinsAndStartsDying) {
   ASSERT_EQ(b->hit_points, 150000);
   on_damage_boss(HIT_BLADE, b, &attacker_, 150000);
   EXPECT_EQ(b->base.alive, 1);
+  EXPECT_EQ(b->damaged, 1) << "the hit flashes it";
   EXPECT_EQ(last_se(), SE_ENEMY_DAMAGE);
   b->base.frames = 77;
   on_damage_boss(HIT_BLADE, b, &attacker_, 1);
@@ -295,6 +372,21 @@ TEST_F(DamageTest, BossDefeatScattersBigCoinsAndStartsDying) {
   on_damage_boss(HIT_BOMB, b, &attacker_, 5000);
   EXPECT_EQ(b->hit_points, -1);
   EXPECT_EQ(rand_index, 320);
+}
+
+TEST_F(DamageTest, BossDefeatShowsItsStagesDownPatterns) {
+  wa_sound()->bgm_index[BGM_BOSS] = BGM_TRACK_NONE;
+  const int offsets[7] = {0, 82, 250, 178, 170, 210, 146};
+  for (int stage = 1; stage <= 6; ++stage) {
+    reset_pools();
+    wa_stage()->stage = stage;
+    wa_video()->sp_transfer_count = 0;
+    enemy* b = target(17);
+    on_damage_boss(HIT_BLADE, b, &attacker_, b->hit_points + 1);
+    ASSERT_EQ(wa_video()->sp_transfer_count, 1) << stage;
+    EXPECT_EQ(queue_[0].offsetIndex, offsets[stage]) << stage;
+    EXPECT_EQ(queue_[0].targetIndex, 64 + 63);
+  }
 }
 
 TEST_F(DamageTest, BossDropsByLevel) {

@@ -45,6 +45,16 @@ void expect_pool_sound(const object_pool<T, N>& pool, const char* name) {
 
 using stagetest::active_count;
 
+// The first index of rand_table whose value passes the test; a draw from
+// there gives a value of the wanted kind whatever the table holds.
+template <typename Pred>
+int32_t rand_index_where(Pred pass) {
+  for (int32_t i = 0; i < 512; ++i)
+    if (pass(rand_table[i])) return i;
+  ADD_FAILURE() << "no such value in rand_table";
+  return 0;
+}
+
 // The active effects of one kind, newest first.
 inline std::vector<effect*> effects_of(int kind) {
   std::vector<effect*> out;

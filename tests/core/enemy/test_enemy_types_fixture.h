@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -125,6 +126,64 @@ class TypeTest : public enemytest::EnemyTest {
   }
 
   static int32_t pattern(const sprite_entry& s) { return (s.attr >> 8) & 0xFF; }
+
+  // A type's shot test at each level, with its mask by level and its rule
+  // (AND mask below 3 rather than 0). Per level two values: one that the
+  // mask and rule let through but one bit more of mask (or the rule "0" for
+  // "below 3") would not, and one that a mask of one bit less would let
+  // through. The first schedules a shot with its flash at the enemy, the
+  // second none; the test is the only draw of the frame.
+  struct ShotRule {
+    int type;
+    int masks[4];  // EASY, NOVICE, NORMAL, HARD
+    bool below_3;
+  };
+  static void expect_shot_rule(const ShotRule& c, object_map_move_fn move) {
+    for (int level = 0; level < 4; ++level) {
+      const int32_t m = c.masks[level];
+      const int32_t low = c.below_3 ? 2 : 0;
+      const int32_t pass =
+          enemytest::rand_index_where([m, low](int32_t v) { return (v & m) == low && (v & (m + 1)) != 0; });
+      const int32_t fail = enemytest::rand_index_where([m](int32_t v) { return (v & m) == (m + 1) / 2; });
+      for (int32_t index : {pass, fail}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << level << " rand " << index);
+        wa_settings()->game_level = level;
+        enemy* e = make(c.type, 100, 150, 4, move);
+        e->base.frames = 1;  // no decision of its own this frame
+        rand_index = index;
+        run(e, 1);
+        EXPECT_EQ(shots(e), index == pass ? 1 : 0);
+        EXPECT_EQ(rand_index, index + 1) << "the shot test is the only draw";
+        std::vector<effect*> flash = enemytest::effects_of(7);
+        ASSERT_EQ(flash.size(), index == pass ? 1u : 0u);
+        for (effect* f : flash) {
+          EXPECT_EQ(f->base.cur.x, e->base.cur.x);
+          EXPECT_EQ(f->base.cur.y, e->base.cur.y);
+          stack_push(f);
+        }
+        stack_push(e);
+      }
+    }
+  }
+
+  // The lowest pattern of the type's picture, drawn facing left at frame 0,
+  // is its stage's first pattern on each stage.
+  static void expect_first_patterns(int type, int param, const int (&first)[6]) {
+    for (int stage = 1; stage <= 6; ++stage) {
+      SCOPED_TRACE(testing::Message() << "type " << type << " param " << param << " stage " << stage);
+      wa_stage()->stage = stage;
+      enemy* e = make(type, 100, 120, 4, nullptr);
+      e->param = param;
+      wa_objects()->sprite_cursor = 0;
+      e->base.draw(e);
+      EXPECT_GT(wa_objects()->sprite_cursor, 0);
+      int lowest = 256;
+      for (int i = 0; i < wa_objects()->sprite_cursor; ++i)
+        lowest = std::min(lowest, pattern(wa_video()->sprite_table[i]));
+      EXPECT_EQ(lowest, first[stage - 1]);
+      stack_push(e);
+    }
+  }
 };
 
 }  // namespace typetest

@@ -1,5 +1,7 @@
 // Types 1, 2, 7, 8, 12 and 13: traces of their updates, their shots and
 // their pictures.
+#include "core/player/collision.h"
+#include "core/stage/sprite_build.h"
 #include "tests/core/enemy/test_enemy_types_fixture.h"
 
 namespace typetest {
@@ -37,6 +39,21 @@ TEST_F(EnemyTypesGroup1, Type1HopsWhenLandedAndDecidesEvery64Frames) {
   EXPECT_EQ(e->base.facing, 0);
   EXPECT_EQ(shots(e), 0);
   EXPECT_EQ(rand_index, 222);
+}
+
+TEST_F(EnemyTypesGroup1, Type1WalksOnlyForValuesBelow64) {
+  const struct {
+    int low_byte, vx;
+  } cases[] = {{0, -128}, {62, -128}, {63, 128}, {64, 0}, {65, 0}, {255, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.low_byte);
+    enemy* e = make(1, 100, 150, 0);
+    e->base.cur.vx = 300;
+    rand_index = enemytest::rand_index_where([&](int32_t v) { return (v & 255) == c.low_byte; });
+    run(e, 1);
+    EXPECT_EQ(e->base.cur.vx, c.vx);
+    stack_push(e);
+  }
 }
 
 TEST_F(EnemyTypesGroup1, OffScreenWalkersDropTwoPixelsAFrameThenWaitWithoutDraws) {
@@ -120,6 +137,51 @@ TEST_F(EnemyTypesGroup1, Type2ShotTestByLevel) {
   EXPECT_EQ(rand_index, 53);
 }
 
+TEST_F(EnemyTypesGroup1, ShotTestsOfTypes781213UseTheirOwnMaskAtEachLevel) {
+  place_player(110, 150, 4);  // near: type 7 chases
+  expect_shot_rule({7, {0x1F, 0xF, 0xF, 0x7}, false}, ground_move);
+  expect_shot_rule({8, {0x7F, 0x3F, 0x3F, 0x1F}, false}, nullptr);
+  expect_shot_rule({12, {0x3F, 0x1F, 0x1F, 0xF}, false}, ground_move);
+  expect_shot_rule({13, {0xFF, 0x7F, 0x7F, 0x3F}, true}, nullptr);
+}
+
+TEST_F(EnemyTypesGroup1, Type1OnHardShootsAndLooksLikeType2ButKeepsType1sWorth) {
+  wa_settings()->game_level = 3;
+  enemy* e = spawn(1);
+  ASSERT_EQ(e->base.alive, 1);
+  EXPECT_EQ(e->type, 1);
+  // Type 2's HARD mask 0xF lets this value through; type 2's NORMAL mask would not.
+  e->base.frames = 1;
+  rand_index = enemytest::rand_index_where([](int32_t v) { return (v & 0xF) == 0 && (v & 0x10) != 0; });
+  const int32_t before = rand_index;
+  e->base.update(e);
+  EXPECT_EQ(shots(e), 1);
+  EXPECT_EQ(rand_index, before + 1);
+  // Type 2's picture: block 13.
+  wa_objects()->sprite_cursor = 0;
+  e->base.draw(e);
+  ASSERT_EQ(wa_objects()->sprite_cursor, 2);
+  EXPECT_EQ(pal(sprite(0)), 13);
+  EXPECT_EQ(pal(sprite(1)), 13);
+  EXPECT_EQ(pattern(sprite(0)), 144);
+  // Type 2's fan of three.
+  e->fire(e);
+  std::vector<enemy_bullet*> bs = bullets();
+  ASSERT_EQ(bs.size(), 3u);
+  for (enemy_bullet* b : bs) {
+    EXPECT_EQ(b->kind, 0);
+    stack_push(b);
+  }
+  // Type 1's 1250 hit points, 300 score and three coins.
+  wa_objects()->combo_lv = 0;
+  on_damage_enemy(HIT_BLADE, e, nullptr, 1250);
+  EXPECT_EQ(e->base.alive, 1);
+  on_damage_enemy(HIT_BLADE, e, nullptr, 1);
+  EXPECT_EQ(e->base.alive, 0);
+  EXPECT_EQ(digits_value(wa_score()->socre, 9), 300);
+  EXPECT_EQ(enemytest::active_count(wa_objects()->item_pool), 3);
+}
+
 TEST_F(EnemyTypesGroup1, Type2FanAimsAtThePlayersSide) {
   // rand 0 and 1: s = (1540073764 & 31) + (752331144 & 15) = 4 + 8 = 12.
   struct Case {
@@ -162,6 +224,8 @@ TEST_F(EnemyTypesGroup1, Type7ChaseDecisions) {
       {2, 100, 150, 0, 320, 6, 24, 1, 0},      // x - player x = 0 counts as right
       {2, 50, 100, 1, -320, 4, -1256, 1, 0},   // 50 px above and landed: jump
       {2, 50, 100, 0, -320, 4, 24, 1, 0},      // above but in the air: no jump
+      {2, 50, 134, 1, -320, 4, 24, 1, 0},      // 16 px below the player: no jump
+      {2, 50, 133, 1, -320, 4, -1256, 1, 0},   // 17 px: jump
       {2, 150, 167, 0, 320, 6, 24, 6, 1},      // 17 px below: drop through
       {2, 150, 166, 0, 320, 6, 24, 1, 0},      // 16 px below: stay
       {3, 150, 150, 0, 448, 6, 24, 1, 0},      // HARD adds 128
@@ -202,6 +266,7 @@ TEST_F(EnemyTypesGroup1, Type7WandersFrom200PixelsAway) {
     EXPECT_EQ(e->base.facing, c.facing);
     EXPECT_EQ(rand_index, c.index + c.draws);
     EXPECT_EQ(e->base.alive, c.draws == 2 ? 6 : 1);
+    EXPECT_EQ(e->base.cur.vy, 24) << "gravity 24";
     if (c.draws == 2) {
       EXPECT_EQ(g_ground.flags.back(), 0);  // flag 0 even with alive still 6
     }
@@ -220,6 +285,8 @@ TEST_F(EnemyTypesGroup1, Type8FliesAtThePlayerAndCreepsUnderItsGaze) {
       {2, 0, 100, 6, -100, 0, 4},
       {2, 103, 50, 6, 0, -400, 6},    // within 4 px in x: vertical only
       {2, 97, 150, 4, 0, 400, 4},
+      {2, 96, 100, 4, -400, 0, 4},    // 4 px away in x: it moves
+      {2, 100, 50, 4, 0, -400, 6},    // level in x faces right
       {3, 200, 100, 4, 125, 0, 6},    // HARD: 500 / 4
   };
   for (const Case& c : cases) {
@@ -265,6 +332,15 @@ TEST_F(EnemyTypesGroup1, Type12TurnsJumpsAndDropsOnItsBeat) {
       // Frame 64: the jump decision without the turn (13: & 3 = 2).
       {13, 1, 64, 0, 4, 48, 1, 0, 2},
   };
+  // Dropping through (alive 6) when its beat comes: & 3 = 2 stands it up again.
+  enemy* d = make(12, 100, 150, 4);
+  d->base.alive = 6;
+  d->base.map_hit.floor = 1;
+  d->base.frames = 64;
+  rand_index = 13;
+  run(d, 1);
+  expect_step(d, 0, 4, 48, 1, 0);
+  stack_push(d);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "rand " << c.index << " frames " << c.frames);
     enemy* e = make(12, 100, 150, 4);
@@ -372,6 +448,16 @@ TEST_F(EnemyTypesGroup1, PicturesOfTypes1And2) {
     EXPECT_EQ(a.prio, 3);
     stack_push(e);
   }
+}
+
+TEST_F(EnemyTypesGroup1, EveryPictureStartsAtItsStagesPattern) {
+  expect_first_patterns(1, 0, {144, 144, 60, 128, 144, 144});
+  expect_first_patterns(2, 0, {144, 144, 60, 128, 144, 144});
+  expect_first_patterns(7, 0, {160, 160, 176, 144, 144, 144});
+  expect_first_patterns(7, 1, {160, 160, 176, 144, 144, 144});
+  expect_first_patterns(8, 0, {152, 152, 168, 152, 168, 156});
+  expect_first_patterns(12, 0, {144, 144, 144, 144, 176, 176});
+  expect_first_patterns(13, 0, {185, 185, 153, 185, 185, 185});
 }
 
 TEST_F(EnemyTypesGroup1, PicturesOfTypes7812And13) {

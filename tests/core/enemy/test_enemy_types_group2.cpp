@@ -28,6 +28,15 @@ void clear_bullets() {
   for (enemy_bullet* b : bullets()) stack_push(b);
 }
 
+TEST_F(EnemyTypesGroup2, ShotTestsUseEachTypesOwnMaskAndRuleAtEachLevel) {
+  expect_shot_rule({3, {0x3F, 0x1F, 0x1F, 0xF}, false}, ground_move);
+  expect_shot_rule({4, {0x3F, 0x1F, 0x1F, 0xF}, false}, ground_move);
+  expect_shot_rule({5, {0x7F, 0x3F, 0x3F, 0x1F}, true}, nullptr);
+  expect_shot_rule({6, {0x7F, 0x3F, 0x3F, 0x1F}, true}, nullptr);
+  expect_shot_rule({14, {0xFF, 0x7F, 0x7F, 0x3F}, true}, nullptr);
+  expect_shot_rule({15, {0x7F, 0x3F, 0x3F, 0x1F}, true}, nullptr);
+}
+
 TEST_F(EnemyTypesGroup2, Type3TurnsEvery128FramesAndTestsAShotEachFrame) {
   enemy* e = make(3, 100, 200, 4);
   rand_index = 2;  // odd: right
@@ -151,6 +160,36 @@ TEST_F(EnemyType9, AttacksOnlyWhenLevelAndFacingThePlayerButTurnsFirstOnHard) {
   }
 }
 
+TEST_F(EnemyType9, StandsOnEveryFloorAttribute) {
+  place_player(300, 100, 4);
+  // The cell ahead of a walker at 116 facing right is (15, 28), in the gap.
+  for (int attr = 0; attr <= 11; ++attr) {
+    map_->set(15, 28, attr);
+    enemy* e = walker(116, 200, 6);
+    run(e, 1);
+    const bool floor = attr == 1 || attr == 2 || attr == 3 || attr == 5 || attr == 6 || attr == 9 || attr == 10 || attr == 11;
+    EXPECT_EQ(e->base.facing, floor ? 6 : 4) << "attribute " << attr;
+    stack_push(e);
+  }
+}
+
+TEST_F(EnemyType9, ComparesItsFeetWithThePlayersOwnFeet) {
+  // The player's box reaches 15 below its position: feet at 208 + 15 = 223,
+  // level with the walker's 200 + 23.
+  place_player(160, 208, 4);
+  wa_objects()->player.base.map_box = box4{-8, -8, 7, 15};
+  enemy* e = walker(100, 200, 6);
+  run(e, 1);
+  EXPECT_EQ(e->base.alive, 3);
+  stack_push(e);
+  for (effect* f : enemytest::effects_of(7)) stack_push(f);
+  place_player(160, 200, 4);
+  wa_objects()->player.base.map_box = box4{-8, -8, 7, 15};
+  e = walker(100, 200, 6);
+  run(e, 1);
+  EXPECT_EQ(e->base.alive, 1);
+}
+
 TEST_F(EnemyType9, TurnsAtGapsAndSectionEdges) {
   place_player(300, 100, 4);  // never level with it
   struct Case {
@@ -195,6 +234,7 @@ TEST_F(EnemyTypesGroup2, Type11HopsAfterANearPlayerAndWaitsOtherwise) {
       {0, 230, 0, 64, 2, 227 - 768, 4, 48, 1, 0, 1},            // in the air: no change of state
       {300, 192, 1, 5, 0, 0, 4, 48, 1, 0, 0},                   // between decisions
       {357, 192, 1, 0, 0, 0, 4, 24, 1, 0, 0},                   // 257 px away: waits
+      {356, 192, 1, 0, 0, 732, 6, 48, 1, 0, 1},                 // 256 px: follows
       {300, 457, 1, 0, 0, 0, 4, 24, 1, 0, 0},
   };
   for (const Case& c : cases) {
@@ -226,6 +266,12 @@ TEST_F(EnemyTypesGroup2, Type16SchedulesBurstsInEveryOther64FrameWindowOnlyOnScr
   EXPECT_EQ(e->base.cur.x, 100 * 256);
   EXPECT_EQ(rand_index, 0);
   stack_push(e);
+  // In the air it falls at 384 a frame more each frame.
+  enemy* g = make(16, 100, 100, 4, ground_move, box4{-11, -22, 10, 23});
+  run(g, 2);
+  EXPECT_EQ(g->base.cur.vy, 768);
+  EXPECT_EQ(g->base.cur.y, 100 * 256 + 384 + 768);
+  stack_push(g);
   // Off screen: none, and over a column without floor it stops below the map.
   enemy* f = make(16, 100, 0, 4, nullptr);
   f->base.offscreen = 1;
@@ -245,6 +291,8 @@ TEST_F(EnemyTypesGroup2, Type5PatrolsBobsAndShootsEvenOffScreen) {
       {2, 100, 0, 0, 0, 0, 256, 0, 16, 0},     // facing 0 goes right; 36 & 0x3F: no shot
       {2, 511, 0, 0, 0, 25, -256, 4, 16, 1},   // turns at the right edge; 1 < 3
       {2, 0, 4, 16, 0, 14, 256, 6, -16, 1},    // turns at the left edge
+      {2, 1, 4, 0, 0, 0, -256, 4, 16, 0},      // (x + d) >> 8 = 0: no turn
+      {2, 510, 6, 0, 0, 0, 256, 6, 16, 0},     // 511: no turn
       {2, 100, 4, 48, 1, 25, -256, 4, 16, 1},  // off screen it still shoots
       {3, 100, 4, 32, 0, 0, -256, 4, -64, 0},  // HARD bobs four times as hard
       {3, 100, 4, 0, 0, 0, -256, 4, 64, 0},
@@ -277,6 +325,8 @@ TEST_F(EnemyTypesGroup2, Type6DriftsDecaysAndBounces) {
       {0, 2, 4, 100, 100, 20, 0, 4, 4, -256, 12 + 4, 3},    // 227 & 15 = 3; 52 even
       {0, 14, 4, 100, 100, -20, 0, 2, 6, 256, -12 + 2, 3},  // 193 & 15 = 1; 15 odd: turns
       {64, 2, 4, 100, 100, 5, 0, -4, 4, -256, 1, 3},        // second window: ay negated
+      {128, 2, 4, 100, 100, 5, 0, -4, 4, -256, 1, 3},       // third: negated
+      {192, 2, 4, 100, 100, 5, 0, 4, 4, -256, 9, 3},        // fourth: not
       {1, 0, 4, 32, 100, 0, 0, 0, 6, 256, 0, 1},            // 31 < 32: turns at the left
       {1, 0, 6, 479, 100, 0, 0, 0, 4, -256, 0, 1},          // 480 > 479: turns at the right
       {1, 0, 6, 100, 39, -2000, 0, 0, 6, 256, 1992, 1},     // bounces off the top
@@ -302,6 +352,139 @@ TEST_F(EnemyTypesGroup2, Type6DriftsDecaysAndBounces) {
   }
 }
 
+TEST_F(EnemyTypesGroup2, Type6DecayAndTurnsAtTheirBoundaries) {
+  // Section 0..511 x 0..255: it turns past 32 and 479 in x, bounces past 32
+  // and 223 in y. No decision at frame 1, and off screen no shot test.
+  struct Case {
+    int facing, px, py, vy0;
+    int facing_after, vx, vy;
+  } cases[] = {
+      {4, 100, 100, 8, 4, -256, 0},   // 8 and more lose 8
+      {4, 100, 100, 9, 4, -256, 1},
+      {4, 100, 100, 7, 4, -256, 7},   // 0 to 7 stay
+      {4, 100, 100, 0, 4, -256, 0},
+      {4, 100, 100, -1, 4, -256, 7},  // below 0 gains 8
+      {4, 100, 100, -8, 4, -256, 0},
+      {4, 100, 100, -9, 4, -256, -1},
+      {4, 100, 33, -264, 4, -256, -256},  // (y + vy) >> 8 = 32: no bounce
+      {4, 100, 33, -265, 4, -256, 257},   // 31: bounces
+      {4, 100, 223, 263, 4, -256, 255},   // 223: no bounce
+      {4, 100, 223, 264, 4, -256, -256},  // 224: bounces
+      {4, 33, 100, 0, 4, -256, 0},        // (x + d) >> 8 = 32: no turn
+      {6, 478, 100, 0, 6, 256, 0},        // 479: no turn
+      {6, 20, 100, 0, 6, 256, 0},         // left of the margin but heading away
+      {4, 490, 100, 0, 4, -256, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "facing " << c.facing << " at " << c.px << "," << c.py << " vy " << c.vy0);
+    enemy* e = make(6, c.px, c.py, c.facing, nullptr);
+    e->base.frames = 1;
+    e->base.offscreen = 1;
+    e->base.cur.vy = c.vy0;
+    run(e, 1);
+    EXPECT_EQ(e->base.facing, c.facing_after);
+    EXPECT_EQ(e->base.cur.vx, c.vx);
+    EXPECT_EQ(e->base.cur.vy, c.vy);
+    EXPECT_EQ(e->base.cur.x, c.px * 256 + c.vx);
+    EXPECT_EQ(e->base.cur.y, c.py * 256 + c.vy);
+    EXPECT_EQ(rand_index, 0);
+    stack_push(e);
+  }
+}
+
+namespace {
+
+// Reports a floor under the object without stopping it.
+void floor_only(object_base*, int32_t, map_hit_result* r) {
+  std::memset(r, 0, sizeof *r);
+  r->floor = 1;
+}
+void no_floor(object_base*, int32_t, map_hit_result* r) { std::memset(r, 0, sizeof *r); }
+
+}  // namespace
+
+TEST_F(EnemyTypesGroup2, Type9StopsFallingWhereverItStands) {
+  place_player(300, 100, 4);  // never level with it
+  for (object_map_move_fn move : {floor_only, no_floor}) {
+    for (int alive : {1, 3, 6}) {
+      SCOPED_TRACE(testing::Message() << "alive " << alive << (move == floor_only ? " on a floor" : " in the air"));
+      enemy* e = make(9, 100, 150, 6, move, box4{-13, -20, 12, 23});
+      e->base.alive = alive;
+      e->base.cur.vx = alive == 6 ? 4096 : 0;
+      run(e, 1);
+      // Every state falls by 24 this frame; standing ends the fall.
+      EXPECT_EQ(e->base.cur.y, 150 * 256 + 24);
+      EXPECT_EQ(e->base.cur.vy, move == floor_only ? 0 : 24);
+      EXPECT_EQ(e->base.alive, alive);
+      stack_push(e);
+    }
+  }
+}
+
+TEST_F(EnemyTypesGroup2, Types6And11TakeTheirPictureFromTheirStagesPattern) {
+  struct Case {
+    int type, stage, first;
+  } cases[] = {
+      {6, 1, 0},    {6, 2, 0},    {6, 3, 168},  {6, 4, 152},  {6, 5, 144},  {6, 6, 156},
+      {11, 1, 160}, {11, 2, 160}, {11, 3, 160}, {11, 4, 144}, {11, 5, 160}, {11, 6, 160},
+  };
+  for (const Case& c : cases) {
+    for (int frames : {0, 16}) {
+      SCOPED_TRACE(testing::Message() << "type " << c.type << " stage " << c.stage << " frames " << frames);
+      wa_stage()->stage = c.stage;
+      enemy* e = make(c.type, 100, 120, 4, nullptr);
+      e->base.frames = frames;
+      wa_objects()->sprite_cursor = 0;
+      e->base.draw(e);
+      ASSERT_EQ(wa_objects()->sprite_cursor, 4);
+      const int k = frames == 16 ? 4 : 0;
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(pattern(sprite(i)), c.first + k + i) << i;
+        EXPECT_EQ(pal(sprite(i)), 12) << i;
+      }
+      EXPECT_EQ(left(sprite(1)), 100);
+      EXPECT_EQ(top(sprite(2)), 120);
+      stack_push(e);
+    }
+  }
+}
+
+TEST_F(EnemyTypesGroup2, EveryPictureStartsAtItsStagesPattern) {
+  expect_first_patterns(3, 0, {160, 160, 144, 144, 144, 144});
+  expect_first_patterns(3, 1, {160, 160, 160, 144, 144, 144});
+  expect_first_patterns(4, 0, {160, 160, 160, 144, 144, 144});
+  expect_first_patterns(9, 0, {144, 144, 144, 132, 148, 164});
+  expect_first_patterns(10, 0, {0, 0, 188, 128, 144, 144});
+  expect_first_patterns(14, 0, {185, 185, 153, 185, 185, 185});
+  expect_first_patterns(15, 0, {185, 185, 153, 185, 185, 185});
+  expect_first_patterns(16, 0, {185, 185, 153, 185, 144, 176});
+}
+
+TEST_F(EnemyTypesGroup2, EveryTypeDrawsInItsBlockAndFlashesInBlock15) {
+  struct Case {
+    int type, entries, block;
+  } cases[] = {
+      {1, 2, 12}, {2, 2, 13},  {3, 4, 12},  {4, 8, 12},  {5, 4, 12},  {6, 4, 12},  {7, 6, 12},  {8, 4, 14},
+      {9, 8, 12}, {10, 4, 12}, {11, 4, 12}, {12, 4, 14}, {13, 9, 11}, {14, 9, 12}, {15, 9, 10}, {16, 9, 12},
+  };
+  wa_stage()->stage = 3;
+  for (const Case& c : cases) {
+    for (int damaged : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "type " << c.type << " damaged " << damaged);
+      enemy* e = make(c.type, 100, 120, 6, nullptr);
+      e->damaged = damaged;
+      wa_objects()->sprite_cursor = 20;
+      e->base.draw(e);
+      ASSERT_EQ(wa_objects()->sprite_cursor, 20 + c.entries);
+      for (int i = 0; i < c.entries; ++i) {
+        EXPECT_EQ(pal(sprite(20 + i)), damaged ? 15 : c.block) << i;
+        EXPECT_EQ(sprite(20 + i).prio, 3) << i;
+      }
+      stack_push(e);
+    }
+  }
+}
+
 TEST_F(EnemyTypesGroup2, Type10DecidesAndAlternatesMovingAndPausing) {
   struct Case {
     int level, frames, index, facing, player_px, player_py;
@@ -317,6 +500,8 @@ TEST_F(EnemyTypesGroup2, Type10DecidesAndAlternatesMovingAndPausing) {
       {3, 8, 0, 4, 200, 100, 6, 1024, 0, 1},   // HARD: every 8 frames, 4 px a frame
       {3, 8, 2, 7, 50, 150, 1, 0, 1024, 1},
       {2, 16, 0, 6, 50, 100, 4, -512, 0, 1},
+      {2, 16, 0, 4, 100, 100, 6, 512, 0, 1},   // level in x: right
+      {2, 16, 2, 4, 200, 100, 1, 0, 512, 1},   // level in y: down
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " frames " << c.frames << " rand " << c.index
@@ -376,12 +561,19 @@ TEST_F(EnemyTypesGroup2, Types14And15BobAndShootBelowThreeOnScreen) {
 
   // Type 15 bobs through one sine turn every 64 frames and never moves sideways.
   enemy* h = make(15, 100, 100, 6, nullptr);
+  h->base.cur.vx = 300;
   rand_index = 0;
   run(h, 17);
   EXPECT_EQ(h->base.cur.vy, 255);  // frame 16: sin 128
   run(h, 47);
   EXPECT_EQ(h->base.cur.y, 100 * 256);
   EXPECT_EQ(h->base.cur.x, 100 * 256);
+  EXPECT_EQ(h->base.cur.vx, 0);
+  EXPECT_EQ(rand_index, 64);
+  // Out of view it bobs on without a shot test.
+  h->base.offscreen = 1;
+  look_away();
+  run(h, 5);
   EXPECT_EQ(rand_index, 64);
 }
 
@@ -473,6 +665,8 @@ TEST_F(EnemyTypesGroup2, Pictures) {
                                {0, 0, 156, 1, 0}, {-16, 0, 157, 1, 0}, {0, 16, 158, 1, 0}, {-16, 16, 159, 1, 0}}},
       // alt_sprite_base 144 + 4, step 2 of 0, 1, 2, 1.
       {5, 2, 0, 0, 32, 1, 12, {{0, -16, 156, 1, 0}, {-16, -16, 157, 1, 0}, {0, 0, 158, 1, 0}, {-16, 0, 159, 1, 0}}},
+      {5, 2, 0, 4, 48, 1, 12, {{-16, -16, 152, 0, 0}, {0, -16, 153, 0, 0}, {-16, 0, 154, 0, 0}, {0, 0, 155, 0, 0}}},
+      {10, 3, 0, 4, 24, 1, 12, {{-14, -16, 188, 0, 0}, {-2, -16, 189, 0, 0}, {-14, 0, 190, 0, 0}, {-2, 0, 191, 0, 0}}},
       {10, 3, 0, 6, 16, 1, 12, {{-2, -15, 188, 1, 0}, {-14, -15, 189, 1, 0}, {-2, -1, 190, 1, 0}, {-14, -1, 191, 1, 0}}},
       {10, 3, 0, 7, 16, 1, 12, {{-14, -15, 188, 0, 0}, {-2, -15, 189, 0, 0}, {-14, -1, 190, 0, 0}, {-2, -1, 191, 0, 0}}},
       {16, 6, 0, 6, 0, 1, 12, {{8, -24, 176, 1, 0}, {-8, -24, 177, 1, 0}, {-24, -24, 178, 1, 0},
@@ -533,6 +727,24 @@ TEST_F(EnemyTypesGroup2, Pictures) {
   e->base.draw(e);
   EXPECT_EQ(pal(wa_video()->sprite_table[0]), 15);
   EXPECT_EQ(pal(wa_video()->sprite_table[8]), 15);
+  stack_push(e);
+  // Type 9's first sprite jitters by J0 & 3 facing left, J0 & 1 facing right;
+  // J0 is the entry at stage_count & 504 (one whose seventh neighbour differs).
+  int32_t at = -1;
+  for (int32_t i = 0; i < 512 && at < 0; i += 8)
+    if ((rand_table[i] & 3) == 3 && (rand_table[i + 7] & 1) == 0) at = i;
+  ASSERT_GE(at, 0);
+  wa_stage()->stage = 1;
+  for (int32_t count : {at, at + 7}) {  // the same jitter for 8 frames
+    wa_objects()->stage_count = count;
+    for (int facing : {4, 6}) {
+      enemy* t9 = make(9, 100, 120, facing, nullptr);
+      wa_objects()->sprite_cursor = 0;
+      t9->base.draw(t9);
+      EXPECT_EQ(left(sprite(0)), facing == 4 ? 103 : 85) << facing << " at " << count;
+      stack_push(t9);
+    }
+  }
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ TEST_F(EffectTest, SpawnSetsKindAndItsDraws) {
   EXPECT_EQ(hopper->base.map_move, move_fall_floor);
   EXPECT_EQ(hopper->base.prev.y, 50 * 256);
   EXPECT_EQ(rand_index, 2);
+  rand_index = enemytest::rand_index_where([](int32_t v) { return (v & 3) == 3; });
+  EXPECT_EQ(make(11, 40, 50)->param, 3);
   rand_index = 2;  // odd value next: the runner faces left
   EXPECT_EQ(make(6, 40, 50)->base.facing, 4);
   EXPECT_EQ(rand_index, 3);
@@ -101,7 +103,7 @@ TEST_F(EffectTest, SparkAndPuffAnimation) {
   EXPECT_EQ(pat(sprite(3)), 47 + 4 * 2 + 3);
   EXPECT_EQ(left(sprite(1)), 100);
   EXPECT_EQ(top(sprite(1)), 84);
-  EXPECT_EQ(pal(sprite(3)), 8);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(pal(sprite(i)), 8) << i;
   EXPECT_EQ(rand_index, 0);
 }
 
@@ -116,6 +118,7 @@ TEST_F(EffectTest, MultiplierShowsTwoToTheComboLevel) {
     m->param = c.param;
     ASSERT_EQ(draw(m), 1 + static_cast<int>(c.digits.size())) << c.param;
     EXPECT_EQ(pat(sprite(0)), 160) << "stage 1's leading pattern";
+    EXPECT_EQ(pal(sprite(0)), 8);
     EXPECT_EQ(left(sprite(0)), 84);
     for (size_t i = 0; i < c.digits.size(); ++i) {
       EXPECT_EQ(pat(sprite(1 + i)), 6 + c.digits[i]) << c.param;
@@ -123,6 +126,16 @@ TEST_F(EffectTest, MultiplierShowsTwoToTheComboLevel) {
       EXPECT_EQ(top(sprite(1 + i)), 92);
       EXPECT_EQ(pal(sprite(1 + i)), 8);
     }
+  }
+  // The leading pattern by stage, from sprite_base.
+  const int lead[6] = {160, 63, 63, 176, 184, 63};
+  for (int stage = 1; stage <= 6; ++stage) {
+    wa_stage()->stage = stage;
+    reset_pools();
+    effect* m = make(4, 100, 100);
+    m->param = 1;
+    ASSERT_EQ(draw(m), 2);
+    EXPECT_EQ(pat(sprite(0)), lead[stage - 1]) << stage;
   }
   // Stage 4's base is 48: the same absolute pattern 224.
   wa_stage()->stage = 4;
@@ -160,6 +173,7 @@ TEST_F(EffectTest, PointSparkTurnsForTheScreenCorner) {
   EXPECT_EQ(p->base.offscreen, 0);
   EXPECT_EQ(draw(p), 1);
   EXPECT_EQ(left(sprite(0)), 248) << "screen coordinates";
+  EXPECT_EQ(top(sprite(0)), 248);
   EXPECT_EQ(pat(sprite(0)), 25);
   EXPECT_EQ(pal(sprite(0)), 7);
   update(p);  // py 265 > 262
@@ -205,9 +219,126 @@ TEST_F(EffectTest, RunnerLandsAndRunsOffTheScreen) {
   EXPECT_EQ(pat(sprite(0)), 65);
   EXPECT_EQ(hflip(sprite(0)), 1);
   EXPECT_EQ(rand_index, 3);
+  // Its two steps change every 4 frames.
+  reset_pools();
+  effect* s = make(6, 100, 100);
+  s->base.map_move = floor_at_150;
+  for (int n = 1; n <= 12; ++n) {
+    update(s);
+    EXPECT_EQ(s->base.anim, (n >> 2) & 1) << n;
+  }
+}
+
+TEST_F(EffectTest, RunnerLeavesAtTheScreensEdgesInEveryDirection) {
+  // The view at (1000, 100): the runner is gone once its screen position is
+  // 0 or less, or 255 or more, on either axis.
+  wa_stage()->camera_x = 1000 * 256;
+  wa_stage()->camera_y = 100 * 256;
+  const int cases[][3] = {
+      {1, 100, 1},   {0, 100, 0},   {254, 100, 1}, {255, 100, 0},
+      {100, 1, 1},   {100, 0, 0},   {100, 254, 1}, {100, 255, 0},
+  };
+  for (const auto& c : cases) {
+    reset_pools();
+    effect* r = make(6, 1000 + c[0], 100 + c[1], 0, -96);  // gravity brings vy to 0: it stays put
+    r->base.map_move = nullptr;
+    update(r);
+    EXPECT_EQ(r->base.cur.px, 1000 + c[0]);
+    EXPECT_EQ(r->base.cur.py, 100 + c[1]);
+    EXPECT_EQ(r->base.alive, c[2]) << "screen " << c[0] << "," << c[1];
+  }
+}
+
+TEST_F(EffectTest, PointSparkLeavesPastTheScreensBorderOnEitherAxis) {
+  // In screen coordinates after its turn, at rest.
+  const int cases[][3] = {
+      {262, 100, 1}, {263, 100, 0}, {-8, 100, 1}, {-9, 100, 0},
+      {100, 262, 1}, {100, 263, 0}, {100, -8, 1}, {100, -9, 0},
+  };
+  for (const auto& c : cases) {
+    reset_pools();
+    effect* p = make(5, c[0], c[1]);
+    p->base.frames = 21;
+    p->base.alive = 6;
+    update(p);
+    EXPECT_EQ(p->base.alive, c[2] ? 6 : 0) << c[0] << "," << c[1];
+    EXPECT_EQ(p->base.offscreen, c[2] ? 0 : 1) << c[0] << "," << c[1];
+  }
+  // Before and in its turn it never leaves: one spawned left of the view
+  // turns at update 21 at (-100, 100) and is gone at update 22, at px -56.
+  reset_pools();
+  effect* p = make(5, -100, 100);
+  for (int n = 1; n <= 21; ++n) {
+    update(p);
+    ASSERT_NE(p->base.alive, 0) << n;
+  }
+  EXPECT_EQ(p->base.cur.vx, (65536 + 25600) >> 4);
+  EXPECT_EQ(p->base.cur.px, (-25600 + 5696) >> 8);
+  update(p);
+  EXPECT_EQ(p->base.alive, 0);
+  EXPECT_EQ(p->base.cur.px, -56);
+  EXPECT_EQ(rand_index, 0);
+}
+
+TEST_F(EffectTest, SparkDebrisAndCreaturePictures) {
+  // Each drawn at the screen position (100, 100) after some updates at rest.
+  struct Case {
+    int kind, updates, param, facing;
+    int pattern, pal, hflip;
+  } cases[] = {
+      {0, 5, 0, 0, 64 + 42 + 1, 8, 0},   // anim = frames >> 2
+      {2, 9, 0, 0, 64 + 42 + 2, 7, 0},
+      {3, 13, 0, 0, 64 + 42 + 3, 6, 0},
+      {8, 5, 0, 0, 64 + 67 + 1, 7, 0},   // anim = (frames >> 2) & 1
+      {8, 9, 0, 0, 64 + 67, 7, 0},
+      {9, 13, 0, 0, 64 + 67 + 1, 7, 0},
+      {9, 17, 0, 0, 64 + 67, 7, 0},
+      {11, 0, 2, 0, 178, 12, 0},         // absolute 176 + its piece
+      {11, 0, 3, 0, 179, 12, 0},
+      {12, 0, 0, 4, 64 + 65, 7, 0},
+      {12, 0, 0, 6, 64 + 65, 7, 1},
+  };
+  wa_stage()->camera_x = 40 * 256;
+  wa_stage()->camera_y = 10 * 256;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " after " << c.updates);
+    reset_pools();
+    effect* e = make(c.kind, 140, 110);
+    for (int n = 0; n < c.updates; ++n) update(e);
+    ASSERT_EQ(e->base.alive, 1);
+    if (c.kind == 11) e->param = c.param;
+    e->base.facing = c.facing;
+    ASSERT_EQ(draw(e, 30), 1);
+    const sprite_entry& s = sprite(30);
+    EXPECT_EQ((s.attr >> 8) & 0xFF, c.pattern);
+    EXPECT_EQ(pal(s), c.pal);
+    EXPECT_EQ(hflip(s), c.hflip);
+    EXPECT_EQ(vflip(s), 0);
+    EXPECT_EQ(left(s), 92);
+    EXPECT_EQ(top(s), 92);
+    EXPECT_EQ(s.prio, 3);
+  }
+  // The hopper's second step: after four updates of free fall (anim 1),
+  // 96 x (1 + 2 + 3 + 4) lower.
+  reset_pools();
+  effect* h = make(12, 140, 110);
+  h->base.map_move = nullptr;
+  for (int n = 0; n < 4; ++n) update(h);
+  ASSERT_EQ(draw(h, 30), 1);
+  EXPECT_EQ(pat(sprite(30)), 66);
+  EXPECT_EQ(top(sprite(30)), ((110 * 256 + 960) >> 8) - 10 - 8);
 }
 
 TEST_F(EffectTest, MuzzleFlashHalvesMoveApart) {
+  // Five updates show the first picture, four the second.
+  effect* g = make(7, 100, 100);
+  for (int n = 1; n <= 9; ++n) {
+    update(g);
+    ASSERT_EQ(draw(g), 4);
+    EXPECT_EQ(pat(sprite(0)), n <= 5 ? 32 : 34) << n;
+    EXPECT_EQ(pat(sprite(2)), n <= 5 ? 32 : 34) << n;
+  }
+  reset_pools();
   effect* f = make(7, 100, 100);
   update(f);
   ASSERT_EQ(draw(f), 4);
@@ -259,6 +390,14 @@ TEST_F(EffectTest, DebrisFallsToTheSectionBottom) {
   // y(n) = 100 * 256 + 48 * n (n + 1) / 2 passes 1001 * 256 first at n = 98.
   EXPECT_EQ(n, 98);
   EXPECT_EQ(rand_index, 1);
+  // At rest on the bottom bound it stays; a pixel below it is gone.
+  for (int py : {1000, 1001}) {
+    reset_pools();
+    effect* e = make(11, 100, py, 0, -48);
+    update(e);
+    EXPECT_EQ(e->base.cur.py, py);
+    EXPECT_EQ(e->base.alive, py == 1000 ? 1 : 0) << py;
+  }
 }
 
 TEST_F(EffectTest, ShellRefillsItsPatternsEverySixteenFrames) {
@@ -296,6 +435,12 @@ TEST_F(EffectTest, HopperDrawsOncePerFrameOnTheFloor) {
   EXPECT_EQ(rand_index, 1) << "one draw in the landing frame; 1540073764 & 63 is not 0";
   update(h);
   EXPECT_EQ(rand_index, 2);
+  EXPECT_EQ(h->base.cur.vy, 0);
+  // A value whose low five bits are 0 but not its low six: no hop.
+  rand_index = rand_index_where([](int32_t v) { return (v & 63) == 32; });
+  const int32_t before = rand_index;
+  update(h);
+  EXPECT_EQ(rand_index, before + 1);
   EXPECT_EQ(h->base.cur.vy, 0);
   // rand_table[53] & 63 is 0 and rand_table[54] & 3 is 3: a hop of 4 pixels.
   rand_index = 53;

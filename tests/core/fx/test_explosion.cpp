@@ -44,6 +44,7 @@ TEST_F(ExplosionTest, SmallOneShowsFivePatternsForFourFramesEach) {
   EXPECT_EQ(e->base.cur.x, 100 * 256 - 91 * 20);
   EXPECT_EQ(e->base.cur.y, 80 * 256 + 9 * 20);
   EXPECT_EQ(left(sprite(0)), ((100 * 256 - 91 * 20) >> 8) - 8);
+  EXPECT_EQ(top(sprite(0)), ((80 * 256 + 9 * 20) >> 8) - 8);
   e->base.update(e);
   EXPECT_EQ(e->base.alive, 0);
   EXPECT_EQ(active_count(wa_objects()->explosion_pool), 0);

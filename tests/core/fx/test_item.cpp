@@ -33,10 +33,12 @@ TEST_F(ItemTest, CoinsAndBigCoinsAreSetUpByKind) {
     EXPECT_EQ(c->level, 3);
     EXPECT_EQ(c->kind, 0);
     EXPECT_EQ(c->base.hit, on_hit_item);
-    EXPECT_EQ(c->base.map_box.x1, -4);
-    EXPECT_EQ(c->base.map_box.y1, -1);
-    EXPECT_EQ(c->base.hit_box.x2, 4);
-    EXPECT_EQ(c->base.hit_box.y2, 7);
+    for (const box4& box : {c->base.map_box, c->base.hit_box}) {
+      EXPECT_EQ(box.x1, -4);
+      EXPECT_EQ(box.y1, -1);
+      EXPECT_EQ(box.x2, 4);
+      EXPECT_EQ(box.y2, 7);
+    }
     EXPECT_EQ(c->base.cur.ay, 96);
     EXPECT_EQ(c->base.cur.vx, 300);
     EXPECT_EQ(c->base.prev.vy, -400);
@@ -45,8 +47,12 @@ TEST_F(ItemTest, CoinsAndBigCoinsAreSetUpByKind) {
     EXPECT_EQ(b->lifetime, 65535);
     EXPECT_EQ(b->level, 99);
     EXPECT_EQ(b->base.hit, big_coin_hit);
-    EXPECT_EQ(b->base.map_box.y1, -7);
-    EXPECT_EQ(b->base.hit_box.x2, 7);
+    for (const box4& box : {b->base.map_box, b->base.hit_box}) {
+      EXPECT_EQ(box.x1, -7);
+      EXPECT_EQ(box.y1, -7);
+      EXPECT_EQ(box.x2, 7);
+      EXPECT_EQ(box.y2, 7);
+    }
   }
   // A bad kind is logged every time and the slot goes back.
   drop(2, 1, 1);
