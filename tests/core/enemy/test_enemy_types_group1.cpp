@@ -1,7 +1,7 @@
 // Types 1, 2, 7, 8, 12 and 13: traces of their updates, their shots and
 // their pictures.
-#include "core/player/collision.h"
-#include "core/stage/sprite_build.h"
+#include "core/base/hit_grid.h"
+#include "core/base/digits.h"
 #include "tests/core/enemy/test_enemy_types_fixture.h"
 
 namespace typetest {
