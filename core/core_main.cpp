@@ -192,7 +192,7 @@ int32_t game_main_loop() {
       core_log("ゲーム実行処理中にエラーが発生しました。\n");
       return -1;
     }
-    if (wa_stage()->result != 3) continue;
+    if (wa_stage()->result != RESULT_ALL_CLEAR) continue;
     run_ending();
     if (sc->quit == 1) break;
   }
@@ -243,18 +243,18 @@ int32_t exec_stages() {
       core_log("ステージ[%d]の実行中にエラーが発生しました。\n", s);
       return -1;
     }
-    if (ctx->result == 1) {
+    if (ctx->result == RESULT_STAGE_CLEAR) {
       ctx->stage += 1;
       ctx->section = 0;
-      ctx->sub_state = 0;
-      if (s == 6) ctx->result = 3;
+      ctx->sub_state = SUB_PLAY;
+      if (s == 6) ctx->result = RESULT_ALL_CLEAR;
     }
     wa_video()->grp_scroll[0].x = 0;
     wa_video()->grp_scroll[0].y = 256;
     end_frame();
     release_bgmap();
     resource_unload();
-    if (ctx->result == 2 || ctx->result == 3 || sc->quit == 1) return 0;
+    if (ctx->result == RESULT_GAME_OVER || ctx->result == RESULT_ALL_CLEAR || sc->quit == 1) return 0;
   }
   return 0;
 }

@@ -186,6 +186,13 @@ struct object_work {
 static_assert(offsetof(object_work, input) + sizeof(input_state) == sizeof(object_work),
               "input_state ends object_work");
 
+// stage_context::sub_state: the state of the play.
+enum { SUB_PLAY = 0, SUB_SECTION_CLEAR = 1, SUB_STAGE_CLEAR = 2, SUB_PAUSE = 3 };
+// stage_context::main_state: the state of the stage loop.
+enum { MAIN_PLAY = 0, MAIN_SHOP = 1, MAIN_CONTINUE = 2, MAIN_GAME_OVER = 3, MAIN_BOMB = 4 };
+// stage_context::result.
+enum { RESULT_RUNNING = 0, RESULT_STAGE_CLEAR = 1, RESULT_GAME_OVER = 2, RESULT_ALL_CLEAR = 3 };
+
 typedef void (*stage_hook_fn)();
 typedef void (*section_hook_fn)(int32_t next_section);
 

@@ -72,7 +72,7 @@ void update_enemies() {
 void tick_time_limit() {
   stage_context* ctx = wa_stage();
   ctx->time_tick += 1;
-  if (ctx->sub_state == 0 && ctx->time_tick >= 30) {
+  if (ctx->sub_state == SUB_PLAY && ctx->time_tick >= 30) {
     digits_dec(wa_objects()->timelimit, 0);
     ctx->time_tick = 0;
   }
@@ -80,7 +80,7 @@ void tick_time_limit() {
 
 void decay_combo() {
   object_work* ow = wa_objects();
-  if (ow->combo_lv <= 0 || wa_stage()->sub_state != 0) return;
+  if (ow->combo_lv <= 0 || wa_stage()->sub_state != SUB_PLAY) return;
   int32_t level = wa_settings()->game_level;
   ow->combo_timer -= level == 0 ? 1 : 2;
   if (ow->combo_timer >= 0) return;

@@ -122,10 +122,10 @@ void build_frame_sprites() {
 
   bool objects = true;
   switch (ctx->sub_state) {
-    case 0:
+    case SUB_PLAY:
       break;
-    case 1:
-    case 2: {
+    case SUB_SECTION_CLEAR:
+    case SUB_STAGE_CLEAR: {
       draw_number(ow->time_bonus, 245, 120);
       draw_number(ow->hp_bonus, 245, 144);
       static const int32_t banner_x[8] = {201, 201, 217, 217, 233, 233, 242, 242};
@@ -137,7 +137,7 @@ void build_frame_sprites() {
       for (int i = 0; i < 8; ++i) sprite_put(&e[i], banner_x[i], (i & 1) ? 144 : 120, pattern(PAT_BANNER), 5, 0, 0);
       break;
     }
-    case 3:
+    case SUB_PAUSE:
       if (sprite_entry* e = sprite_take(1))
         sprite_put(e, ow->pause_choice == 1 ? 90 : 152, 152, pattern(PAT_CURSOR), 5, 0, 0);
       break;

@@ -47,8 +47,8 @@ int32_t prepare_stage_context(int32_t stage) {
 
   ctx->stage = stage;
   ctx->section = 1;
-  ctx->sub_state = 0;
-  ctx->result = 0;
+  ctx->sub_state = SUB_PLAY;
+  ctx->result = RESULT_RUNNING;
 
   if (prepare_render_target() != 0) {
     core_log("prepare_stage_context : 画面の初期化に失敗しました。stage_no = %d\n", stage);
@@ -113,7 +113,7 @@ int32_t stage_init(int32_t stage) {
   const stage_table_entry* table = stage_table(stage);
   const section_bounds_entry* bounds = stage_section_bounds(stage);
 
-  ctx->sub_state = 0;
+  ctx->sub_state = SUB_PLAY;
   set_layer_registers(v);
   v->bg_control = (v->bg_control & ~0x8000) | 0x1000;
 

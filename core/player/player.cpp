@@ -111,7 +111,7 @@ void transition(player_record* p) {
           b.alive = JIKI_NORMAL;
           p->invincible = 120;
         } else {
-          st->main_state = 2;
+          st->main_state = MAIN_CONTINUE;
           st->step = 0;
           st->timer = 720;
           continue_choice = 1;
@@ -125,7 +125,7 @@ void transition(player_record* p) {
           b.alive = JIKI_CHARGE;
           sound_play_se(SE_ON_CHARGE);
         }
-      } else if (b.map_hit.floor == ATTR_DAMAGE && p->invincible == 0 && st->sub_state == 0) {
+      } else if (b.map_hit.floor == ATTR_DAMAGE && p->invincible == 0 && st->sub_state == SUB_PLAY) {
         jiki_on_hit(HIT_DAMAGE_FLOOR, p, nullptr, 1);
       }
       break;

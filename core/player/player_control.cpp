@@ -81,7 +81,7 @@ void enter_shop() {
   stage_context* st = wa_stage();
   object_work* ow = wa_objects();
   score_status* sc = wa_score();
-  st->main_state = 1;
+  st->main_state = MAIN_SHOP;
   st->step = 0;
   std::memset(ow->shop_sold, 0, sizeof ow->shop_sold);
   ow->shop_cursor_x = 0;
@@ -121,7 +121,7 @@ int32_t jiki_input(player_record* p, int32_t* gravity) {
     if (left) b.facing = 4;
     if (right) b.facing = 6;
   } else {
-    const int32_t speed = (st->sub_state == 0 && (floor == ATTR_PASSABLE_SLOW || floor == ATTR_SLOW)) ? 384 : 768;
+    const int32_t speed = (st->sub_state == SUB_PLAY && (floor == ATTR_PASSABLE_SLOW || floor == ATTR_SLOW)) ? 384 : 768;
     if (left) {
       m.vx = -speed;
       b.facing = 4;
@@ -165,7 +165,7 @@ void jiki_control(player_record* p) {
   input_state* in = wa_input();
   score_status* sc = wa_score();
 
-  if (st->sub_state == 1) {
+  if (st->sub_state == SUB_SECTION_CLEAR) {
     const int32_t dir = section_exit_direction(st->stage, st->section);
     if (dir != 5) section_exit_walk(p, dir);
   } else {
@@ -198,7 +198,7 @@ void jiki_control(player_record* p) {
   b.prev = b.cur;
   b.frames += 1;
 
-  if (ow->shop_used == 0 && st->sub_state == 0) door_probe(p);
+  if (ow->shop_used == 0 && st->sub_state == SUB_PLAY) door_probe(p);
   if (p->on_door == 1 && in->direction == 2 && in->a_edge && in->b_count == 0) enter_shop();
 
   const int32_t period_mask = wa_settings()->xvi_mode ? 3 : 7;

@@ -33,12 +33,12 @@ int32_t pause_menu() {
     }
   }
   if (in->pause_edge) {
-    ctx->sub_state = 0;
+    ctx->sub_state = SUB_PLAY;
     set_scroll(v->grp_scroll[2], 0, 0);
   }
   if (in->a_edge) {
     if (ow->pause_choice == 1) {
-      ctx->result = 2;
+      ctx->result = RESULT_GAME_OVER;
       sound_play_se(SE_CURSOR_OK);
       for (int32_t i = 0; i < 90; ++i) {
         ctx->slide = ctx->slide + 16 > 512 ? 512 : ctx->slide + 16;
@@ -46,7 +46,7 @@ int32_t pause_menu() {
         end_frame();
       }
     } else {
-      ctx->sub_state = 0;
+      ctx->sub_state = SUB_PLAY;
       set_scroll(v->grp_scroll[2], 0, 0);
       sound_play_se(SE_CURSOR_OK);
     }
@@ -73,7 +73,7 @@ void exec_continue() {
     if (in->a_edge) sound_play_se(SE_CURSOR_NG);
   } else if (in->a_edge) {
     if (continue_choice == 1) {
-      ctx->main_state = 0;
+      ctx->main_state = MAIN_PLAY;
       sc->left = wa_settings()->initial_life;
       player_record& p = wa_objects()->player;
       p.base.alive = 1;
@@ -92,8 +92,8 @@ void exec_continue() {
   }
 
   // A YES taken on the countdown's last frame keeps the game going.
-  if (ctx->main_state == 2 && ctx->timer <= 0) {
-    ctx->main_state = 3;
+  if (ctx->main_state == MAIN_CONTINUE && ctx->timer <= 0) {
+    ctx->main_state = MAIN_GAME_OVER;
     ctx->step = 0;
     ctx->timer = 0;
     set_scroll(wa_video()->grp_scroll[0], 0, 0);
@@ -133,7 +133,7 @@ void game_over_fade_step() {
       ctx->slide += 16;
       if (ctx->slide >= 512) {
         ctx->slide = 512;
-        ctx->result = 2;
+        ctx->result = RESULT_GAME_OVER;
       }
       break;
     default:

@@ -143,7 +143,7 @@ int32_t shop_step(int32_t step) {
       v->txt_scroll = shop_saved_txt_scroll;
       if (ctx->slide == 0) {
         ctx->step = 7;
-        ctx->main_state = 0;
+        ctx->main_state = MAIN_PLAY;
         ow->player.invincible = 60;
       }
       break;

@@ -50,7 +50,7 @@ void section_scroll() {
   int32_t next = ctx->section + 1;
   if (bounds && spawn && next >= 2 && next <= SECTIONS_PER_STAGE && view_inside(bounds[next - 1].camera)) {
     ctx->section = next;
-    ctx->sub_state = 0;
+    ctx->sub_state = SUB_PLAY;
     ctx->spawn_table[0] = spawn[2 * (next - 1)];
     ctx->spawn_table[1] = spawn[2 * (next - 1) + 1];
     ctx->section_bounds = bounds[next - 1].camera;
@@ -72,7 +72,7 @@ void stage_clear_frame() {
   move_objects();
   if (ctx->timer >= 420) {
     if (ctx->slide >= 512) {
-      ctx->result = 1;
+      ctx->result = RESULT_STAGE_CLEAR;
     } else {
       ctx->slide = ctx->slide + 16 > 512 ? 512 : ctx->slide + 16;
       set_page0_slide(ctx->slide);
@@ -119,24 +119,24 @@ int32_t exec_stage_main(int32_t stage) {
   do {
     ow->sprite_cursor = 0;
     switch (ctx->main_state) {
-      case 1: {
+      case MAIN_SHOP: {
         int32_t step = ctx->step;
         shop_step(step);
         draw_shop(step);
         break;
       }
-      case 2:
+      case MAIN_CONTINUE:
         exec_continue();
         draw_continue();
         build_frame_sprites();
         continue_after_sprites();
         break;
-      case 3:
+      case MAIN_GAME_OVER:
         game_over_fade_step();
         build_frame_sprites();
         game_over_after_sprites();
         break;
-      case 4:
+      case MAIN_BOMB:
         bomb_cut_in();
         build_frame_sprites();
         break;
@@ -155,7 +155,7 @@ int32_t exec_stage_main(int32_t stage) {
     if (g_launch_options.score_log && (sc->frame_count & 15) == 0) write_score_log_frame_row();
     ow->stage_count += 1;
     sc->frame_count += 1;
-  } while (ctx->result == 0 && sc->quit == 0);
+  } while (ctx->result == RESULT_RUNNING && sc->quit == 0);
 
   sound_stop_all_bgm();
   return 0;
@@ -167,25 +167,25 @@ int32_t stage_frame() {
   score_status* sc = wa_score();
   const input_state* in = wa_input();
 
-  if (in->both_edge && ctx->main_state == 0 && ctx->sub_state == 0 && sc->bomb_charge == 15) {
+  if (in->both_edge && ctx->main_state == MAIN_PLAY && ctx->sub_state == SUB_PLAY && sc->bomb_charge == 15) {
     ctx->step = 0;
     ctx->timer = 0;
-    ctx->main_state = 4;
+    ctx->main_state = MAIN_BOMB;
     sc->bomb_charge = 0;
     sound_play_se(SE_BOMB);
   }
-  if (ctx->sub_state == 0) section_clear_check();
+  if (ctx->sub_state == SUB_PLAY) section_clear_check();
   clear_hit_grids();
 
   int32_t res = 0;
   switch (ctx->sub_state) {
-    case 1:
+    case SUB_SECTION_CLEAR:
       section_scroll();
       return 0;
-    case 2:
+    case SUB_STAGE_CLEAR:
       stage_clear_frame();
       return 0;
-    case 3:
+    case SUB_PAUSE:
       res = pause_menu();
       break;
     default:
@@ -193,7 +193,7 @@ int32_t stage_frame() {
       res = move_objects();
       check_collisions();
       if (in->pause_edge) {
-        ctx->sub_state = 3;
+        ctx->sub_state = SUB_PAUSE;
         ow->pause_choice = 0;
       }
       break;
@@ -214,12 +214,12 @@ void section_clear_check() {
   bool known = kinds && bounds && ctx->section >= 1 && ctx->section <= SECTIONS_PER_STAGE;
   // Without a stage table there is no next section: the stage ends here.
   if (!known || kinds[ctx->section - 1] == 5) {
-    ctx->sub_state = 2;
+    ctx->sub_state = SUB_STAGE_CLEAR;
     ctx->timer = 0;
     section_clear_score();
     sound_play_se(SE_STAGE_CLEAR);
   } else {
-    ctx->sub_state = 1;
+    ctx->sub_state = SUB_SECTION_CLEAR;
     ctx->section_bounds = bounds[ctx->section - 1].clear;
     section_clear_score();
     if (ctx->section_hook) ctx->section_hook(ctx->section + 1);
@@ -270,7 +270,7 @@ int32_t bomb_cut_in() {
         ctx->step = 0;
         ctx->timer = 0;
         s = {0, 0};
-        ctx->main_state = 0;
+        ctx->main_state = MAIN_PLAY;
         appear_subeweapon(3, ctx->camera_x + (128 << 8), ctx->camera_y + (128 << 8), 0, 0);
       }
       break;

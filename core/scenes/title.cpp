@@ -22,6 +22,8 @@ int32_t sound_test_track = -1;
 namespace {
 
 enum { TITLE_PRESS_START = 0, TITLE_MENU = 1, TITLE_CONFIG = 2, TITLE_HELP = 3 };
+// stage_context::result during the title: the player chose to start the game.
+enum { TITLE_RESULT_NONE = 0, TITLE_RESULT_START = 1 };
 enum { MUSIC_PATH_SIZE = 260 };
 
 void stop_all_music(const char* failure) {
@@ -189,7 +191,7 @@ void title_menu_update() {
   if (in->a_edge || in->pause_edge) {
     switch (sc->section) {
       case 0:
-        sc->result = 1;
+        sc->result = TITLE_RESULT_START;
         sound_play_se(SE_CURSOR_OK);
         frames_without_counting(90);
         break;
@@ -392,7 +394,7 @@ int32_t title_loop() {
     end_frame();
     wa_objects()->stage_count += 1;
     wa_score()->frame_count += 1;
-  } while (sc->result != 1 && wa_score()->quit == 0);
+  } while (sc->result != TITLE_RESULT_START && wa_score()->quit == 0);
   stop_bgm();
   return 0;
 }
@@ -415,7 +417,7 @@ int32_t title_init() {
     v->enable_reg = (v->enable_reg & ~0xC00) | 0xF200;
     v->priority_reg = (v->priority_reg & ~0xE46C) | 0x1B90;
     v->bg_control = (v->bg_control & ~0xF800) | 0x440;
-    sc->result = 0;
+    sc->result = TITLE_RESULT_NONE;
     sc->sprite_base = 64;
   }
   int32_t result = title_loop();
