@@ -232,7 +232,7 @@ void hit_map(object_base* obj, int32_t flag, map_hit_result* res, bool water) {
     scan_floor(m, before, c, b, res, flag);
   else if (obj->cur.vy < 0)
     scan_ceiling(m, before, c, b, res);
-  if (water && obj->cur.vy > 0 && flag == 0 && obj->alive != 7 && obj->alive != 8) scan_water(m, before, c, res);
+  if (water && obj->cur.vy > 0 && flag == 0 && obj->alive != JIKI_DAMAGED && obj->alive != JIKI_DOWN) scan_water(m, before, c, res);
   store(obj, c);
 }
 

@@ -8,9 +8,6 @@
 
 namespace {
 
-enum { PLAYER_NORMAL = 1, PLAYER_DASH = 6, PLAYER_DAMAGED = 7 };
-enum { RING_CHARGING = 3, RING_RELEASED = 4, RING_RETURNING = 5 };
-
 const int32_t dash_damage[6] = {350, 400, 450, 500, 550, 600};
 
 // One pass of an attacker over a grid: `on_hit` is called for each
@@ -58,9 +55,9 @@ void player_hit(int32_t kind, object_base* other) {
 }
 
 void hitstop(object_base* attacker) {
-  if (attacker->work[1] == 0) return;
+  if (attacker->work[WORK_HITSTOP_READY] == 0) return;
   wa_objects()->hitstop_flag = 1;
-  attacker->work[1] = 0;
+  attacker->work[WORK_HITSTOP_READY] = 0;
   sound_play_se(SE_DASH_HIT);
 }
 
@@ -73,13 +70,13 @@ void ring_pass() {
   object_work* ow = wa_objects();
   ring_record& ring = ow->ring;
   int32_t state = ring.base.alive;
-  if (state != RING_CHARGING && state != RING_RELEASED && state != RING_RETURNING) return;
-  int32_t half = state == RING_CHARGING ? 30 : 60;
+  if (state != RING_CHARGE && state != RING_RELEASED && state != RING_RETURN) return;
+  int32_t half = state == RING_CHARGE ? 30 : 60;
   ring.base.hit_box = box4{-half, -half, half, half};
-  int32_t kind = state == RING_CHARGING ? HIT_RING_CHARGE : HIT_RING_RELEASED;
-  int32_t damage = state == RING_CHARGING ? 30 : ring.damage;
+  int32_t kind = state == RING_CHARGE ? HIT_RING_CHARGE : HIT_RING_RELEASED;
+  int32_t damage = state == RING_CHARGE ? 30 : ring.damage;
   if (!on_screen(&ring.base)) return;
-  if (attack(ow->enemy_grid, ow->enemy_pool, &ring.base, kind, damage) > 0 && state != RING_CHARGING)
+  if (attack(ow->enemy_grid, ow->enemy_pool, &ring.base, kind, damage) > 0 && state != RING_CHARGE)
     hitstop(&ring.base);
   attack(ow->bullet_grid, ow->bullet_pool, &ring.base, kind, damage);
 }
@@ -87,7 +84,7 @@ void ring_pass() {
 void dash_pass() {
   object_work* ow = wa_objects();
   player_record& p = ow->player;
-  if (p.base.alive != PLAYER_DASH || !on_screen(&p.base)) return;
+  if (p.base.alive != JIKI_DASH || !on_screen(&p.base)) return;
   int32_t lv = wa_score()->lv_blade;
   lv = lv < 0 ? 0 : (lv > 5 ? 5 : lv);
   if (attack(ow->enemy_grid, ow->enemy_pool, &p.base, HIT_DASH, dash_damage[lv]) > 0) hitstop(&p.base);
@@ -96,7 +93,7 @@ void dash_pass() {
 
 bool player_vulnerable() {
   const player_record& p = wa_objects()->player;
-  return p.base.alive == PLAYER_NORMAL && p.invincible <= 0;
+  return p.base.alive == JIKI_NORMAL && p.invincible <= 0;
 }
 
 }  // namespace
@@ -119,13 +116,13 @@ void check_collisions() {
   if (player_vulnerable())
     grid_pass(ow->enemy_grid, ow->enemy_pool, &p.base, [&](enemy* e) {
       player_hit(HIT_ENEMY_BODY, &e->base);
-      return p.base.alive != PLAYER_DAMAGED;
+      return p.base.alive != JIKI_DAMAGED;
     });
   if (player_vulnerable())
     grid_pass(ow->bullet_grid, ow->bullet_pool, &p.base, [&](enemy_bullet* b) {
       player_hit(HIT_ENEMY_BULLET, &b->base);
       stack_push(b);
-      return p.base.alive != PLAYER_DAMAGED;
+      return p.base.alive != JIKI_DAMAGED;
     });
 
   check_item_pickup();

@@ -27,7 +27,7 @@ void start_blade() {
   b.draw = draw_blade;
   b.hit_box = box4{-26, -14, 26, 14};
   b.facing = pb.facing;
-  b.alive = 2;
+  b.alive = BLADE_ACTIVE;
   b.frames = 0;
   bl->damage = 300;
   sound_play_se(SE_BLADE);

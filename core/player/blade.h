@@ -4,6 +4,9 @@
 
 #include "records/records.h"
 
+// blade_record::base.alive while the slash runs.
+enum { BLADE_ACTIVE = 2 };
+
 // Starts a slash at the player (a_edge with the blade idle).
 void start_blade();
 int32_t move_blade(void* self);

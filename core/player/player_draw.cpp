@@ -1,5 +1,6 @@
 // The player's pattern transfers and sprites.
 #include "core/base/sprite_table.h"
+#include "core/player/blade.h"
 #include "core/player/player.h"
 #include "host/transfer.h"
 
@@ -62,7 +63,7 @@ void jiki_pose_transfer(const player_record* p) {
   switch (b.alive) {
     case JIKI_NORMAL: {
       const int32_t pad = wa_video()->pad_bits;
-      if (ow->blade.base.alive == 2 && b.map_hit.floor != 0 && b.cur.vx == 0)
+      if (ow->blade.base.alive == BLADE_ACTIVE && b.map_hit.floor != 0 && b.cur.vx == 0)
         pose = 6;
       else if (b.map_hit.water != 0)
         pose = swim_pose(b);

@@ -76,7 +76,7 @@ void exec_continue() {
       ctx->main_state = MAIN_PLAY;
       sc->left = wa_settings()->initial_life;
       player_record& p = wa_objects()->player;
-      p.base.alive = 1;
+      p.base.alive = JIKI_NORMAL;
       p.invincible = 120;
       sc->hp = 5;
       sc->mp = 0x8000;
