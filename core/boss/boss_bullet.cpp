@@ -197,7 +197,7 @@ int32_t boss_bullet_move_bomb(void* self) {
   if (cooldown == 0 && struck_by_blade(b)) {
     cooldown = 5;
     int32_t a = rand_next() & 511;
-    appear_esp_vec(8, o.cur.x, o.cur.y, cos_table[a], sin_table[a]);
+    appear_esp_vec(EFFECT_SHORT_SPARK, o.cur.x, o.cur.y, cos_table[a], sin_table[a]);
     sound_play_se(SE_DASH_HIT);
   }
   o.frames += 1;
@@ -208,8 +208,8 @@ void boss_bullet_on_hit_bomb(int32_t, void* self, void*, int32_t) {
   enemy_bullet* b = static_cast<enemy_bullet*>(self);
   int32_t a = rand_next() & 511;
   int32_t c = rand_next() & 511;
-  appear_esp_vec(8, b->base.cur.x, b->base.cur.y, cos_table[a], sin_table[a]);
-  appear_esp_vec(8, b->base.cur.x, b->base.cur.y, (3 * cos_table[c]) >> 1, (3 * sin_table[c]) >> 1);
+  appear_esp_vec(EFFECT_SHORT_SPARK, b->base.cur.x, b->base.cur.y, cos_table[a], sin_table[a]);
+  appear_esp_vec(EFFECT_SHORT_SPARK, b->base.cur.x, b->base.cur.y, (3 * cos_table[c]) >> 1, (3 * sin_table[c]) >> 1);
   b->base.alive = 0;
   sound_play_se(SE_DASH_HIT);
   stack_push(b);

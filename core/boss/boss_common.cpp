@@ -51,9 +51,9 @@ void boss_appearance_burst(const enemy* e) {
   int32_t x = e->base.cur.x, y = e->base.cur.y;
   for (int32_t i = 0; i < 4; ++i) {
     int32_t a = rand_next() & 511;
-    appear_esp_vec(1, x, y, 2 * cos_table[a], 2 * sin_table[a]);
+    appear_esp_vec(EFFECT_PUFF, x, y, 2 * cos_table[a], 2 * sin_table[a]);
   }
-  for (int32_t a = 0; a < 512; a += 64) appear_esp_vec(9, x, y, 2 * cos_table[a], 2 * sin_table[a]);
+  for (int32_t a = 0; a < 512; a += 64) appear_esp_vec(EFFECT_LONG_SPARK, x, y, 2 * cos_table[a], 2 * sin_table[a]);
 }
 
 void boss_setup_palette() { stack_transfer_pal(wa_stage()->boss_extra_bank, 0, 12, 3); }

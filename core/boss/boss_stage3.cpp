@@ -158,7 +158,7 @@ void boss_type19_dying(enemy* e) {
     int32_t r0 = rand_next();
     int32_t r1 = rand_next();
     int32_t a = rand_next() & 511;
-    appear_esp_vec(1, b.cur.x + ((r0 & 63) - 32) * 256, b.cur.y + ((r1 & 63) - 32) * 256, 2 * cos_table[a],
+    appear_esp_vec(EFFECT_PUFF, b.cur.x + ((r0 & 63) - 32) * 256, b.cur.y + ((r1 & 63) - 32) * 256, 2 * cos_table[a],
                    2 * sin_table[a]);
     sound_play_se(SE_ENEMY_DAMAGE);
   }

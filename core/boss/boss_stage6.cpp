@@ -17,12 +17,12 @@ void type23_gauge(enemy* e) { draw_boss_gauge(e, 128, 188); }
 // The shell, the sixteen pieces, the sound and the slow motion of the defeat.
 void type23_defeat_burst(enemy* e) {
   const motion& m = e->base.cur;
-  appear_esp_vec(10, m.x, m.y, 0, 0);
+  appear_esp_vec(EFFECT_SHELL, m.x, m.y, 0, 0);
   for (int i = 0; i < 16; ++i) {
     int32_t r1 = rand_next();
     int32_t r2 = rand_next();
     // The kind-11 effect takes its own third draw when it is made.
-    appear_esp_vec(11, m.x, m.y, burst_vx[r1 & 3] * 256, -(r2 & 7) * 256);
+    appear_esp_vec(EFFECT_DEBRIS, m.x, m.y, burst_vx[r1 & 3] * 256, -(r2 & 7) * 256);
   }
   sound_play_se(SE_STAGE_CLEAR);
   wa_objects()->slow_flag = 1;

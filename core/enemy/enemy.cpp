@@ -166,7 +166,7 @@ void appear_enemy(int32_t slot, int32_t type, int32_t param, int32_t group) {
       stack_push(e);  // no place for it: the spawn is lost
       return;
     }
-    appear_esp_vec(1, e->base.cur.x, e->base.cur.y, 0, 0);
+    appear_esp_vec(EFFECT_PUFF, e->base.cur.x, e->base.cur.y, 0, 0);
     return;
   }
 
@@ -232,7 +232,7 @@ int32_t place_enemy_random(enemy* e, int32_t width, int32_t top, int32_t bottom)
 void enemy_schedule_shot(enemy* e, int32_t dx, int32_t dy) {
   e->shot_ring[e->shot_write & 63] = 60;
   e->shot_write = (e->shot_write + 1) & 63;
-  appear_esp_vec(7, e->base.cur.x + dx, e->base.cur.y + dy, 0, 0);
+  appear_esp_vec(EFFECT_MUZZLE_FLASH, e->base.cur.x + dx, e->base.cur.y + dy, 0, 0);
 }
 
 void enemy_shot_countdown(enemy* e) {

@@ -22,7 +22,7 @@ void combo_up(object_work* ow) {
 
 // Eight long sparks flying out from (x, y).
 void spark_ring(int32_t x, int32_t y) {
-  for (int32_t a = 0; a < 512; a += 64) appear_esp_vec(9, x, y, 2 * cos_table[a], 2 * sin_table[a]);
+  for (int32_t a = 0; a < 512; a += 64) appear_esp_vec(EFFECT_LONG_SPARK, x, y, 2 * cos_table[a], 2 * sin_table[a]);
 }
 
 // A turned-away hit: nothing while the attacker's cooldown runs; else the
@@ -32,7 +32,7 @@ void deflect(object_base* attacker, int32_t x, int32_t y, int32_t count, int32_t
   attacker->work[0] = 2;
   for (int32_t i = 0; i < count; ++i) {
     int32_t a = rand_next() & 511;
-    appear_esp_vec(8, x, y, speed * cos_table[a], speed * sin_table[a]);
+    appear_esp_vec(EFFECT_SHORT_SPARK, x, y, speed * cos_table[a], speed * sin_table[a]);
   }
   sound_play_se(SE_DASH_HIT);
 }
@@ -63,16 +63,16 @@ void on_damage_enemy(int32_t, void* self, void*, int32_t damage) {
   for (int32_t i = 0; i <= combo; ++i) {
     int32_t r1 = rand_next();
     int32_t r2 = rand_next();
-    appear_esp_vec(5, x, y, (r2 & 1023) - 512, -512 - (r1 & 255));
+    appear_esp_vec(EFFECT_POINT_SPARK, x, y, (r2 & 1023) - 512, -512 - (r1 & 255));
   }
   digits_add_list(ss->point, 6, kill_point_table[combo].v);
-  appear_esp_vec(6, x, y, 0, -2048);
+  appear_esp_vec(EFFECT_RUNNER, x, y, 0, -2048);
   for (int32_t i = 0; i < n; ++i) {
     int32_t a = 320 + (rand_next() & 127);
     appear_item(0, x, y, 4 * cos_table[a], 5 * sin_table[a]);
   }
   if (combo > 0) {
-    effect* fx = appear_esp_vec(4, x, y, 0, 0);
+    effect* fx = appear_esp_vec(EFFECT_MULTIPLIER, x, y, 0, 0);
     if (fx) fx->param = combo;
   }
   ss->bomb_charge += 1;

@@ -266,7 +266,7 @@ int32_t enemy_type9_update(void* self) {
       if (attack) {
         b.alive = 3;
         b.frames = 0;
-        appear_esp_vec(7, m.x, m.y, 0, 0);
+        appear_esp_vec(EFFECT_MUZZLE_FLASH, m.x, m.y, 0, 0);
       }
     }
     const box4& sb = wa_stage()->section_bounds;

@@ -61,7 +61,7 @@ int32_t point_spark_update(void* self) {
     m.y -= wa_stage()->camera_y;
     m.vx = (65536 - m.x) >> 4;
     m.vy = (65536 - m.y) >> 4;
-    e->base.alive = 6;
+    e->base.alive = POINT_SPARK_ON_SCREEN;
   }
   motion_step(m);
   if (e->base.frames > 20) {
@@ -188,7 +188,7 @@ void point_spark_draw(void* self) {
   sprite_entry* s = sprite_take(1);
   if (!s) return;
   int32_t sx, sy;
-  if (e->base.alive == 6) {
+  if (e->base.alive == POINT_SPARK_ON_SCREEN) {
     sx = e->base.cur.x >> 8;
     sy = e->base.cur.y >> 8;
   } else {
@@ -243,7 +243,7 @@ struct effect_kind {
   object_map_move_fn map_move;
 };
 
-const effect_kind kinds[13] = {
+const effect_kind kinds[EFFECT_KINDS] = {
     {spark_update, small_draw<8>, nullptr},
     {puff_update, puff_draw, nullptr},
     {spark_update, small_draw<7>, nullptr},
@@ -265,7 +265,7 @@ effect* appear_esp_vec(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t v
   object_work* ow = wa_objects();
   int32_t slot = pool_pop_slot(ow->effect_pool);
   if (slot < 0) return nullptr;
-  if (kind < 0 || kind > 12) {
+  if (kind < 0 || kind >= EFFECT_KINDS) {
     // The record is free: clear its stale links before giving the slot back.
     effect* r = &ow->effect_pool.records[slot];
     std::memset(static_cast<void*>(r), 0, sizeof *r);
@@ -287,12 +287,12 @@ effect* appear_esp_vec(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t v
   e->base.update = kinds[kind].update;
   e->base.draw = kinds[kind].draw;
   e->base.map_move = kinds[kind].map_move;
-  if (kind == 6 || kind == 12) {
+  if (kind == EFFECT_RUNNER || kind == EFFECT_HOPPER) {
     e->base.map_box = box4{-8, -8, 8, 8};
     e->base.prev = m;
   }
-  if (kind == 6) e->base.facing = (rand_next() & 1) ? 4 : 6;
-  if (kind == 11) e->param = rand_next() & 3;
+  if (kind == EFFECT_RUNNER) e->base.facing = (rand_next() & 1) ? 4 : 6;
+  if (kind == EFFECT_DEBRIS) e->param = rand_next() & 3;
   return e;
 }
 

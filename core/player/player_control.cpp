@@ -206,6 +206,6 @@ void jiki_control(player_record* p) {
       (b.frames & period_mask) == 0) {
     // the draw is taken even when the effect pool is full
     const int32_t r = rand_next();
-    appear_esp_vec(0, m.x, m.y + 6144, 0, (r & 0xFF) - 128);
+    appear_esp_vec(EFFECT_DUST, m.x, m.y + 6144, 0, (r & 0xFF) - 128);
   }
 }

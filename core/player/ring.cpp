@@ -43,7 +43,7 @@ void update_pieces(ring_record* r) {
     if (!sparks) continue;
     if ((rand_next() & 7) != 0) continue;
     const int32_t a = rand_next() & 0x1FF;
-    appear_esp_vec(3, pc.trail.x, pc.trail.y, (cos_table[a] * 3) >> 8, (sin_table[a] * 3) >> 8);
+    appear_esp_vec(EFFECT_RING_SPARK, pc.trail.x, pc.trail.y, (cos_table[a] * 3) >> 8, (sin_table[a] * 3) >> 8);
   }
 }
 
