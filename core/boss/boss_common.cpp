@@ -81,7 +81,7 @@ int32_t boss_dying_explosions(enemy* e) {
   if (f <= 180 && (f & 7) == 0) {
     int32_t r0 = rand_next();
     int32_t r1 = rand_next();
-    appear_exp(1, e->base.cur.x + ((r0 & 63) - 32) * 256, e->base.cur.y + ((r1 & 63) - 32) * 256, 512);
+    appear_exp(EXPLOSION_LARGE, e->base.cur.x + ((r0 & 63) - 32) * 256, e->base.cur.y + ((r1 & 63) - 32) * 256, 512);
     sound_play_se(SE_ENEMY_DOWN);
   }
   if (f == 360) {

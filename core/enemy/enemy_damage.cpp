@@ -57,9 +57,9 @@ void on_damage_enemy(int32_t, void* self, void*, int32_t damage) {
   stack_push(e);
 
   const int32_t x = e->base.cur.x, y = e->base.cur.y;
-  appear_exp(1, x, y, 256);
+  appear_exp(EXPLOSION_LARGE, x, y, 256);
   if (wa_settings()->xvi_mode)
-    for (int32_t i = 0; i < 8; ++i) appear_exp(0, x, y, 1536);
+    for (int32_t i = 0; i < 8; ++i) appear_exp(EXPLOSION_SMALL, x, y, 1536);
   for (int32_t i = 0; i <= combo; ++i) {
     int32_t r1 = rand_next();
     int32_t r2 = rand_next();

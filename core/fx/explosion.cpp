@@ -64,7 +64,7 @@ void appear_exp(int32_t kind, int32_t x, int32_t y, int32_t spread) {
   object_work* ow = wa_objects();
   int32_t slot = pool_pop_slot(ow->explosion_pool);
   if (slot < 0) return;
-  if (kind < 0 || kind > 2) {
+  if (kind < 0 || kind > EXPLOSION_BOMB) {
     core_log("appear_exp : 不正なタイプが指定されました。type=%d\n", kind);
     // The record is free: clear its stale links before giving the slot back.
     explosion* r = &ow->explosion_pool.records[slot];
@@ -83,12 +83,12 @@ void appear_exp(int32_t kind, int32_t x, int32_t y, int32_t spread) {
   int32_t r2 = rand_next();
   m.vx = static_cast<int32_t>((static_cast<int64_t>((r1 & 255) - 127) * spread) >> 8);
   m.vy = static_cast<int32_t>((static_cast<int64_t>((r2 & 255) - 127) * spread) >> 8);
-  if (kind == 0) {
+  if (kind == EXPLOSION_SMALL) {
     e->base.update = small_update;
     e->base.draw = small_draw;
   } else {
     e->base.update = large_update;
-    e->base.draw = kind == 1 ? large_draw<7> : large_draw<6>;
+    e->base.draw = kind == EXPLOSION_LARGE ? large_draw<7> : large_draw<6>;
   }
   e->base.alive = 1;
 }

@@ -153,7 +153,7 @@ int32_t bomb_update(void* self) {
   if ((b.frames & 3) == 0) {
     const int32_t r1 = rand_next();
     const int32_t r2 = rand_next();
-    appear_exp(2, st->camera_x + (r1 & 0xFF) * 256, st->camera_y + (r2 & 0xFF) * 256, 256);
+    appear_exp(EXPLOSION_BOMB, st->camera_x + (r1 & 0xFF) * 256, st->camera_y + (r2 & 0xFF) * 256, 256);
   }
   if ((b.frames & 15) == 0) sound_play_se(SE_BOMB_EXP);
   b.cur.x = st->camera_x + 0x8000;
