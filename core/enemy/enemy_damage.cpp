@@ -69,7 +69,7 @@ void on_damage_enemy(int32_t, void* self, void*, int32_t damage) {
   appear_esp_vec(EFFECT_RUNNER, x, y, 0, -2048);
   for (int32_t i = 0; i < n; ++i) {
     int32_t a = 320 + (rand_next() & 127);
-    appear_item(0, x, y, 4 * cos_table[a], 5 * sin_table[a]);
+    appear_item(ITEM_COIN, x, y, 4 * cos_table[a], 5 * sin_table[a]);
   }
   if (combo > 0) {
     effect* fx = appear_esp_vec(EFFECT_MULTIPLIER, x, y, 0, 0);
@@ -140,7 +140,7 @@ void on_damage_boss(int32_t, void* self, void*, int32_t damage) {
     int32_t a = 320 + (rand_next() & 127);
     int32_t k = 0;
     for (int32_t j = 0; j < 9; ++j) k += rand_next() & 1;
-    appear_item(1, x, y, 4 * cos_table[a], (4 + k) * sin_table[a]);
+    appear_item(ITEM_BIG_COIN, x, y, 4 * cos_table[a], (4 + k) * sin_table[a]);
   }
   ow->player.invincible = 600;
   ow->player.no_blink = 1;

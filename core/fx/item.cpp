@@ -23,7 +23,7 @@ void appear_item(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
   object_work* ow = wa_objects();
   int32_t slot = pool_pop_slot(ow->item_pool);
   if (slot < 0) return;
-  if (kind != 0 && kind != 1) {
+  if (kind != ITEM_COIN && kind != ITEM_BIG_COIN) {
     // The record is free: clear its stale links before giving the slot back.
     item* r = &ow->item_pool.records[slot];
     std::memset(static_cast<void*>(r), 0, sizeof *r);
@@ -35,7 +35,7 @@ void appear_item(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
   item* it = pool_link(ow->item_pool, slot);
   object_base& b = it->base;
   it->kind = kind;
-  if (kind == 0) {
+  if (kind == ITEM_COIN) {
     b.map_box = box4{-4, -1, 4, 7};
     it->level = ow->combo_lv;
     int32_t lv = wa_settings()->game_level;
@@ -43,7 +43,7 @@ void appear_item(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
     b.hit = on_hit_item;
   } else {
     b.map_box = box4{-7, -7, 7, 7};
-    it->level = 99;
+    it->level = BIG_COIN_LEVEL;
     it->lifetime = 65535;
     b.hit = big_coin_hit;
   }
@@ -100,7 +100,7 @@ void on_hit_item(int32_t, void* self, void*, int32_t) {
     case 3: digits_add(ss->point, 6, 1, 5); break;
     case 4: digits_add(ss->point, 6, 1, 7); break;
     case 5: digits_add(ss->point, 6, 2, 1); break;
-    case 99: digits_add(ss->point, 6, 2, 3); break;
+    case BIG_COIN_LEVEL: digits_add(ss->point, 6, 2, 3); break;
     default:
       core_log("on_hit_item : コンボレベルに想定外の値が指定されました。lv=%d\n", it->level);
       break;

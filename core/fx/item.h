@@ -2,6 +2,11 @@
 #pragma once
 #include <cstdint>
 
+// Item kinds (item::kind).
+enum { ITEM_COIN = 0, ITEM_BIG_COIN = 1 };
+// item::level of a big coin (a coin keeps the combo level 0 to 5).
+enum { BIG_COIN_LEVEL = 99 };
+
 void appear_item(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy);
 int32_t item_update(void* self);
 void item_draw(void* self);
