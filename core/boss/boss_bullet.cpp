@@ -7,6 +7,7 @@
 #include "core/base/sprite_table.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/fx/effect.h"
+#include "core/player/blade.h"
 #include "host/corelog.h"
 
 namespace {
@@ -55,7 +56,7 @@ bool struck_by_blade(const enemy_bullet* b) {
   object_work* ow = wa_objects();
   if (ow->blade.base.alive && hit_test_rect(&ow->blade.base, &b->base)) return true;
   for (const subweapon* w = ow->subweapon_pool.head; w; w = w->next)
-    if ((w->kind == 1 || w->kind == 2) && w->base.alive && hit_test_rect(&w->base, &b->base)) return true;
+    if ((w->kind == SUBWEAPON_WAVE || w->kind == SUBWEAPON_WAVE_STRONG) && w->base.alive && hit_test_rect(&w->base, &b->base)) return true;
   return false;
 }
 

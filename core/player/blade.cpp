@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/base/hit_grid.h"
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
@@ -56,9 +57,9 @@ int32_t move_blade(void* self) {
   const int32_t lv = wa_score()->lv_blade;
   const int32_t x = b.cur.x;
   const int32_t y = b.cur.y;
-  if (b.frames == 1 && lv >= 1) appear_subeweapon(lv >= 4 ? 2 : 1, x, y, sign * 2048, 0);
-  if (b.frames == 3 && lv >= 2) appear_subeweapon(lv >= 5 ? 2 : 1, x, y - 1024, sign * 1800, -512);
-  if (b.frames == 5 && lv >= 3) appear_subeweapon(lv >= 5 ? 2 : 1, x, y + 1024, sign * 1800, 512);
+  if (b.frames == 1 && lv >= 1) appear_subeweapon(lv >= 4 ? SUBWEAPON_WAVE_STRONG : SUBWEAPON_WAVE, x, y, sign * 2048, 0);
+  if (b.frames == 3 && lv >= 2) appear_subeweapon(lv >= 5 ? SUBWEAPON_WAVE_STRONG : SUBWEAPON_WAVE, x, y - 1024, sign * 1800, -512);
+  if (b.frames == 5 && lv >= 3) appear_subeweapon(lv >= 5 ? SUBWEAPON_WAVE_STRONG : SUBWEAPON_WAVE, x, y + 1024, sign * 1800, 512);
   b.frames += 1;
   return 0;
 }
@@ -85,7 +86,7 @@ void appear_subeweapon(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t v
   auto& pool = ow->subweapon_pool;
   const int32_t slot = pool_pop_slot(pool);
   if (slot < 0) return;
-  if (kind == 1 || kind == 2) {
+  if (kind == SUBWEAPON_WAVE || kind == SUBWEAPON_WAVE_STRONG) {
     subweapon* s = pool_link(pool, slot);
     motion& m = s->base.cur;
     m.vx = vx;
@@ -98,12 +99,12 @@ void appear_subeweapon(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t v
     s->base.update = wave_update;
     s->base.draw = wave_draw;
     s->kind = kind;
-    s->damage = kind == 1 ? 160 : 180;
-    s->hit_kind = 0;
-  } else if (kind == 3) {
+    s->damage = kind == SUBWEAPON_WAVE ? 160 : 180;
+    s->hit_kind = HIT_BLADE;
+  } else if (kind == SUBWEAPON_BOMB) {
     subweapon* s = pool_link(pool, slot);
-    s->kind = 3;
-    s->hit_kind = 2;
+    s->kind = SUBWEAPON_BOMB;
+    s->hit_kind = HIT_BOMB;
     s->damage = 150;
     s->base.update = bomb_update;
     if (ow->player.base.alive != JIKI_IDLE) ow->player.invincible = 300;
@@ -135,7 +136,7 @@ void wave_draw(void* self) {
   const int32_t x = (b.cur.x - st->camera_x) >> 8;
   const int32_t y = ((b.cur.y - st->camera_y) >> 8) + 8;
   const int32_t t = st->sprite_base + 28 + ((b.frames - 1) & 6);
-  const int32_t pal = s->kind == 1 ? 6 : 7;
+  const int32_t pal = s->kind == SUBWEAPON_WAVE ? 6 : 7;
   if (b.facing == 4) {
     sprite_put(e, x, y, t + 1, pal, 1, 0);
     sprite_put(e + 1, x + 16, y, t, pal, 1, 0);

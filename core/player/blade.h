@@ -7,11 +7,15 @@
 // blade_record::base.alive while the slash runs.
 enum { BLADE_ACTIVE = 2 };
 
+// Sub-weapon kinds (subweapon::kind): the two waves of the slash, and the
+// bomb.
+enum { SUBWEAPON_WAVE = 1, SUBWEAPON_WAVE_STRONG = 2, SUBWEAPON_BOMB = 3 };
+
 // Starts a slash at the player (a_edge with the blade idle).
 void start_blade();
 int32_t move_blade(void* self);
 void draw_blade(void* self);
-// kind 1 and 2 waves, 3 bomb; positions and speeds 8.8.
+// Positions and speeds 8.8.
 void appear_subeweapon(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy);
 int32_t wave_update(void* self);
 void wave_draw(void* self);

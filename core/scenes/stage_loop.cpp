@@ -271,7 +271,7 @@ int32_t bomb_cut_in() {
         ctx->timer = 0;
         s = {0, 0};
         ctx->main_state = MAIN_PLAY;
-        appear_subeweapon(3, ctx->camera_x + (128 << 8), ctx->camera_y + (128 << 8), 0, 0);
+        appear_subeweapon(SUBWEAPON_BOMB, ctx->camera_x + (128 << 8), ctx->camera_y + (128 << 8), 0, 0);
       }
       break;
     default:
