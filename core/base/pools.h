@@ -65,3 +65,14 @@ void stack_push(effect* r);
 
 // Fills the six pools' free stacks (after object_work was zeroed).
 void init_object_pools();
+
+// Gives a slot taken with pool_pop_slot back unused, when the appear step
+// refuses the kind: the record is free, so it is cleared first (its stale
+// links must not be followed), then released.
+template <typename T, int N>
+void pool_give_back(object_pool<T, N>& pool, int32_t slot) {
+  T* r = &pool.records[slot];
+  std::memset(static_cast<void*>(r), 0, sizeof(T));
+  r->base.slot = slot;
+  stack_push(r);
+}

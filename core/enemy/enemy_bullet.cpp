@@ -1,7 +1,5 @@
 #include "core/enemy/enemy_bullet.h"
 
-#include <cstring>
-
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/pools.h"
@@ -201,11 +199,7 @@ enemy_bullet* appear_enemy_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx
   if (slot < 0) return nullptr;
   if (kind < 0 || kind > 15 || (kind >= 11 && kind <= 14)) {
     core_log_once(5, "敵弾の種別が不正です。type=%d\n", kind);
-    // The record is free: clear its stale links before giving the slot back.
-    enemy_bullet* r = &ow->bullet_pool.records[slot];
-    std::memset(static_cast<void*>(r), 0, sizeof *r);
-    r->base.slot = slot;
-    stack_push(r);
+    pool_give_back(ow->bullet_pool, slot);
     return nullptr;
   }
   enemy_bullet* b = pool_link(ow->bullet_pool, slot);

@@ -1,7 +1,5 @@
 #include "core/fx/effect.h"
 
-#include <cstring>
-
 #include "core/base/map_collision.h"
 #include "core/base/pools.h"
 #include "core/base/sprite_table.h"
@@ -266,11 +264,7 @@ effect* appear_esp_vec(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t v
   int32_t slot = pool_pop_slot(ow->effect_pool);
   if (slot < 0) return nullptr;
   if (kind < 0 || kind >= EFFECT_KINDS) {
-    // The record is free: clear its stale links before giving the slot back.
-    effect* r = &ow->effect_pool.records[slot];
-    std::memset(static_cast<void*>(r), 0, sizeof *r);
-    r->base.slot = slot;
-    stack_push(r);
+    pool_give_back(ow->effect_pool, slot);
     core_log("appear_esp_vec : 不正なタイプが指定されました。type=%d\n", kind);
     return nullptr;
   }

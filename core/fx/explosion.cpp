@@ -1,7 +1,5 @@
 #include "core/fx/explosion.h"
 
-#include <cstring>
-
 #include "core/base/pools.h"
 #include "core/base/sprite_table.h"
 #include "core/fx/effect.h"
@@ -66,11 +64,7 @@ void appear_exp(int32_t kind, int32_t x, int32_t y, int32_t spread) {
   if (slot < 0) return;
   if (kind < 0 || kind > EXPLOSION_BOMB) {
     core_log("appear_exp : 不正なタイプが指定されました。type=%d\n", kind);
-    // The record is free: clear its stale links before giving the slot back.
-    explosion* r = &ow->explosion_pool.records[slot];
-    std::memset(static_cast<void*>(r), 0, sizeof *r);
-    r->base.slot = slot;
-    stack_push(r);
+    pool_give_back(ow->explosion_pool, slot);
     return;
   }
   explosion* e = pool_link(ow->explosion_pool, slot);

@@ -1,7 +1,5 @@
 #include "core/fx/item.h"
 
-#include <cstring>
-
 #include "core/base/digits.h"
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
@@ -24,11 +22,7 @@ void appear_item(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
   int32_t slot = pool_pop_slot(ow->item_pool);
   if (slot < 0) return;
   if (kind != ITEM_COIN && kind != ITEM_BIG_COIN) {
-    // The record is free: clear its stale links before giving the slot back.
-    item* r = &ow->item_pool.records[slot];
-    std::memset(static_cast<void*>(r), 0, sizeof *r);
-    r->base.slot = slot;
-    stack_push(r);
+    pool_give_back(ow->item_pool, slot);
     core_log("不正なアイテム種別が指定されました。type=%d\n", kind);
     return;
   }

@@ -109,9 +109,7 @@ void appear_subeweapon(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t v
     s->base.update = bomb_update;
     if (ow->player.base.alive != JIKI_IDLE) ow->player.invincible = 300;
   } else {
-    pool.in_use[slot] = 0;
-    pool.top += 1;
-    pool.free_stack[pool.top] = slot;
+    pool_give_back(pool, slot);
     core_log_once(3, "appear_subeweapon : 不明なサブウェポンタイプ %d\n", kind);
   }
 }
