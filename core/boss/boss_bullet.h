@@ -5,6 +5,13 @@
 
 #include "records/records.h"
 
+enum {
+  BOSS_BULLET_FALLING = 11,       // stage 1
+  BOSS_BULLET_HOMING = 12,        // stage 2
+  BOSS_BULLET_BOMB = 13,          // stage 3
+  BOSS_BULLET_HOMING_LARGE = 14,  // stage 4
+};
+
 // The new bullet, or none when the pool is full or the kind is not 11 to 14
 // (logged once).
 enemy_bullet* appear_boss_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy);

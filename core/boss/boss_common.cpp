@@ -26,7 +26,31 @@ void boss_move_rest(enemy* e) {
   b.frames += 1;
 }
 
+const boss_state_change* boss_state_change_due(const enemy* e, const boss_state_change* rows, int32_t count) {
+  const int32_t f = e->base.frames;
+  for (int32_t i = 0; i < count; ++i) {
+    const boss_state_change& c = rows[i];
+    if (c.state != e->base.alive) continue;
+    bool due = c.test == FRAMES_FROM ? f >= c.frames : (c.test == FRAMES_OVER ? f > c.frames : f == c.frames);
+    return due ? &c : nullptr;
+  }
+  return nullptr;
+}
+
 void boss_face_player(enemy* e) { e->base.facing = boss_player()->base.cur.x > e->base.cur.x ? 6 : 4; }
+
+enemy* boss_record(int32_t slot) {
+  auto& pool = wa_objects()->enemy_pool;
+  return slot < 0 || slot >= static_cast<int32_t>(sizeof pool.records / sizeof pool.records[0]) ? nullptr
+                                                                                              : &pool.records[slot];
+}
+
+void boss_set_callbacks(enemy* e, object_update_fn update, object_draw_fn draw, object_map_move_fn map_move) {
+  e->base.update = update;
+  e->base.draw = draw;
+  e->base.map_move = map_move;
+  e->base.hit = on_damage_boss;
+}
 
 void boss_transfer(int32_t first, int32_t target, int32_t count) {
   stack_transfer_sp(wa_stage()->boss_bank, first, target, count);
@@ -65,10 +89,11 @@ void boss_play_music() {
   sound_play_bgm(track);
 }
 
-void boss_keep_player_safe() {
+void boss_dying_hold(enemy* e) {
   player_record* p = boss_player();
   p->invincible = 600;
   p->no_blink = 1;
+  boss_stop(e);
 }
 
 void boss_finish(enemy* e) {
@@ -76,19 +101,17 @@ void boss_finish(enemy* e) {
   stack_push(e);
 }
 
-int32_t boss_dying_explosions(enemy* e) {
-  int32_t f = e->base.frames;
-  if (f <= 180 && (f & 7) == 0) {
+void boss_dying_sequence(enemy* e, boss_pose_fn pose) {
+  boss_dying_hold(e);
+  boss_move(e);
+  pose(e);
+  if (boss_dying_effect_due(e)) {
     int32_t r0 = rand_next();
     int32_t r1 = rand_next();
     appear_exp(EXPLOSION_LARGE, e->base.cur.x + ((r0 & 63) - 32) * 256, e->base.cur.y + ((r1 & 63) - 32) * 256, 512);
     sound_play_se(SE_ENEMY_DOWN);
   }
-  if (f == 360) {
-    boss_finish(e);
-    return 1;
-  }
-  return 0;
+  if (e->base.frames == BOSS_DYING_FRAMES) boss_finish(e);
 }
 
 boss_screen boss_screen_pos(const object_base& b) {
@@ -103,6 +126,14 @@ void boss_put(sprite_entry* s, int32_t left, int32_t top, int32_t pattern, int32
 void boss_put_mirrored_row(sprite_entry* s, int32_t sx, int32_t top, const int32_t patterns[6], int32_t pal) {
   static const int32_t dx[6] = {-48, 32, -32, 16, -16, 0};
   for (int i = 0; i < 6; ++i) boss_put(&s[i], sx + dx[i], top, patterns[i], pal, i & 1);
+}
+
+void boss_put_symmetric_rows(sprite_entry* s, int32_t sx, int32_t top, int32_t first, int32_t rows, int32_t pal) {
+  for (int32_t r = 0; r < rows; ++r) {
+    int32_t q = first + 3 * r;
+    const int32_t row[6] = {q, q, q + 1, q + 1, q + 2, q + 2};
+    boss_put_mirrored_row(s + 6 * r, sx, top + 16 * r, row, pal);
+  }
 }
 
 void boss_put_block48(sprite_entry* s, const enemy* e, int32_t first, int32_t sx, int32_t sy) {
@@ -128,16 +159,16 @@ void draw_boss_gauge(enemy* e, int32_t first, int32_t target) {
 }
 
 void draw_boss_parts(enemy* e, int32_t dy, int32_t pattern) {
-  if (e->base.alive == 8) return;
+  if (e->base.alive == BOSS_DYING) return;
   sprite_entry* s = sprite_take(4);
   if (!s) return;
   const stage_context* sc = wa_stage();
   const int32_t sx = (e->base.cur.x - sc->camera_x) >> 8;
   const int32_t y = ((e->base.cur.y - sc->camera_y) >> 8) + dy - 16 + 16;
-  sprite_put(&s[0], sx - 32 + 16, y, pattern, 7, 0, 0);
-  sprite_put(&s[1], sx + 15 + 16, y, pattern, 7, 1, 0);
-  sprite_put(&s[2], sx - 16 + 16, y, pattern + 1, 7, 0, 0);
-  sprite_put(&s[3], sx + 16, y, pattern + 2, 7, 0, 0);
+  sprite_put(&s[0], sx - 32 + 16, y, pattern, BOSS_PAL_STRIP, 0, 0);
+  sprite_put(&s[1], sx + 15 + 16, y, pattern, BOSS_PAL_STRIP, 1, 0);
+  sprite_put(&s[2], sx - 16 + 16, y, pattern + 1, BOSS_PAL_STRIP, 0, 0);
+  sprite_put(&s[3], sx + 16, y, pattern + 2, BOSS_PAL_STRIP, 0, 0);
 }
 
 // Types 17 to 23, for appear_enemy.

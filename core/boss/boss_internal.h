@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/enemy/enemy.h"
 #include "records/records.h"
 
 inline enemy* boss_of(void* self) { return static_cast<enemy*>(self); }
@@ -17,12 +18,39 @@ inline void boss_set_state(enemy* e, int32_t state) {
   e->base.alive = state;
   e->base.frames = 0;
 }
+// One row of a boss's state changes: in `state`, when frames (as the
+// previous update left it) passes `test` against `frames`, the boss goes to
+// `next`.
+enum boss_frames_test { FRAMES_FROM, FRAMES_OVER, FRAMES_AT };  // >=, >, ==
+struct boss_state_change {
+  int32_t state;
+  boss_frames_test test;
+  int32_t frames;
+  int32_t next;
+};
+// The row for the boss's state whose test passes, or none.
+const boss_state_change* boss_state_change_due(const enemy* e, const boss_state_change* rows, int32_t count);
+template <int N>
+const boss_state_change* boss_state_change_due(const enemy* e, const boss_state_change (&rows)[N]) {
+  return boss_state_change_due(e, rows, N);
+}
+// The pose cycle 0, 1, 2, 1 of the walking and hovering bosses.
+inline int32_t boss_pose_cycle(int32_t i) {
+  static const int32_t cycle[4] = {0, 1, 2, 1};
+  return cycle[i & 3];
+}
 inline void boss_stop(enemy* e) {
   e->base.cur.ax = e->base.cur.ay = 0;
   e->base.cur.vx = e->base.cur.vy = 0;
 }
 // facing := 6 when the player is to the right, else 4.
 void boss_face_player(enemy* e);
+
+// The record of the enemy pool's slot for a set-up, or none outside it.
+enemy* boss_record(int32_t slot);
+// The set-up's callbacks: update, draw, map move (or none) and the boss's
+// hit, on_damage_boss.
+void boss_set_callbacks(enemy* e, object_update_fn update, object_draw_fn draw, object_map_move_fn map_move);
 
 // One transfer from the boss bank.
 void boss_transfer(int32_t first, int32_t target, int32_t count);
@@ -32,12 +60,27 @@ void boss_setup_palette();
 // The sparks and the ring of puffs of the types 18 and 20 as they appear.
 void boss_appearance_burst(const enemy* e);
 
-// The player's invincibility while a boss dies.
-void boss_keep_player_safe();
-// The explosions of the types 17, 18, 20 and 21 for a dying frame (frames
-// as raised by the move), then the clear music and the release at 360.
-// Returns 1 when the record was released.
-int32_t boss_dying_explosions(enemy* e);
+// Frames of the dying state: the defeat effects come while frames is at
+// most BOSS_DYING_EFFECT_FRAMES, the record goes at BOSS_DYING_FRAMES.
+enum { BOSS_DYING_EFFECT_FRAMES = 180, BOSS_DYING_FRAMES = 360 };
+// Every dying frame begins so: the player invincible without blinking, the
+// boss's acceleration and velocity 0.
+void boss_dying_hold(enemy* e);
+// A defeat effect falls due every 8 dying frames up to
+// BOSS_DYING_EFFECT_FRAMES (frames as raised by the move).
+inline bool boss_dying_effect_due(const enemy* e) {
+  return e->base.frames <= BOSS_DYING_EFFECT_FRAMES && (e->base.frames & 7) == 0;
+}
+// The exploding types 17, 18, 20 and 21 are drawn while frames is below
+// BOSS_DYING_EFFECT_FRAMES.
+inline bool boss_dying_hidden(const enemy* e) {
+  return e->base.alive == BOSS_DYING && e->base.frames >= BOSS_DYING_EFFECT_FRAMES;
+}
+typedef void (*boss_pose_fn)(enemy* e);
+// A dying frame of the exploding types: hold, move, `pose` queues the pose
+// and the gauge, an explosion when due, then the clear music and the
+// release at BOSS_DYING_FRAMES.
+void boss_dying_sequence(enemy* e, boss_pose_fn pose);
 // The clear music and the release into the enemy pool.
 void boss_finish(enemy* e);
 
@@ -46,7 +89,9 @@ struct boss_screen {
   int32_t sx, sy;
 };
 boss_screen boss_screen_pos(const object_base& b);
-inline int32_t boss_palette(const enemy* e) { return e->damaged ? 15 : 12; }
+// Palette blocks: the body, its flash while hit, the gauge strip under it.
+enum { BOSS_PAL_BODY = 12, BOSS_PAL_FLASH = 15, BOSS_PAL_STRIP = 7 };
+inline int32_t boss_palette(const enemy* e) { return e->damaged ? BOSS_PAL_FLASH : BOSS_PAL_BODY; }
 // Puts one sprite by its left and top edges on the screen.
 void boss_put(sprite_entry* s, int32_t left, int32_t top, int32_t pattern, int32_t pal, int32_t mirror);
 // The six sprites of a mirrored row: P at left-48, P mirrored at +32,
@@ -57,6 +102,9 @@ void boss_put_mirrored_row(sprite_entry* s, int32_t sx, int32_t top, const int32
 void draw_boss_gauge(enemy* e, int32_t first, int32_t target);
 // The four-sprite strip under a boss, dy below its centre; none while dying.
 void draw_boss_parts(enemy* e, int32_t dy, int32_t pattern);
+// `rows` mirrored rows (as boss_put_mirrored_row) of the patterns
+// first + 3r, the top edges top + 16r: a picture symmetric about sx.
+void boss_put_symmetric_rows(sprite_entry* s, int32_t sx, int32_t top, int32_t first, int32_t rows, int32_t pal);
 // The 6 x 8 block of the types 18 and 20: first + 6r + c, mirrored when
 // not facing left.
 void boss_put_block48(sprite_entry* s, const enemy* e, int32_t first, int32_t sx, int32_t sy);

@@ -8,29 +8,30 @@
 
 namespace {
 
-const int32_t pose_cycle[4] = {0, 1, 2, 1};
 // Burst interval masks by game level.
 const int32_t burst_mask[4] = {511, 255, 255, 127};
 
+// The vertical move in work word 0 (keypad digits for up and down), its
+// frames in work word 1.
 enum { VMOVE_NONE = 0, VMOVE_SINK = 2, VMOVE_RISE = 8 };
+enum { W_VMOVE = 0, W_VFRAMES = 1 };
+enum { BODY_SLOTS = 128, GAUGE_FIRST = 152, GAUGE_SLOTS = 189, STRIP_DY = -72 };
 
 void type20_pose(enemy* e, int32_t n) {
   e->base.anim = n;
-  boss_transfer(48 * n, 128, 48);
-  draw_boss_gauge(e, 152, 189);
+  boss_transfer(48 * n, BODY_SLOTS, 48);
+  draw_boss_gauge(e, GAUGE_FIRST, GAUGE_SLOTS);
 }
+
+void type20_dying_pose(enemy* e) { type20_pose(e, (e->base.frames >> 4) & 1); }
 
 }  // namespace
 
 void setup_boss_type20(int32_t slot) {
-  if (slot < 0 || slot >= 16) return;
-  enemy* e = &wa_objects()->enemy_pool.records[slot];
-  object_base& b = e->base;
+  enemy* e = boss_record(slot);
+  if (!e) return;
   boss_setup_place(e, box4{-32, -48, 31, 47}, 256, boss_player()->base.cur.py - 256);
-  b.update = update_boss_type20;
-  b.draw = draw_boss_type20;
-  b.map_move = move_hit_cell;
-  b.hit = on_damage_boss;
+  boss_set_callbacks(e, update_boss_type20, draw_boss_type20, move_hit_cell);
   boss_transfer(144, 176, 4);
   boss_setup_palette();
   boss_play_music();
@@ -45,8 +46,8 @@ void boss_type20_move(enemy* e) {
   m.vx = cos_table[b.frames & 511] >> 2;
   b.facing = m.vx < 0 ? 4 : 6;
 
-  int32_t& vmove = e->work[0];
-  int32_t& vframes = e->work[1];
+  int32_t& vmove = e->work[W_VMOVE];
+  int32_t& vframes = e->work[W_VFRAMES];
   if (vmove == VMOVE_NONE && (b.frames & 0x31) == 0) {
     switch (rand_next() & 3) {
       case 0:
@@ -80,32 +81,28 @@ void boss_type20_move(enemy* e) {
   int32_t level = wa_settings()->game_level & 3;
   if ((b.frames & burst_mask[level]) == 0)
     for (int32_t a = 0; a < 512; a += 64)
-      appear_boss_bullet(14, m.x, m.y, 4 * cos_table[a], 4 * sin_table[a]);
-  type20_pose(e, pose_cycle[(b.frames >> 4) & 3]);
+      appear_boss_bullet(BOSS_BULLET_HOMING_LARGE, m.x, m.y, 4 * cos_table[a], 4 * sin_table[a]);
+  type20_pose(e, boss_pose_cycle(b.frames >> 4));
 }
 
 int32_t update_boss_type20(void* self) {
   enemy* e = boss_of(self);
-  if (e->base.alive != 8) {
+  if (e->base.alive != BOSS_DYING) {
     boss_type20_move(e);
     grid_entry_enemy(&e->base);
     return 0;
   }
-  boss_keep_player_safe();
-  boss_stop(e);
-  boss_move(e);
-  type20_pose(e, (e->base.frames >> 4) & 1);
-  boss_dying_explosions(e);
+  boss_dying_sequence(e, type20_dying_pose);
   return 0;
 }
 
 void draw_boss_type20(void* self) {
   enemy* e = boss_of(self);
-  if (e->base.alive == 8 && e->base.frames >= 180) return;
+  if (boss_dying_hidden(e)) return;
   sprite_entry* s = sprite_take(48);
   if (s) {
     boss_screen p = boss_screen_pos(e->base);
-    boss_put_block48(s, e, 128, p.sx, p.sy);
+    boss_put_block48(s, e, BODY_SLOTS, p.sx, p.sy);
   }
-  draw_boss_parts(e, -72, 189);
+  draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
 }

@@ -8,63 +8,63 @@
 
 namespace {
 
+enum { APPEARING = 9, FOLLOWING = 10, FADING = 11 };
 enum { W_HIDDEN = 0, W_PATTERN = 1 };
 enum { S_BOSS = 0, S_DX = 1, S_DY = 2, S_BACK = 3, S_PATTERN = 4 };
+// Slots: the body, the column of six, the spare bottom patterns, the
+// satellites' picture, the gauge.
+enum { BODY_SLOTS = 144, COLUMN_SLOTS = 16, BOTTOM_SLOTS = 168, SATELLITE_SLOTS = 176, GAUGE_SLOTS = 188 };
+enum { GAUGE_FIRST = 192, STRIP_DY = -72, SATELLITE_PAL = 13 };
+// The point the boss keeps above the player.
+constexpr int32_t ABOVE_PLAYER = 120 * 256;
+
+const boss_state_change state_changes[] = {
+    {BOSS_SPAWNED, FRAMES_FROM, 60, APPEARING},
+    {APPEARING, FRAMES_FROM, 90, FOLLOWING},
+    {FOLLOWING, FRAMES_FROM, 420, FADING},
+    {FADING, FRAMES_FROM, 30, APPEARING},
+};
 
 void type21_pose(enemy* e, int32_t n) {
-  boss_transfer(24 * n, 144, 24);
-  draw_boss_gauge(e, 192, 188);
+  boss_transfer(24 * n, BODY_SLOTS, 24);
+  draw_boss_gauge(e, GAUGE_FIRST, GAUGE_SLOTS);
+}
+
+// Pose 0 with the bob of states 10 and 8.
+void type21_bob_pose(enemy* e) {
+  e->base.anim = (e->base.frames >> 5) & 1;
+  type21_pose(e, 0);
 }
 
 void type21_state_change(enemy* e) {
-  object_base& b = e->base;
-  switch (b.alive) {
-    case 1:
-      if (b.frames >= 60) boss_set_state(e, 9);
-      break;
-    case 9:
-      if (b.frames >= 90) boss_set_state(e, 10);
-      break;
-    case 10:
-      if (b.frames >= 420) boss_set_state(e, 11);
-      break;
-    case 11:
-      if (b.frames >= 30) boss_set_state(e, 9);
-      break;
-    default:
-      break;
-  }
+  if (const boss_state_change* c = boss_state_change_due(e, state_changes)) boss_set_state(e, c->next);
 }
 
 int32_t abs32(int32_t v) { return v < 0 ? -v : v; }
 
-// The first group of a boss draw: the column of six in slots 16 to 21.
+// The first group of a boss draw: the column of six.
 void put_column(sprite_entry* s, const boss_screen& p, int32_t bob, int32_t pal) {
-  for (int i = 0; i < 6; ++i) boss_put(&s[i], p.sx - 48, p.sy - bob - 64 + 16 * i, 16 + i, pal, 0);
+  for (int i = 0; i < 6; ++i) boss_put(&s[i], p.sx - 48, p.sy - bob - 64 + 16 * i, COLUMN_SLOTS + i, pal, 0);
 }
 
 }  // namespace
 
 void setup_boss_type21(int32_t slot) {
-  if (slot < 0 || slot >= 16) return;
-  enemy* e = &wa_objects()->enemy_pool.records[slot];
-  object_base& b = e->base;
+  enemy* e = boss_record(slot);
+  if (!e) return;
   boss_setup_place(e, box4{-32, -48, 31, 47}, 1205, 844);
-  b.update = update_boss_type21;
-  b.draw = draw_boss_type21;
-  b.map_move = nullptr;
-  b.hit = on_damage_boss;
+  boss_set_callbacks(e, update_boss_type21, draw_boss_type21, nullptr);
   e->work[W_HIDDEN] = 1;
   e->work[W_PATTERN] = 0;
-  boss_transfer(96, 168, 3);
-  boss_transfer(99, 16, 6);
+  boss_transfer(96, BOTTOM_SLOTS, 3);
+  boss_transfer(99, COLUMN_SLOTS, 6);
   boss_setup_palette();
   boss_play_music();
 }
 
 void setup_satellite(int32_t slot) {
-  if (slot < 0 || slot >= 16) return;
-  enemy* e = &wa_objects()->enemy_pool.records[slot];
+  enemy* e = boss_record(slot);
+  if (!e) return;
   spot_place(e, box4{0, 0, -1, -1});
   e->base.update = update_satellite;
   e->base.draw = draw_satellite;
@@ -91,7 +91,7 @@ void boss_type21_appear(enemy* e) {
   if (b.frames == 0) {
     const motion& pl = boss_player()->base.cur;
     b.cur.x = pl.x;
-    b.cur.y = pl.y - 30720;
+    b.cur.y = pl.y - ABOVE_PLAYER;
     b.cur.px = b.cur.x >> 8;
     b.cur.py = b.cur.y >> 8;
     b.prev = b.cur;
@@ -106,50 +106,42 @@ void boss_type21_follow(enemy* e) {
   object_base& b = e->base;
   const motion& pl = boss_player()->base.cur;
   int32_t dx = pl.x - b.cur.x;
-  int32_t dy = pl.y - b.cur.y - 30720;
-  b.cur.vx = abs32(dx) <= 4096 ? 0 : (dx > 0 ? 384 : -384);
-  b.cur.vy = abs32(dy) <= 4096 ? 0 : (dy > 0 ? 128 : -128);
+  int32_t dy = pl.y - b.cur.y - ABOVE_PLAYER;
+  b.cur.vx = abs32(dx) <= 16 * 256 ? 0 : (dx > 0 ? 384 : -384);
+  b.cur.vy = abs32(dy) <= 16 * 256 ? 0 : (dy > 0 ? 128 : -128);
   if (b.frames == 120) {
     int32_t p = rand_next() & 3;
     e->work[W_PATTERN] = p;
-    appear_satellite(e, 25600, -8192, p);
-    appear_satellite(e, -25600, -8192, p);
-    appear_satellite(e, 15360, 3072, p);
-    appear_satellite(e, -15360, 3072, p);
+    appear_satellite(e, 100 * 256, -32 * 256, p);
+    appear_satellite(e, -100 * 256, -32 * 256, p);
+    appear_satellite(e, 60 * 256, 12 * 256, p);
+    appear_satellite(e, -60 * 256, 12 * 256, p);
   }
   boss_move(e);
-  b.anim = (b.frames >> 5) & 1;
-  type21_pose(e, 0);
+  type21_bob_pose(e);
 }
 
-void boss_type21_dying(enemy* e) {
-  boss_keep_player_safe();
-  boss_stop(e);
-  boss_move(e);
-  e->base.anim = (e->base.frames >> 5) & 1;
-  type21_pose(e, 0);
-  boss_dying_explosions(e);
-}
+void boss_type21_dying(enemy* e) { boss_dying_sequence(e, type21_bob_pose); }
 
 void boss_type21_step(enemy* e) {
   object_base& b = e->base;
   switch (b.alive) {
-    case 1:
+    case BOSS_SPAWNED:
       b.frames += 1;
       break;
-    case 9:
+    case APPEARING:
       boss_type21_appear(e);
       break;
-    case 10:
+    case FOLLOWING:
       boss_type21_follow(e);
       break;
-    case 11: {
+    case FADING: {
       boss_move(e);
       e->work[W_HIDDEN] = b.frames > 3 ? 1 : 0;
       type21_pose(e, b.frames < 3 ? b.frames : 3);
       break;
     }
-    case 8:
+    case BOSS_DYING:
       boss_type21_dying(e);
       return;
     default:
@@ -160,9 +152,9 @@ void boss_type21_step(enemy* e) {
 
 int32_t update_boss_type21(void* self) {
   enemy* e = boss_of(self);
-  if (e->base.alive != 8) type21_state_change(e);
+  if (e->base.alive != BOSS_DYING) type21_state_change(e);
   boss_type21_step(e);
-  boss_transfer(128 + 16 * (e->work[W_PATTERN] & 3) + 4 * ((e->base.frames >> 3) & 3), 176, 4);
+  boss_transfer(128 + 16 * (e->work[W_PATTERN] & 3) + 4 * ((e->base.frames >> 3) & 3), SATELLITE_SLOTS, 4);
   return 0;
 }
 
@@ -172,32 +164,23 @@ void draw_boss_type21(void* self) {
   int32_t st = b.alive;
   int32_t pal = boss_palette(e);
   boss_screen p = boss_screen_pos(b);
-  if (st == 8 || st == 10) {
-    if (st == 8 && b.frames >= 180) return;
+  if (st == BOSS_DYING || st == FOLLOWING) {
+    if (boss_dying_hidden(e)) return;
     int32_t bob = b.anim == 1 ? 4 : 0;
     if (sprite_entry* s = sprite_take(6)) put_column(s, p, bob, pal);
     if (sprite_entry* s = sprite_take(48)) {
-      for (int r = 0; r < 7; ++r) {
-        int32_t q = 144 + 3 * r;
-        const int32_t row[6] = {q, q, q + 1, q + 1, q + 2, q + 2};
-        boss_put_mirrored_row(s + 6 * r, p.sx, p.sy + bob - 64 + 16 * r, row, pal);
-      }
+      boss_put_symmetric_rows(s, p.sx, p.sy + bob - 64, BODY_SLOTS, 7, pal);
+      // The bottom row swaps its two pictures with the bob.
       static const int32_t bottom_a[6] = {165, 168, 166, 169, 167, 170};
       static const int32_t bottom_b[6] = {168, 165, 169, 166, 170, 167};
       boss_put_mirrored_row(s + 42, p.sx, p.sy + bob + 48, b.anim == 1 ? bottom_a : bottom_b, pal);
     }
-    draw_boss_parts(e, -72, 188);
-  } else if (st == 9 || st == 11) {
+    draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
+  } else if (st == APPEARING || st == FADING) {
     if (e->work[W_HIDDEN] == 1) return;
     if (sprite_entry* s = sprite_take(6)) put_column(s, p, 0, pal);
-    if (sprite_entry* s = sprite_take(48)) {
-      for (int r = 0; r < 8; ++r) {
-        int32_t q = 144 + 3 * r;
-        const int32_t row[6] = {q, q, q + 1, q + 1, q + 2, q + 2};
-        boss_put_mirrored_row(s + 6 * r, p.sx, p.sy - 64 + 16 * r, row, pal);
-      }
-    }
-    draw_boss_parts(e, -72, 188);
+    if (sprite_entry* s = sprite_take(48)) boss_put_symmetric_rows(s, p.sx, p.sy - 64, BODY_SLOTS, 8, pal);
+    draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
   }
 }
 
@@ -208,7 +191,7 @@ void satellite_attack(enemy* e) {
   if (f >= 45 && f <= 125 && (f & 3) == 0) {
     switch (e->work[S_PATTERN]) {
       case 0:
-        if (enemy_bullet* s = appear_enemy_bullet(8, m.x, m.y, 0, 4096)) s->base.facing = direction_table[128];
+        if (enemy_bullet* s = appear_enemy_bullet(8, m.x, m.y, 0, 16 * 256)) s->base.facing = direction_table[128];
         break;
       case 1: {
         int32_t a = rand_next() & 511;
@@ -237,14 +220,13 @@ void satellite_attack(enemy* e) {
 int32_t update_satellite(void* self) {
   enemy* e = boss_of(self);
   object_base& b = e->base;
-  int32_t boss_slot = e->work[S_BOSS];
-  if (boss_slot < 0 || boss_slot >= 16) {
+  const enemy* boss = boss_record(e->work[S_BOSS]);
+  if (!boss) {
     stack_push(e);
     return 0;
   }
-  const enemy& boss = wa_objects()->enemy_pool.records[boss_slot];
   int32_t back = e->work[S_BACK];
-  int32_t tx = boss.base.cur.x, ty = boss.base.cur.y;
+  int32_t tx = boss->base.cur.x, ty = boss->base.cur.y;
   if (back == 0) {
     tx += e->work[S_DX];
     ty += e->work[S_DY];
@@ -255,7 +237,7 @@ int32_t update_satellite(void* self) {
   b.cur.vy = ey >> 3;
   boss_move(e);
   satellite_attack(e);
-  if (back == 1 && abs32(ex) < 6144 && abs32(ey) < 6144) stack_push(e);
+  if (back == 1 && abs32(ex) < 24 * 256 && abs32(ey) < 24 * 256) stack_push(e);
   return 0;
 }
 
@@ -264,8 +246,8 @@ void draw_satellite(void* self) {
   sprite_entry* s = sprite_take(4);
   if (!s) return;
   boss_screen p = boss_screen_pos(e->base);
-  boss_put(&s[0], p.sx - 16, p.sy - 16, 176, 13, 0);
-  boss_put(&s[1], p.sx, p.sy - 16, 177, 13, 0);
-  boss_put(&s[2], p.sx - 16, p.sy, 178, 13, 0);
-  boss_put(&s[3], p.sx, p.sy, 179, 13, 0);
+  boss_put(&s[0], p.sx - 16, p.sy - 16, SATELLITE_SLOTS, SATELLITE_PAL, 0);
+  boss_put(&s[1], p.sx, p.sy - 16, SATELLITE_SLOTS + 1, SATELLITE_PAL, 0);
+  boss_put(&s[2], p.sx - 16, p.sy, SATELLITE_SLOTS + 2, SATELLITE_PAL, 0);
+  boss_put(&s[3], p.sx, p.sy, SATELLITE_SLOTS + 3, SATELLITE_PAL, 0);
 }
