@@ -136,13 +136,13 @@ void boss_put_symmetric_rows(sprite_entry* s, int32_t sx, int32_t top, int32_t f
   }
 }
 
-void boss_put_block48(sprite_entry* s, const enemy* e, int32_t first, int32_t sx, int32_t sy) {
-  int32_t pal = boss_palette(e);
-  bool left = e->base.facing == 4;
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 6; ++c) {
-      int32_t x = left ? sx - 48 + 16 * c : sx + 32 - 16 * c;
-      boss_put(s++, x, sy - 64 + 16 * r, first + 6 * r + c, pal, left ? 0 : 1);
+void boss_put_grid(sprite_entry* s, int32_t sx, int32_t top, int32_t first, int32_t rows, int32_t cols, int32_t pal,
+                   int32_t mirror) {
+  const int32_t left = sx - 8 * cols;
+  for (int32_t r = 0; r < rows; ++r)
+    for (int32_t c = 0; c < cols; ++c) {
+      int32_t x = mirror ? left + 16 * (cols - 1 - c) : left + 16 * c;
+      boss_put(s++, x, top + 16 * r, first + cols * r + c, pal, mirror);
     }
 }
 

@@ -105,6 +105,7 @@ void draw_boss_parts(enemy* e, int32_t dy, int32_t pattern);
 // `rows` mirrored rows (as boss_put_mirrored_row) of the patterns
 // first + 3r, the top edges top + 16r: a picture symmetric about sx.
 void boss_put_symmetric_rows(sprite_entry* s, int32_t sx, int32_t top, int32_t first, int32_t rows, int32_t pal);
-// The 6 x 8 block of the types 18 and 20: first + 6r + c, mirrored when
-// not facing left.
-void boss_put_block48(sprite_entry* s, const enemy* e, int32_t first, int32_t sx, int32_t sy);
+// A picture of rows x cols sprites centred on sx, top edges top + 16r,
+// pattern first + cols * r + c; mirrored, the columns run from the right.
+void boss_put_grid(sprite_entry* s, int32_t sx, int32_t top, int32_t first, int32_t rows, int32_t cols, int32_t pal,
+                   int32_t mirror);

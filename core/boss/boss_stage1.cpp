@@ -60,9 +60,7 @@ void draw_boss_type17(void* self) {
   sprite_entry* s = sprite_take(BODY_COUNT);
   if (s) {
     boss_screen p = boss_screen_pos(e->base);
-    int32_t pal = boss_palette(e);
-    for (int r = 0; r < 8; ++r)
-      for (int c = 0; c < 4; ++c) boss_put(s++, p.sx - 32 + 16 * c, p.sy - 80 + 16 * r, t + 4 * r + c, pal, 0);
+    boss_put_grid(s, p.sx, p.sy - 80, t, 8, 4, boss_palette(e), 0);
   }
   draw_boss_parts(e, STRIP_DY, t + BODY_COUNT);
 }

@@ -154,7 +154,7 @@ void draw_boss_type18(void* self) {
     if (e->base.alive == SPREADING) {
       boss_put_symmetric_rows(s, p.sx, p.sy - 64, BODY_SLOTS, 8, boss_palette(e));
     } else {
-      boss_put_block48(s, e, BODY_SLOTS, p.sx, p.sy);
+      boss_put_grid(s, p.sx, p.sy - 64, BODY_SLOTS, 8, 6, boss_palette(e), e->base.facing != 4);
     }
   }
   draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);

@@ -211,12 +211,7 @@ void draw_boss_type19_body(enemy* e) {
   sprite_entry* s = sprite_take(12);
   if (s) {
     boss_screen p = boss_screen_pos(b);
-    int32_t pal = boss_palette(e);
-    bool right = b.facing == 6;
-    for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 3; ++c)
-        boss_put(s++, right ? p.sx - 24 + 16 * c : p.sx + 8 - 16 * c, p.sy - 40 + 16 * r, BODY_SLOTS + 3 * r + c, pal,
-                 right ? 0 : 1);
+    boss_put_grid(s, p.sx, p.sy - 40, BODY_SLOTS, 4, 3, boss_palette(e), b.facing != 6);
   }
   draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
 }

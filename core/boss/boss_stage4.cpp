@@ -102,7 +102,7 @@ void draw_boss_type20(void* self) {
   sprite_entry* s = sprite_take(48);
   if (s) {
     boss_screen p = boss_screen_pos(e->base);
-    boss_put_block48(s, e, BODY_SLOTS, p.sx, p.sy);
+    boss_put_grid(s, p.sx, p.sy - 64, BODY_SLOTS, 8, 6, boss_palette(e), e->base.facing != 4);
   }
   draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
 }

@@ -83,15 +83,8 @@ void draw_boss_type23(void* self) {
   enemy* e = boss_of(self);
   if (e->base.alive == BOSS_DYING && e->base.frames != 0) return;
   boss_screen p = boss_screen_pos(e->base);
-  if (sprite_entry* s = sprite_take(12)) {
-    int32_t pal = boss_palette(e);
-    for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 3; ++c) boss_put(s++, p.sx - 24 + 16 * c, p.sy - 40 + 16 * r, FRONT_SLOTS + 3 * r + c, pal, 0);
-  }
-  if (sprite_entry* s = sprite_take(12)) {
-    for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 3; ++c)
-        boss_put(s++, p.sx - 24 + 16 * c, p.sy - 36 + 16 * r, BACK_SLOTS + 3 * r + c, BOSS_PAL_BODY, 0);
-  }
+  // Only the front layer flashes.
+  if (sprite_entry* s = sprite_take(12)) boss_put_grid(s, p.sx, p.sy - 40, FRONT_SLOTS, 4, 3, boss_palette(e), 0);
+  if (sprite_entry* s = sprite_take(12)) boss_put_grid(s, p.sx, p.sy - 36, BACK_SLOTS, 4, 3, BOSS_PAL_BODY, 0);
   draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
 }
