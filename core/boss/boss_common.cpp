@@ -37,7 +37,9 @@ const boss_state_change* boss_state_change_due(const enemy* e, const boss_state_
   return nullptr;
 }
 
-void boss_face_player(enemy* e) { e->base.facing = boss_player()->base.cur.x > e->base.cur.x ? 6 : 4; }
+void boss_face_player(enemy* e) {
+  e->base.facing = boss_player()->base.cur.x > e->base.cur.x ? FACING_RIGHT : FACING_LEFT;
+}
 
 enemy* boss_record(int32_t slot) {
   auto& pool = wa_objects()->enemy_pool;

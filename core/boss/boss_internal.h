@@ -43,7 +43,7 @@ inline void boss_stop(enemy* e) {
   e->base.cur.ax = e->base.cur.ay = 0;
   e->base.cur.vx = e->base.cur.vy = 0;
 }
-// facing := 6 when the player is to the right, else 4.
+// Faces right when the player is to the right, else left.
 void boss_face_player(enemy* e);
 
 // The record of the enemy pool's slot for a set-up, or none outside it.

@@ -35,11 +35,11 @@ void type18_sides(enemy* e) {
   const box4& sb = wa_stage()->section_bounds;
   if (b.cur.px < sb.x1 + 48) {
     b.cur.vx = -b.cur.vx;
-    b.facing = 6;
+    b.facing = FACING_RIGHT;
   }
   if (b.cur.px > sb.x2 - 48) {
     b.cur.vx = -b.cur.vx;
-    b.facing = 4;
+    b.facing = FACING_LEFT;
   }
   e->work[W_DRIFT] = b.cur.vx;
 }
@@ -63,7 +63,7 @@ void setup_boss_type18(int32_t slot) {
   enemy* e = boss_record(slot);
   if (!e) return;
   boss_setup_place(e, box4{-40, -50, 39, 49}, boss_player()->base.cur.px + 128, 608);
-  e->base.facing = 4;
+  e->base.facing = FACING_LEFT;
   boss_set_callbacks(e, update_boss_type18, draw_boss_type18, move_hit_cell);
   e->fire = fire_boss_type18;
   boss_transfer(224, 62, 2);
@@ -90,7 +90,7 @@ void boss_type18_hover(enemy* e) {
   type18_swing(e);
   type18_sides(e);
   boss_move(e);
-  if ((rand_next() & 63) < 3) enemy_schedule_shot(e, (b.facing == 4 ? -32 : 32) * 256, 4 * 256);
+  if ((rand_next() & 63) < 3) enemy_schedule_shot(e, (b.facing == FACING_LEFT ? -32 : 32) * 256, 4 * 256);
   type18_pose(e);
 }
 
@@ -154,7 +154,7 @@ void draw_boss_type18(void* self) {
     if (e->base.alive == SPREADING) {
       boss_put_symmetric_rows(s, p.sx, p.sy - 64, BODY_SLOTS, 8, boss_palette(e));
     } else {
-      boss_put_grid(s, p.sx, p.sy - 64, BODY_SLOTS, 8, 6, boss_palette(e), e->base.facing != 4);
+      boss_put_grid(s, p.sx, p.sy - 64, BODY_SLOTS, 8, 6, boss_palette(e), e->base.facing != FACING_LEFT);
     }
   }
   draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);

@@ -63,7 +63,7 @@ void setup_boss_type19(int32_t slot) {
   if (!e) return;
   object_base& b = e->base;
   boss_setup_place(e, box4{-11, -24, 10, 23}, boss_player()->base.cur.px - 540, 640);
-  b.facing = 6;
+  b.facing = FACING_RIGHT;
   boss_set_callbacks(e, update_boss_type19, draw_boss_type19, move_fall_floor_block);
   b.alive = DROPPING_IN;
   boss_transfer(152, 160, 4);
@@ -77,7 +77,7 @@ void boss_type19_lob(enemy* e) {
   type19_sink(e, 12);
   if ((b.frames & 15) == 0) {
     int32_t r = rand_next();
-    int32_t a = b.facing == 6 ? 388 + (r & 31) : 380 - (r & 31);
+    int32_t a = b.facing == FACING_RIGHT ? 388 + (r & 31) : 380 - (r & 31);
     appear_boss_bullet(BOSS_BULLET_BOMB, b.cur.x, b.cur.y, 3 * cos_table[a], 3 * sin_table[a]);
   }
   type19_pose(e, POSE_LOB + ((b.frames >> 4) & 1));
@@ -87,7 +87,7 @@ void boss_type19_dash(enemy* e) {
   object_base& b = e->base;
   int32_t f = b.frames;
   if (f >= 90 && f < 120) {
-    b.cur.vx = (b.facing == 4 ? -8 : 8) * 256;
+    b.cur.vx = (b.facing == FACING_LEFT ? -8 : 8) * 256;
     b.cur.vy = 0;
   } else {
     b.cur.vx = 0;
@@ -117,7 +117,7 @@ void boss_type19_leap(enemy* e) {
     m.vy = 0;
     pose = WALK;
   } else if (f == 90) {
-    m.vx = b.facing == 4 ? 256 : -256;
+    m.vx = b.facing == FACING_LEFT ? 256 : -256;
     m.vy = -1900;
   } else if (b.map_hit.floor) {
     m.vx = 0;
@@ -130,19 +130,20 @@ void boss_type19_leap(enemy* e) {
   if (b.frames >= 115 && ((b.frames - 115) & 3) == 0) {
     int32_t k = (b.frames - 115) >> 2;
     if (k <= 8) {
-      int32_t a = b.facing == 6 ? (128 - 32 * k) & 511 : (32 * k + 128) & 511;
+      int32_t a = b.facing == FACING_RIGHT ? (128 - 32 * k) & 511 : (32 * k + 128) & 511;
       appear_boss_bullet(BOSS_BULLET_BOMB, m.x, m.y, 2 * cos_table[a], 2 * sin_table[a]);
     }
   }
   // The pose follows the frame count from before the move.
-  int32_t n = pose == WALK ? POSE_WALK + boss_pose_cycle(f >> 4) : (pose == AIR ? POSE_AIR + ((f >> 2) & 1) : (f >> 3) & 1);
+  int32_t n = pose == WALK ? POSE_WALK + boss_pose_cycle(f >> 4)
+                           : (pose == AIR ? POSE_AIR + ((f >> 2) & 1) : (f >> 3) & 1);
   type19_pose(e, n);
 }
 
 void boss_type19_dying(enemy* e) {
   object_base& b = e->base;
   boss_dying_hold(e);
-  if (b.frames > BOSS_DYING_EFFECT_FRAMES) b.cur.vx = (b.facing == 4 ? 4 : -4) * 256;  // runs away
+  if (b.frames > BOSS_DYING_EFFECT_FRAMES) b.cur.vx = (b.facing == FACING_LEFT ? 4 : -4) * 256;  // runs away
   boss_move_rest(e);
   boss_face_player(e);
   type19_pose(e, b.frames <= BOSS_DYING_EFFECT_FRAMES ? (b.frames >> 4) & 1 : POSE_AIR + ((b.frames >> 2) & 1));
@@ -211,7 +212,7 @@ void draw_boss_type19_body(enemy* e) {
   sprite_entry* s = sprite_take(12);
   if (s) {
     boss_screen p = boss_screen_pos(b);
-    boss_put_grid(s, p.sx, p.sy - 40, BODY_SLOTS, 4, 3, boss_palette(e), b.facing != 6);
+    boss_put_grid(s, p.sx, p.sy - 40, BODY_SLOTS, 4, 3, boss_palette(e), b.facing != FACING_RIGHT);
   }
   draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
 }

@@ -44,7 +44,7 @@ void boss_type20_move(enemy* e) {
   const box4& sb = wa_stage()->section_bounds;
   int32_t mid = (sb.y1 + sb.y2) >> 1;
   m.vx = cos_table[b.frames & 511] >> 2;
-  b.facing = m.vx < 0 ? 4 : 6;
+  b.facing = m.vx < 0 ? FACING_LEFT : FACING_RIGHT;
 
   int32_t& vmove = e->work[W_VMOVE];
   int32_t& vframes = e->work[W_VFRAMES];
@@ -102,7 +102,7 @@ void draw_boss_type20(void* self) {
   sprite_entry* s = sprite_take(48);
   if (s) {
     boss_screen p = boss_screen_pos(e->base);
-    boss_put_grid(s, p.sx, p.sy - 64, BODY_SLOTS, 8, 6, boss_palette(e), e->base.facing != 4);
+    boss_put_grid(s, p.sx, p.sy - 64, BODY_SLOTS, 8, 6, boss_palette(e), e->base.facing != FACING_LEFT);
   }
   draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
 }

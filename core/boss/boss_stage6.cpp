@@ -46,9 +46,9 @@ void setup_boss_type23(int32_t slot) {
   for (int i = 0; i < 8; ++i) {
     int32_t r1 = rand_next();
     int32_t r2 = rand_next();
-    int32_t f = (r1 & 1) ? 4 : 6;
+    int32_t f = (r1 & 1) ? FACING_LEFT : FACING_RIGHT;
     int32_t o = r2 & 31;
-    int32_t d = f == 6 ? -(20 + o) : 20 + o;
+    int32_t d = f == FACING_RIGHT ? -(20 + o) : 20 + o;
     if (enemy_bullet* piece = appear_enemy_bullet(15, b.cur.x + 256 * d, b.cur.y, 0, 0)) piece->base.facing = f;
   }
   boss_play_music();
