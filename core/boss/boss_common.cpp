@@ -43,8 +43,7 @@ void boss_face_player(enemy* e) {
 
 enemy* boss_record(int32_t slot) {
   auto& pool = wa_objects()->enemy_pool;
-  return slot < 0 || slot >= static_cast<int32_t>(sizeof pool.records / sizeof pool.records[0]) ? nullptr
-                                                                                              : &pool.records[slot];
+  return slot < 0 || slot >= pool.capacity ? nullptr : &pool.records[slot];
 }
 
 void boss_set_callbacks(enemy* e, object_update_fn update, object_draw_fn draw, object_map_move_fn map_move) {

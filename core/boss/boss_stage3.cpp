@@ -16,6 +16,9 @@ enum { ANY_ATTACK = -1 };
 enum { BODY_SLOTS = 144, EXTRA_SLOTS = 176, GAUGE_FIRST = 160, GAUGE_SLOTS = 157, STRIP_DY = -35 };
 // Poses of the body (bank patterns 12n to 12n + 11).
 enum { POSE_CROUCH = 2, POSE_DASH = 3, POSE_AIR = 5, POSE_PAUSE = 7, POSE_LOB = 7, POSE_WALK = 9 };
+// The dash: a crouch until DASH_FROM, the dash until DASH_TO. The leap:
+// the walk until LEAP_FRAME, the jump there, the fan of bombs from FAN_FROM.
+enum { DASH_FROM = 90, DASH_TO = 120, LEAP_FRAME = 90, FAN_FROM = 115 };
 // The dying boss is drawn while its pixel x is within these.
 enum { DYING_SHOWN_X1 = 182, DYING_SHOWN_X2 = 1017 };
 
@@ -86,7 +89,7 @@ void boss_type19_lob(enemy* e) {
 void boss_type19_dash(enemy* e) {
   object_base& b = e->base;
   int32_t f = b.frames;
-  if (f >= 90 && f < 120) {
+  if (f >= DASH_FROM && f < DASH_TO) {
     b.cur.vx = (b.facing == FACING_LEFT ? -8 : 8) * 256;
     b.cur.vy = 0;
   } else {
@@ -97,9 +100,9 @@ void boss_type19_dash(enemy* e) {
   b.cur.ay = 12;
   boss_move(e);
   int32_t n;
-  if (f < 90)
+  if (f < DASH_FROM)
     n = POSE_CROUCH;
-  else if (f < 120)
+  else if (f < DASH_TO)
     n = POSE_DASH + ((b.frames >> 2) & 1);
   else
     n = (b.frames >> 3) & 1;
@@ -111,12 +114,12 @@ void boss_type19_leap(enemy* e) {
   motion& m = b.cur;
   int32_t f = b.frames;
   enum { WALK, AIR, STAND } pose = AIR;
-  if (f < 90) {
+  if (f < LEAP_FRAME) {
     boss_face_player(e);
     m.vx = boss_player()->base.cur.x > m.x ? 384 : -384;
     m.vy = 0;
     pose = WALK;
-  } else if (f == 90) {
+  } else if (f == LEAP_FRAME) {
     m.vx = b.facing == FACING_LEFT ? 256 : -256;
     m.vy = -1900;
   } else if (b.map_hit.floor) {
@@ -127,8 +130,8 @@ void boss_type19_leap(enemy* e) {
   }
   m.ay = m.vy < 0 ? 48 : 24;  // heavier on the way up
   boss_move(e);
-  if (b.frames >= 115 && ((b.frames - 115) & 3) == 0) {
-    int32_t k = (b.frames - 115) >> 2;
+  if (b.frames >= FAN_FROM && ((b.frames - FAN_FROM) & 3) == 0) {
+    int32_t k = (b.frames - FAN_FROM) >> 2;
     if (k <= 8) {
       int32_t a = b.facing == FACING_RIGHT ? (128 - 32 * k) & 511 : (32 * k + 128) & 511;
       appear_boss_bullet(BOSS_BULLET_BOMB, m.x, m.y, 2 * cos_table[a], 2 * sin_table[a]);

@@ -17,6 +17,12 @@ enum { BODY_SLOTS = 144, COLUMN_SLOTS = 16, BOTTOM_SLOTS = 168, SATELLITE_SLOTS 
 enum { GAUGE_FIRST = 192, STRIP_DY = -72, SATELLITE_PAL = 13 };
 // The point the boss keeps above the player.
 constexpr int32_t ABOVE_PLAYER = 120 * 256;
+// The appearing boss is hidden for APPEAR_HIDDEN frames; the following boss
+// launches its satellites at LAUNCH_FRAME.
+enum { APPEAR_HIDDEN = 30, LAUNCH_FRAME = 120 };
+// A satellite fires every 4th frame from SATELLITE_FIRE_FROM to
+// SATELLITE_FIRE_TO and turns back at SATELLITE_TURN_BACK.
+enum { SATELLITE_FIRE_FROM = 45, SATELLITE_FIRE_TO = 125, SATELLITE_TURN_BACK = 200 };
 
 const boss_state_change state_changes[] = {
     {BOSS_SPAWNED, FRAMES_FROM, 60, APPEARING},
@@ -97,8 +103,9 @@ void boss_type21_appear(enemy* e) {
     b.prev = b.cur;
   }
   boss_move(e);
-  e->work[W_HIDDEN] = b.frames < 30 ? 1 : 0;
-  int32_t late = b.frames - 30 > 0 ? b.frames - 30 : 0;
+  e->work[W_HIDDEN] = b.frames < APPEAR_HIDDEN ? 1 : 0;
+  // Poses 3, 2, 1, 0 as it takes shape.
+  int32_t late = b.frames - APPEAR_HIDDEN > 0 ? b.frames - APPEAR_HIDDEN : 0;
   type21_pose(e, 3 - late > 0 ? 3 - late : 0);
 }
 
@@ -109,7 +116,7 @@ void boss_type21_follow(enemy* e) {
   int32_t dy = pl.y - b.cur.y - ABOVE_PLAYER;
   b.cur.vx = abs32(dx) <= 16 * 256 ? 0 : (dx > 0 ? 384 : -384);
   b.cur.vy = abs32(dy) <= 16 * 256 ? 0 : (dy > 0 ? 128 : -128);
-  if (b.frames == 120) {
+  if (b.frames == LAUNCH_FRAME) {
     int32_t p = rand_next() & 3;
     e->work[W_PATTERN] = p;
     appear_satellite(e, 100 * 256, -32 * 256, p);
@@ -188,7 +195,7 @@ void satellite_attack(enemy* e) {
   object_base& b = e->base;
   int32_t f = b.frames;
   const motion& m = b.cur;
-  if (f >= 45 && f <= 125 && (f & 3) == 0) {
+  if (f >= SATELLITE_FIRE_FROM && f <= SATELLITE_FIRE_TO && (f & 3) == 0) {
     switch (e->work[S_PATTERN]) {
       case 0:
         if (enemy_bullet* s = appear_enemy_bullet(8, m.x, m.y, 0, 16 * 256)) s->base.facing = direction_table[128];
@@ -214,7 +221,7 @@ void satellite_attack(enemy* e) {
         break;
     }
   }
-  if (f == 200) e->work[S_BACK] = 1;
+  if (f == SATELLITE_TURN_BACK) e->work[S_BACK] = 1;
 }
 
 int32_t update_satellite(void* self) {
