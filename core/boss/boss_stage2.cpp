@@ -12,6 +12,10 @@ namespace {
 enum { RISING = 9, HOVERING = 10, SPREADING = 11 };
 enum { W_DRIFT = 0, W_SWING = 1 };
 enum { BODY_SLOTS = 144, GAUGE_FIRST = 232, GAUGE_SLOTS = 133, STRIP_DY = -68 };
+// The rise speeds up until RISE_SLOWS and slows until RISE_ENDS; the boss
+// turns within SIDE_MARGIN pixels of the section's sides; the spread fires
+// nine bullets every 4th frame from SPREAD_FROM.
+enum { RISE_SLOWS = 90, RISE_ENDS = 180, SIDE_MARGIN = 48, SPREAD_FROM = 60 };
 
 const boss_state_change state_changes[] = {
     {BOSS_SPAWNED, FRAMES_OVER, 90, RISING},
@@ -33,11 +37,11 @@ void type18_pose(enemy* e) {
 void type18_sides(enemy* e) {
   object_base& b = e->base;
   const box4& sb = wa_stage()->section_bounds;
-  if (b.cur.px < sb.x1 + 48) {
+  if (b.cur.px < sb.x1 + SIDE_MARGIN) {
     b.cur.vx = -b.cur.vx;
     b.facing = FACING_RIGHT;
   }
-  if (b.cur.px > sb.x2 - 48) {
+  if (b.cur.px > sb.x2 - SIDE_MARGIN) {
     b.cur.vx = -b.cur.vx;
     b.facing = FACING_LEFT;
   }
@@ -73,12 +77,12 @@ void setup_boss_type18(int32_t slot) {
 
 void boss_type18_rise(enemy* e) {
   object_base& b = e->base;
-  if (b.frames < 90) {
+  if (b.frames < RISE_SLOWS) {
     b.cur.ay = -8;
     b.cur.ax = -3;
   } else {
     b.cur.ax = 0;
-    b.cur.ay = b.frames < 180 ? 8 : 0;
+    b.cur.ay = b.frames < RISE_ENDS ? 8 : 0;
   }
   type18_sides(e);
   boss_move(e);
@@ -99,8 +103,8 @@ void boss_type18_spread(enemy* e) {
   b.cur.vx = 0;
   type18_swing(e);
   boss_move(e);
-  if (b.frames >= 60 && (b.frames & 3) == 0) {
-    int32_t k = (b.frames - 60) >> 2;
+  if (b.frames >= SPREAD_FROM && (b.frames & 3) == 0) {
+    int32_t k = (b.frames - SPREAD_FROM) >> 2;
     if (k <= 8)
       appear_boss_bullet(BOSS_BULLET_HOMING, b.cur.x, b.cur.y, 4 * cos_table[32 * k], 4 * sin_table[32 * k]);
   }

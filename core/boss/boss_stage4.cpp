@@ -15,6 +15,10 @@ const int32_t burst_mask[4] = {511, 255, 255, 127};
 // frames in work word 1.
 enum { VMOVE_NONE = 0, VMOVE_SINK = 2, VMOVE_RISE = 8 };
 enum { W_VMOVE = 0, W_VFRAMES = 1 };
+// A move speeds up for VMOVE_HALF frames and slows down until VMOVE_FRAMES:
+// 128 pixels. A resting boss tries a move when frames & VMOVE_TRY is 0
+// (frames mod 64 an even number below 16).
+enum { VMOVE_HALF = 64, VMOVE_FRAMES = 128, VMOVE_TRY = 0x31 };
 enum { BODY_SLOTS = 128, GAUGE_FIRST = 152, GAUGE_SLOTS = 189, STRIP_DY = -72 };
 
 void type20_pose(enemy* e, int32_t n) {
@@ -48,7 +52,7 @@ void boss_type20_move(enemy* e) {
 
   int32_t& vmove = e->work[W_VMOVE];
   int32_t& vframes = e->work[W_VFRAMES];
-  if (vmove == VMOVE_NONE && (b.frames & 0x31) == 0) {
+  if (vmove == VMOVE_NONE && (b.frames & VMOVE_TRY) == 0) {
     switch (rand_next() & 3) {
       case 0:
         vmove = VMOVE_RISE;
@@ -66,9 +70,9 @@ void boss_type20_move(enemy* e) {
   }
   if (vmove != VMOVE_NONE) {
     int32_t sign = vmove == VMOVE_RISE ? -1 : 1;
-    if (vframes < 64) {
+    if (vframes < VMOVE_HALF) {
       m.ay = 8 * sign;
-    } else if (vframes < 128) {
+    } else if (vframes < VMOVE_FRAMES) {
       m.ay = -8 * sign;
     } else {
       m.ay = 0;
