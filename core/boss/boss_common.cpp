@@ -92,7 +92,7 @@ void boss_play_music() {
 
 void boss_dying_hold(enemy* e) {
   player_record* p = boss_player();
-  p->invincible = 600;
+  p->invincible = BOSS_DYING_INVINCIBLE;
   p->no_blink = 1;
   boss_stop(e);
 }

@@ -14,8 +14,9 @@ const int32_t burst_vx[4] = {-2, -1, 2, 1};
 // The last boss's defeat is shorter than the others'.
 enum { TYPE23_DYING_FRAMES = 160 };
 enum { BACK_SLOTS = 144, FRONT_SLOTS = 156, GAUGE_FIRST = 128, GAUGE_SLOTS = 188, STRIP_DY = -48 };
-// The front layer's pose between its animations.
-enum { FRONT_POSE_REST = 4 };
+// The front layer rests in pose FRONT_POSE_REST and steps on from it from
+// frame FRONT_ANIM_FROM of every 128.
+enum { FRONT_POSE_REST = 4, FRONT_ANIM_FROM = 106 };
 
 void type23_gauge(enemy* e) { draw_boss_gauge(e, GAUGE_FIRST, GAUGE_SLOTS); }
 
@@ -71,7 +72,7 @@ int32_t update_boss_type23(void* self) {
   boss_move(e);
   b.anim = (b.frames >> 4) & 1;
   boss_transfer(12 * b.anim, BACK_SLOTS, 12);
-  int32_t k = (b.frames & 127) - 106;
+  int32_t k = (b.frames & 127) - FRONT_ANIM_FROM;
   int32_t m = k >= 0 ? FRONT_POSE_REST + (k >> 2) : FRONT_POSE_REST;
   boss_transfer(12 * m, FRONT_SLOTS, 12);
   type23_gauge(e);

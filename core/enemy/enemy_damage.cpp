@@ -142,6 +142,6 @@ void on_damage_boss(int32_t, void* self, void*, int32_t damage) {
     for (int32_t j = 0; j < 9; ++j) k += rand_next() & 1;
     appear_item(ITEM_BIG_COIN, x, y, 4 * cos_table[a], (4 + k) * sin_table[a]);
   }
-  ow->player.invincible = 600;
+  ow->player.invincible = BOSS_DYING_INVINCIBLE;
   ow->player.no_blink = 1;
 }
