@@ -36,7 +36,7 @@ void type21_pose(enemy* e, int32_t n) {
   draw_boss_gauge(e, GAUGE_FIRST, GAUGE_SLOTS);
 }
 
-// Pose 0 with the bob of states 10 and 8.
+// Pose 0 with the bob, while following and dying.
 void type21_bob_pose(enemy* e) {
   e->base.anim = (e->base.frames >> 5) & 1;
   type21_pose(e, 0);
