@@ -46,11 +46,28 @@ enemy* boss_record(int32_t slot) {
   return slot < 0 || slot >= pool.capacity ? nullptr : &pool.records[slot];
 }
 
-void boss_set_callbacks(enemy* e, object_update_fn update, object_draw_fn draw, object_map_move_fn map_move) {
-  e->base.update = update;
-  e->base.draw = draw;
-  e->base.map_move = map_move;
-  e->base.hit = on_damage_boss;
+void boss_setup(int32_t slot, const boss_setup_row& row) {
+  enemy* e = boss_record(slot);
+  if (!e) return;
+  const motion& pl = boss_player()->base.cur;
+  const int32_t x = row.x + (row.start == START_PLAYER_X ? pl.px : 0);
+  const int32_t y = row.y + (row.start == START_PLAYER_Y ? pl.py : 0);
+  boss_setup_place(e, row.box, x, y);
+  object_base& b = e->base;
+  b.facing = row.facing;
+  b.alive = row.state;
+  b.update = row.update;
+  b.draw = row.draw;
+  b.map_move = row.map_move;
+  b.hit = on_damage_boss;
+  e->fire = row.fire;
+  e->work[0] = row.work0;
+  for (const boss_start_transfer& t : row.transfers)
+    if (t.count > 0) boss_transfer(t.first, t.target, t.count);
+  if (row.palette) boss_setup_palette();
+  if (row.debris) row.debris(e);
+  boss_play_music();
+  if (row.burst) boss_appearance_burst(e);
 }
 
 void boss_transfer(int32_t first, int32_t target, int32_t count) {

@@ -46,11 +46,37 @@ inline void boss_stop(enemy* e) {
 // Faces right when the player is to the right, else left.
 void boss_face_player(enemy* e);
 
-// The record of the enemy pool's slot for a set-up, or none outside it.
+// The record of the enemy pool's slot, or none outside the pool.
 enemy* boss_record(int32_t slot);
-// The set-up's callbacks: update, draw, map move (or none) and the boss's
-// hit, on_damage_boss.
-void boss_set_callbacks(enemy* e, object_update_fn update, object_draw_fn draw, object_map_move_fn map_move);
+
+// Where a boss starts: at the point, or with the player's pixel x or y
+// added to it.
+enum boss_start { START_AT, START_PLAYER_X, START_PLAYER_Y };
+struct boss_start_transfer {
+  int32_t first, target, count;  // count 0: none
+};
+// A boss's set-up, read in the order of the steps: boxes and the spot
+// search, the start point, facing, state, callbacks (the hit is always
+// on_damage_boss), fire and first work word, the start-up transfers, the
+// palette transfer, the debris, the music, the appearance burst.
+struct boss_setup_row {
+  box4 box;  // map box and hit box
+  boss_start start;
+  int32_t x, y;  // pixels
+  int32_t facing;
+  int32_t state;
+  object_update_fn update;
+  object_draw_fn draw;
+  object_map_move_fn map_move;
+  enemy_fire_fn fire;
+  int32_t work0;
+  boss_start_transfer transfers[2];
+  bool palette;
+  void (*debris)(enemy* e);
+  bool burst;
+};
+// Sets up the record in `slot` by the row; nothing outside the pool.
+void boss_setup(int32_t slot, const boss_setup_row& row);
 
 // One transfer from the boss bank.
 void boss_transfer(int32_t first, int32_t target, int32_t count);

@@ -20,14 +20,12 @@ void type17_pose(enemy* e) {
 
 }  // namespace
 
-void setup_boss_type17(int32_t slot) {
-  enemy* e = boss_record(slot);
-  if (!e) return;
-  boss_setup_place(e, box4{-32, -48, 31, 47}, 4862, 352);
-  e->base.facing = 0;
-  boss_set_callbacks(e, update_boss_type17, draw_boss_type17, move_fall_floor);
-  boss_play_music();
-}
+const boss_setup_row setup_row = {
+    box4{-32, -48, 31, 47}, START_AT, 4862, 352, 0, BOSS_SPAWNED, update_boss_type17, draw_boss_type17,
+    move_fall_floor, nullptr, 0, {}, false, nullptr, false,
+};
+
+void setup_boss_type17(int32_t slot) { boss_setup(slot, setup_row); }
 
 int32_t update_boss_type17(void* self) {
   enemy* e = boss_of(self);

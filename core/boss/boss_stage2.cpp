@@ -63,17 +63,13 @@ void type18_swing(enemy* e) {
 
 }  // namespace
 
-void setup_boss_type18(int32_t slot) {
-  enemy* e = boss_record(slot);
-  if (!e) return;
-  boss_setup_place(e, box4{-40, -50, 39, 49}, boss_player()->base.cur.px + 128, 608);
-  e->base.facing = FACING_LEFT;
-  boss_set_callbacks(e, update_boss_type18, draw_boss_type18, move_hit_cell);
-  e->fire = fire_boss_type18;
-  boss_transfer(224, 62, 2);
-  boss_play_music();
-  boss_appearance_burst(e);
-}
+// 128 pixels to the right of the player.
+const boss_setup_row setup_row = {
+    box4{-40, -50, 39, 49}, START_PLAYER_X, 128, 608, FACING_LEFT, BOSS_SPAWNED, update_boss_type18, draw_boss_type18,
+    move_hit_cell, fire_boss_type18, 0, {{224, 62, 2}}, false, nullptr, true,
+};
+
+void setup_boss_type18(int32_t slot) { boss_setup(slot, setup_row); }
 
 void boss_type18_rise(enemy* e) {
   object_base& b = e->base;

@@ -61,18 +61,13 @@ void type19_state_change(enemy* e) {
 
 }  // namespace
 
-void setup_boss_type19(int32_t slot) {
-  enemy* e = boss_record(slot);
-  if (!e) return;
-  object_base& b = e->base;
-  boss_setup_place(e, box4{-11, -24, 10, 23}, boss_player()->base.cur.px - 540, 640);
-  b.facing = FACING_RIGHT;
-  boss_set_callbacks(e, update_boss_type19, draw_boss_type19, move_fall_floor_block);
-  b.alive = DROPPING_IN;
-  boss_transfer(152, 160, 4);
-  boss_setup_palette();
-  boss_play_music();
-}
+// Far to the left of the player, and dropping in from the start.
+const boss_setup_row setup_row = {
+    box4{-11, -24, 10, 23}, START_PLAYER_X, -540, 640, FACING_RIGHT, DROPPING_IN, update_boss_type19,
+    draw_boss_type19, move_fall_floor_block, nullptr, 0, {{152, 160, 4}}, true, nullptr, false,
+};
+
+void setup_boss_type19(int32_t slot) { boss_setup(slot, setup_row); }
 
 void boss_type19_lob(enemy* e) {
   object_base& b = e->base;

@@ -31,16 +31,13 @@ void type20_dying_pose(enemy* e) { type20_pose(e, (e->base.frames >> 4) & 1); }
 
 }  // namespace
 
-void setup_boss_type20(int32_t slot) {
-  enemy* e = boss_record(slot);
-  if (!e) return;
-  boss_setup_place(e, box4{-32, -48, 31, 47}, 256, boss_player()->base.cur.py - 256);
-  boss_set_callbacks(e, update_boss_type20, draw_boss_type20, move_hit_cell);
-  boss_transfer(144, 176, 4);
-  boss_setup_palette();
-  boss_play_music();
-  boss_appearance_burst(e);
-}
+// At x 256, 256 pixels above the player; facing 0 until the first update.
+const boss_setup_row setup_row = {
+    box4{-32, -48, 31, 47}, START_PLAYER_Y, 256, -256, 0, BOSS_SPAWNED, update_boss_type20, draw_boss_type20,
+    move_hit_cell, nullptr, 0, {{144, 176, 4}}, true, nullptr, true,
+};
+
+void setup_boss_type20(int32_t slot) { boss_setup(slot, setup_row); }
 
 void boss_type20_move(enemy* e) {
   object_base& b = e->base;

@@ -55,18 +55,13 @@ void put_column(sprite_entry* s, const boss_screen& p, int32_t bob, int32_t pal)
 
 }  // namespace
 
-void setup_boss_type21(int32_t slot) {
-  enemy* e = boss_record(slot);
-  if (!e) return;
-  boss_setup_place(e, box4{-32, -48, 31, 47}, 1205, 844);
-  boss_set_callbacks(e, update_boss_type21, draw_boss_type21, nullptr);
-  e->work[W_HIDDEN] = 1;
-  e->work[W_PATTERN] = 0;
-  boss_transfer(96, BOTTOM_SLOTS, 3);
-  boss_transfer(99, COLUMN_SLOTS, 6);
-  boss_setup_palette();
-  boss_play_music();
-}
+// Hidden at the start (work word 0), pattern 0 (work word 1); no map move.
+const boss_setup_row setup_row = {
+    box4{-32, -48, 31, 47}, START_AT, 1205, 844, 0, BOSS_SPAWNED, update_boss_type21, draw_boss_type21, nullptr,
+    nullptr, 1, {{96, BOTTOM_SLOTS, 3}, {99, COLUMN_SLOTS, 6}}, true, nullptr, false,
+};
+
+void setup_boss_type21(int32_t slot) { boss_setup(slot, setup_row); }
 
 void setup_satellite(int32_t slot) {
   enemy* e = boss_record(slot);

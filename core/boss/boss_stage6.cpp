@@ -34,26 +34,28 @@ void type23_defeat_burst(enemy* e) {
   wa_objects()->slow_flag = 1;
 }
 
-}  // namespace
-
-void setup_boss_type23(int32_t slot) {
-  enemy* e = boss_record(slot);
-  if (!e) return;
-  object_base& b = e->base;
-  boss_setup_place(e, box4{-11, -24, 10, 23}, 6068, 470);
-  boss_set_callbacks(e, update_boss_type23, draw_boss_type23, move_fall_floor_block);
-  boss_transfer(120, 176, 4);
-  boss_setup_palette();
+// Eight pieces 20 to 51 pixels to either side, facing the boss; both draws
+// are taken even when the bullet pool is full.
+void scatter_debris(enemy* e) {
+  const motion& m = e->base.cur;
   for (int i = 0; i < 8; ++i) {
     int32_t r1 = rand_next();
     int32_t r2 = rand_next();
     int32_t f = (r1 & 1) ? FACING_LEFT : FACING_RIGHT;
     int32_t o = r2 & 31;
     int32_t d = f == FACING_RIGHT ? -(20 + o) : 20 + o;
-    if (enemy_bullet* piece = appear_enemy_bullet(15, b.cur.x + 256 * d, b.cur.y, 0, 0)) piece->base.facing = f;
+    if (enemy_bullet* piece = appear_enemy_bullet(15, m.x + 256 * d, m.y, 0, 0)) piece->base.facing = f;
   }
-  boss_play_music();
 }
+
+}  // namespace
+
+const boss_setup_row setup_row = {
+    box4{-11, -24, 10, 23}, START_AT, 6068, 470, 0, BOSS_SPAWNED, update_boss_type23, draw_boss_type23,
+    move_fall_floor_block, nullptr, 0, {{120, 176, 4}}, true, scatter_debris, false,
+};
+
+void setup_boss_type23(int32_t slot) { boss_setup(slot, setup_row); }
 
 int32_t update_boss_type23(void* self) {
   enemy* e = boss_of(self);
