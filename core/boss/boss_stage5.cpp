@@ -248,8 +248,5 @@ void draw_satellite(void* self) {
   sprite_entry* s = sprite_take(4);
   if (!s) return;
   boss_screen p = boss_screen_pos(e->base);
-  boss_put(&s[0], p.sx - 16, p.sy - 16, SATELLITE_SLOTS, SATELLITE_PAL, 0);
-  boss_put(&s[1], p.sx, p.sy - 16, SATELLITE_SLOTS + 1, SATELLITE_PAL, 0);
-  boss_put(&s[2], p.sx - 16, p.sy, SATELLITE_SLOTS + 2, SATELLITE_PAL, 0);
-  boss_put(&s[3], p.sx, p.sy, SATELLITE_SLOTS + 3, SATELLITE_PAL, 0);
+  boss_put_grid(s, p.sx, p.sy - 16, SATELLITE_SLOTS, 2, 2, SATELLITE_PAL, 0);
 }
