@@ -46,6 +46,49 @@ enemy* boss_record(int32_t slot) {
   return slot < 0 || slot >= pool.capacity ? nullptr : &pool.records[slot];
 }
 
+namespace {
+
+// The first set-up steps: boxes, the spot search whose result is dropped,
+// alive 1, motion 0, the start point (pixels) and prev := motion.
+void boss_setup_place(enemy* e, const box4& box, int32_t px, int32_t py) {
+  object_base& b = e->base;
+  b.map_box = box;
+  b.hit_box = box;
+  enemy_spot spot{0, 0};
+  find_enemy_spot(box, &spot);  // only its draws count
+  b.alive = 1;
+  b.cur = motion{};
+  b.cur.px = px;
+  b.cur.py = py;
+  b.cur.x = px * 256;
+  b.cur.y = py * 256;
+  b.prev = b.cur;
+}
+
+// The boss-bank palette transfer of the types 19, 20, 21 and 23.
+void boss_setup_palette() { stack_transfer_pal(wa_stage()->boss_extra_bank, 0, 12, 3); }
+
+// The scene's "_BOSS" music (stop all, then play its track), unless the
+// sound is off or the scene has none.
+void boss_play_music() {
+  int32_t track = wa_sound()->bgm_index[BGM_BOSS];
+  if (wa_settings()->no_sound != 0 || track == BGM_TRACK_NONE) return;
+  sound_stop_all_bgm();
+  sound_play_bgm(track);
+}
+
+// The puffs and the ring of sparks of the types 18 and 20 as they appear.
+void boss_appearance_burst(const enemy* e) {
+  int32_t x = e->base.cur.x, y = e->base.cur.y;
+  for (int32_t i = 0; i < 4; ++i) {
+    int32_t a = rand_next() & 511;
+    appear_esp_vec(EFFECT_PUFF, x, y, 2 * cos_table[a], 2 * sin_table[a]);
+  }
+  for (int32_t a = 0; a < 512; a += 64) appear_esp_vec(EFFECT_LONG_SPARK, x, y, 2 * cos_table[a], 2 * sin_table[a]);
+}
+
+}  // namespace
+
 void boss_setup(int32_t slot, const boss_setup_row& row) {
   enemy* e = boss_record(slot);
   if (!e) return;
@@ -72,39 +115,6 @@ void boss_setup(int32_t slot, const boss_setup_row& row) {
 
 void boss_transfer(int32_t first, int32_t target, int32_t count) {
   stack_transfer_sp(wa_stage()->boss_bank, first, target, count);
-}
-
-void boss_setup_place(enemy* e, const box4& box, int32_t px, int32_t py) {
-  object_base& b = e->base;
-  b.map_box = box;
-  b.hit_box = box;
-  enemy_spot spot{0, 0};
-  find_enemy_spot(box, &spot);  // only its draws count
-  b.alive = 1;
-  b.cur = motion{};
-  b.cur.px = px;
-  b.cur.py = py;
-  b.cur.x = px * 256;
-  b.cur.y = py * 256;
-  b.prev = b.cur;
-}
-
-void boss_appearance_burst(const enemy* e) {
-  int32_t x = e->base.cur.x, y = e->base.cur.y;
-  for (int32_t i = 0; i < 4; ++i) {
-    int32_t a = rand_next() & 511;
-    appear_esp_vec(EFFECT_PUFF, x, y, 2 * cos_table[a], 2 * sin_table[a]);
-  }
-  for (int32_t a = 0; a < 512; a += 64) appear_esp_vec(EFFECT_LONG_SPARK, x, y, 2 * cos_table[a], 2 * sin_table[a]);
-}
-
-void boss_setup_palette() { stack_transfer_pal(wa_stage()->boss_extra_bank, 0, 12, 3); }
-
-void boss_play_music() {
-  int32_t track = wa_sound()->bgm_index[BGM_BOSS];
-  if (wa_settings()->no_sound != 0 || track == BGM_TRACK_NONE) return;
-  sound_stop_all_bgm();
-  sound_play_bgm(track);
 }
 
 void boss_dying_hold(enemy* e) {

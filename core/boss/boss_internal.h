@@ -81,11 +81,6 @@ void boss_setup(int32_t slot, const boss_setup_row& row);
 // One transfer from the boss bank.
 void boss_transfer(int32_t first, int32_t target, int32_t count);
 
-// The boss-bank palette transfer of the types with their own set-up.
-void boss_setup_palette();
-// The sparks and the ring of puffs of the types 18 and 20 as they appear.
-void boss_appearance_burst(const enemy* e);
-
 // Frames of the dying state: the defeat effects come while frames is at
 // most BOSS_DYING_EFFECT_FRAMES, the record goes at BOSS_DYING_FRAMES.
 enum { BOSS_DYING_EFFECT_FRAMES = 180, BOSS_DYING_FRAMES = 360 };
