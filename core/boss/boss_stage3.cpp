@@ -19,6 +19,8 @@ enum { POSE_CROUCH = 2, POSE_DASH = 3, POSE_AIR = 5, POSE_PAUSE = 7, POSE_LOB = 
 // The dash: a crouch until DASH_FROM, the dash until DASH_TO. The leap:
 // the walk until LEAP_FRAME, the jump there, the fan of bombs from FAN_FROM.
 enum { DASH_FROM = 90, DASH_TO = 120, LEAP_FRAME = 90, FAN_FROM = 115 };
+// The boss pauses once the player comes within NEAR_PLAYER pixels across.
+enum { NEAR_PLAYER = 165 };
 // The dying boss is drawn while its pixel x is within these.
 enum { DYING_SHOWN_X1 = 182, DYING_SHOWN_X2 = 1017 };
 
@@ -53,7 +55,7 @@ void type19_state_change(enemy* e) {
     boss_set_state(e, DROPPING_IN);
   } else if (b.alive == DROPPING_IN) {
     int32_t d = boss_player()->base.cur.px - b.cur.px;
-    if (d > -165 && d < 165) boss_set_state(e, PAUSING);
+    if (d > -NEAR_PLAYER && d < NEAR_PLAYER) boss_set_state(e, PAUSING);
   } else if (const boss_state_change* c = boss_state_change_due(e, state_changes)) {
     boss_set_state(e, c->next == ANY_ATTACK ? LOBBING + attack_choice[rand_next() & 15] : c->next);
   }
