@@ -174,6 +174,18 @@ void boss_put_grid(sprite_entry* s, int32_t sx, int32_t top, int32_t first, int3
     }
 }
 
+void draw_boss_body48(enemy* e, int32_t first, bool symmetric, int32_t strip_dy, int32_t gauge_slots) {
+  if (boss_dying_hidden(e)) return;
+  if (sprite_entry* s = sprite_take(48)) {
+    boss_screen p = boss_screen_pos(e->base);
+    if (symmetric)
+      boss_put_symmetric_rows(s, p.sx, p.sy - 64, first, 8, boss_palette(e));
+    else
+      boss_put_grid(s, p.sx, p.sy - 64, first, 8, 6, boss_palette(e), e->base.facing != FACING_LEFT);
+  }
+  draw_boss_parts(e, strip_dy, gauge_slots);
+}
+
 void draw_boss_gauge(enemy* e, int32_t first, int32_t target) {
   int32_t b = 0;
   if (e->max_hit_points > 0)

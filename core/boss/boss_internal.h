@@ -130,3 +130,8 @@ void boss_put_symmetric_rows(sprite_entry* s, int32_t sx, int32_t top, int32_t f
 // pattern first + cols * r + c; mirrored, the columns run from the right.
 void boss_put_grid(sprite_entry* s, int32_t sx, int32_t top, int32_t first, int32_t rows, int32_t cols, int32_t pal,
                    int32_t mirror);
+// The draw of the 8 x 6 bosses of stages 2 and 4: nothing once hidden while
+// dying; one group of 48 from `first`, facing left as drawn and mirrored
+// otherwise, or with `symmetric` in rows mirrored about the centre; then
+// the gauge strip.
+void draw_boss_body48(enemy* e, int32_t first, bool symmetric, int32_t strip_dy, int32_t gauge_slots);

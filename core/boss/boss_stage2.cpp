@@ -145,17 +145,8 @@ void fire_boss_type18(enemy* e) {
   for (int32_t vy : vys) appear_enemy_bullet(2, x + 32 * 256, y + 4 * 256, 6 * 256, vy);
 }
 
+// The spread shows the boss from the front.
 void draw_boss_type18(void* self) {
   enemy* e = boss_of(self);
-  if (boss_dying_hidden(e)) return;
-  sprite_entry* s = sprite_take(48);
-  if (s) {
-    boss_screen p = boss_screen_pos(e->base);
-    if (e->base.alive == SPREADING) {
-      boss_put_symmetric_rows(s, p.sx, p.sy - 64, BODY_SLOTS, 8, boss_palette(e));
-    } else {
-      boss_put_grid(s, p.sx, p.sy - 64, BODY_SLOTS, 8, 6, boss_palette(e), e->base.facing != FACING_LEFT);
-    }
-  }
-  draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
+  draw_boss_body48(e, BODY_SLOTS, e->base.alive == SPREADING, STRIP_DY, GAUGE_SLOTS);
 }

@@ -97,13 +97,4 @@ int32_t update_boss_type20(void* self) {
   return 0;
 }
 
-void draw_boss_type20(void* self) {
-  enemy* e = boss_of(self);
-  if (boss_dying_hidden(e)) return;
-  sprite_entry* s = sprite_take(48);
-  if (s) {
-    boss_screen p = boss_screen_pos(e->base);
-    boss_put_grid(s, p.sx, p.sy - 64, BODY_SLOTS, 8, 6, boss_palette(e), e->base.facing != FACING_LEFT);
-  }
-  draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
-}
+void draw_boss_type20(void* self) { draw_boss_body48(boss_of(self), BODY_SLOTS, false, STRIP_DY, GAUGE_SLOTS); }
