@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "core/base/hit_grid.h"
 #include "core/base/pools.h"
 #include "core/base/sprite_table.h"
@@ -45,8 +47,6 @@ void type21_bob_pose(enemy* e) {
 void type21_state_change(enemy* e) {
   if (const boss_state_change* c = boss_state_change_due(e, state_changes)) boss_set_state(e, c->next);
 }
-
-int32_t abs32(int32_t v) { return v < 0 ? -v : v; }
 
 // The first group of a boss draw: the column of six.
 void put_column(sprite_entry* s, const boss_screen& p, int32_t bob, int32_t pal) {
@@ -109,8 +109,8 @@ void boss_type21_follow(enemy* e) {
   const motion& pl = boss_player()->base.cur;
   int32_t dx = pl.x - b.cur.x;
   int32_t dy = pl.y - b.cur.y - ABOVE_PLAYER;
-  b.cur.vx = abs32(dx) <= 16 * 256 ? 0 : (dx > 0 ? 384 : -384);
-  b.cur.vy = abs32(dy) <= 16 * 256 ? 0 : (dy > 0 ? 128 : -128);
+  b.cur.vx = std::abs(dx) <= 16 * 256 ? 0 : (dx > 0 ? 384 : -384);
+  b.cur.vy = std::abs(dy) <= 16 * 256 ? 0 : (dy > 0 ? 128 : -128);
   if (b.frames == LAUNCH_FRAME) {
     int32_t p = rand_next() & 3;
     e->work[W_PATTERN] = p;
@@ -239,7 +239,7 @@ int32_t update_satellite(void* self) {
   b.cur.vy = ey >> 3;
   boss_move(e);
   satellite_attack(e);
-  if (back == 1 && abs32(ex) < 24 * 256 && abs32(ey) < 24 * 256) stack_push(e);
+  if (back == 1 && std::abs(ex) < 24 * 256 && std::abs(ey) < 24 * 256) stack_push(e);
   return 0;
 }
 
