@@ -5,6 +5,7 @@
 
 #include "records/records.h"
 
+// enemy_bullet::kind of the boss bullets, by the stage whose boss fires them.
 enum {
   BOSS_BULLET_FALLING = 11,       // stage 1
   BOSS_BULLET_HOMING = 12,        // stage 2
