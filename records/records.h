@@ -136,6 +136,8 @@ struct score_status {
   int32_t frame_count;
 };
 static_assert(sizeof(score_status) == (9 + 6 + 11) * 4, "score_status layout");
+// score_status::bomb_charge once the bomb is charged (one defeat each).
+enum { BOMB_CHARGE_FULL = 15 };
 
 #include "records/object_base.h"
 #include "records/player_records.h"
@@ -154,6 +156,9 @@ enum { SPAWN_TABLES_PER_STAGE = 20 };
 // Sets `remaining` of each table to the sum of the counts of its rows whose
 // type is not 0.
 void count_spawn_tables(section_spawn_table* tables, int n);
+
+// object_work::combo_timer after a defeat, in frames.
+enum { COMBO_TIME = 480 };
 
 struct object_work {
   int32_t stage_count;

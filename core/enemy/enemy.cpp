@@ -12,6 +12,10 @@ namespace {
 // Each attempt takes two of the 512 random values, so after 256 attempts the
 // candidates repeat.
 constexpr int32_t SPOT_ATTEMPTS = 256;
+// A spot lies at least the box width and this many pixels from the player.
+constexpr int32_t SPOT_PLAYER_GAP = 32;
+
+constexpr int32_t SHOT_RING_MASK = ENEMY_SHOT_RING - 1;
 
 // The set-up of one type, a row of the set-up table.
 enum setup_facing { FACING_ZERO, FACING_RANDOM };
@@ -89,7 +93,7 @@ int32_t setup_ordinary(enemy* e, int32_t type, int32_t level) {
   const int32_t as_type = (type == 1 && hard) ? 2 : type;
   const enemy_setup& row = setup_table[as_type];
   const int32_t rc = spot_place(e, row.box);
-  if (row.facing == FACING_RANDOM) e->base.facing = (rand_next() & 1) ? 6 : 4;
+  if (row.facing == FACING_RANDOM) e->base.facing = (rand_next() & 1) ? FACING_RIGHT : FACING_LEFT;
   e->base.map_move = map_move_of(row.map_move);
   const enemy_type_callbacks* cb = enemy_type_routines(as_type);
   e->base.update = cb->update;
@@ -153,7 +157,7 @@ int32_t find_enemy_spot(const box4& box, enemy_spot* out) {
       const int32_t x = area.x1 + (r1 % xr) - box.x1;
       const int32_t y = area.y1 + (r2 % yr) - box.y1;
       const int32_t dx = player_px - x;
-      if ((dx < 0 ? -dx : dx) < w + 32) continue;
+      if ((dx < 0 ? -dx : dx) < w + SPOT_PLAYER_GAP) continue;
       // The cells under the box, clamped into the map.
       int32_t col_from = (x + box.x1) >> 3, col_to = (x + box.x2) >> 3;
       int32_t row_from = (y + box.y1) >> 3, row_to = (y + box.y2) >> 3;
@@ -185,7 +189,7 @@ int32_t spot_place(enemy* e, const box4& box) {
     e->base.cur.px = spot.x;
     e->base.cur.py = spot.y;
   }
-  e->base.alive = 1;
+  e->base.alive = ENEMY_ACTIVE;
   e->base.prev = e->base.cur;
   return rc;
 }
@@ -195,21 +199,21 @@ int32_t place_enemy_random(enemy* e, int32_t width, int32_t top, int32_t bottom)
 }
 
 void enemy_schedule_shot(enemy* e, int32_t dx, int32_t dy) {
-  e->shot_ring[e->shot_write & 63] = 60;
-  e->shot_write = (e->shot_write + 1) & 63;
+  e->shot_ring[e->shot_write & SHOT_RING_MASK] = ENEMY_SHOT_DELAY;
+  e->shot_write = (e->shot_write + 1) & SHOT_RING_MASK;
   appear_esp_vec(EFFECT_MUZZLE_FLASH, e->base.cur.x + dx, e->base.cur.y + dy, 0, 0);
 }
 
 void enemy_shot_countdown(enemy* e) {
-  e->shot_read &= 63;
+  e->shot_read &= SHOT_RING_MASK;
   if (e->base.alive == 0 || !e->fire || e->shot_ring[e->shot_read] <= 0) return;
-  for (int32_t k = 0; k < 64; ++k) {
-    int32_t& c = e->shot_ring[(e->shot_read + k) & 63];
+  for (int32_t k = 0; k < ENEMY_SHOT_RING; ++k) {
+    int32_t& c = e->shot_ring[(e->shot_read + k) & SHOT_RING_MASK];
     if (c == 0) break;
     c -= 1;
   }
   if (e->shot_ring[e->shot_read] == 0) {
-    e->shot_read = (e->shot_read + 1) & 63;
+    e->shot_read = (e->shot_read + 1) & SHOT_RING_MASK;
     e->fire(e);
     sound_play_se(SE_ENEMY_SHOT);
   }

@@ -55,18 +55,18 @@ void random_turn(enemy* e) {
   if ((e->base.frames & 127) != 0) return;
   const bool right = (rand_next() & 1) != 0;
   e->base.cur.vx = right ? 64 : -64;
-  e->base.facing = right ? 6 : 4;
+  e->base.facing = right ? FACING_RIGHT : FACING_LEFT;
 }
 
 bool offscreen_fall(enemy* e) {
   if (!e->base.offscreen) return false;
   if (e->base.map_hit.floor != 0) return true;
   motion& m = e->base.cur;
-  m.y += 512;
+  m.y += OFFSCREEN_FALL_SPEED;
   const bool stopped = stop_at_fall_limit(m);
   m.py = m.y >> 8;
   m.vx = 0;
-  m.vy = stopped ? 0 : 512;
+  m.vy = stopped ? 0 : OFFSCREEN_FALL_SPEED;
   map_move(e, 0);
   finish(e);
   return true;
@@ -87,7 +87,7 @@ bool draw_begin(const enemy* e, int32_t n, int32_t pal, draw_ctx* c) {
   const stage_context* st = wa_stage();
   c->sx = (e->base.cur.x - st->camera_x) >> 8;
   c->sy = (e->base.cur.y - st->camera_y) >> 8;
-  c->pal = e->damaged ? 15 : pal;
+  c->pal = e->damaged ? ENEMY_FLASH_BLOCK : pal;
   return true;
 }
 
