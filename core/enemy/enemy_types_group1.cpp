@@ -178,7 +178,7 @@ int32_t enemy_type8_update(void* self) {
 
 void enemy_type8_draw(void* self) {
   enemy* e = as_enemy(self);
-  draw_quad(e, 14, type8_patterns[stage() - 1] + 4 * ((e->base.frames >> 4) & 1), facing_left(e));
+  draw_quad_walk(e, 14, type8_patterns[stage() - 1]);
 }
 
 void enemy_type8_fire(enemy* e) {
@@ -212,7 +212,7 @@ int32_t enemy_type12_update(void* self) {
 
 void enemy_type12_draw(void* self) {
   enemy* e = as_enemy(self);
-  draw_quad(e, 14, type12_patterns[stage() - 1] + 4 * ((e->base.frames >> 4) & 1), facing_left(e));
+  draw_quad_walk(e, 14, type12_patterns[stage() - 1]);
 }
 
 void enemy_type12_fire(enemy* e) {
@@ -236,10 +236,7 @@ int32_t enemy_type13_update(void* self) {
   m.vx = cos_table[a];
   m.vy = sin_table[a];
   move_step(m);
-  map_move(e, 0);
-  finish(e);
-  if (!e->base.offscreen) shot_test(e, 13, SHOT_BELOW_3);
-  register_enemy(e);
+  hover_end(e, 13);
   return 0;
 }
 

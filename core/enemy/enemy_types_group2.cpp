@@ -69,10 +69,6 @@ bool is_footing(int32_t attr) {
   }
 }
 
-void draw_walker(enemy* e, const int32_t* patterns_by_stage) {
-  draw_quad(e, 12, patterns_by_stage[stage() - 1] + 4 * ((e->base.frames >> 4) & 1), facing_left(e));
-}
-
 void fire_fan(enemy* e, int32_t kind, const int32_t (&v)[3][2]) {
   for (const auto& b : v) fire_bullet(e, kind, facing_sign(e) * b[0], b[1]);
 }
@@ -105,8 +101,7 @@ int32_t enemy_type3_update(void* self) {
 
 void enemy_type3_draw(void* self) {
   enemy* e = as_enemy(self);
-  draw_quad(e, 12, type3_patterns[stage_row_index(e->param)] + 4 * ((e->base.frames >> 4) & 1),
-            facing_left(e));
+  draw_quad_walk(e, 12, type3_patterns[stage_row_index(e->param)]);
 }
 
 void enemy_type3_fire(enemy* e) {
@@ -178,7 +173,7 @@ int32_t enemy_type5_update(void* self) {
 void enemy_type5_draw(void* self) {
   enemy* e = as_enemy(self);
   static const int32_t steps[4] = {0, 1, 2, 1};
-  draw_quad(e, 12, wa_stage()->alt_sprite_base + 4 + 4 * steps[(e->base.frames >> 4) & 3], facing_left(e));
+  draw_quad(e, 12, wa_stage()->alt_sprite_base + 4 + 4 * steps[(e->base.frames >> 4) & 3]);
 }
 
 void enemy_type5_fire(enemy* e) { fire_bullet(e, BULLET_TALL, facing_sign(e) * 640, 0); }
@@ -219,7 +214,7 @@ int32_t enemy_type6_update(void* self) {
   return 0;
 }
 
-void enemy_type6_draw(void* self) { draw_walker(as_enemy(self), type6_patterns); }
+void enemy_type6_draw(void* self) { draw_quad_walk(as_enemy(self), 12, type6_patterns[stage() - 1]); }
 
 void enemy_type6_fire(enemy* e) { fire_bullet(e, BULLET_FLAME, facing_sign(e) * 1024, 0); }
 
@@ -441,7 +436,7 @@ int32_t enemy_type11_update(void* self) {
   return 0;
 }
 
-void enemy_type11_draw(void* self) { draw_walker(as_enemy(self), type11_patterns); }
+void enemy_type11_draw(void* self) { draw_quad_walk(as_enemy(self), 12, type11_patterns[stage() - 1]); }
 
 // Types 14 and 15 share their picture; 14 patrols and bobs, 15 hovers.
 int32_t enemy_type14_update(void* self) {
@@ -454,10 +449,7 @@ int32_t enemy_type14_update(void* self) {
   m.y += m.vy;
   m.px = m.x >> 8;
   m.py = m.y >> 8;
-  map_move(e, 0);
-  finish(e);
-  if (!e->base.offscreen) shot_test(e, 14, SHOT_BELOW_3);
-  register_enemy(e);
+  hover_end(e, 14);
   return 0;
 }
 
@@ -489,10 +481,7 @@ int32_t enemy_type15_update(void* self) {
   m.y += m.vy;
   m.px = m.x >> 8;
   m.py = m.y >> 8;
-  map_move(e, 0);
-  finish(e);
-  if (!e->base.offscreen) shot_test(e, 15, SHOT_BELOW_3);
-  register_enemy(e);
+  hover_end(e, 15);
   return 0;
 }
 

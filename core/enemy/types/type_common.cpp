@@ -77,6 +77,13 @@ void shot_test(enemy* e, int32_t type, int32_t rule) {
   if (rule == SHOT_ZERO ? r == 0 : r < 3) enemy_schedule_shot(e, 0, 0);
 }
 
+void hover_end(enemy* e, int32_t type) {
+  map_move(e, 0);
+  finish(e);
+  if (!e->base.offscreen) shot_test(e, type, SHOT_BELOW_3);
+  register_enemy(e);
+}
+
 enemy_bullet* fire_bullet(const enemy* e, int32_t kind, int32_t vx, int32_t vy) {
   return appear_enemy_bullet(kind, e->base.cur.x, e->base.cur.y, vx, vy);
 }
@@ -95,16 +102,21 @@ void draw_put(draw_ctx* c, int32_t dx, int32_t dy, int32_t pattern, int32_t mirr
   sprite_put(c->s++, c->sx + dx + 16, c->sy + dy + 16, pattern, c->pal, mirror_x, flip_y);
 }
 
-void draw_quad(const enemy* e, int32_t pal, int32_t first, int32_t facing_left) {
+void draw_quad(const enemy* e, int32_t pal, int32_t first) {
   draw_ctx c;
   if (!draw_begin(e, 4, pal, &c)) return;
-  const int32_t left = facing_left ? -16 : 0;
-  const int32_t right = facing_left ? 0 : -16;
-  const int32_t m = facing_left ? 0 : 1;
+  const bool as_given = facing_left(e);
+  const int32_t left = as_given ? -16 : 0;
+  const int32_t right = as_given ? 0 : -16;
+  const int32_t m = as_given ? 0 : 1;
   draw_put(&c, left, -16, first, m, 0);
   draw_put(&c, right, -16, first + 1, m, 0);
   draw_put(&c, left, 0, first + 2, m, 0);
   draw_put(&c, right, 0, first + 3, m, 0);
+}
+
+void draw_quad_walk(const enemy* e, int32_t pal, int32_t first) {
+  draw_quad(e, pal, first + 4 * ((e->base.frames >> 4) & 1));
 }
 
 void draw_round(const enemy* e, int32_t pal, int32_t first) {

@@ -45,6 +45,9 @@ void register_enemy(enemy* e);
 bool offscreen_fall(enemy* e);
 // One random draw; schedules a delayed shot when the draw passes the rule.
 void shot_test(enemy* e, int32_t type, int32_t rule);
+// The end of a hovering type's update: map move (0), finish, the shot test
+// (rule below 3) only while on screen, register.
+void hover_end(enemy* e, int32_t type);
 
 // -1 facing left, else 1: the side of a type's shots.
 inline int32_t facing_sign(const enemy* e) { return e->base.facing == FACING_LEFT ? -1 : 1; }
@@ -69,7 +72,9 @@ bool draw_begin(const enemy* e, int32_t n, int32_t pal, draw_ctx* c);
 void draw_put(draw_ctx* c, int32_t dx, int32_t dy, int32_t pattern, int32_t mirror_x, int32_t flip_y);
 // A 2x2 picture: facing left as given, any other facing mirrored with the
 // columns exchanged.
-void draw_quad(const enemy* e, int32_t pal, int32_t first, int32_t facing_left);
+void draw_quad(const enemy* e, int32_t pal, int32_t first);
+// draw_quad of a two-step walk: `first`, then first + 4 for the next 16 frames.
+void draw_quad_walk(const enemy* e, int32_t pal, int32_t first);
 // The 3x3 picture of types 13, 14 and 15: the right column is the left
 // column mirrored, the bottom row animates.
 void draw_round(const enemy* e, int32_t pal, int32_t first);
