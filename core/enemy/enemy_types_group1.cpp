@@ -20,10 +20,7 @@ const int32_t type13_patterns[6] = {185, 185, 153, 185, 185, 185};
 // Types 1 and 2: a hop whenever landed, and every 64 frames a stop or, one
 // time in four, a slow walk.
 void hopper_update(enemy* e, bool shoots) {
-  if (offscreen_fall(e)) {
-    register_enemy(e);
-    return;
-  }
+  if (offscreen_fall(e)) return;
   motion& m = e->base.cur;
   if (landed(e)) m.vy = -512;
   if ((e->base.frames & 63) == 0) {
@@ -78,10 +75,7 @@ void enemy_type2_fire(enemy* e) {
 // frames, jumping up to it or dropping through floors down to it.
 int32_t enemy_type7_update(void* self) {
   enemy* e = as_enemy(self);
-  if (offscreen_fall(e)) {
-    register_enemy(e);
-    return 0;
-  }
+  if (offscreen_fall(e)) return 0;
   motion& m = e->base.cur;
   const object_base& pl = player_base();
   if (iabs(pl.cur.x - m.x) >= 200 * 256 || iabs(pl.cur.y - m.y) >= 200 * 256) {
@@ -190,10 +184,7 @@ void enemy_type8_fire(enemy* e) {
 // or drops through the floor.
 int32_t enemy_type12_update(void* self) {
   enemy* e = as_enemy(self);
-  if (offscreen_fall(e)) {
-    register_enemy(e);
-    return 0;
-  }
+  if (offscreen_fall(e)) return 0;
   motion& m = e->base.cur;
   random_turn(e);
   if ((e->base.frames & 63) == 0 && landed(e)) {

@@ -40,6 +40,14 @@ void patrol(enemy* e, int32_t speed, int32_t margin) {
   m.vx = m.ax + d;
 }
 
+// The end of a walker's update: physics step (gravity), map move (0),
+// finish, shot test (rule zero), register.
+void walk_end(enemy* e, int32_t gravity, int32_t type) {
+  move_and_finish(e, gravity);
+  shot_test(e, type, SHOT_ZERO);
+  register_enemy(e);
+}
+
 // The bob of types 5 and 14 by (frames >> 4) & 3.
 int32_t bob(const enemy* e, int32_t amount) {
   const int32_t phase = (e->base.frames >> 4) & 3;
@@ -85,17 +93,9 @@ enemy_bullet* fire_facing(enemy* e, int32_t kind, int32_t vx, int32_t vy, int32_
 // Type 3: turns at random every 128 frames and walks slowly.
 int32_t enemy_type3_update(void* self) {
   enemy* e = as_enemy(self);
-  if (offscreen_fall(e)) {
-    register_enemy(e);
-    return 0;
-  }
-  motion& m = e->base.cur;
+  if (offscreen_fall(e)) return 0;
   random_turn(e);
-  physics_step(m, 24);
-  map_move(e, 0);
-  finish(e);
-  shot_test(e, 3, SHOT_ZERO);
-  register_enemy(e);
+  walk_end(e, 24, 3);
   return 0;
 }
 
@@ -112,10 +112,7 @@ void enemy_type3_fire(enemy* e) {
 // Type 4: turns to the player every 128 frames, sometimes with a hop.
 int32_t enemy_type4_update(void* self) {
   enemy* e = as_enemy(self);
-  if (offscreen_fall(e)) {
-    register_enemy(e);
-    return 0;
-  }
+  if (offscreen_fall(e)) return 0;
   motion& m = e->base.cur;
   if ((e->base.frames & 127) == 0) {
     if (player_base().cur.x - m.x < 0) {
@@ -127,11 +124,7 @@ int32_t enemy_type4_update(void* self) {
     }
     if ((rand_next() & 1) == 0 && landed(e)) m.vy = -768;
   }
-  physics_step(m, 12);
-  map_move(e, 0);
-  finish(e);
-  shot_test(e, 4, SHOT_ZERO);
-  register_enemy(e);
+  walk_end(e, 12, 4);
   return 0;
 }
 
@@ -222,10 +215,7 @@ void enemy_type6_fire(enemy* e) { fire_bullet(e, BULLET_FLAME, facing_sign(e) * 
 // a moment, then dashes with a tall bullet.
 int32_t enemy_type9_update(void* self) {
   enemy* e = as_enemy(self);
-  if (offscreen_fall(e)) {
-    register_enemy(e);
-    return 0;
-  }
+  if (offscreen_fall(e)) return 0;
   motion& m = e->base.cur;
   object_base& b = e->base;
   if (b.alive == TYPE9_CHARGING) {
@@ -238,9 +228,7 @@ int32_t enemy_type9_update(void* self) {
     }
   } else if (b.alive == TYPE9_DASHING) {
     m.vx = (m.vx >> 2) + (m.vx >> 1);
-    physics_step(m, 24);
-    map_move(e, 0);
-    finish(e);
+    move_and_finish(e, 24);
     if (iabs(m.vx) < 128) {
       m.vx = 0;
       b.alive = ENEMY_ACTIVE;
@@ -274,9 +262,7 @@ int32_t enemy_type9_update(void* self) {
       d = -d;
     }
     m.vx = d;
-    physics_step(m, 24);
-    map_move(e, 0);
-    finish(e);
+    move_and_finish(e, 24);
   }
   if (landed(e)) m.vy = 0;
   register_enemy(e);
@@ -504,9 +490,7 @@ void enemy_type15_fire(enemy* e) {
 // Type 16: a heavy turret that fires in bursts every other 64 frames.
 int32_t enemy_type16_update(void* self) {
   enemy* e = as_enemy(self);
-  physics_step(e->base.cur, 384);
-  map_move(e, 0);
-  finish(e);
+  move_and_finish(e, 384);
   if (!e->base.offscreen && (e->base.frames & 71) == 0) enemy_schedule_shot(e, 0, 0);
   register_enemy(e);
   return 0;

@@ -49,6 +49,12 @@ void finish(enemy* e) {
   e->base.frames += 1;
 }
 
+void move_and_finish(enemy* e, int32_t g) {
+  physics_step(e->base.cur, g);
+  map_move(e, 0);
+  finish(e);
+}
+
 void register_enemy(enemy* e) { grid_entry_enemy(&e->base); }
 
 void random_turn(enemy* e) {
@@ -58,9 +64,10 @@ void random_turn(enemy* e) {
   e->base.facing = right ? FACING_RIGHT : FACING_LEFT;
 }
 
-bool offscreen_fall(enemy* e) {
-  if (!e->base.offscreen) return false;
-  if (e->base.map_hit.floor != 0) return true;
+namespace {
+
+// The off-screen fall of one frame.
+void fall_out_of_view(enemy* e) {
   motion& m = e->base.cur;
   m.y += OFFSCREEN_FALL_SPEED;
   const bool stopped = stop_at_fall_limit(m);
@@ -69,6 +76,14 @@ bool offscreen_fall(enemy* e) {
   m.vy = stopped ? 0 : OFFSCREEN_FALL_SPEED;
   map_move(e, 0);
   finish(e);
+}
+
+}  // namespace
+
+bool offscreen_fall(enemy* e) {
+  if (!e->base.offscreen) return false;
+  if (e->base.map_hit.floor == 0) fall_out_of_view(e);
+  register_enemy(e);
   return true;
 }
 

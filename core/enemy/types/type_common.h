@@ -36,12 +36,14 @@ void physics_step(motion& m, int32_t g);
 void move_step(motion& m);
 
 void map_move(enemy* e, int32_t flag);
+// Physics step (g), map move (0), finish.
+void move_and_finish(enemy* e, int32_t g);
 // The map move through floors passable from below (flag 1) while dropping.
 inline void map_move_dropping(enemy* e) { map_move(e, e->base.alive == ENEMY_DROPPING ? 1 : 0); }
 void finish(enemy* e);
 void register_enemy(enemy* e);
-// While off screen: the fall of 2 pixels a frame until landed, then waiting.
-// True when the enemy is off screen (the caller registers and stops).
+// While off screen: the fall of 2 pixels a frame until landed, then waiting;
+// registers either way. True when the enemy is off screen (the caller stops).
 bool offscreen_fall(enemy* e);
 // One random draw; schedules a delayed shot when the draw passes the rule.
 void shot_test(enemy* e, int32_t type, int32_t rule);
