@@ -76,8 +76,9 @@ int32_t attr_is_solid(int32_t attr);
 
 // ---------------------------------------------------------------------------
 // The set-ups of the types 17 to 23 (the bosses and the stage-5
-// satellites), by type - FIRST_BOSS_TYPE: each sets up the record in `slot`
-// of the enemy pool. The boss layer defines the table.
+// satellites), which appear_enemy's set-up table leaves to the boss layer,
+// by type - FIRST_BOSS_TYPE: each sets up the record in `slot` of the enemy
+// pool. The boss layer defines the table.
 
 enum { FIRST_BOSS_TYPE = 17 };
 typedef void (*boss_setup_fn)(int32_t slot);
