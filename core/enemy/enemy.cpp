@@ -17,14 +17,15 @@ constexpr int32_t SPOT_PLAYER_GAP = 32;
 
 constexpr int32_t SHOT_RING_MASK = ENEMY_SHOT_RING - 1;
 
-// The set-up of one type, a row of the set-up table.
+// The start facing: 0, or one random draw after the placement.
 enum setup_facing { FACING_ZERO, FACING_RANDOM };
 // Map move "A": floors only on stages 1 to 3, floors and blocks from 4 on.
 enum setup_map_move { MOVE_NONE, MOVE_A, MOVE_FLOOR_BLOCK, MOVE_HIT_CELL };
-// The fire column: no fire routine, or the type whose fire routine it is;
-// type 14's routine is chosen by stage.
+// A fire routine: none, or the type whose fire routine it is; type 14's
+// routine is chosen by stage.
 enum { FIRE_NONE = 0, FIRE_TYPE14_BY_STAGE = -1 };
 
+// The set-up of one type, a row of the set-up table.
 struct enemy_setup {
   box4 box;  // map box and hit box for the spot search
   setup_facing facing;
@@ -45,8 +46,8 @@ constexpr box4 place(int32_t width, int32_t top, int32_t bottom) {
 constexpr object_hit_fn HIT = on_damage_enemy;
 constexpr enemy_setup BOSS_SETUP{{}, FACING_ZERO, MOVE_NONE, FIRE_NONE, FIRE_NONE, nullptr, 0, 0, true};
 
-// By type, as the set-up table reads; type 1 on HARD is set up as type 2
-// (its `type` stays 1).
+// The set-up of each type; type 1 on HARD is set up as type 2 (its `type`
+// stays 1).
 // clang-format off
 const enemy_setup setup_table[ENEMY_TYPE_COUNT] = {
     /*  0 */ {},  // no type
