@@ -110,6 +110,8 @@ struct game_settings {
 };
 static_assert(sizeof(game_settings) == 28, "game_settings is 28 bytes");
 static_assert(offsetof(game_settings, xvi_mode) == 24, "game_settings field order");
+// game_settings::game_level.
+enum { GAME_LEVEL_EASY = 0, GAME_LEVEL_NOVICE = 1, GAME_LEVEL_NORMAL = 2, GAME_LEVEL_HARD = 3 };
 
 // Clamps the per-frame transfer limits to the queues' fixed room (and to
 // at least 0); call after anything overwrites game_settings.
@@ -134,6 +136,8 @@ struct score_status {
   int32_t frame_count;
 };
 static_assert(sizeof(score_status) == (9 + 6 + 11) * 4, "score_status layout");
+// score_status::bomb_charge once the bomb is charged (one defeat each).
+enum { BOMB_CHARGE_FULL = 15 };
 
 #include "records/object_base.h"
 #include "records/player_records.h"
@@ -152,6 +156,9 @@ enum { SPAWN_TABLES_PER_STAGE = 20 };
 // Sets `remaining` of each table to the sum of the counts of its rows whose
 // type is not 0.
 void count_spawn_tables(section_spawn_table* tables, int n);
+
+// object_work::combo_timer after a defeat, in frames.
+enum { COMBO_TIME = 480 };
 
 struct object_work {
   int32_t stage_count;
