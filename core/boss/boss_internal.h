@@ -110,9 +110,10 @@ struct boss_screen {
   int32_t sx, sy;
 };
 boss_screen boss_screen_pos(const object_base& b);
-// Palette blocks: the body, its flash while hit, the gauge strip under it.
-enum { BOSS_PAL_BODY = 12, BOSS_PAL_FLASH = 15, BOSS_PAL_STRIP = 7 };
-inline int32_t boss_palette(const enemy* e) { return e->damaged ? BOSS_PAL_FLASH : BOSS_PAL_BODY; }
+// Palette blocks: the body (ENEMY_FLASH_BLOCK while hit), the gauge strip
+// under it.
+constexpr int32_t BOSS_PAL_BODY = 12, BOSS_PAL_STRIP = 7;
+inline int32_t boss_palette(const enemy* e) { return e->damaged ? ENEMY_FLASH_BLOCK : BOSS_PAL_BODY; }
 // Puts one sprite by its left and top edges on the screen.
 void boss_put(sprite_entry* s, int32_t left, int32_t top, int32_t pattern, int32_t pal, int32_t mirror);
 // The six sprites of a mirrored row: P at left-48, P mirrored at +32,

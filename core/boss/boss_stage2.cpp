@@ -141,8 +141,8 @@ int32_t update_boss_type18(void* self) {
 void fire_boss_type18(enemy* e) {
   const int32_t vys[3] = {-256, 0, 256};
   int32_t x = e->base.cur.x, y = e->base.cur.y;
-  for (int32_t vy : vys) appear_enemy_bullet(2, x - 32 * 256, y + 4 * 256, -6 * 256, vy);
-  for (int32_t vy : vys) appear_enemy_bullet(2, x + 32 * 256, y + 4 * 256, 6 * 256, vy);
+  for (int32_t vy : vys) appear_enemy_bullet(BULLET_TALL, x - 32 * 256, y + 4 * 256, -6 * 256, vy);
+  for (int32_t vy : vys) appear_enemy_bullet(BULLET_TALL, x + 32 * 256, y + 4 * 256, 6 * 256, vy);
 }
 
 // The spread shows the boss from the front.

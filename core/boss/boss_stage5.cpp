@@ -193,23 +193,23 @@ void satellite_attack(enemy* e) {
   if (f >= SATELLITE_FIRE_FROM && f <= SATELLITE_FIRE_TO && (f & 3) == 0) {
     switch (e->work[S_PATTERN]) {
       case 0:
-        if (enemy_bullet* s = appear_enemy_bullet(8, m.x, m.y, 0, 16 * 256)) s->base.facing = direction_table[128];
+        if (enemy_bullet* s = appear_enemy_bullet(BULLET_POINTED, m.x, m.y, 0, 16 * 256)) s->base.facing = direction_table[128];
         break;
       case 1: {
         int32_t a = rand_next() & 511;
-        appear_enemy_bullet(1, m.x, m.y, 8 * cos_table[a], 8 * sin_table[a]);
+        appear_enemy_bullet(BULLET_SPIN, m.x, m.y, 8 * cos_table[a], 8 * sin_table[a]);
         break;
       }
       case 2: {
         int32_t a = 4 * f;
         if (a > 255) a = 511 - a;
-        if (enemy_bullet* s = appear_enemy_bullet(8, m.x, m.y, 16 * cos_table[a], 16 * sin_table[a]))
+        if (enemy_bullet* s = appear_enemy_bullet(BULLET_POINTED, m.x, m.y, 16 * cos_table[a], 16 * sin_table[a]))
           s->base.facing = direction_table[a];
         break;
       }
       case 3: {
         const motion& pl = boss_player()->base.cur;
-        appear_enemy_bullet(1, m.x, m.y, (pl.x - m.x) >> 4, (pl.y - m.y) >> 4);
+        appear_enemy_bullet(BULLET_SPIN, m.x, m.y, (pl.x - m.x) >> 4, (pl.y - m.y) >> 4);
         break;
       }
       default:

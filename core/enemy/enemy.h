@@ -39,7 +39,7 @@ void on_damage_enemy_guard_front(int32_t kind, void* self, void* other, int32_t 
 // from its defeat (set by on_damage_boss, with frames 0), 9 and above for
 // its own states. From the defeat on the player is invincible without
 // blinking for BOSS_DYING_INVINCIBLE frames, renewed every dying frame.
-enum { BOSS_SPAWNED = 1, BOSS_DYING = 8, BOSS_DYING_INVINCIBLE = 600 };
+enum { BOSS_SPAWNED = ENEMY_ACTIVE, BOSS_DYING = 8, BOSS_DYING_INVINCIBLE = 600 };
 void on_damage_boss(int32_t kind, void* self, void* other, int32_t damage);
 
 // Schedules a delayed shot and shows the muzzle flash at the position plus
