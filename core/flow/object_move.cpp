@@ -2,12 +2,16 @@
 
 #include "core/base/digits.h"
 #include "core/base/pools.h"
+#include "core/base/scroll_steps.h"
 #include "core/base/sprite_table.h"
 #include "core/base/stage_tables.h"
 #include "core/enemy/enemy.h"
 #include "host/mapstore.h"
 
 namespace {
+
+// The camera's focus follows its target by 10 pixels a frame.
+enum { FOCUS_STEP = 10 * 256 };
 
 // At most one enemy of the group per frame.
 void spawn_group(int32_t g) {
@@ -95,12 +99,6 @@ void decay_combo() {
   if (ow->combo_lv > 0) ow->combo_timer = 480;
 }
 
-int32_t ease(int32_t v, int32_t target) {
-  if (v < target) return v + 2560 > target ? target : v + 2560;
-  if (v > target) return v - 2560 < target ? target : v - 2560;
-  return v;
-}
-
 }  // namespace
 
 int32_t move_objects() {
@@ -121,9 +119,7 @@ int32_t move_objects() {
   update_list(ow->item_pool.head);
   update_list(ow->effect_pool.head);
 
-  video_regs* v = wa_video();
-  v->grp_scroll[0].x = static_cast<uint16_t>(ctx->slide);
-  v->grp_scroll[0].y = ctx->slide >= 256 ? 256 : 0;
+  slide_page0();
 
   update_camera();
   if (ctx->frame_hook) ctx->frame_hook();
@@ -144,8 +140,8 @@ void update_camera() {
   ctx->player_screen_x = dx;
   ctx->player_screen_y = dy;
 
-  ctx->focus_x = ease(ctx->focus_x, ctx->focus_target_x);
-  ctx->focus_y = ease(ctx->focus_y, ctx->focus_target_y);
+  ctx->focus_x = step_towards(ctx->focus_x, ctx->focus_target_x, FOCUS_STEP);
+  ctx->focus_y = step_towards(ctx->focus_y, ctx->focus_target_y, FOCUS_STEP);
   ctx->camera_x -= (ctx->focus_x - dx) >> 4;
   ctx->camera_y -= (ctx->focus_y - dy) >> 4;
 

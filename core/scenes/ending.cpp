@@ -4,7 +4,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "classlib/dshow.h"
 #include "classlib/screenmode.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
@@ -37,19 +36,15 @@ const scroll_pos kTransitionFrames[18] = {{0, 0},     {256, 0},   {512, 0},   {7
 const scroll_pos kSlides[13] = {{0, 0},     {0, 0},     {0, 256},   {0, 512},   {0, 768},   {256, 0},  {256, 256},
                                 {256, 512}, {256, 768}, {512, 0},   {512, 256}, {512, 512}, {768, 0}};
 
-void stop_bgm() {
-  if (CDShowControl::GetInstance()->StopAllMedia() == 0) core_log("[ERROR] BGMの再生停止に失敗しました。\n");
-}
-
 // One step of the transition: false when it ended in this frame, so the
 // rest of the caller's step is skipped.
 bool run_transition() {
-  stage_context* sc = wa_stage();
-  if (sc->timer == 0) return true;
-  if (sc->timer > 0 && sc->timer < 18) wa_video()->grp_scroll[0] = kTransitionFrames[sc->timer];
-  sc->timer += 1;
-  if (sc->timer >= 18) {
-    sc->timer = 0;
+  stage_context* ctx = wa_stage();
+  if (ctx->timer == 0) return true;
+  if (ctx->timer > 0 && ctx->timer < 18) wa_video()->grp_scroll[0] = kTransitionFrames[ctx->timer];
+  ctx->timer += 1;
+  if (ctx->timer >= 18) {
+    ctx->timer = 0;
     return false;
   }
   return true;
@@ -71,15 +66,15 @@ int32_t score_digit_count() {
 }
 
 void slide_step() {
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   if (!run_transition()) return;
-  if (sc->timer == 9) {
-    sc->section += 1;
-    show_slide(sc->section);
+  if (ctx->timer == 9) {
+    ctx->section += 1;
+    show_slide(ctx->section);
     wa_objects()->stage_count = 0;
   }
-  if (wa_input()->a_edge && sc->timer == 0) {
-    sc->timer = 1;
+  if (wa_input()->a_edge && ctx->timer == 0) {
+    ctx->timer = 1;
     sound_play_se(SE_CURSOR);
   }
 }
@@ -106,56 +101,56 @@ void two_digits(int32_t value, int32_t x, int32_t y) {
 }  // namespace
 
 void ending_staff_roll() {
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   object_work* ow = wa_objects();
-  stack_transfer_pal(sc->pal_slot, 3, 0, 1);
+  stack_transfer_pal(ctx->pal_slot, 3, 0, 1);
   if (!run_transition()) return;
   if (ow->stage_count < 120) {
     if (wa_input()->b_count > 0) ow->stage_count += 120;
     return;
   }
   int32_t y = scroll_text_plane();
-  if (y >= 768 && sc->timer == 0 && wa_input()->a_edge) {
-    sc->timer = 1;
+  if (y >= 768 && ctx->timer == 0 && wa_input()->a_edge) {
+    ctx->timer = 1;
     sound_play_se(SE_CURSOR);
   }
-  if (y >= 768 && sc->timer == 9) {
-    sc->section = SLIDE_RESULTS;
+  if (y >= 768 && ctx->timer == 9) {
+    ctx->section = SLIDE_RESULTS;
     show_slide(SLIDE_RESULTS);
     ow->stage_count = 0;
     if (resource_settings.bgm_file[ENDING_SCENE_ROW][BGM_INTM]) {
-      stop_bgm();
+      sound_stop_all_bgm();
       sound_play_bgm(wa_sound()->bgm_index[BGM_INTM]);
     }
   }
 }
 
 void ending_results() {
-  stage_context* sc = wa_stage();
-  stack_transfer_pal(sc->pal_slot, 4, 0, 1);
+  stage_context* ctx = wa_stage();
+  stack_transfer_pal(ctx->pal_slot, 4, 0, 1);
   if (!run_transition()) return;
   int32_t y = scroll_text_plane();
   if (y >= 768 && clear_time < 0) clear_time = _time64(nullptr);
-  if (y >= 768 && sc->timer == 0 && wa_input()->a_edge) {
-    sc->timer = 1;
+  if (y >= 768 && ctx->timer == 0 && wa_input()->a_edge) {
+    ctx->timer = 1;
     ending_save_request = 1;
     sound_play_se(SE_CURSOR_OK);
   }
-  if (y >= 768 && sc->timer == 9) ending_finished = 1;
+  if (y >= 768 && ctx->timer == 9) ending_finished = 1;
 }
 
 void draw_ending_results() {
   const int32_t tx = wa_video()->txt_scroll.x, ty = wa_video()->txt_scroll.y;
-  score_status* sc = wa_score();
+  score_status* score = wa_score();
   object_work* ow = wa_objects();
   if (score_hidden()) {
     draw_number(0, 958 - tx, 896 - ty);
   } else {
     const int32_t n = score_digit_count();
     for (int32_t k = 0; k < n && ow->sprite_cursor < 256; ++k)
-      single(958 - tx - 9 * k, 896 - ty, 70 + sc->socre[k]);
+      single(958 - tx - 9 * k, 896 - ty, 70 + score->socre[k]);
   }
-  draw_number(sc->continues, 905 - tx, 923 - ty);
+  draw_number(score->continues, 905 - tx, 923 - ty);
   sprite_entry* e = sprite_take(4);
   if (!e) return;
   const int32_t level = wa_settings()->game_level;
@@ -241,14 +236,14 @@ void save_all_clear_log() {
 }
 
 int32_t exec_ending() {
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   if (!wa_settings()->no_sound) sound_play_bgm(wa_sound()->bgm_index[BGM_MAIN]);
   for (;;) {
     wa_objects()->sprite_cursor = 0;
     ending_save_request = 0;
-    if (sc->section <= 10)
+    if (ctx->section <= 10)
       slide_step();
-    else if (sc->section == SLIDE_STAFF_ROLL)
+    else if (ctx->section == SLIDE_STAFF_ROLL)
       ending_staff_roll();
     else
       ending_results();
@@ -260,6 +255,6 @@ int32_t exec_ending() {
     if (ending_finished == 1 || wa_score()->quit == 1) break;
   }
   for (int32_t i = 0; i < 90; ++i) end_frame();
-  stop_bgm();
+  sound_stop_all_bgm();
   return 0;
 }

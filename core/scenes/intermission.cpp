@@ -1,8 +1,8 @@
 #include "core/scenes/intermission.h"
 
+#include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/flow/sprite_build.h"
-#include "core/scenes/scene_scroll.h"
 #include "host/endframe.h"
 #include "host/transfer.h"
 #include "records/records.h"
@@ -36,12 +36,6 @@ const intermission_waypoint no_route[1] = {END(0)};
 
 bool is_end(const intermission_waypoint& w) { return w.x == -1 && w.y == -1; }
 
-int32_t move_towards(int32_t from, int32_t to, int32_t speed) {
-  if (from < to) return (to - from > speed) ? from + speed : to;
-  if (from > to) return (from - to > speed) ? from - speed : to;
-  return from;
-}
-
 bool quit() { return wa_score()->quit == 1; }
 
 }  // namespace
@@ -62,16 +56,16 @@ void intermission_step(int32_t stage) {
   stack_transfer_pal(ctx->pal_slot, w.palette_set, 0, 1);
 
   if (is_end(w)) {
-    if (ctx->slide == 512)
+    if (ctx->slide == SLIDE_CLOSED)
       ctx->timer = 1;
     else
-      ctx->slide = ctx->slide + 16 > 512 ? 512 : ctx->slide + 16;
+      ctx->slide = slide_closing(ctx->slide);
     return;
   }
 
-  intermission_x = move_towards(intermission_x, w.x, w.speed);
-  intermission_y = move_towards(intermission_y, w.y, w.speed);
-  ctx->slide = move_towards(ctx->slide, w.slide_target, 16);
+  intermission_x = step_towards(intermission_x, w.x, w.speed);
+  intermission_y = step_towards(intermission_y, w.y, w.speed);
+  ctx->slide = step_towards(ctx->slide, w.slide_target, SLIDE_STEP);
 
   const input_state* in = wa_input();
   if (intermission_x == w.x && intermission_y == w.y && ctx->slide == w.slide_target && in->a_edge) {
@@ -141,7 +135,7 @@ int32_t exec_stage_opening(int32_t stage) {
   while (!quit()) {
     end_frame();
     if (ctx->slide <= 0) break;
-    ctx->slide = ctx->slide - 16 < 0 ? 0 : ctx->slide - 16;
+    ctx->slide = slide_opening(ctx->slide);
     slide_page0();
   }
 
@@ -161,7 +155,7 @@ int32_t exec_stage_opening(int32_t stage) {
   sound_play_se(SE_CURSOR_OK);
 
   while (ctx->slide < 512 && !quit()) {
-    ctx->slide = ctx->slide + 16 > 512 ? 512 : ctx->slide + 16;
+    ctx->slide = slide_closing(ctx->slide);
     slide_page0();
     end_frame();
   }

@@ -1,10 +1,10 @@
 #include "core/scenes/pause.h"
 
 #include "core/base/digits.h"
+#include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/player/player.h"
-#include "core/scenes/scene_scroll.h"
 #include "host/endframe.h"
 #include "records/records.h"
 
@@ -41,7 +41,7 @@ int32_t pause_menu() {
       ctx->result = RESULT_GAME_OVER;
       sound_play_se(SE_CURSOR_OK);
       for (int32_t i = 0; i < 90; ++i) {
-        ctx->slide = ctx->slide + 16 > 512 ? 512 : ctx->slide + 16;
+        ctx->slide = slide_closing(ctx->slide);
         slide_page0();
         end_frame();
       }
@@ -130,11 +130,8 @@ void game_over_fade_step() {
       if (wa_input()->a_edge) ctx->step = 2;
       break;
     case 2:
-      ctx->slide += 16;
-      if (ctx->slide >= 512) {
-        ctx->slide = 512;
-        ctx->result = RESULT_GAME_OVER;
-      }
+      ctx->slide = slide_closing(ctx->slide);
+      if (ctx->slide == SLIDE_CLOSED) ctx->result = RESULT_GAME_OVER;
       break;
     default:
       break;

@@ -1,12 +1,12 @@
 #include "core/scenes/shop.h"
 
 #include "core/base/digits.h"
+#include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/flow/object_move.h"
 #include "core/flow/sprite_build.h"
 #include "core/player/player.h"
-#include "core/scenes/scene_scroll.h"
 #include "host/transfer.h"
 
 scroll_pos shop_saved_txt_scroll = {0, 0};
@@ -92,11 +92,8 @@ int32_t shop_step(int32_t step) {
   switch (step) {
     case 0:
       shop_saved_txt_scroll = v->txt_scroll;
-      ctx->slide += 16;
-      if (ctx->slide >= 512) {
-        ctx->slide = 512;
-        ctx->step = 1;
-      }
+      ctx->slide = slide_closing(ctx->slide);
+      if (ctx->slide == SLIDE_CLOSED) ctx->step = 1;
       break;
     case 1:
       v->enable_reg = (v->enable_reg & ~0x4000) | 0xB000;
@@ -110,21 +107,15 @@ int32_t shop_step(int32_t step) {
       ctx->step = 2;
       break;
     case 2:
-      ctx->slide -= 16;
-      if (ctx->slide <= 0) {
-        ctx->slide = 0;
-        ctx->step = 3;
-      }
+      ctx->slide = slide_opening(ctx->slide);
+      if (ctx->slide == SLIDE_OPEN) ctx->step = 3;
       break;
     case 3:
       shop_menu();
       break;
     case 4:
-      ctx->slide += 16;
-      if (ctx->slide >= 512) {
-        ctx->slide = 512;
-        ctx->step = 5;
-      }
+      ctx->slide = slide_closing(ctx->slide);
+      if (ctx->slide == SLIDE_CLOSED) ctx->step = 5;
       break;
     case 5:
       v->enable_reg |= 0xF000;
@@ -139,9 +130,9 @@ int32_t shop_step(int32_t step) {
       ctx->step = 6;
       break;
     case 6:
-      ctx->slide = ctx->slide - 16 < 0 ? 0 : ctx->slide - 16;
+      ctx->slide = slide_opening(ctx->slide);
       v->txt_scroll = shop_saved_txt_scroll;
-      if (ctx->slide == 0) {
+      if (ctx->slide == SLIDE_OPEN) {
         ctx->step = 7;
         ctx->main_state = MAIN_PLAY;
         ow->player.invincible = 60;
@@ -180,11 +171,11 @@ void shop_menu() {
   if (b == 5) {
     ctx->step = 4;
   } else {
-    const int32_t left = points - shop_price(b);
+    const int32_t points_left = points - shop_price(b);
     *box_value(b) += 1;
     if (b == 4) sc->lives_bought += 1;
     ow->shop_sold[b] = 1;
-    int32_t value = left;
+    int32_t value = points_left;
     for (int32_t k = 0; k < 6; ++k) {
       sc->point[k] = value % 10;
       value /= 10;

@@ -1,6 +1,7 @@
 #include "core/scenes/stage_loop.h"
 
 #include "core/base/hit_grid.h"
+#include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/stage_tables.h"
 #include "core/flow/collision.h"
@@ -21,12 +22,6 @@
 
 namespace {
 
-void set_page0_slide(int32_t slide) {
-  video_regs* v = wa_video();
-  v->grp_scroll[0].x = static_cast<uint16_t>(slide);
-  v->grp_scroll[0].y = slide >= 256 ? 256 : 0;
-}
-
 bool view_inside(const box4& a) {
   const stage_context* ctx = wa_stage();
   int32_t left = ctx->camera_x >> 8, top = ctx->camera_y >> 8;
@@ -41,7 +36,7 @@ void section_scroll() {
   object_work* ow = wa_objects();
   video_regs* v = wa_video();
 
-  ctx->slide = ctx->slide - 16 < 0 ? 0 : ctx->slide - 16;
+  ctx->slide = slide_opening(ctx->slide);
   v->grp_scroll[2].x = 256;
   move_objects();
 
@@ -71,19 +66,20 @@ void stage_clear_frame() {
   v->grp_scroll[2] = {256, 0};
   move_objects();
   if (ctx->timer >= 420) {
-    if (ctx->slide >= 512) {
+    if (ctx->slide >= SLIDE_CLOSED) {
       ctx->result = RESULT_STAGE_CLEAR;
     } else {
-      ctx->slide = ctx->slide + 16 > 512 ? 512 : ctx->slide + 16;
-      set_page0_slide(ctx->slide);
+      ctx->slide = slide_closing(ctx->slide);
+      slide_page0();
     }
   }
   ctx->timer += 1;
   check_item_pickup();
 }
 
-void start_stage_sound(int32_t stage) {
-  stage_context* ctx = wa_stage();
+// The stage's own starting state: the text plane of stage 3, the hook
+// globals of stages 4 and 5.
+void reset_stage_extras(int32_t stage) {
   switch (stage) {
     case 3:
       wa_video()->txt_scroll = {768, 256};
@@ -97,6 +93,12 @@ void start_stage_sound(int32_t stage) {
     default:
       break;
   }
+}
+
+// The stage music, the stage palette and, on stage 3, its first enemy
+// patterns.
+void start_stage_music_and_transfers(int32_t stage) {
+  stage_context* ctx = wa_stage();
   if (stage < 1 || stage > 6) {
     core_log("exec_stage_main : stage_noが不正です。stage_no = %d\n", stage);
     return;
@@ -114,7 +116,8 @@ int32_t exec_stage_main(int32_t stage) {
   score_status* sc = wa_score();
 
   stage_init(stage);
-  start_stage_sound(stage);
+  reset_stage_extras(stage);
+  start_stage_music_and_transfers(stage);
 
   do {
     ow->sprite_cursor = 0;
@@ -189,7 +192,7 @@ int32_t stage_frame() {
       res = pause_menu();
       break;
     default:
-      ctx->slide = ctx->slide - 16 < 0 ? 0 : ctx->slide - 16;
+      ctx->slide = slide_opening(ctx->slide);
       res = move_objects();
       check_collisions();
       if (in->pause_edge) {

@@ -26,12 +26,6 @@ enum { TITLE_PRESS_START = 0, TITLE_MENU = 1, TITLE_CONFIG = 2, TITLE_HELP = 3 }
 enum { TITLE_RESULT_NONE = 0, TITLE_RESULT_START = 1 };
 enum { MUSIC_PATH_SIZE = 260 };
 
-void stop_all_music(const char* failure) {
-  if (CDShowControl::GetInstance()->StopAllMedia() == 0) core_log("%s", failure);
-}
-
-void stop_bgm() { stop_all_music("[ERROR] BGMの再生停止に失敗しました。\n"); }
-
 void frames_without_counting(int32_t n) {
   for (int32_t i = 0; i < n; ++i) end_frame();
 }
@@ -121,7 +115,7 @@ bool music_test_path(char* out, const char* file) {
 void play_music_test_entry() {
   char path[MUSIC_PATH_SIZE] = "";
   bool ok = music_test_path(path, music_entry(sound_test_row, sound_test_column));
-  stop_bgm();
+  sound_stop_all_bgm();
   release_test_track();
   if (!ok) {
     core_log("config_move_sound : BGMリソースの読み込みに失敗しました。path=%s\n", path);
@@ -164,7 +158,7 @@ int32_t config_move_sound() {
     if (sound_test_track < 0) return -1;
   }
   if (in->b_edge) {
-    stop_bgm();
+    sound_stop_all_bgm();
     release_test_track();
   }
   return 0;
@@ -179,30 +173,30 @@ void title_draw_version() {
 }
 
 void title_menu_update() {
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   input_state* in = wa_input();
   if (pressed_first_frame()) {
-    if (in->direction == 2) sc->section += 1;
-    if (in->direction == 8) sc->section -= 1;
-    if (sc->section < 0) sc->section = 3;
-    if (sc->section > 3) sc->section = 0;
+    if (in->direction == 2) ctx->section += 1;
+    if (in->direction == 8) ctx->section -= 1;
+    if (ctx->section < 0) ctx->section = 3;
+    if (ctx->section > 3) ctx->section = 0;
     sound_play_se(SE_CURSOR);
   }
   if (in->a_edge || in->pause_edge) {
-    switch (sc->section) {
+    switch (ctx->section) {
       case 0:
-        sc->result = TITLE_RESULT_START;
+        ctx->result = TITLE_RESULT_START;
         sound_play_se(SE_CURSOR_OK);
         frames_without_counting(90);
         break;
       case 1:
-        sc->stage = TITLE_CONFIG;
-        sc->section = 0;
+        ctx->stage = TITLE_CONFIG;
+        ctx->section = 0;
         sound_play_se(SE_CURSOR_OK);
         break;
       case 2:
-        sc->stage = TITLE_HELP;
-        sc->section = 0;
+        ctx->stage = TITLE_HELP;
+        ctx->section = 0;
         sound_play_se(SE_CURSOR_OK);
         break;
       case 3:
@@ -214,8 +208,8 @@ void title_menu_update() {
   }
   if (in->b_edge) {
     sound_play_se(SE_CURSOR);
-    sc->stage = TITLE_PRESS_START;
-    sc->section = 0;
+    ctx->stage = TITLE_PRESS_START;
+    ctx->section = 0;
   }
 }
 
@@ -231,22 +225,22 @@ void title_menu_draw() {
 }
 
 void title_config_update() {
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   input_state* in = wa_input();
   game_settings* gs = wa_settings();
   if (pressed_first_frame()) {
-    if (in->direction == 2) sc->section += 1;
-    if (in->direction == 8) sc->section -= 1;
-    if (sc->section < 0) sc->section = 5;
-    if (sc->section > 5) sc->section = 0;
+    if (in->direction == 2) ctx->section += 1;
+    if (in->direction == 8) ctx->section -= 1;
+    if (ctx->section < 0) ctx->section = 5;
+    if (ctx->section > 5) ctx->section = 0;
     sound_play_se(SE_CURSOR);
   }
   const int32_t pad = wa_video()->pad_bits;
-  switch (sc->section) {
+  switch (ctx->section) {
     case 0:
     case 1: {
-      int32_t* value = sc->section == 0 ? &gs->game_level : &gs->initial_life;
-      const int32_t highest = sc->section == 0 ? 3 : 9;
+      int32_t* value = ctx->section == 0 ? &gs->game_level : &gs->initial_life;
+      const int32_t highest = ctx->section == 0 ? 3 : 9;
       if (pressed_first_frame()) {
         if (in->direction == 6 && *value < highest) *value += 1;
         if (in->direction == 4 && *value > 0) *value -= 1;
@@ -266,15 +260,15 @@ void title_config_update() {
       break;
     case 5:
       if (in->a_edge) {
-        sc->stage = TITLE_MENU;
-        sc->section = 1;
+        ctx->stage = TITLE_MENU;
+        ctx->section = 1;
         sound_play_se(SE_CURSOR_OK);
       }
       break;
   }
   if (in->pause_edge) {
-    sc->stage = TITLE_MENU;
-    sc->section = 1;
+    ctx->stage = TITLE_MENU;
+    ctx->section = 1;
     sound_play_se(SE_CURSOR_OK);
   }
 }
@@ -302,26 +296,26 @@ void title_config_draw() {
 }
 
 void title_help_update() {
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   input_state* in = wa_input();
   bool leave = false;
   const bool right = pressed_first_frame() && in->direction == 6;
   if (in->a_edge || right) {
     // A leaves from the last page unless right is down, held or not.
-    if (sc->section == 15 && in->direction != 6) {
+    if (ctx->section == 15 && in->direction != 6) {
       leave = true;
     } else {
-      if (sc->section < 15) sc->section += 1;
+      if (ctx->section < 15) ctx->section += 1;
       sound_play_se(SE_CURSOR);
     }
   }
   if (pressed_first_frame() && in->direction == 4) {
-    if (sc->section > 0) sc->section -= 1;
+    if (ctx->section > 0) ctx->section -= 1;
     sound_play_se(SE_CURSOR);
   }
   if (in->pause_edge || in->b_edge || leave) {
-    sc->stage = TITLE_MENU;
-    sc->section = 2;
+    ctx->stage = TITLE_MENU;
+    ctx->section = 2;
     sound_play_se(SE_CURSOR_OK);
   }
 }
@@ -340,31 +334,31 @@ void draw_press_start() {
 
 void draw_help() {
   video_regs* v = wa_video();
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   wa_objects()->sprite_cursor = 0;
   clear_entries_from_cursor();
   v->bg_control &= ~0x9000;
   v->enable_reg |= 0x400;
-  const int32_t p = sc->section;
+  const int32_t p = ctx->section;
   v->txt_scroll = {uint16_t((p & 3) * 256), uint16_t(((p >> 2) & 3) * 256)};
-  stack_transfer_pal(sc->pal_slot, p == 12 ? 1 : 0, 0, 1);
+  stack_transfer_pal(ctx->pal_slot, p == 12 ? 1 : 0, 0, 1);
 }
 
 }  // namespace
 
 int32_t title_loop() {
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   input_state* in = wa_input();
   if (!wa_settings()->no_sound) sound_play_bgm(wa_sound()->bgm_index[BGM_MAIN]);
   do {
-    switch (sc->stage) {
+    switch (ctx->stage) {
       case TITLE_PRESS_START:
         if (in->a_edge || in->b_edge || in->pause_edge) {
           sound_play_se(SE_CURSOR_OK);
-          sc->stage = TITLE_MENU;
-          sc->section = 0;
+          ctx->stage = TITLE_MENU;
+          ctx->section = 0;
         } else {
-          sc->section = (wa_objects()->stage_count & 32) * 8;
+          ctx->section = (wa_objects()->stage_count & 32) * 8;
         }
         break;
       case TITLE_MENU:
@@ -377,7 +371,7 @@ int32_t title_loop() {
         title_help_update();
         break;
     }
-    switch (sc->stage) {
+    switch (ctx->stage) {
       case TITLE_PRESS_START:
         draw_press_start();
         break;
@@ -394,15 +388,15 @@ int32_t title_loop() {
     end_frame();
     wa_objects()->stage_count += 1;
     wa_score()->frame_count += 1;
-  } while (sc->result != TITLE_RESULT_START && wa_score()->quit == 0);
-  stop_bgm();
+  } while (ctx->result != TITLE_RESULT_START && wa_score()->quit == 0);
+  sound_stop_all_bgm();
   return 0;
 }
 
 int32_t title_init() {
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   video_regs* v = wa_video();
-  std::memset(sc, 0, sizeof *sc);
+  std::memset(ctx, 0, sizeof *ctx);
   prepare_render_target();
   for (int32_t i = 0; i < 128; ++i) v->sprite_table[i] = sprite_entry{0, 0, 0, 3, 0};
   v->enable_reg &= ~0xFE00;
@@ -417,12 +411,12 @@ int32_t title_init() {
     v->enable_reg = (v->enable_reg & ~0xC00) | 0xF200;
     v->priority_reg = (v->priority_reg & ~0xE46C) | 0x1B90;
     v->bg_control = (v->bg_control & ~0xF800) | 0x440;
-    sc->result = TITLE_RESULT_NONE;
-    sc->sprite_base = 64;
+    ctx->result = TITLE_RESULT_NONE;
+    ctx->sprite_base = 64;
   }
   int32_t result = title_loop();
   if (sound_test_track >= 0) {
-    stop_bgm();
+    sound_stop_all_bgm();
     resource_release_bgm_single(sound_test_track);
     sound_test_track = -1;
   }
