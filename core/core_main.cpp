@@ -7,6 +7,7 @@
 #include "core/base/stage_tables.h"
 #include "core/flow/score_log.h"
 #include "core/flow/stage_setup.h"
+#include "core/player/player.h"
 #include "core/scenes/ending.h"
 #include "core/scenes/intermission.h"
 #include "core/scenes/stage_loop.h"
@@ -214,7 +215,7 @@ int32_t exec_stages() {
   sc->lives_bought = 0;
   sc->left = wa_settings()->initial_life;
   sc->hp = 5;
-  sc->mp = 0x8000;
+  sc->mp = MP_FULL;
   sc->bomb_charge = 0;
   sc->lv_blade = sc->lv_magic = sc->lv_charge = g_launch_options.start_power_level;
 

@@ -72,6 +72,8 @@ struct input_state {
   int32_t direction_count;
 };
 static_assert(sizeof(input_state) == 13 * 4, "input_state is 13 words");
+// input_state::direction, as on a numeric keypad.
+enum { DIR_DOWN = 2, DIR_LEFT = 4, DIR_NEUTRAL = 5, DIR_RIGHT = 6, DIR_UP = 8 };
 
 // ---------------------------------------------------------------------------
 // Sound of the current scene.

@@ -6,8 +6,8 @@
 
 #include "classlib/screenmode.h"
 #include "core/base/sound_rules.h"
-#include "core/base/sprite_table.h"
 #include "core/flow/sprite_build.h"
+#include "core/scenes/scene_sprites.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
@@ -87,12 +87,6 @@ int32_t scroll_text_plane() {
   return s.y;
 }
 
-void single(int32_t x, int32_t y, int32_t pattern) {
-  if (wa_objects()->sprite_cursor >= 256) return;
-  sprite_entry* e = sprite_take(1);
-  if (e) sprite_put(e, x, y, pattern, 5, 0, 0);
-}
-
 void two_digits(int32_t value, int32_t x, int32_t y) {
   draw_number(value, x, y);
   if (value < 10) draw_number(0, x - 8, y);
@@ -148,13 +142,10 @@ void draw_ending_results() {
   } else {
     const int32_t n = score_digit_count();
     for (int32_t k = 0; k < n && ow->sprite_cursor < 256; ++k)
-      single(958 - tx - 9 * k, 896 - ty, 70 + score->socre[k]);
+      put_scene_sprite(958 - tx - 9 * k, 896 - ty, PAT_RESULT_DIGITS + score->socre[k]);
   }
   draw_number(score->continues, 905 - tx, 923 - ty);
-  sprite_entry* e = sprite_take(4);
-  if (!e) return;
-  const int32_t level = wa_settings()->game_level;
-  for (int32_t i = 0; i < 4; ++i) sprite_put(e + i, 908 - tx + 16 * i, 939 - ty, 80 + 4 * level + i, 5, 0, 0);
+  if (!draw_level_name(908 - tx, 939 - ty)) return;
   draw_number(wa_settings()->initial_life, 905 - tx, 955 - ty);
   if (clear_time >= 0) {
     int64_t t = clear_time;
@@ -162,28 +153,18 @@ void draw_ending_results() {
     if (const struct tm* lt = _localtime64(&t)) local = *lt;
     const int32_t u = 924 - tx, v = 784 - ty;
     draw_number(local.tm_year + 1900, u, v);
-    single(u + 6, v, 97);
+    put_scene_sprite(u + 6, v, PAT_POINT);
     two_digits(local.tm_mon + 1, u + 20, v);
-    single(u + 26, v, 97);
+    put_scene_sprite(u + 26, v, PAT_POINT);
     two_digits(local.tm_mday, u + 40, v);
     two_digits(local.tm_hour, u + 60, v);
-    single(u + 66, v, 100);
+    put_scene_sprite(u + 66, v, PAT_TIME_SEPARATOR);
     two_digits(local.tm_min, u + 80, v);
-    single(u + 86, v, 100);
+    put_scene_sprite(u + 86, v, PAT_TIME_SEPARATOR);
     two_digits(local.tm_sec, u + 100, v);
-    const int32_t X = 1000 - tx, Y = 798 - ty;
-    single(X - 6, Y, 96);
-    draw_number(VERSION_MAJOR, X, Y);
-    single(X + 8, Y, 97);
-    draw_number(VERSION_MINOR, X + 16, Y);
-    draw_number(VERSION_PATCH, X + 24, Y);
+    draw_version(1000 - tx, 798 - ty);
   }
-  if (ow->sprite_cursor <= 127) {
-    for (int32_t i = ow->sprite_cursor; i < 128; ++i) {
-      wa_video()->sprite_table[i].x = 0;
-      wa_video()->sprite_table[i].y = 0;
-    }
-  }
+  hide_entries_from_cursor();
 }
 
 void write_all_clear_log(const char* path) {

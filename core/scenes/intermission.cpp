@@ -99,10 +99,7 @@ int32_t exec_stage_intermission(int32_t stage, int32_t pal_slot, int32_t pal_set
     slide_page0();
     ow->sprite_cursor = 0;
     draw_objects();
-    for (int32_t i = ow->sprite_cursor; i < 128; ++i) {
-      v->sprite_table[i].x = 0;
-      v->sprite_table[i].y = 0;
-    }
+    hide_entries_from_cursor();
     end_frame();
     ow->stage_count += 1;
     sc->frame_count += 1;

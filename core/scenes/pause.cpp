@@ -24,10 +24,10 @@ int32_t pause_menu() {
 
   set_scroll(v->grp_scroll[2], 0, 256);
   if (in->direction_count == 1) {
-    if (in->direction == 4) {
+    if (in->direction == DIR_LEFT) {
       ow->pause_choice = 1;
       sound_play_se(SE_CURSOR);
-    } else if (in->direction == 6) {
+    } else if (in->direction == DIR_RIGHT) {
       ow->pause_choice = 0;
       sound_play_se(SE_CURSOR);
     }
@@ -64,9 +64,9 @@ void exec_continue() {
 
   if (in->direction_count == 1) {
     const int32_t pad = wa_video()->pad_bits;
-    if (pad & 0x20) continue_choice = 1;
-    if (pad & 0x10) continue_choice = 0;
-    if (pad & 0x30) sound_play_se(SE_CURSOR);
+    if (pad & PAD_LEFT) continue_choice = 1;
+    if (pad & PAD_RIGHT) continue_choice = 0;
+    if (pad & (PAD_LEFT | PAD_RIGHT)) sound_play_se(SE_CURSOR);
   }
 
   if (ctx->timer >= 600) {
@@ -79,7 +79,7 @@ void exec_continue() {
       p.base.alive = JIKI_NORMAL;
       p.invincible = 120;
       sc->hp = 5;
-      sc->mp = 0x8000;
+      sc->mp = MP_FULL;
       digits_add(sc->socre, 9, 0, 1);
       sc->continues += 1;
       if (sc->lv_blade < 3) sc->lv_blade = 3;

@@ -150,10 +150,10 @@ void shop_menu() {
   score_status* sc = wa_score();
   const int32_t pad = wa_video()->pad_bits;
 
-  if (pad & 0x20) ow->shop_cursor_x -= 3;
-  if (pad & 0x10) ow->shop_cursor_x += 3;
-  if (pad & 0x80) ow->shop_cursor_y -= 3;
-  if (pad & 0x40) ow->shop_cursor_y += 3;
+  if (pad & PAD_LEFT) ow->shop_cursor_x -= 3;
+  if (pad & PAD_RIGHT) ow->shop_cursor_x += 3;
+  if (pad & PAD_UP) ow->shop_cursor_y -= 3;
+  if (pad & PAD_DOWN) ow->shop_cursor_y += 3;
   ow->shop_cursor_x = clamp(ow->shop_cursor_x, 10, 246);
   ow->shop_cursor_y = clamp(ow->shop_cursor_y, 10, 246);
 
@@ -187,7 +187,6 @@ void shop_menu() {
 int32_t draw_shop(int32_t step) {
   object_work* ow = wa_objects();
   const score_status* sc = wa_score();
-  video_regs* v = wa_video();
 
   slide_page0();
   ow->sprite_cursor = 0;
@@ -227,9 +226,6 @@ int32_t draw_shop(int32_t step) {
   draw_number(1, 28, 234);
   draw_number(shop_price(4), 106, 234);
 
-  for (int32_t i = ow->sprite_cursor; i < 128; ++i) {
-    v->sprite_table[i].x = 0;
-    v->sprite_table[i].y = 0;
-  }
+  hide_entries_from_cursor();
   return 0;
 }

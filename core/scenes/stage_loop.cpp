@@ -51,10 +51,7 @@ void section_scroll() {
     ctx->section_bounds = bounds[next - 1].camera;
     ctx->spawn_area = bounds[next - 1].placement;
     v->grp_scroll[2].x = 0;
-    ow->timelimit[0] = 0;
-    ow->timelimit[1] = 0;
-    ow->timelimit[2] = 3;
-    ctx->time_tick = 0;
+    reset_time_limit();
     ow->player.invincible = 120;
   }
   check_item_pickup();
@@ -106,6 +103,14 @@ void start_stage_music_and_transfers(int32_t stage) {
   if (!wa_settings()->no_sound) sound_play_bgm(wa_sound()->bgm_index[BGM_MAIN]);
   stack_transfer_pal(ctx->pal_slot, ctx->pal_stage, 0, 1);
   if (stage == 3) stack_transfer_sp(ctx->enemy_bank, 0, 144, 48);
+}
+
+// The cut-in picture slides left by 16 on row 0; true once its x has come
+// down to `x`.
+bool cut_in_slid_left_to(scroll_pos& s, int32_t x) {
+  s.x = static_cast<uint16_t>(s.x - 16);
+  s.y = 0;
+  return s.x <= x;
 }
 
 }  // namespace
@@ -251,9 +256,7 @@ int32_t bomb_cut_in() {
       }
       break;
     case 1:
-      s.x = static_cast<uint16_t>(s.x - 16);
-      s.y = 0;
-      if (s.x <= 768) {
+      if (cut_in_slid_left_to(s, 768)) {
         ctx->step = 2;
         s = {768, 0};
       }
@@ -267,14 +270,12 @@ int32_t bomb_cut_in() {
       }
       break;
     case 3:
-      s.x = static_cast<uint16_t>(s.x - 16);
-      s.y = 0;
-      if (s.x <= 512) {
+      if (cut_in_slid_left_to(s, 512)) {
         ctx->step = 0;
         ctx->timer = 0;
         s = {0, 0};
         ctx->main_state = MAIN_PLAY;
-        appear_subeweapon(SUBWEAPON_BOMB, ctx->camera_x + (128 << 8), ctx->camera_y + (128 << 8), 0, 0);
+        appear_subeweapon(SUBWEAPON_BOMB, ctx->camera_x + 128 * 256, ctx->camera_y + 128 * 256, 0, 0);
       }
       break;
     default:

@@ -7,6 +7,8 @@
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/flow/sprite_build.h"
+#include "core/player/player.h"
+#include "core/scenes/scene_sprites.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/endframe.h"
@@ -30,39 +32,24 @@ void frames_without_counting(int32_t n) {
   for (int32_t i = 0; i < n; ++i) end_frame();
 }
 
-void clear_entries_from_cursor() {
+// The end of a picture page's draw: the unused entries cleared, the
+// background planes and the text plane off, pages 0 and 1 scrolled to
+// (x01, y01) and pages 2 and 3 to (x23, y23).
+void show_picture_pages(int32_t x01, int32_t y01, int32_t x23, int32_t y23) {
   video_regs* v = wa_video();
-  for (int32_t i = wa_objects()->sprite_cursor; i < 128; ++i) {
-    v->sprite_table[i].x = 0;
-    v->sprite_table[i].y = 0;
-  }
-}
-
-void scroll_pages(int32_t x01, int32_t y01, int32_t x23, int32_t y23) {
-  video_regs* v = wa_video();
+  hide_entries_from_cursor();
+  v->bg_control &= ~0x9000;
+  v->enable_reg &= ~0x400;
   v->grp_scroll[0] = {uint16_t(x01), uint16_t(y01)};
   v->grp_scroll[1] = {uint16_t(x01), uint16_t(y01)};
   v->grp_scroll[2] = {uint16_t(x23), uint16_t(y23)};
   v->grp_scroll[3] = {uint16_t(x23), uint16_t(y23)};
 }
 
-// One sprite given by its top-left corner.
-void put_corner(int32_t x, int32_t y, int32_t pattern) {
-  sprite_entry* e = sprite_take(1);
-  if (e) sprite_put(e, x + 16, y + 16, pattern, 5, 0, 0);
-}
-
-// The game level's name: four sprites, all or none.
-void draw_level_name(int32_t x, int32_t y) {
-  sprite_entry* e = sprite_take(4);
-  if (!e) return;
-  int32_t level = wa_settings()->game_level;
-  for (int32_t i = 0; i < 4; ++i) sprite_put(e + i, x + 16 * i + 16, y + 16, 80 + 4 * level + i, 5, 0, 0);
-}
-
+// The cursor in entry 0, given by its top-left corner.
 void put_cursor(int32_t x, int32_t y) {
   wa_objects()->sprite_cursor = 1;
-  sprite_put(&wa_video()->sprite_table[0], x + 16, y + 16, 69, 5, 0, 0);
+  sprite_put(&wa_video()->sprite_table[0], x + 16, y + 16, PAT_MENU_CURSOR, 5, 0, 0);
 }
 
 bool pressed_first_frame() { return wa_input()->direction_count == 1; }
@@ -148,9 +135,9 @@ int32_t sound_test_prev(int32_t depth) { return sound_test_step(depth, -1); }
 int32_t config_move_sound() {
   input_state* in = wa_input();
   if (pressed_first_frame()) {
-    if (in->direction == 6 && sound_test_next(0) == 0)
+    if (in->direction == DIR_RIGHT && sound_test_next(0) == 0)
       core_log("config_move_sound : 次トラックの選択に失敗しました。\n");
-    if (in->direction == 4 && sound_test_prev(0) == 0)
+    if (in->direction == DIR_LEFT && sound_test_prev(0) == 0)
       core_log("config_move_sound : 前トラックの選択に失敗しました。\n");
   }
   if (in->a_edge) {
@@ -164,20 +151,15 @@ int32_t config_move_sound() {
   return 0;
 }
 
-void title_draw_version() {
-  put_corner(210, 0, 96);
-  draw_number(1, 232, 16);
-  put_corner(224, 0, 97);
-  draw_number(0, 248, 16);
-  draw_number(6, 256, 16);
-}
+// The sign's top-left corner at (210, 0).
+void title_draw_version() { draw_version(232, 16); }
 
 void title_menu_update() {
   stage_context* ctx = wa_stage();
   input_state* in = wa_input();
   if (pressed_first_frame()) {
-    if (in->direction == 2) ctx->section += 1;
-    if (in->direction == 8) ctx->section -= 1;
+    if (in->direction == DIR_DOWN) ctx->section += 1;
+    if (in->direction == DIR_UP) ctx->section -= 1;
     if (ctx->section < 0) ctx->section = 3;
     if (ctx->section > 3) ctx->section = 0;
     sound_play_se(SE_CURSOR);
@@ -214,14 +196,10 @@ void title_menu_update() {
 }
 
 void title_menu_draw() {
-  video_regs* v = wa_video();
   put_cursor(162, 182 + 16 * wa_stage()->section);
   title_draw_version();
-  draw_level_name(4, 236);
-  clear_entries_from_cursor();
-  v->bg_control &= ~0x9000;
-  v->enable_reg &= ~0x400;
-  scroll_pages(256, 256, 0, 0);
+  draw_level_name(4 + 16, 236 + 16);
+  show_picture_pages(256, 256, 0, 0);
 }
 
 void title_config_update() {
@@ -229,8 +207,8 @@ void title_config_update() {
   input_state* in = wa_input();
   game_settings* gs = wa_settings();
   if (pressed_first_frame()) {
-    if (in->direction == 2) ctx->section += 1;
-    if (in->direction == 8) ctx->section -= 1;
+    if (in->direction == DIR_DOWN) ctx->section += 1;
+    if (in->direction == DIR_UP) ctx->section -= 1;
     if (ctx->section < 0) ctx->section = 5;
     if (ctx->section > 5) ctx->section = 0;
     sound_play_se(SE_CURSOR);
@@ -242,18 +220,19 @@ void title_config_update() {
       int32_t* value = ctx->section == 0 ? &gs->game_level : &gs->initial_life;
       const int32_t highest = ctx->section == 0 ? 3 : 9;
       if (pressed_first_frame()) {
-        if (in->direction == 6 && *value < highest) *value += 1;
-        if (in->direction == 4 && *value > 0) *value -= 1;
+        if (in->direction == DIR_RIGHT && *value < highest) *value += 1;
+        if (in->direction == DIR_LEFT && *value > 0) *value -= 1;
       }
       break;
     }
+    // The raw button bits, read before the input latch applies the swap.
     case 2:
-      if ((pad & 0x02) && gs->swap_ab == 1) gs->swap_ab = 0;
-      if ((pad & 0x04) && gs->swap_ab == 0) gs->swap_ab = 1;
+      if ((pad & PAD_A) && gs->swap_ab == 1) gs->swap_ab = 0;
+      if ((pad & PAD_B) && gs->swap_ab == 0) gs->swap_ab = 1;
       break;
     case 3:
-      if ((pad & 0x04) && gs->swap_ab == 1) gs->swap_ab = 0;
-      if ((pad & 0x02) && gs->swap_ab == 0) gs->swap_ab = 1;
+      if ((pad & PAD_B) && gs->swap_ab == 1) gs->swap_ab = 0;
+      if ((pad & PAD_A) && gs->swap_ab == 0) gs->swap_ab = 1;
       break;
     case 4:
       config_move_sound();
@@ -275,11 +254,10 @@ void title_config_update() {
 
 void title_config_draw() {
   static const int32_t kRowCorner[6][2] = {{34, 73}, {34, 93}, {34, 137}, {34, 157}, {34, 201}, {96, 222}};
-  video_regs* v = wa_video();
   const int32_t row = wa_stage()->section;
   const int32_t r = (row >= 0 && row < 6) ? row : 0;
   put_cursor(kRowCorner[r][0], kRowCorner[r][1]);
-  draw_level_name(128, 73);
+  draw_level_name(128 + 16, 73 + 16);
   draw_number(wa_settings()->initial_life, 141, 109);
   if (sprite_entry* e = sprite_take(2)) {
     const int32_t swapped = wa_settings()->swap_ab;
@@ -288,28 +266,25 @@ void title_config_draw() {
   }
   draw_number(sound_test_row, 141, 217);
   draw_number(sound_test_column, 165, 217);
-  put_corner(133, 201, 100);
-  clear_entries_from_cursor();
-  v->bg_control &= ~0x9000;
-  v->enable_reg &= ~0x400;
-  scroll_pages(256, 0, 256, 0);
+  put_scene_sprite(133 + 16, 201 + 16, PAT_TIME_SEPARATOR);
+  show_picture_pages(256, 0, 256, 0);
 }
 
 void title_help_update() {
   stage_context* ctx = wa_stage();
   input_state* in = wa_input();
   bool leave = false;
-  const bool right = pressed_first_frame() && in->direction == 6;
+  const bool right = pressed_first_frame() && in->direction == DIR_RIGHT;
   if (in->a_edge || right) {
     // A leaves from the last page unless right is down, held or not.
-    if (ctx->section == 15 && in->direction != 6) {
+    if (ctx->section == 15 && in->direction != DIR_RIGHT) {
       leave = true;
     } else {
       if (ctx->section < 15) ctx->section += 1;
       sound_play_se(SE_CURSOR);
     }
   }
-  if (pressed_first_frame() && in->direction == 4) {
+  if (pressed_first_frame() && in->direction == DIR_LEFT) {
     if (ctx->section > 0) ctx->section -= 1;
     sound_play_se(SE_CURSOR);
   }
@@ -323,20 +298,16 @@ void title_help_update() {
 namespace {
 
 void draw_press_start() {
-  video_regs* v = wa_video();
   wa_objects()->sprite_cursor = 0;
   title_draw_version();
-  clear_entries_from_cursor();
-  v->bg_control &= ~0x9000;
-  v->enable_reg &= ~0x400;
-  scroll_pages(0, wa_stage()->section, 0, 0);
+  show_picture_pages(0, wa_stage()->section, 0, 0);
 }
 
 void draw_help() {
   video_regs* v = wa_video();
   stage_context* ctx = wa_stage();
   wa_objects()->sprite_cursor = 0;
-  clear_entries_from_cursor();
+  hide_entries_from_cursor();
   v->bg_control &= ~0x9000;
   v->enable_reg |= 0x400;
   const int32_t p = ctx->section;
