@@ -112,6 +112,8 @@ struct game_settings {
 };
 static_assert(sizeof(game_settings) == 28, "game_settings is 28 bytes");
 static_assert(offsetof(game_settings, xvi_mode) == 24, "game_settings field order");
+// game_settings::game_level.
+enum { LEVEL_EASY = 0, LEVEL_NOVICE = 1, LEVEL_NORMAL = 2, LEVEL_HARD = 3 };
 
 // Clamps the per-frame transfer limits to the queues' fixed room (and to
 // at least 0); call after anything overwrites game_settings.

@@ -86,12 +86,12 @@ void decay_combo() {
   object_work* ow = wa_objects();
   if (ow->combo_lv <= 0 || wa_stage()->sub_state != SUB_PLAY) return;
   int32_t level = wa_settings()->game_level;
-  ow->combo_timer -= level == 0 ? 1 : 2;
+  ow->combo_timer -= level == LEVEL_EASY ? 1 : 2;
   if (ow->combo_timer >= 0) return;
   ow->combo_timer = 0;
-  if (level == 0)
+  if (level == LEVEL_EASY)
     ow->combo_lv -= 1;
-  else if (level == 3)
+  else if (level == LEVEL_HARD)
     ow->combo_lv = 0;
   else
     ow->combo_lv -= 2;

@@ -2,6 +2,17 @@
 #pragma once
 #include <cstdint>
 
+// Patterns of the stage's sprite set, relative to sprite_base: the status
+// display's and the screens' own.
+enum {
+  PAT_LIFE = 0,
+  PAT_LEVEL = 1,
+  PAT_CURSOR = 5,  // also the combo-timer indicator
+  PAT_DIGIT = 6,   // the digits 0 to 9
+  PAT_BANNER = 27,
+  PAT_LATE = 67,   // and 68
+};
+
 void build_frame_sprites();
 void draw_hud_status();
 void draw_hud_digits();

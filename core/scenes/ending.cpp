@@ -27,23 +27,30 @@ int32_t ending_save_request;
 
 namespace {
 
-enum { SLIDE_STAFF_ROLL = 11, SLIDE_RESULTS = 12, ENDING_SCENE_ROW = 7 };
+enum { SLIDE_LAST_STILL = 10, SLIDE_STAFF_ROLL = 11, SLIDE_RESULTS = 12, ENDING_SCENE_ROW = 7 };
+// The transition runs steps 1 to 17; the slide changes at step 9, behind
+// frame 8 of the transition picture.
+enum { TRANSITION_FIRST = 1, TRANSITION_SWAP = 9, TRANSITION_STEPS = 18 };
+// The roll and the results scroll the text plane down to y 768; the roll
+// waits 120 frames first. 90 quiet frames close the ending.
+enum { SCROLL_END_Y = 768, ROLL_WAIT_FRAMES = 120, CLOSING_FRAMES = 90 };
 
-const scroll_pos kTransitionFrames[18] = {{0, 0},     {256, 0},   {512, 0},   {768, 0},   {0, 256},   {256, 256},
-                                          {512, 256}, {768, 256}, {0, 512},   {768, 256}, {512, 256}, {256, 256},
-                                          {0, 256},   {768, 0},   {512, 0},   {256, 0},   {0, 0},     {0, 0}};
+const scroll_pos kTransitionFrames[TRANSITION_STEPS] = {
+    {0, 0},     {256, 0},   {512, 0},   {768, 0},  {0, 256}, {256, 256}, {512, 256}, {768, 256}, {0, 512},
+    {768, 256}, {512, 256}, {256, 256}, {0, 256},  {768, 0}, {512, 0},   {256, 0},   {0, 0},     {0, 0}};
 
-const scroll_pos kSlides[13] = {{0, 0},     {0, 0},     {0, 256},   {0, 512},   {0, 768},   {256, 0},  {256, 256},
-                                {256, 512}, {256, 768}, {512, 0},   {512, 256}, {512, 512}, {768, 0}};
+const scroll_pos kSlides[SLIDE_RESULTS + 1] = {{0, 0},     {0, 0},     {0, 256},   {0, 512},  {0, 768},
+                                               {256, 0},   {256, 256}, {256, 512}, {256, 768}, {512, 0},
+                                               {512, 256}, {512, 512}, {768, 0}};
 
 // One step of the transition: false when it ended in this frame, so the
 // rest of the caller's step is skipped.
 bool run_transition() {
   stage_context* ctx = wa_stage();
   if (ctx->timer == 0) return true;
-  if (ctx->timer > 0 && ctx->timer < 18) wa_video()->grp_scroll[0] = kTransitionFrames[ctx->timer];
+  if (ctx->timer > 0 && ctx->timer < TRANSITION_STEPS) wa_video()->grp_scroll[0] = kTransitionFrames[ctx->timer];
   ctx->timer += 1;
-  if (ctx->timer >= 18) {
+  if (ctx->timer >= TRANSITION_STEPS) {
     ctx->timer = 0;
     return false;
   }
@@ -51,7 +58,7 @@ bool run_transition() {
 }
 
 void show_slide(int32_t section) {
-  int32_t s = section < 0 ? 0 : (section > 12 ? 12 : section);
+  int32_t s = section < 0 ? 0 : (section > SLIDE_RESULTS ? SLIDE_RESULTS : section);
   wa_video()->txt_scroll = kSlides[s];
 }
 
@@ -68,22 +75,24 @@ int32_t score_digit_count() {
 void slide_step() {
   stage_context* ctx = wa_stage();
   if (!run_transition()) return;
-  if (ctx->timer == 9) {
+  if (ctx->timer == TRANSITION_SWAP) {
     ctx->section += 1;
     show_slide(ctx->section);
     wa_objects()->stage_count = 0;
   }
   if (wa_input()->a_edge && ctx->timer == 0) {
-    ctx->timer = 1;
+    ctx->timer = TRANSITION_FIRST;
     sound_play_se(SE_CURSOR);
   }
 }
 
-// The text plane scrolls up to 768: half a pixel a frame, 8 while B is held.
+// The text plane scrolls down to y 768: half a pixel a frame, 8 while B is
+// held.
 int32_t scroll_text_plane() {
   scroll_pos& s = wa_video()->txt_scroll;
-  if (s.y < 768 && (wa_score()->frame_count & 1) == 0) s.y = uint16_t(s.y + (wa_input()->b_count > 0 ? 16 : 1));
-  if (s.y >= 768) s.y = 768;
+  if (s.y < SCROLL_END_Y && (wa_score()->frame_count & 1) == 0)
+    s.y = uint16_t(s.y + (wa_input()->b_count > 0 ? 16 : 1));
+  if (s.y >= SCROLL_END_Y) s.y = SCROLL_END_Y;
   return s.y;
 }
 
@@ -99,16 +108,16 @@ void ending_staff_roll() {
   object_work* ow = wa_objects();
   stack_transfer_pal(ctx->pal_slot, 3, 0, 1);
   if (!run_transition()) return;
-  if (ow->stage_count < 120) {
-    if (wa_input()->b_count > 0) ow->stage_count += 120;
+  if (ow->stage_count < ROLL_WAIT_FRAMES) {
+    if (wa_input()->b_count > 0) ow->stage_count += ROLL_WAIT_FRAMES;
     return;
   }
   int32_t y = scroll_text_plane();
-  if (y >= 768 && ctx->timer == 0 && wa_input()->a_edge) {
-    ctx->timer = 1;
+  if (y >= SCROLL_END_Y && ctx->timer == 0 && wa_input()->a_edge) {
+    ctx->timer = TRANSITION_FIRST;
     sound_play_se(SE_CURSOR);
   }
-  if (y >= 768 && ctx->timer == 9) {
+  if (y >= SCROLL_END_Y && ctx->timer == TRANSITION_SWAP) {
     ctx->section = SLIDE_RESULTS;
     show_slide(SLIDE_RESULTS);
     ow->stage_count = 0;
@@ -124,13 +133,13 @@ void ending_results() {
   stack_transfer_pal(ctx->pal_slot, 4, 0, 1);
   if (!run_transition()) return;
   int32_t y = scroll_text_plane();
-  if (y >= 768 && clear_time < 0) clear_time = _time64(nullptr);
-  if (y >= 768 && ctx->timer == 0 && wa_input()->a_edge) {
-    ctx->timer = 1;
+  if (y >= SCROLL_END_Y && clear_time < 0) clear_time = _time64(nullptr);
+  if (y >= SCROLL_END_Y && ctx->timer == 0 && wa_input()->a_edge) {
+    ctx->timer = TRANSITION_FIRST;
     ending_save_request = 1;
     sound_play_se(SE_CURSOR_OK);
   }
-  if (y >= 768 && ctx->timer == 9) ending_finished = 1;
+  if (y >= SCROLL_END_Y && ctx->timer == TRANSITION_SWAP) ending_finished = 1;
 }
 
 void draw_ending_results() {
@@ -222,7 +231,7 @@ int32_t exec_ending() {
   for (;;) {
     wa_objects()->sprite_cursor = 0;
     ending_save_request = 0;
-    if (ctx->section <= 10)
+    if (ctx->section <= SLIDE_LAST_STILL)
       slide_step();
     else if (ctx->section == SLIDE_STAFF_ROLL)
       ending_staff_roll();
@@ -235,7 +244,7 @@ int32_t exec_ending() {
     wa_score()->frame_count += 1;
     if (ending_finished == 1 || wa_score()->quit == 1) break;
   }
-  for (int32_t i = 0; i < 90; ++i) end_frame();
+  for (int32_t i = 0; i < CLOSING_FRAMES; ++i) end_frame();
   sound_stop_all_bgm();
   return 0;
 }

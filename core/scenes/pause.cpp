@@ -4,11 +4,16 @@
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/flow/sprite_build.h"
 #include "core/player/player.h"
 #include "host/endframe.h"
 #include "records/records.h"
 
 namespace {
+
+// A give-up closes the frame over 90 frames; a continue is refused while the
+// countdown is at 600 or more (its first 120 frames).
+enum { GIVE_UP_FRAMES = 90, CONTINUE_REFUSED_FROM = 600 };
 
 void put_one(int32_t x, int32_t y, int32_t offset) {
   if (sprite_entry* e = sprite_take(1)) sprite_put(e, x, y, wa_stage()->sprite_base + offset, 5, 0, 0);
@@ -40,7 +45,7 @@ int32_t pause_menu() {
     if (ow->pause_choice == 1) {
       ctx->result = RESULT_GAME_OVER;
       sound_play_se(SE_CURSOR_OK);
-      for (int32_t i = 0; i < 90; ++i) {
+      for (int32_t i = 0; i < GIVE_UP_FRAMES; ++i) {
         ctx->slide = slide_closing(ctx->slide);
         slide_page0();
         end_frame();
@@ -69,7 +74,7 @@ void exec_continue() {
     if (pad & (PAD_LEFT | PAD_RIGHT)) sound_play_se(SE_CURSOR);
   }
 
-  if (ctx->timer >= 600) {
+  if (ctx->timer >= CONTINUE_REFUSED_FROM) {
     if (in->a_edge) sound_play_se(SE_CURSOR_NG);
   } else if (in->a_edge) {
     if (continue_choice == 1) {
@@ -104,11 +109,11 @@ void draw_continue() {
   const stage_context* ctx = wa_stage();
   const int32_t s = ctx->timer / 60;
   if (s <= 9) {
-    put_one(140, 102, 6 + s);
+    put_one(140, 102, PAT_DIGIT + s);
   } else if (wa_score()->frame_count & 2) {
-    put_one(140, 102, 6 + 9);
+    put_one(140, 102, PAT_DIGIT + 9);
   }
-  put_one(continue_choice == 1 ? 90 : 151, 119, 5);
+  put_one(continue_choice == 1 ? 90 : 151, 119, PAT_CURSOR);
   continue_after_sprites();
 }
 

@@ -13,6 +13,14 @@ scroll_pos shop_saved_txt_scroll = {0, 0};
 
 namespace {
 
+// The shop's sprites over the player's patterns, relative to sprite_base:
+// the cursor (four patterns) and the sold sign (four); the slash's three
+// patterns follow at +22.
+enum { PAT_SHOP_CURSOR = 16, PAT_SOLD_SIGN = 20, PAT_SLASH = 22 };
+// Their sources in jiki_bank: the cursor, the blocked cursor, the sold sign.
+enum { SRC_CURSOR = 116, SRC_CURSOR_BLOCKED = 120, SRC_SOLD_SIGN = 124 };
+enum { BOX_LIFE = 4, BOX_LEAVE = 5 };
+
 struct shop_box {
   int32_t x1, y1, x2, y2;
 };
@@ -53,8 +61,8 @@ int32_t* box_value(int32_t b) {
 }
 
 bool limit_reached(int32_t b) {
-  if (b == 5) return false;
-  return *box_value(b) >= (b == 4 ? 9 : 5);
+  if (b == BOX_LEAVE) return false;
+  return *box_value(b) >= (b == BOX_LIFE ? 9 : 5);
 }
 
 void put_block(int32_t n, const int32_t (*xy_pat)[3]) {
@@ -74,7 +82,7 @@ int32_t shop_box_at(int32_t x, int32_t y) {
 
 int32_t shop_price(int32_t box) {
   const score_status* sc = wa_score();
-  const int32_t level = clamp(wa_settings()->game_level, 0, 3);
+  const int32_t level = clamp(wa_settings()->game_level, LEVEL_EASY, LEVEL_HARD);
   switch (box) {
     case 0: return level_prices[level][clamp(sc->lv_blade, 0, 5)];
     case 1: return level_prices[level][clamp(sc->lv_magic, 0, 5)];
@@ -102,8 +110,8 @@ int32_t shop_step(int32_t step) {
       v->bg_control &= ~0x9000;
       ow->shop_cursor_x = 128;
       ow->shop_cursor_y = 128;
-      stack_transfer_sp(ctx->jiki_bank, 116, ctx->sprite_base + 16, 4);
-      stack_transfer_sp(ctx->jiki_bank, 124, ctx->sprite_base + 20, 4);
+      stack_transfer_sp(ctx->jiki_bank, SRC_CURSOR, ctx->sprite_base + PAT_SHOP_CURSOR, 4);
+      stack_transfer_sp(ctx->jiki_bank, SRC_SOLD_SIGN, ctx->sprite_base + PAT_SOLD_SIGN, 4);
       ctx->step = 2;
       break;
     case 2:
@@ -125,7 +133,7 @@ int32_t shop_step(int32_t step) {
       v->bg_control = (v->bg_control & ~0x8000) | 0x1000;
       // The player's pose back over the cursor patterns, and the slash's.
       jiki_pose_transfer(&ow->player);
-      stack_transfer_sp(0, ((ow->blade.base.frames >> 1) + 28) * 3, ctx->sprite_base + 22, 3);
+      stack_transfer_sp(0, ((ow->blade.base.frames >> 1) + 28) * 3, ctx->sprite_base + PAT_SLASH, 3);
       build_frame_sprites();
       ctx->step = 6;
       break;
@@ -161,19 +169,19 @@ void shop_menu() {
   const int32_t points = digits_value(sc->point, 6);
   const bool blocked = b < 0 || limit_reached(b) || ow->shop_sold[b] != 0 || points < shop_price(b);
 
-  stack_transfer_sp(ctx->jiki_bank, blocked ? 120 : 116, ctx->sprite_base + 16, 4);
+  stack_transfer_sp(ctx->jiki_bank, blocked ? SRC_CURSOR_BLOCKED : SRC_CURSOR, ctx->sprite_base + PAT_SHOP_CURSOR, 4);
 
   if (!wa_input()->a_edge) return;
   if (blocked) {
     sound_play_se(SE_CURSOR_NG);
     return;
   }
-  if (b == 5) {
+  if (b == BOX_LEAVE) {
     ctx->step = 4;
   } else {
     const int32_t points_left = points - shop_price(b);
     *box_value(b) += 1;
-    if (b == 4) sc->lives_bought += 1;
+    if (b == BOX_LIFE) sc->lives_bought += 1;
     ow->shop_sold[b] = 1;
     int32_t value = points_left;
     for (int32_t k = 0; k < 6; ++k) {
@@ -197,20 +205,20 @@ int32_t draw_shop(int32_t step) {
   const int32_t cx = ow->shop_cursor_x, cy = ow->shop_cursor_y;
   const int32_t d = wa_input()->a_count != 0 ? 4 : 0;
   const int32_t cursor[4][3] = {
-      {cx - 9 + d, cy + 14 + d, 16},
-      {cx + 7 + d, cy + 14 + d, 17},
-      {cx - 9 + d, cy + 30 + d, 18},
-      {cx + 7 + d, cy + 30 + d, 19},
+      {cx - 9 + d, cy + 14 + d, PAT_SHOP_CURSOR},
+      {cx + 7 + d, cy + 14 + d, PAT_SHOP_CURSOR + 1},
+      {cx - 9 + d, cy + 30 + d, PAT_SHOP_CURSOR + 2},
+      {cx + 7 + d, cy + 30 + d, PAT_SHOP_CURSOR + 3},
   };
   put_block(4, cursor);
 
-  for (int32_t b = 0; b < 5; ++b) {
+  for (int32_t b = 0; b < BOX_LEAVE; ++b) {
     if (!ow->shop_sold[b]) continue;
     int32_t sign[4][3];
     for (int32_t j = 0; j < 4; ++j) {
       sign[j][0] = boxes[b].x1 + 55 + 16 * j;
       sign[j][1] = boxes[b].y1 + 28;
-      sign[j][2] = 20 + j;
+      sign[j][2] = PAT_SOLD_SIGN + j;
     }
     put_block(4, sign);
   }

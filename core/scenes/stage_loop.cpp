@@ -22,6 +22,10 @@
 
 namespace {
 
+// The frames of the stage clear before the frame closes, and the extra
+// frames of a slow-down and of a hit-stop.
+enum { STAGE_CLEAR_FRAMES = 420, SLOW_EXTRA_FRAMES = 2, HITSTOP_EXTRA_FRAMES = 10 };
+
 bool view_inside(const box4& a) {
   const stage_context* ctx = wa_stage();
   int32_t left = ctx->camera_x >> 8, top = ctx->camera_y >> 8;
@@ -62,7 +66,7 @@ void stage_clear_frame() {
   video_regs* v = wa_video();
   v->grp_scroll[2] = {256, 0};
   move_objects();
-  if (ctx->timer >= 420) {
+  if (ctx->timer >= STAGE_CLEAR_FRAMES) {
     if (ctx->slide >= SLIDE_CLOSED) {
       ctx->result = RESULT_STAGE_CLEAR;
     } else {
@@ -96,7 +100,7 @@ void reset_stage_extras(int32_t stage) {
 // patterns.
 void start_stage_music_and_transfers(int32_t stage) {
   stage_context* ctx = wa_stage();
-  if (stage < 1 || stage > 6) {
+  if (stage < 1 || stage > STAGE_COUNT) {
     core_log("exec_stage_main : stage_noが不正です。stage_no = %d\n", stage);
     return;
   }
@@ -155,9 +159,9 @@ int32_t exec_stage_main(int32_t stage) {
     }
     end_frame();
     if (ow->slow_flag)
-      for (int i = 0; i < 2; ++i) end_frame_no_input();
+      for (int i = 0; i < SLOW_EXTRA_FRAMES; ++i) end_frame_no_input();
     if (ow->hitstop_flag) {
-      for (int i = 0; i < 10; ++i) end_frame_no_input();
+      for (int i = 0; i < HITSTOP_EXTRA_FRAMES; ++i) end_frame_no_input();
       ow->hitstop_flag = 0;
     }
     if (g_launch_options.score_log && (sc->frame_count & 15) == 0) write_score_log_frame_row();
@@ -221,7 +225,7 @@ void section_clear_check() {
   const section_bounds_entry* bounds = stage_section_bounds(ctx->stage);
   bool known = kinds && bounds && ctx->section >= 1 && ctx->section <= SECTIONS_PER_STAGE;
   // Without a stage table there is no next section: the stage ends here.
-  if (!known || kinds[ctx->section - 1] == 5) {
+  if (!known || kinds[ctx->section - 1] == SECTION_KIND_BOSS) {
     ctx->sub_state = SUB_STAGE_CLEAR;
     ctx->timer = 0;
     section_clear_score();
@@ -239,7 +243,7 @@ void section_clear_check() {
     }
   }
   score_status* sc = wa_score();
-  if (wa_settings()->game_level <= 1 && sc->hp < 5) sc->hp += 1;
+  if (wa_settings()->game_level <= LEVEL_NOVICE && sc->hp < 5) sc->hp += 1;
   ow->shop_used = 0;
 }
 

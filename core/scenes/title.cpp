@@ -27,6 +27,20 @@ enum { TITLE_PRESS_START = 0, TITLE_MENU = 1, TITLE_CONFIG = 2, TITLE_HELP = 3 }
 // stage_context::result during the title: the player chose to start the game.
 enum { TITLE_RESULT_NONE = 0, TITLE_RESULT_START = 1 };
 enum { MUSIC_PATH_SIZE = 260 };
+// The menu's entries and the configuration page's rows (`section`).
+enum { MENU_START = 0, MENU_CONFIG = 1, MENU_HELP = 2, MENU_EXIT = 3, MENU_ENTRIES = 4 };
+enum {
+  CONFIG_LEVEL = 0,
+  CONFIG_LIVES = 1,
+  CONFIG_BUTTON_A = 2,  // the button that is to act as button A
+  CONFIG_BUTTON_B = 3,
+  CONFIG_MUSIC_TEST = 4,
+  CONFIG_BACK = 5,
+  CONFIG_ROWS = 6
+};
+enum { HELP_LAST_PAGE = 15 };
+// The frames the menu stays on screen after start or exit.
+enum { MENU_LEAVE_FRAMES = 90 };
 
 void frames_without_counting(int32_t n) {
   for (int32_t i = 0; i < n; ++i) end_frame();
@@ -53,6 +67,19 @@ void put_cursor(int32_t x, int32_t y) {
 }
 
 bool pressed_first_frame() { return wa_input()->direction_count == 1; }
+
+// On a fresh direction press: down and up move the row (`section`) over
+// `rows` rows, wrapping; SE_CURSOR for any direction.
+void move_row_cursor(int32_t rows) {
+  if (!pressed_first_frame()) return;
+  stage_context* ctx = wa_stage();
+  const int32_t direction = wa_input()->direction;
+  if (direction == DIR_DOWN) ctx->section += 1;
+  if (direction == DIR_UP) ctx->section -= 1;
+  if (ctx->section < 0) ctx->section = rows - 1;
+  if (ctx->section > rows - 1) ctx->section = 0;
+  sound_play_se(SE_CURSOR);
+}
 
 const char* music_entry(int32_t row, int32_t column) {
   return resource_settings.bgm_file[row][column];
@@ -157,34 +184,28 @@ void title_draw_version() { draw_version(232, 16); }
 void title_menu_update() {
   stage_context* ctx = wa_stage();
   input_state* in = wa_input();
-  if (pressed_first_frame()) {
-    if (in->direction == DIR_DOWN) ctx->section += 1;
-    if (in->direction == DIR_UP) ctx->section -= 1;
-    if (ctx->section < 0) ctx->section = 3;
-    if (ctx->section > 3) ctx->section = 0;
-    sound_play_se(SE_CURSOR);
-  }
+  move_row_cursor(MENU_ENTRIES);
   if (in->a_edge || in->pause_edge) {
     switch (ctx->section) {
-      case 0:
+      case MENU_START:
         ctx->result = TITLE_RESULT_START;
         sound_play_se(SE_CURSOR_OK);
-        frames_without_counting(90);
+        frames_without_counting(MENU_LEAVE_FRAMES);
         break;
-      case 1:
+      case MENU_CONFIG:
         ctx->stage = TITLE_CONFIG;
-        ctx->section = 0;
+        ctx->section = CONFIG_LEVEL;
         sound_play_se(SE_CURSOR_OK);
         break;
-      case 2:
+      case MENU_HELP:
         ctx->stage = TITLE_HELP;
         ctx->section = 0;
         sound_play_se(SE_CURSOR_OK);
         break;
-      case 3:
+      case MENU_EXIT:
         wa_score()->quit = 1;
         sound_play_se(SE_CURSOR_OK);
-        frames_without_counting(90);
+        frames_without_counting(MENU_LEAVE_FRAMES);
         break;
     }
   }
@@ -206,19 +227,13 @@ void title_config_update() {
   stage_context* ctx = wa_stage();
   input_state* in = wa_input();
   game_settings* gs = wa_settings();
-  if (pressed_first_frame()) {
-    if (in->direction == DIR_DOWN) ctx->section += 1;
-    if (in->direction == DIR_UP) ctx->section -= 1;
-    if (ctx->section < 0) ctx->section = 5;
-    if (ctx->section > 5) ctx->section = 0;
-    sound_play_se(SE_CURSOR);
-  }
+  move_row_cursor(CONFIG_ROWS);
   const int32_t pad = wa_video()->pad_bits;
   switch (ctx->section) {
-    case 0:
-    case 1: {
-      int32_t* value = ctx->section == 0 ? &gs->game_level : &gs->initial_life;
-      const int32_t highest = ctx->section == 0 ? 3 : 9;
+    case CONFIG_LEVEL:
+    case CONFIG_LIVES: {
+      int32_t* value = ctx->section == CONFIG_LEVEL ? &gs->game_level : &gs->initial_life;
+      const int32_t highest = ctx->section == CONFIG_LEVEL ? LEVEL_HARD : 9;
       if (pressed_first_frame()) {
         if (in->direction == DIR_RIGHT && *value < highest) *value += 1;
         if (in->direction == DIR_LEFT && *value > 0) *value -= 1;
@@ -226,36 +241,36 @@ void title_config_update() {
       break;
     }
     // The raw button bits, read before the input latch applies the swap.
-    case 2:
+    case CONFIG_BUTTON_A:
       if ((pad & PAD_A) && gs->swap_ab == 1) gs->swap_ab = 0;
       if ((pad & PAD_B) && gs->swap_ab == 0) gs->swap_ab = 1;
       break;
-    case 3:
+    case CONFIG_BUTTON_B:
       if ((pad & PAD_B) && gs->swap_ab == 1) gs->swap_ab = 0;
       if ((pad & PAD_A) && gs->swap_ab == 0) gs->swap_ab = 1;
       break;
-    case 4:
+    case CONFIG_MUSIC_TEST:
       config_move_sound();
       break;
-    case 5:
+    case CONFIG_BACK:
       if (in->a_edge) {
         ctx->stage = TITLE_MENU;
-        ctx->section = 1;
+        ctx->section = MENU_CONFIG;
         sound_play_se(SE_CURSOR_OK);
       }
       break;
   }
   if (in->pause_edge) {
     ctx->stage = TITLE_MENU;
-    ctx->section = 1;
+    ctx->section = MENU_CONFIG;
     sound_play_se(SE_CURSOR_OK);
   }
 }
 
 void title_config_draw() {
-  static const int32_t kRowCorner[6][2] = {{34, 73}, {34, 93}, {34, 137}, {34, 157}, {34, 201}, {96, 222}};
+  static const int32_t kRowCorner[CONFIG_ROWS][2] = {{34, 73}, {34, 93}, {34, 137}, {34, 157}, {34, 201}, {96, 222}};
   const int32_t row = wa_stage()->section;
-  const int32_t r = (row >= 0 && row < 6) ? row : 0;
+  const int32_t r = (row >= 0 && row < CONFIG_ROWS) ? row : 0;
   put_cursor(kRowCorner[r][0], kRowCorner[r][1]);
   draw_level_name(128 + 16, 73 + 16);
   draw_number(wa_settings()->initial_life, 141, 109);
@@ -277,10 +292,10 @@ void title_help_update() {
   const bool right = pressed_first_frame() && in->direction == DIR_RIGHT;
   if (in->a_edge || right) {
     // A leaves from the last page unless right is down, held or not.
-    if (ctx->section == 15 && in->direction != DIR_RIGHT) {
+    if (ctx->section == HELP_LAST_PAGE && in->direction != DIR_RIGHT) {
       leave = true;
     } else {
-      if (ctx->section < 15) ctx->section += 1;
+      if (ctx->section < HELP_LAST_PAGE) ctx->section += 1;
       sound_play_se(SE_CURSOR);
     }
   }
@@ -290,7 +305,7 @@ void title_help_update() {
   }
   if (in->pause_edge || in->b_edge || leave) {
     ctx->stage = TITLE_MENU;
-    ctx->section = 2;
+    ctx->section = MENU_HELP;
     sound_play_se(SE_CURSOR_OK);
   }
 }
