@@ -138,6 +138,9 @@ struct score_status {
   int32_t frame_count;
 };
 static_assert(sizeof(score_status) == (9 + 6 + 11) * 4, "score_status layout");
+// score_status::hp when full, and bomb_charge when the bomb can be fired
+// (15 enemies defeated).
+enum { HP_FULL = 5, BOMB_CHARGE_FULL = 15 };
 
 #include "records/object_base.h"
 #include "records/player_records.h"

@@ -6,12 +6,18 @@
 #include "core/base/sprite_table.h"
 #include "core/base/stage_tables.h"
 #include "core/enemy/enemy.h"
+#include "core/flow/sprite_build.h"
 #include "host/mapstore.h"
 
 namespace {
 
 // The camera's focus follows its target by 10 pixels a frame.
 enum { FOCUS_STEP = 10 * 256 };
+// The time limit loses one every 30 frames; a combo level lasts 480 frames.
+enum { TIME_TICK_FRAMES = 30, COMBO_LEVEL_FRAMES = 480 };
+// The marker's palette blocks: an enemy within 128 pixels beyond the view's
+// edge, one farther away, one inside the view.
+enum { PAL_MARKER_NEAR = 7, PAL_MARKER_FAR = 6, PAL_MARKER_INSIDE = 2 };
 
 // At most one enemy of the group per frame.
 void spawn_group(int32_t g) {
@@ -76,7 +82,7 @@ void update_enemies() {
 void tick_time_limit() {
   stage_context* ctx = wa_stage();
   ctx->time_tick += 1;
-  if (ctx->sub_state == SUB_PLAY && ctx->time_tick >= 30) {
+  if (ctx->sub_state == SUB_PLAY && ctx->time_tick >= TIME_TICK_FRAMES) {
     digits_dec(wa_objects()->timelimit, 0);
     ctx->time_tick = 0;
   }
@@ -96,7 +102,7 @@ void decay_combo() {
   else
     ow->combo_lv -= 2;
   if (ow->combo_lv < 0) ow->combo_lv = 0;
-  if (ow->combo_lv > 0) ow->combo_timer = 480;
+  if (ow->combo_lv > 0) ow->combo_timer = COMBO_LEVEL_FRAMES;
 }
 
 }  // namespace
@@ -177,19 +183,19 @@ void draw_offscreen_marker(enemy* e) {
     mirror = left ? 1 : 0;
     x = left ? 16 : 255;
     bool near_x = left ? sx > -128 : sx < 384;
-    pat = (top || bottom) ? 2 : 3;
+    pat = (top || bottom) ? PAT_MARKER_CORNER : PAT_MARKER_SIDE;
     y = top ? 32 : (bottom ? 239 : sy + 8);
-    pal = near_x && near_y ? 7 : 6;
+    pal = near_x && near_y ? PAL_MARKER_NEAR : PAL_MARKER_FAR;
   } else if (top || bottom) {
     x = sx + 8;
     y = top ? 32 : 239;
-    pat = 4;
-    pal = near_y ? 7 : 6;
+    pat = PAT_MARKER_EDGE;
+    pal = near_y ? PAL_MARKER_NEAR : PAL_MARKER_FAR;
   } else {
     x = sx + 8;
     y = sy + 8;
-    pat = 37;
-    pal = 2;
+    pat = PAT_MARKER_INSIDE;
+    pal = PAL_MARKER_INSIDE;
   }
   sprite_put(s, x, y, ctx->sprite_base + pat, pal, mirror, flip);
 }

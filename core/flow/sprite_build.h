@@ -11,6 +11,12 @@ enum {
   PAT_DIGIT = 6,   // the digits 0 to 9
   PAT_BANNER = 27,
   PAT_LATE = 67,   // and 68
+  // The marker of an enemy outside the view: at a corner, at the left or
+  // right edge, at the top or bottom edge; an enemy inside the view.
+  PAT_MARKER_CORNER = 2,
+  PAT_MARKER_SIDE = 3,
+  PAT_MARKER_EDGE = 4,
+  PAT_MARKER_INSIDE = 37,
 };
 
 void build_frame_sprites();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/base/pools.h"
+#include "core/base/scroll_steps.h"
 #include "core/base/stage_tables.h"
 #include "core/flow/object_move.h"
 #include "core/flow/stage_hooks.h"
@@ -106,7 +107,7 @@ int32_t prepare_stage_context(int32_t stage) {
   }
 
   if (wa_settings()->game_level <= LEVEL_NOVICE) {
-    wa_score()->hp = 5;
+    wa_score()->hp = HP_FULL;
     wa_score()->mp = MP_FULL;
   }
   return 0;
@@ -139,7 +140,7 @@ int32_t stage_init(int32_t stage) {
   update_camera();
   refresh_bgmap_all();
 
-  ctx->slide = 512;
-  v->grp_scroll[0] = {512, 256};
+  ctx->slide = SLIDE_CLOSED;
+  slide_page0();
   return 0;
 }

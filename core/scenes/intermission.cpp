@@ -85,7 +85,7 @@ int32_t exec_stage_intermission(int32_t stage, int32_t pal_slot, int32_t pal_set
   intermission_x = is_end(route[0]) ? 0 : route[0].x;
   intermission_y = is_end(route[0]) ? 0 : route[0].y;
   set_scroll(v->txt_scroll, intermission_x, intermission_y);
-  ctx->slide = 512;
+  ctx->slide = SLIDE_CLOSED;
   ctx->timer = 0;
   ctx->step = 0;
   if (pal_slot >= 0) stack_transfer_pal(pal_slot, pal_set, 0, 1);
@@ -123,7 +123,7 @@ int32_t exec_stage_opening(int32_t stage) {
   video_regs* v = wa_video();
   const input_state* in = wa_input();
 
-  ctx->slide = 512;
+  ctx->slide = SLIDE_CLOSED;
   set_scroll(v->grp_scroll[1], 256, 256);
   set_scroll(v->grp_scroll[2], 256, 256);
   v->enable_reg = (v->enable_reg & ~0x3C00) | 0xC200;
@@ -131,7 +131,7 @@ int32_t exec_stage_opening(int32_t stage) {
   // The frame slides in.
   while (!quit()) {
     end_frame();
-    if (ctx->slide <= 0) break;
+    if (ctx->slide <= SLIDE_OPEN) break;
     ctx->slide = slide_opening(ctx->slide);
     slide_page0();
   }
@@ -151,7 +151,7 @@ int32_t exec_stage_opening(int32_t stage) {
   }
   sound_play_se(SE_CURSOR_OK);
 
-  while (ctx->slide < 512 && !quit()) {
+  while (ctx->slide < SLIDE_CLOSED && !quit()) {
     ctx->slide = slide_closing(ctx->slide);
     slide_page0();
     end_frame();

@@ -14,6 +14,9 @@ namespace {
 // A give-up closes the frame over 90 frames; a continue is refused while the
 // countdown is at 600 or more (its first 120 frames).
 enum { GIVE_UP_FRAMES = 90, CONTINUE_REFUSED_FROM = 600 };
+// The game-over fade (`step`): the picture slides in, waits for A, and the
+// frame closes.
+enum { FADE_IN = 0, FADE_WAIT = 1, FADE_CLOSE = 2 };
 
 void put_one(int32_t x, int32_t y, int32_t offset) {
   if (sprite_entry* e = sprite_take(1)) sprite_put(e, x, y, wa_stage()->sprite_base + offset, 5, 0, 0);
@@ -83,7 +86,7 @@ void exec_continue() {
       player_record& p = wa_objects()->player;
       p.base.alive = JIKI_NORMAL;
       p.invincible = 120;
-      sc->hp = 5;
+      sc->hp = HP_FULL;
       sc->mp = MP_FULL;
       digits_add(sc->socre, 9, 0, 1);
       sc->continues += 1;
@@ -99,7 +102,7 @@ void exec_continue() {
   // A YES taken on the countdown's last frame keeps the game going.
   if (ctx->main_state == MAIN_CONTINUE && ctx->timer <= 0) {
     ctx->main_state = MAIN_GAME_OVER;
-    ctx->step = 0;
+    ctx->step = FADE_IN;
     ctx->timer = 0;
     set_scroll(wa_video()->grp_scroll[0], 0, 0);
   }
@@ -122,19 +125,19 @@ void continue_after_sprites() { set_scroll(wa_video()->grp_scroll[3], 0, 256); }
 void game_over_fade_step() {
   stage_context* ctx = wa_stage();
   switch (ctx->step) {
-    case 0: {
+    case FADE_IN: {
       const int32_t before = ctx->timer;
       ctx->timer += 4;
       if (ctx->timer > 256 || before == 252) {
         ctx->timer = 256;
-        ctx->step = 1;
+        ctx->step = FADE_WAIT;
       }
       break;
     }
-    case 1:
-      if (wa_input()->a_edge) ctx->step = 2;
+    case FADE_WAIT:
+      if (wa_input()->a_edge) ctx->step = FADE_CLOSE;
       break;
-    case 2:
+    case FADE_CLOSE:
       ctx->slide = slide_closing(ctx->slide);
       if (ctx->slide == SLIDE_CLOSED) ctx->result = RESULT_GAME_OVER;
       break;

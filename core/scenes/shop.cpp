@@ -20,6 +20,9 @@ enum { PAT_SHOP_CURSOR = 16, PAT_SOLD_SIGN = 20, PAT_SLASH = 22 };
 // Their sources in jiki_bank: the cursor, the blocked cursor, the sold sign.
 enum { SRC_CURSOR = 116, SRC_CURSOR_BLOCKED = 120, SRC_SOLD_SIGN = 124 };
 enum { BOX_LIFE = 4, BOX_LEAVE = 5 };
+// The cursor starts at (128, 128), moves 3 pixels a frame and stays within
+// 10 to 246 on both axes.
+enum { CURSOR_START = 128, CURSOR_SPEED = 3, CURSOR_MIN = 10, CURSOR_MAX = 246 };
 
 struct shop_box {
   int32_t x1, y1, x2, y2;
@@ -62,6 +65,7 @@ int32_t* box_value(int32_t b) {
 
 bool limit_reached(int32_t b) {
   if (b == BOX_LEAVE) return false;
+  // Lives go up to 9; the levels and hp up to 5.
   return *box_value(b) >= (b == BOX_LIFE ? 9 : 5);
 }
 
@@ -87,7 +91,7 @@ int32_t shop_price(int32_t box) {
     case 0: return level_prices[level][clamp(sc->lv_blade, 0, 5)];
     case 1: return level_prices[level][clamp(sc->lv_magic, 0, 5)];
     case 2: return level_prices[level][clamp(sc->lv_charge, 0, 5)];
-    case 3: return hp_prices[level][clamp(sc->hp, 0, 5)];
+    case 3: return hp_prices[level][clamp(sc->hp, 0, HP_FULL)];
     case 4: return life_prices[clamp(sc->lives_bought, 0, 5)];
     default: return 0;
   }
@@ -98,34 +102,34 @@ int32_t shop_step(int32_t step) {
   video_regs* v = wa_video();
   object_work* ow = wa_objects();
   switch (step) {
-    case 0:
+    case SHOP_CLOSE:
       shop_saved_txt_scroll = v->txt_scroll;
       ctx->slide = slide_closing(ctx->slide);
-      if (ctx->slide == SLIDE_CLOSED) ctx->step = 1;
+      if (ctx->slide == SLIDE_CLOSED) ctx->step = SHOP_SET_UP;
       break;
-    case 1:
+    case SHOP_SET_UP:
       v->enable_reg = (v->enable_reg & ~0x4000) | 0xB000;
       stack_transfer_pal(ctx->pal_slot, ctx->pal_shop, 0, 1);
       set_scroll(v->txt_scroll, 0, ctx->stage == 4 ? 0 : 512);
       v->bg_control &= ~0x9000;
-      ow->shop_cursor_x = 128;
-      ow->shop_cursor_y = 128;
+      ow->shop_cursor_x = CURSOR_START;
+      ow->shop_cursor_y = CURSOR_START;
       stack_transfer_sp(ctx->jiki_bank, SRC_CURSOR, ctx->sprite_base + PAT_SHOP_CURSOR, 4);
       stack_transfer_sp(ctx->jiki_bank, SRC_SOLD_SIGN, ctx->sprite_base + PAT_SOLD_SIGN, 4);
-      ctx->step = 2;
+      ctx->step = SHOP_OPEN;
       break;
-    case 2:
+    case SHOP_OPEN:
       ctx->slide = slide_opening(ctx->slide);
-      if (ctx->slide == SLIDE_OPEN) ctx->step = 3;
+      if (ctx->slide == SLIDE_OPEN) ctx->step = SHOP_MENU;
       break;
-    case 3:
+    case SHOP_MENU:
       shop_menu();
       break;
-    case 4:
+    case SHOP_LEAVE:
       ctx->slide = slide_closing(ctx->slide);
-      if (ctx->slide == SLIDE_CLOSED) ctx->step = 5;
+      if (ctx->slide == SLIDE_CLOSED) ctx->step = SHOP_RESTORE;
       break;
-    case 5:
+    case SHOP_RESTORE:
       v->enable_reg |= 0xF000;
       stack_transfer_pal(ctx->pal_slot, ctx->pal_stage, 0, 1);
       if (ctx->frame_hook) ctx->frame_hook();
@@ -135,13 +139,13 @@ int32_t shop_step(int32_t step) {
       jiki_pose_transfer(&ow->player);
       stack_transfer_sp(0, ((ow->blade.base.frames >> 1) + 28) * 3, ctx->sprite_base + PAT_SLASH, 3);
       build_frame_sprites();
-      ctx->step = 6;
+      ctx->step = SHOP_REOPEN;
       break;
-    case 6:
+    case SHOP_REOPEN:
       ctx->slide = slide_opening(ctx->slide);
       v->txt_scroll = shop_saved_txt_scroll;
       if (ctx->slide == SLIDE_OPEN) {
-        ctx->step = 7;
+        ctx->step = SHOP_DONE;
         ctx->main_state = MAIN_PLAY;
         ow->player.invincible = 60;
       }
@@ -158,12 +162,12 @@ void shop_menu() {
   score_status* sc = wa_score();
   const int32_t pad = wa_video()->pad_bits;
 
-  if (pad & PAD_LEFT) ow->shop_cursor_x -= 3;
-  if (pad & PAD_RIGHT) ow->shop_cursor_x += 3;
-  if (pad & PAD_UP) ow->shop_cursor_y -= 3;
-  if (pad & PAD_DOWN) ow->shop_cursor_y += 3;
-  ow->shop_cursor_x = clamp(ow->shop_cursor_x, 10, 246);
-  ow->shop_cursor_y = clamp(ow->shop_cursor_y, 10, 246);
+  if (pad & PAD_LEFT) ow->shop_cursor_x -= CURSOR_SPEED;
+  if (pad & PAD_RIGHT) ow->shop_cursor_x += CURSOR_SPEED;
+  if (pad & PAD_UP) ow->shop_cursor_y -= CURSOR_SPEED;
+  if (pad & PAD_DOWN) ow->shop_cursor_y += CURSOR_SPEED;
+  ow->shop_cursor_x = clamp(ow->shop_cursor_x, CURSOR_MIN, CURSOR_MAX);
+  ow->shop_cursor_y = clamp(ow->shop_cursor_y, CURSOR_MIN, CURSOR_MAX);
 
   const int32_t b = shop_box_at(ow->shop_cursor_x, ow->shop_cursor_y);
   const int32_t points = digits_value(sc->point, 6);
@@ -177,7 +181,7 @@ void shop_menu() {
     return;
   }
   if (b == BOX_LEAVE) {
-    ctx->step = 4;
+    ctx->step = SHOP_LEAVE;
   } else {
     const int32_t points_left = points - shop_price(b);
     *box_value(b) += 1;
@@ -200,7 +204,7 @@ int32_t draw_shop(int32_t step) {
   ow->sprite_cursor = 0;
   draw_hud_status();
   draw_hud_digits();
-  if (step != 2 && step != 3) return 0;
+  if (step != SHOP_OPEN && step != SHOP_MENU) return 0;
 
   const int32_t cx = ow->shop_cursor_x, cy = ow->shop_cursor_y;
   const int32_t d = wa_input()->a_count != 0 ? 4 : 0;

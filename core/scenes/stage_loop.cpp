@@ -25,6 +25,9 @@ namespace {
 // The frames of the stage clear before the frame closes, and the extra
 // frames of a slow-down and of a hit-stop.
 enum { STAGE_CLEAR_FRAMES = 420, SLOW_EXTRA_FRAMES = 2, HITSTOP_EXTRA_FRAMES = 10 };
+// The bomb's cut-in (`step`): the picture drops in, slides in, holds for 30
+// frames and slides out.
+enum { CUT_IN_DROP = 0, CUT_IN_SLIDE_IN = 1, CUT_IN_HOLD = 2, CUT_IN_SLIDE_OUT = 3, CUT_IN_HOLD_FRAMES = 30 };
 
 bool view_inside(const box4& a) {
   const stage_context* ctx = wa_stage();
@@ -179,8 +182,9 @@ int32_t stage_frame() {
   score_status* sc = wa_score();
   const input_state* in = wa_input();
 
-  if (in->both_edge && ctx->main_state == MAIN_PLAY && ctx->sub_state == SUB_PLAY && sc->bomb_charge == 15) {
-    ctx->step = 0;
+  if (in->both_edge && ctx->main_state == MAIN_PLAY && ctx->sub_state == SUB_PLAY &&
+      sc->bomb_charge == BOMB_CHARGE_FULL) {
+    ctx->step = CUT_IN_DROP;
     ctx->timer = 0;
     ctx->main_state = MAIN_BOMB;
     sc->bomb_charge = 0;
@@ -243,7 +247,7 @@ void section_clear_check() {
     }
   }
   score_status* sc = wa_score();
-  if (wa_settings()->game_level <= LEVEL_NOVICE && sc->hp < 5) sc->hp += 1;
+  if (wa_settings()->game_level <= LEVEL_NOVICE && sc->hp < HP_FULL) sc->hp += 1;
   ow->shop_used = 0;
 }
 
@@ -251,31 +255,31 @@ int32_t bomb_cut_in() {
   stage_context* ctx = wa_stage();
   scroll_pos& s = wa_video()->grp_scroll[1];
   switch (ctx->step) {
-    case 0:
+    case CUT_IN_DROP:
       s.x = 0;
       s.y = static_cast<uint16_t>(s.y + 8);
       if (s.y >= 512) {
-        ctx->step = 1;
+        ctx->step = CUT_IN_SLIDE_IN;
         s = {1024, 0};
       }
       break;
-    case 1:
+    case CUT_IN_SLIDE_IN:
       if (cut_in_slid_left_to(s, 768)) {
-        ctx->step = 2;
+        ctx->step = CUT_IN_HOLD;
         s = {768, 0};
       }
       break;
-    case 2:
+    case CUT_IN_HOLD:
       s = {768, 0};
       ctx->timer += 1;
-      if (ctx->timer >= 30) {
-        ctx->step = 3;
+      if (ctx->timer >= CUT_IN_HOLD_FRAMES) {
+        ctx->step = CUT_IN_SLIDE_OUT;
         ctx->timer = 0;
       }
       break;
-    case 3:
+    case CUT_IN_SLIDE_OUT:
       if (cut_in_slid_left_to(s, 512)) {
-        ctx->step = 0;
+        ctx->step = CUT_IN_DROP;
         ctx->timer = 0;
         s = {0, 0};
         ctx->main_state = MAIN_PLAY;
