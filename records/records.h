@@ -56,6 +56,9 @@ struct video_regs {
 // ---------------------------------------------------------------------------
 // Latched input (the last member of object_work).
 
+// Keypad digits of input_state::direction (and of the section kinds).
+enum { DIR_DOWN = 2, DIR_LEFT = 4, DIR_NONE = 5, DIR_RIGHT = 6, DIR_UP = 8 };
+
 struct input_state {
   int32_t pause_held;
   int32_t pause_edge;
@@ -72,8 +75,6 @@ struct input_state {
   int32_t direction_count;
 };
 static_assert(sizeof(input_state) == 13 * 4, "input_state is 13 words");
-// input_state::direction, as on a numeric keypad.
-enum { DIR_DOWN = 2, DIR_LEFT = 4, DIR_NEUTRAL = 5, DIR_RIGHT = 6, DIR_UP = 8 };
 
 // ---------------------------------------------------------------------------
 // Sound of the current scene.
@@ -113,7 +114,7 @@ struct game_settings {
 static_assert(sizeof(game_settings) == 28, "game_settings is 28 bytes");
 static_assert(offsetof(game_settings, xvi_mode) == 24, "game_settings field order");
 // game_settings::game_level.
-enum { LEVEL_EASY = 0, LEVEL_NOVICE = 1, LEVEL_NORMAL = 2, LEVEL_HARD = 3 };
+enum { GAME_LEVEL_EASY = 0, GAME_LEVEL_NOVICE = 1, GAME_LEVEL_NORMAL = 2, GAME_LEVEL_HARD = 3 };
 
 // Clamps the per-frame transfer limits to the queues' fixed room (and to
 // at least 0); call after anything overwrites game_settings.
@@ -138,9 +139,8 @@ struct score_status {
   int32_t frame_count;
 };
 static_assert(sizeof(score_status) == (9 + 6 + 11) * 4, "score_status layout");
-// score_status::hp when full, and bomb_charge when the bomb can be fired
-// (15 enemies defeated).
-enum { HP_FULL = 5, BOMB_CHARGE_FULL = 15 };
+// score_status::bomb_charge once the bomb is charged (one defeat each).
+enum { BOMB_CHARGE_FULL = 15 };
 
 #include "records/object_base.h"
 #include "records/player_records.h"
@@ -159,6 +159,9 @@ enum { SPAWN_TABLES_PER_STAGE = 20 };
 // Sets `remaining` of each table to the sum of the counts of its rows whose
 // type is not 0.
 void count_spawn_tables(section_spawn_table* tables, int n);
+
+// object_work::combo_timer after a defeat, in frames.
+enum { COMBO_TIME = 480 };
 
 struct object_work {
   int32_t stage_count;

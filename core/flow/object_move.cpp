@@ -6,18 +6,20 @@
 #include "core/base/sprite_table.h"
 #include "core/base/stage_tables.h"
 #include "core/enemy/enemy.h"
-#include "core/flow/sprite_build.h"
 #include "host/mapstore.h"
 
 namespace {
 
 // The camera's focus follows its target by 10 pixels a frame.
 enum { FOCUS_STEP = 10 * 256 };
-// The time limit loses one every 30 frames; a combo level lasts 480 frames.
-enum { TIME_TICK_FRAMES = 30, COMBO_LEVEL_FRAMES = 480 };
+// The time limit loses one every 30 frames.
+enum { TIME_TICK_FRAMES = 30 };
 // The marker's palette blocks: an enemy within 128 pixels beyond the view's
 // edge, one farther away, one inside the view.
 enum { PAL_MARKER_NEAR = 7, PAL_MARKER_FAR = 6, PAL_MARKER_INSIDE = 2 };
+// Its patterns, relative to sprite_base: at a corner, at the left or right
+// edge, at the top or bottom edge; an enemy inside the view.
+enum { PAT_MARKER_CORNER = 2, PAT_MARKER_SIDE = 3, PAT_MARKER_EDGE = 4, PAT_MARKER_INSIDE = 37 };
 
 // At most one enemy of the group per frame.
 void spawn_group(int32_t g) {
@@ -92,17 +94,17 @@ void decay_combo() {
   object_work* ow = wa_objects();
   if (ow->combo_lv <= 0 || wa_stage()->sub_state != SUB_PLAY) return;
   int32_t level = wa_settings()->game_level;
-  ow->combo_timer -= level == LEVEL_EASY ? 1 : 2;
+  ow->combo_timer -= level == GAME_LEVEL_EASY ? 1 : 2;
   if (ow->combo_timer >= 0) return;
   ow->combo_timer = 0;
-  if (level == LEVEL_EASY)
+  if (level == GAME_LEVEL_EASY)
     ow->combo_lv -= 1;
-  else if (level == LEVEL_HARD)
+  else if (level == GAME_LEVEL_HARD)
     ow->combo_lv = 0;
   else
     ow->combo_lv -= 2;
   if (ow->combo_lv < 0) ow->combo_lv = 0;
-  if (ow->combo_lv > 0) ow->combo_timer = COMBO_LEVEL_FRAMES;
+  if (ow->combo_lv > 0) ow->combo_timer = COMBO_TIME;
 }
 
 }  // namespace

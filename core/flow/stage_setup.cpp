@@ -106,8 +106,8 @@ int32_t prepare_stage_context(int32_t stage) {
     core_log("ステージの初期化処理中にエラーが発生しました。stage_no = %d\n", stage);
   }
 
-  if (wa_settings()->game_level <= LEVEL_NOVICE) {
-    wa_score()->hp = HP_FULL;
+  if (wa_settings()->game_level <= GAME_LEVEL_NOVICE) {
+    wa_score()->hp = 5;
     wa_score()->mp = MP_FULL;
   }
   return 0;

@@ -86,7 +86,7 @@ void exec_continue() {
       player_record& p = wa_objects()->player;
       p.base.alive = JIKI_NORMAL;
       p.invincible = 120;
-      sc->hp = HP_FULL;
+      sc->hp = 5;
       sc->mp = MP_FULL;
       digits_add(sc->socre, 9, 0, 1);
       sc->continues += 1;

@@ -13,10 +13,9 @@ scroll_pos shop_saved_txt_scroll = {0, 0};
 
 namespace {
 
-// The shop's sprites over the player's patterns, relative to sprite_base:
-// the cursor (four patterns) and the sold sign (four); the slash's three
-// patterns follow at +22.
-enum { PAT_SHOP_CURSOR = 16, PAT_SOLD_SIGN = 20, PAT_SLASH = 22 };
+// The shop's sprites over the player's pose patterns: the cursor (four
+// patterns) and the sold sign (four).
+enum { PAT_SHOP_CURSOR = PAT_PLAYER_POSE, PAT_SOLD_SIGN = PAT_PLAYER_POSE + 4 };
 // Their sources in jiki_bank: the cursor, the blocked cursor, the sold sign.
 enum { SRC_CURSOR = 116, SRC_CURSOR_BLOCKED = 120, SRC_SOLD_SIGN = 124 };
 enum { BOX_LIFE = 4, BOX_LEAVE = 5 };
@@ -86,12 +85,12 @@ int32_t shop_box_at(int32_t x, int32_t y) {
 
 int32_t shop_price(int32_t box) {
   const score_status* sc = wa_score();
-  const int32_t level = clamp(wa_settings()->game_level, LEVEL_EASY, LEVEL_HARD);
+  const int32_t level = clamp(wa_settings()->game_level, GAME_LEVEL_EASY, GAME_LEVEL_HARD);
   switch (box) {
     case 0: return level_prices[level][clamp(sc->lv_blade, 0, 5)];
     case 1: return level_prices[level][clamp(sc->lv_magic, 0, 5)];
     case 2: return level_prices[level][clamp(sc->lv_charge, 0, 5)];
-    case 3: return hp_prices[level][clamp(sc->hp, 0, HP_FULL)];
+    case 3: return hp_prices[level][clamp(sc->hp, 0, 5)];
     case 4: return life_prices[clamp(sc->lives_bought, 0, 5)];
     default: return 0;
   }
@@ -137,7 +136,7 @@ int32_t shop_step(int32_t step) {
       v->bg_control = (v->bg_control & ~0x8000) | 0x1000;
       // The player's pose back over the cursor patterns, and the slash's.
       jiki_pose_transfer(&ow->player);
-      stack_transfer_sp(0, ((ow->blade.base.frames >> 1) + 28) * 3, ctx->sprite_base + PAT_SLASH, 3);
+      stack_transfer_sp(0, ((ow->blade.base.frames >> 1) + 28) * 3, ctx->sprite_base + PAT_BLADE, 3);
       build_frame_sprites();
       ctx->step = SHOP_REOPEN;
       break;

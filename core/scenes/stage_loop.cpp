@@ -247,7 +247,7 @@ void section_clear_check() {
     }
   }
   score_status* sc = wa_score();
-  if (wa_settings()->game_level <= LEVEL_NOVICE && sc->hp < HP_FULL) sc->hp += 1;
+  if (wa_settings()->game_level <= GAME_LEVEL_NOVICE && sc->hp < 5) sc->hp += 1;
   ow->shop_used = 0;
 }
 

@@ -233,7 +233,7 @@ void title_config_update() {
     case CONFIG_LEVEL:
     case CONFIG_LIVES: {
       int32_t* value = ctx->section == CONFIG_LEVEL ? &gs->game_level : &gs->initial_life;
-      const int32_t highest = ctx->section == CONFIG_LEVEL ? LEVEL_HARD : 9;
+      const int32_t highest = ctx->section == CONFIG_LEVEL ? GAME_LEVEL_HARD : 9;
       if (pressed_first_frame()) {
         if (in->direction == DIR_RIGHT && *value < highest) *value += 1;
         if (in->direction == DIR_LEFT && *value > 0) *value -= 1;
