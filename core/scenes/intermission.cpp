@@ -13,6 +13,8 @@ int32_t intermission_y = 0;
 namespace {
 
 enum { ROUTE_ROWS = 17 };
+// The opening's `timer` once its second picture shows.
+enum { SECOND_PICTURE = 1 };
 
 // End rows keep the last palette set, so the slide-out keeps its colours.
 #define END(pal) {-1, -1, 0, pal, 0}
@@ -57,7 +59,7 @@ void intermission_step(int32_t stage) {
 
   if (is_end(w)) {
     if (ctx->slide == SLIDE_CLOSED)
-      ctx->timer = 1;
+      ctx->timer = ROUTE_FINISHED;
     else
       ctx->slide = slide_closing(ctx->slide);
     return;
@@ -72,7 +74,7 @@ void intermission_step(int32_t stage) {
     ctx->step += 1;
     sound_play_se(is_end(route[ctx->step]) ? SE_CURSOR_OK : SE_CURSOR);
   }
-  if (in->pause_edge) ctx->timer = 1;
+  if (in->pause_edge) ctx->timer = ROUTE_FINISHED;
 }
 
 int32_t exec_stage_intermission(int32_t stage, int32_t pal_slot, int32_t pal_set) {
@@ -103,7 +105,7 @@ int32_t exec_stage_intermission(int32_t stage, int32_t pal_slot, int32_t pal_set
     end_frame();
     ow->stage_count += 1;
     sc->frame_count += 1;
-    if (ctx->timer == 1) {
+    if (ctx->timer == ROUTE_FINISHED) {
       ctx->timer = 0;
       break;
     }
@@ -141,8 +143,8 @@ int32_t exec_stage_opening(int32_t stage) {
   while (!quit()) {
     if (in->pause_edge) break;
     if (in->a_edge || in->b_edge) {
-      if (ctx->timer == 1) break;
-      ctx->timer = 1;
+      if (ctx->timer == SECOND_PICTURE) break;
+      ctx->timer = SECOND_PICTURE;
       v->enable_reg = (v->enable_reg & ~0x4000) | 0x2000;
       sound_play_se(SE_CURSOR);
     }
