@@ -23,6 +23,9 @@ struct map_hit_result {
   int32_t water;
 };
 
+// object_base::facing.
+enum { FACING_LEFT = 4, FACING_RIGHT = 6 };
+
 struct object_base;
 typedef int32_t (*object_update_fn)(void* self);
 typedef void (*object_draw_fn)(void* self);

@@ -56,6 +56,9 @@ struct video_regs {
 // ---------------------------------------------------------------------------
 // Latched input (the last member of object_work).
 
+// Keypad digits of input_state::direction (and of the section kinds).
+enum { DIR_DOWN = 2, DIR_LEFT = 4, DIR_NONE = 5, DIR_RIGHT = 6, DIR_UP = 8 };
+
 struct input_state {
   int32_t pause_held;
   int32_t pause_edge;

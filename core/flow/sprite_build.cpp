@@ -8,15 +8,6 @@
 
 namespace {
 
-enum {
-  PAT_LIFE = 0,
-  PAT_LEVEL = 1,
-  PAT_CURSOR = 5,
-  PAT_DIGIT = 6,
-  PAT_BANNER = 27,
-  PAT_LATE = 67,
-};
-
 int32_t pattern(int32_t offset) { return wa_stage()->sprite_base + offset; }
 
 template <typename T>

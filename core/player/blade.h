@@ -4,12 +4,14 @@
 
 #include "records/records.h"
 
-// blade_record::base.alive while the slash runs.
-enum { BLADE_ACTIVE = 2 };
+// blade_record::base.alive while the slash runs, and the frames it runs.
+enum { BLADE_ACTIVE = 2, BLADE_FRAMES = 8 };
 
 // Sub-weapon kinds (subweapon::kind): the two waves of the slash, and the
 // bomb.
 enum { SUBWEAPON_WAVE = 1, SUBWEAPON_WAVE_STRONG = 2, SUBWEAPON_BOMB = 3 };
+// Frames a wave flies; frames of the bomb.
+enum { WAVE_FRAMES = 8, BOMB_FRAMES = 240 };
 
 // Starts a slash at the player (a_edge with the blade idle).
 void start_blade();

@@ -1,0 +1,38 @@
+// The motion step of every object, in 8.8 fixed point.
+#pragma once
+#include <cstdint>
+
+#include "records/records.h"
+
+// The gravity of the falling objects, 8.8 per frame.
+enum { GRAVITY = 96 };
+
+// The pixel position from the position.
+inline void recompute_pixels(motion& m) {
+  m.px = m.x >> 8;
+  m.py = m.y >> 8;
+}
+
+// Position += velocity, pixel position from the position.
+inline void motion_move(motion& m) {
+  m.x += m.vx;
+  m.y += m.vy;
+  recompute_pixels(m);
+}
+
+// One step of a motion: velocity += acceleration, then motion_move.
+inline void motion_step(motion& m) {
+  m.vx += m.ax;
+  m.vy += m.ay;
+  motion_move(m);
+}
+
+// A spawn's motion: position and velocity, the pixel position; the
+// acceleration stays as it is.
+inline void motion_place(motion& m, int32_t x, int32_t y, int32_t vx, int32_t vy) {
+  m.x = x;
+  m.y = y;
+  m.vx = vx;
+  m.vy = vy;
+  recompute_pixels(m);
+}
