@@ -137,6 +137,8 @@ struct score_status {
   int32_t frame_count;
 };
 static_assert(sizeof(score_status) == (9 + 6 + 11) * 4, "score_status layout");
+// score_status::bomb_charge once the bomb is charged (one defeat each).
+enum { BOMB_CHARGE_FULL = 15 };
 
 #include "records/object_base.h"
 #include "records/player_records.h"

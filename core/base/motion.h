@@ -1,4 +1,5 @@
-// The motion step of every object, in 8.8 fixed point.
+// The motion step of every object, in 8.8 fixed point, and its position on
+// the screen.
 #pragma once
 #include <cstdint>
 
@@ -36,3 +37,13 @@ inline void motion_place(motion& m, int32_t x, int32_t y, int32_t vx, int32_t vy
   m.vy = vy;
   recompute_pixels(m);
 }
+
+// A screen position in pixels: an 8.8 world position minus the camera.
+struct screen_pos {
+  int32_t sx, sy;
+};
+inline screen_pos screen_of(int32_t x, int32_t y) {
+  const stage_context* st = wa_stage();
+  return screen_pos{(x - st->camera_x) >> 8, (y - st->camera_y) >> 8};
+}
+inline screen_pos screen_of(const motion& m) { return screen_of(m.x, m.y); }

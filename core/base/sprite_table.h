@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/motion.h"
 #include "records/records.h"
 
 // Patterns of the stage's sprite set, relative to sprite_base.
@@ -44,12 +45,8 @@ inline void sprite_put_corner(sprite_entry* e, int32_t left, int32_t top, int32_
   sprite_put(e, left + 16, top + 16, pattern, pal, mirror_x, flip_y);
 }
 
-// A screen position in pixels: an 8.8 world position minus the camera.
-struct screen_pos {
-  int32_t sx, sy;
-};
-inline screen_pos screen_of(int32_t x, int32_t y) {
-  const stage_context* st = wa_stage();
-  return screen_pos{(x - st->camera_x) >> 8, (y - st->camera_y) >> 8};
+// A sprite with its top-left corner at (cx, cy) from the screen position p.
+inline void sprite_put_corner(sprite_entry* e, const screen_pos& p, int32_t cx, int32_t cy, int32_t pattern,
+                              int32_t pal, int32_t mirror_x = 0, int32_t flip_y = 0) {
+  sprite_put_corner(e, p.sx + cx, p.sy + cy, pattern, pal, mirror_x, flip_y);
 }
-inline screen_pos screen_of(const motion& m) { return screen_of(m.x, m.y); }

@@ -10,12 +10,6 @@ namespace {
 
 effect* as_effect(void* self) { return static_cast<effect*>(self); }
 
-// A sprite with its top-left corner at (cx, cy) from the screen position p.
-void put(sprite_entry* s, const screen_pos& p, int32_t cx, int32_t cy, int32_t pattern, int32_t pal,
-         int32_t mirror = 0) {
-  sprite_put_corner(s, p.sx + cx, p.sy + cy, pattern, pal, mirror);
-}
-
 int32_t base_pattern() { return wa_stage()->sprite_base; }
 
 // ---- updates
@@ -150,12 +144,12 @@ void multiplier_draw(void* self) {
   st = st < 1 ? 1 : (st > 6 ? 6 : st);
   const screen_pos sp = screen_of(e->base.cur);
   int32_t base = base_pattern();
-  put(&s[0], sp, -16, -8, base + multiplier_lead[st], 8);
+  sprite_put_corner(&s[0], sp, -16, -8, base + multiplier_lead[st], 8);
   if (two) {
-    put(&s[1], sp, -8, -8, base + PAT_DIGIT + value / 10, 8);
-    put(&s[2], sp, 0, -8, base + PAT_DIGIT + value % 10, 8);
+    sprite_put_corner(&s[1], sp, -8, -8, base + PAT_DIGIT + value / 10, 8);
+    sprite_put_corner(&s[2], sp, 0, -8, base + PAT_DIGIT + value % 10, 8);
   } else {
-    put(&s[1], sp, -8, -8, base + PAT_DIGIT + value, 8);
+    sprite_put_corner(&s[1], sp, -8, -8, base + PAT_DIGIT + value, 8);
   }
 }
 
@@ -166,7 +160,7 @@ void point_spark_draw(void* self) {
   const screen_pos sp = e->base.alive == POINT_SPARK_ON_SCREEN
                             ? screen_pos{e->base.cur.x >> 8, e->base.cur.y >> 8}
                             : screen_of(e->base.cur);
-  put(s, sp, -8, -8, base_pattern() + PAT_SPARKLE, 7);
+  sprite_put_corner(s, sp, -8, -8, base_pattern() + PAT_SPARKLE, 7);
 }
 
 void creature_effect_draw(void* self) { creature_draw(&as_effect(self)->base); }
@@ -178,17 +172,17 @@ void flash_draw(void* self) {
   const screen_pos sp = screen_of(e->base.cur);
   int32_t f = e->base.frames;
   int32_t p = base_pattern() + PAT_FLASH + 2 * e->base.anim;
-  put(&s[0], sp, 4 * f - 16, -8, p, 7);
-  put(&s[1], sp, 4 * f, -8, p + 1, 7);
-  put(&s[2], sp, -4 * f, -8, p, 7, 1);
-  put(&s[3], sp, -4 * f - 16, -8, p + 1, 7, 1);
+  sprite_put_corner(&s[0], sp, 4 * f - 16, -8, p, 7);
+  sprite_put_corner(&s[1], sp, 4 * f, -8, p + 1, 7);
+  sprite_put_corner(&s[2], sp, -4 * f, -8, p, 7, 1);
+  sprite_put_corner(&s[3], sp, -4 * f - 16, -8, p + 1, 7, 1);
 }
 
 void spark_draw(void* self) {
   effect* e = as_effect(self);
   sprite_entry* s = sprite_take_front();
   if (!s) return;
-  put(s, screen_of(e->base.cur), -8, -8, base_pattern() + PAT_SPARK + e->base.anim, 7);
+  sprite_put_corner(s, screen_of(e->base.cur), -8, -8, base_pattern() + PAT_SPARK + e->base.anim, 7);
 }
 
 void shell_draw(void* self) {
@@ -198,14 +192,14 @@ void shell_draw(void* self) {
   const screen_pos sp = screen_of(e->base.cur);
   for (int32_t c = 0; c < 4; ++c)
     for (int32_t col = 0; col < 3; ++col)
-      put(&s[3 * c + col], sp, -24 + 16 * col, -36 + 16 * c, 144 + 3 * c + col, 12);
+      sprite_put_corner(&s[3 * c + col], sp, -24 + 16 * col, -36 + 16 * c, 144 + 3 * c + col, 12);
 }
 
 void debris_draw(void* self) {
   effect* e = as_effect(self);
   sprite_entry* s = sprite_take(1);
   if (!s) return;
-  put(s, screen_of(e->base.cur), -8, -8, 176 + (e->param & 3), 12);
+  sprite_put_corner(s, screen_of(e->base.cur), -8, -8, 176 + (e->param & 3), 12);
 }
 
 struct effect_kind {
@@ -279,7 +273,7 @@ void creature_hop_step(object_base* b) {
 void small_burst_draw(const object_base& b, int32_t pal) {
   sprite_entry* s = sprite_take_front();
   if (!s) return;
-  put(s, screen_of(b.cur), -8, -8, base_pattern() + PAT_SMALL_BURST + b.anim, pal);
+  sprite_put_corner(s, screen_of(b.cur), -8, -8, base_pattern() + PAT_SMALL_BURST + b.anim, pal);
 }
 
 void large_burst_draw(const object_base& b, int32_t pal) {
@@ -287,14 +281,14 @@ void large_burst_draw(const object_base& b, int32_t pal) {
   if (!s) return;
   const screen_pos sp = screen_of(b.cur);
   int32_t p = base_pattern() + PAT_LARGE_BURST + 4 * b.anim;
-  put(&s[0], sp, -16, -16, p, pal);
-  put(&s[1], sp, 0, -16, p + 1, pal);
-  put(&s[2], sp, -16, 0, p + 2, pal);
-  put(&s[3], sp, 0, 0, p + 3, pal);
+  sprite_put_corner(&s[0], sp, -16, -16, p, pal);
+  sprite_put_corner(&s[1], sp, 0, -16, p + 1, pal);
+  sprite_put_corner(&s[2], sp, -16, 0, p + 2, pal);
+  sprite_put_corner(&s[3], sp, 0, 0, p + 3, pal);
 }
 
 void creature_draw(const object_base* b) {
   sprite_entry* s = sprite_take(1);
   if (!s) return;
-  put(s, screen_of(b->cur), -8, -8, base_pattern() + PAT_CREATURE + b->anim, 7, b->facing == FACING_RIGHT);
+  sprite_put_corner(s, screen_of(b->cur), -8, -8, base_pattern() + PAT_CREATURE + b->anim, 7, b->facing == FACING_RIGHT);
 }

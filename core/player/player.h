@@ -16,9 +16,8 @@ enum {
 
 // Magic-point thresholds.
 enum { MP_FULL = 0x8000, MP_DASH = 3072, MP_RELEASE = 6963 };
-// Full hit points; the lives that fill the shop's life box; the bomb's
-// full charge (enemies defeated).
-enum { HP_FULL = 5, LIVES_MAX = 9, BOMB_CHARGE_FULL = 15 };
+// Full hit points; the lives that fill the shop's life box.
+enum { HP_FULL = 5, LIVES_MAX = 9 };
 
 // Button A held for more than this many frames starts the charge.
 enum { CHARGE_HOLD_FRAMES = 16 };
