@@ -30,7 +30,7 @@ void start_blade() {
   b.facing = pb.facing;
   b.alive = BLADE_ACTIVE;
   b.frames = 0;
-  bl->damage = 300;
+  bl->damage = BLADE_DAMAGE;
   sound_play_se(SE_BLADE);
 }
 
@@ -95,15 +95,15 @@ void appear_subeweapon(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t v
     s->base.update = wave_update;
     s->base.draw = wave_draw;
     s->kind = kind;
-    s->damage = kind == SUBWEAPON_WAVE ? 160 : 180;
+    s->damage = kind == SUBWEAPON_WAVE ? WAVE_DAMAGE : WAVE_STRONG_DAMAGE;
     s->hit_kind = HIT_BLADE;
   } else if (kind == SUBWEAPON_BOMB) {
     subweapon* s = pool_link(pool, slot);
     s->kind = SUBWEAPON_BOMB;
     s->hit_kind = HIT_BOMB;
-    s->damage = 150;
+    s->damage = BOMB_DAMAGE;
     s->base.update = bomb_update;
-    if (ow->player.base.alive != JIKI_IDLE) ow->player.invincible = 300;
+    if (ow->player.base.alive != JIKI_IDLE) ow->player.invincible = INVINCIBLE_BOMB;
   } else {
     pool_give_back(pool, slot);
     core_log_once(3, "appear_subeweapon : 不明なサブウェポンタイプ %d\n", kind);
@@ -159,7 +159,7 @@ int32_t bomb_update(void* self) {
     if (bullet->kind != 15) stack_push(bullet);  // the debris stays
     bullet = next;
   }
-  ow->player.invincible = 60;
+  ow->player.invincible = INVINCIBLE_AFTER;
   b.frames += 1;
   if (b.frames > BOMB_FRAMES) stack_push(s);
   return 0;

@@ -12,6 +12,8 @@ enum { BLADE_ACTIVE = 2, BLADE_FRAMES = 8 };
 enum { SUBWEAPON_WAVE = 1, SUBWEAPON_WAVE_STRONG = 2, SUBWEAPON_BOMB = 3 };
 // Frames a wave flies; frames of the bomb.
 enum { WAVE_FRAMES = 8, BOMB_FRAMES = 240 };
+// Damage of one hit of the slash, the two waves and the bomb.
+enum { BLADE_DAMAGE = 300, WAVE_DAMAGE = 160, WAVE_STRONG_DAMAGE = 180, BOMB_DAMAGE = 150 };
 
 // Starts a slash at the player (a_edge with the blade idle).
 void start_blade();

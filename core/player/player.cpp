@@ -46,7 +46,7 @@ void knocked_step(player_record* p) {
   motion_step(b.cur);
   if (b.alive == JIKI_DOWN) {
     // invincible is set before the move so that nothing hits a downed player
-    p->invincible = 10;
+    p->invincible = INVINCIBLE_DOWN;
     map_move(b, 0);
     if (b.map_hit.floor != 0) b.cur.vx = 0;
   } else {
@@ -71,7 +71,7 @@ void transition(player_record* p) {
     case JIKI_MAGIC:
       if (b.frames >= JIKI_MAGIC_FRAMES) {
         b.alive = JIKI_NORMAL;
-        // a button still held must be held past 16 frames again to charge
+        // a button still held must be held past CHARGE_HOLD_FRAMES again to charge
         in->a_count = 1;
         in->b_count = 1;
         in->a_edge = 0;
@@ -139,7 +139,7 @@ void state_step(player_record* p) {
       if (pad & PAD_LEFT) b.facing = FACING_LEFT;
       if (pad & PAD_RIGHT) b.facing = FACING_RIGHT;
       score_status* sc = wa_score();
-      sc->mp = sc->mp > 64 ? sc->mp - 64 : 0;
+      sc->mp = sc->mp > CHARGE_MP_COST ? sc->mp - CHARGE_MP_COST : 0;
       jiki_pose_transfer(p);
       break;
     }

@@ -24,8 +24,16 @@ enum { CHARGE_HOLD_FRAMES = 16 };
 // Frames of the magic release and the dash, and of the down.
 enum { JIKI_MAGIC_FRAMES = 21, JIKI_DASH_FRAMES = 21, JIKI_DOWN_FRAMES = 140 };
 // Invincibility: at a start and a new life, after the release, the dash, the
-// bomb and the shop, after a hit.
-enum { INVINCIBLE_START = 120, INVINCIBLE_AFTER = 60, INVINCIBLE_HIT = 90 };
+// bomb and the shop, after a hit, as the bomb is spawned, while down.
+enum {
+  INVINCIBLE_START = 120,
+  INVINCIBLE_AFTER = 60,
+  INVINCIBLE_HIT = 90,
+  INVINCIBLE_BOMB = 300,
+  INVINCIBLE_DOWN = 10
+};
+// Magic points the charge spends a frame.
+enum { CHARGE_MP_COST = 64 };
 
 // Clears the player record and sets it up at a stage start: position in
 // pixels, facing, state 1, boxes, callbacks, 120 frames of invincibility.
