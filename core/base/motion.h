@@ -38,6 +38,11 @@ inline void motion_place(motion& m, int32_t x, int32_t y, int32_t vx, int32_t vy
   recompute_pixels(m);
 }
 
+// The object's map-move callback, when it has one, into its own map_hit.
+inline void object_map_move(object_base& b, int32_t flag) {
+  if (b.map_move) b.map_move(&b, flag, &b.map_hit);
+}
+
 // A screen position in pixels: an 8.8 world position minus the camera.
 struct screen_pos {
   int32_t sx, sy;

@@ -23,7 +23,7 @@ bool outside_section(const motion& m) {
 void bullet_move(enemy_bullet* b) {
   object_base& o = b->base;
   motion_step(o.cur);
-  if (o.map_move) o.map_move(&o, 0, &o.map_hit);
+  object_map_move(o, 0);
   o.prev = o.cur;
   o.frames += 1;
 }

@@ -12,7 +12,7 @@
 namespace {
 
 void boss_after_move(object_base& b) {
-  if (b.map_move) b.map_move(&b, 0, &b.map_hit);
+  object_map_move(b, 0);
   b.prev = b.cur;
   b.frames += 1;
 }

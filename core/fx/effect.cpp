@@ -255,7 +255,7 @@ effect* appear_esp_vec(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t v
 void fall_step(object_base* b) {
   b->cur.ay = GRAVITY;
   motion_step(b->cur);
-  if (b->map_move) b->map_move(b, 0, &b->map_hit);
+  object_map_move(*b, 0);
   stop_at_fall_limit(b->cur);
   b->prev = b->cur;
 }

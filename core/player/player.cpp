@@ -34,10 +34,6 @@ void dash_axis(int32_t pad, int32_t minus_bit, int32_t plus_bit, int32_t speed, 
   }
 }
 
-void map_move(object_base& b, int32_t flag) {
-  if (b.map_move) b.map_move(&b, flag, &b.map_hit);
-}
-
 // The knock-back of the damaged and down states.
 void knocked_step(player_record* p) {
   object_base& b = p->base;
@@ -47,10 +43,10 @@ void knocked_step(player_record* p) {
   if (b.alive == JIKI_DOWN) {
     // invincible is set before the move so that nothing hits a downed player
     p->invincible = INVINCIBLE_DOWN;
-    map_move(b, 0);
+    object_map_move(b, 0);
     if (b.map_hit.floor != 0) b.cur.vx = 0;
   } else {
-    map_move(b, 0);
+    object_map_move(b, 0);
   }
   b.prev = b.cur;
   b.frames += 1;
@@ -158,7 +154,7 @@ void state_step(player_record* p) {
       }
       jiki_pose_transfer(p);
       motion_step(b.cur);
-      map_move(b, 1);
+      object_map_move(b, 1);
       if (b.map_hit.ceiling != 0 || b.map_hit.floor != 0) b.cur.ay = 0;
       if (b.map_hit.wall_left != 0 || b.map_hit.wall_right != 0) b.cur.ax = 0;
       b.prev = b.cur;

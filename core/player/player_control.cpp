@@ -193,7 +193,7 @@ void jiki_control(player_record* p) {
 
   m.ay = gravity;
   motion_step(m);
-  if (b.map_move) b.map_move(&b, pass_through, &b.map_hit);
+  object_map_move(b, pass_through);
   b.prev = b.cur;
   b.frames += 1;
 

@@ -37,7 +37,7 @@ void physics_step(motion& m, int32_t g) {
 }
 
 void map_move(enemy* e, int32_t flag) {
-  if (e->base.map_move) e->base.map_move(&e->base, flag, &e->base.map_hit);
+  object_map_move(e->base, flag);
 }
 
 void finish(enemy* e) {
