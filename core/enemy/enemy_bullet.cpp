@@ -206,12 +206,7 @@ enemy_bullet* appear_enemy_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx
   enemy_bullet* b = pool_link(ow->bullet_pool, slot);
   motion& m = b->base.cur;
   b->kind = kind;
-  m.x = x;
-  m.y = y;
-  m.vx = vx;
-  m.vy = vy;
-  m.px = x >> 8;
-  m.py = y >> 8;
+  motion_place(m, x, y, vx, vy);
   b->base.alive = 1;
   b->base.update = kinds[kind].update;
   b->base.draw = kinds[kind].draw;

@@ -38,7 +38,7 @@ int32_t multiplier_update(void* self) {
 int32_t point_spark_update(void* self) {
   effect* e = as_effect(self);
   motion& m = e->base.cur;
-  if (e->base.frames == 20) {
+  if (e->base.frames == POINT_SPARK_TURN) {
     // From here on in screen coordinates, heading for the corner (256, 256).
     m.x -= wa_stage()->camera_x;
     m.y -= wa_stage()->camera_y;
@@ -47,7 +47,7 @@ int32_t point_spark_update(void* self) {
     e->base.alive = POINT_SPARK_ON_SCREEN;
   }
   motion_step(m);
-  if (e->base.frames > 20) {
+  if (e->base.frames > POINT_SPARK_TURN) {
     e->base.offscreen = 0;
     if (m.px > 262 || m.py > 262 || m.px < -8 || m.py < -8) {
       e->base.offscreen = 1;

@@ -13,6 +13,8 @@
 #include "host/corelog.h"
 #include "host/transfer.h"
 
+void log_blade_sprites_full() { core_log_once(LOG_ONCE_BLADE_SPRITES, "draw_blade : SPの最大値を超えました。\n"); }
+
 void start_blade() {
   object_work* ow = wa_objects();
   blade_record* bl = &ow->blade;
@@ -75,7 +77,7 @@ void draw_blade(void* self) {
   for (int32_t i = 0; i < 3; ++i) {
     sprite_entry* e = sprite_take_front();
     if (!e) {
-      core_log_once(6, "draw_blade : SPの最大値を超えました。\n");
+      log_blade_sprites_full();
       continue;
     }
     sprite_put(e, left ? sx + 24 - 16 * i : sx - 8 + 16 * i, sy, st->sprite_base + PAT_BLADE + i, 6, left, 0);
@@ -106,7 +108,7 @@ void appear_subeweapon(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t v
     if (ow->player.base.alive != JIKI_IDLE) ow->player.invincible = INVINCIBLE_BOMB;
   } else {
     pool_give_back(pool, slot);
-    core_log_once(3, "appear_subeweapon : 不明なサブウェポンタイプ %d\n", kind);
+    core_log_once(LOG_ONCE_SUBWEAPON_KIND, "appear_subeweapon : 不明なサブウェポンタイプ %d\n", kind);
   }
 }
 

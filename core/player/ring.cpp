@@ -7,8 +7,8 @@
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/fx/effect.h"
+#include "core/player/blade.h"
 #include "core/player/player.h"
-#include "host/corelog.h"
 
 namespace {
 
@@ -224,7 +224,7 @@ void ring_piece_draw(void* self) {
   if (!released && sc->mp < MP_RELEASE) pal = 8;  // too little magic to throw the ring
   sprite_entry* e = sprite_take_front();
   if (!e) {
-    core_log_once(6, "draw_blade : SPの最大値を超えました。\n");
+    log_blade_sprites_full();
     return;
   }
   sprite_put(e, x, ty + 8, st->sprite_base + PAT_RING_PIECE + ((stage_count >> 2) & 1), pal, mirror, 0);
