@@ -158,6 +158,9 @@ enum { SPAWN_TABLES_PER_STAGE = 20 };
 // type is not 0.
 void count_spawn_tables(section_spawn_table* tables, int n);
 
+// object_work::combo_timer after a defeat, in frames.
+enum { COMBO_TIME = 480 };
+
 struct object_work {
   int32_t stage_count;
   int32_t slow_flag;

@@ -95,7 +95,7 @@ void on_hit_item(int32_t, void* self, void*, int32_t) {
       break;
   }
   ow->combo_timer += COMBO_TIMER_PICKUP;
-  if (ow->combo_timer > COMBO_TIMER_MAX) ow->combo_timer = COMBO_TIMER_MAX;
+  if (ow->combo_timer > COMBO_TIME) ow->combo_timer = COMBO_TIME;
   stack_push(it);
   sound_play_se(SE_ITEM);
 }
