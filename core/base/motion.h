@@ -21,6 +21,12 @@ inline void motion_move(motion& m) {
   recompute_pixels(m);
 }
 
+// Acceleration and velocity 0.
+inline void motion_stop(motion& m) {
+  m.ax = m.ay = 0;
+  m.vx = m.vy = 0;
+}
+
 // One step of a motion: velocity += acceleration, then motion_move.
 inline void motion_step(motion& m) {
   m.vx += m.ax;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/motion.h"
 #include "records/records.h"
 
 inline enemy* boss_of(void* self) { return static_cast<enemy*>(self); }
@@ -17,10 +18,7 @@ inline void boss_set_state(enemy* e, int32_t state) {
   e->base.alive = state;
   e->base.frames = 0;
 }
-inline void boss_stop(enemy* e) {
-  e->base.cur.ax = e->base.cur.ay = 0;
-  e->base.cur.vx = e->base.cur.vy = 0;
-}
+inline void boss_stop(enemy* e) { motion_stop(e->base.cur); }
 // facing := 6 when the player is to the right, else 4.
 void boss_face_player(enemy* e);
 

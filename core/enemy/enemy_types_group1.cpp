@@ -151,7 +151,7 @@ int32_t enemy_type8_update(void* self) {
   enemy* e = as_enemy(self);
   motion& m = e->base.cur;
   if (e->base.offscreen) {
-    m.ax = m.ay = m.vx = m.vy = 0;
+    motion_stop(m);
     recompute_pixels(m);
     finish(e);
     register_enemy(e);

@@ -329,7 +329,7 @@ int32_t enemy_type10_update(void* self) {
   motion& m = e->base.cur;
   object_base& b = e->base;
   if (b.offscreen) {
-    m.ax = m.ay = m.vx = m.vy = 0;
+    motion_stop(m);
     recompute_pixels(m);
     map_move(e, 0);
     finish(e);

@@ -77,7 +77,7 @@ int32_t runner_update(void* self) {
 int32_t flash_update(void* self) {
   effect* e = as_effect(self);
   motion& m = e->base.cur;
-  m.ax = m.ay = m.vx = m.vy = 0;
+  motion_stop(m);
   recompute_pixels(m);
   e->base.prev = m;
   e->base.frames += 1;

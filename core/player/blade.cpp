@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "core/base/hit_grid.h"
+#include "core/base/motion.h"
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
-#include "core/fx/effect.h"
 #include "core/fx/explosion.h"
 #include "core/player/player.h"
 #include "host/corelog.h"

@@ -5,19 +5,12 @@
 
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
+#include "core/base/motion.h"
 #include "core/base/sound_rules.h"
-#include "core/fx/effect.h"
 
 int32_t continue_choice = 1;
 
 namespace {
-
-void stop_motion(object_base& b) {
-  b.cur.ax = 0;
-  b.cur.ay = 0;
-  b.cur.vx = 0;
-  b.cur.vy = 0;
-}
 
 // One axis of the dash: the speed towards the held direction (the plus one
 // winning), braked by 120 a frame; 0 when neither is held.
@@ -83,10 +76,10 @@ void transition(player_record* p) {
       break;
     case JIKI_DAMAGED:
       if (in->a_count > CHARGE_HOLD_FRAMES && sc->mp > 0) {
-        stop_motion(b);
+        motion_stop(b.cur);
         b.alive = JIKI_CHARGE;
       } else if (b.cur.vy >= 0 && (b.map_hit.floor != 0 || b.map_hit.water != 0)) {
-        stop_motion(b);
+        motion_stop(b.cur);
         b.alive = JIKI_NORMAL;
       }
       break;
@@ -112,7 +105,7 @@ void transition(player_record* p) {
     default:
       if (in->a_count > CHARGE_HOLD_FRAMES) {
         if (sc->mp > 0) {
-          stop_motion(b);
+          motion_stop(b.cur);
           b.alive = JIKI_CHARGE;
           sound_play_se(SE_ON_CHARGE);
         }
