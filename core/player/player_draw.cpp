@@ -8,11 +8,27 @@ namespace {
 
 enum { BODY_PAL = 5, EFFECT_PAL = 7 };
 
+// Poses: the first of six patterns in the player's transfer bank; the
+// charge takes four steps of 6 from POSE_CHARGE.
+enum {
+  POSE_STAND = 0,
+  POSE_AIR = 6,
+  POSE_CHARGE = 30,
+  POSE_FLIGHT = 54,
+  POSE_FLIGHT_2 = 60,
+  POSE_SWIM = 66,
+  POSE_DAMAGED = 128,
+  POSE_DOWN = 134,
+  POSE_DOWN_2 = 140
+};
+// The bank's two charge-glow patterns, and the gauge's first of 17.
+enum { BANK_CHARGE_GLOW = 96, BANK_GAUGE = 99 };
+
 const int32_t kSwimOffset[4] = {0, 6, 12, 6};
 
-int32_t swim_pose(const object_base& b) { return 66 + kSwimOffset[(b.frames >> 4) & 3]; }
+int32_t swim_pose(const object_base& b) { return POSE_SWIM + kSwimOffset[(b.frames >> 4) & 3]; }
 
-int32_t flight_pose(int32_t stage_count) { return ((stage_count >> 2) & 1) ? 60 : 54; }
+int32_t flight_pose(int32_t stage_count) { return ((stage_count >> 2) & 1) ? POSE_FLIGHT_2 : POSE_FLIGHT; }
 
 // Six entries: column outer, row inner; y0 is the top row's y.
 void put_body(sprite_entry* e, int32_t sx, int32_t y0, int32_t facing) {
@@ -63,19 +79,19 @@ void jiki_pose_transfer(const player_record* p) {
     case JIKI_NORMAL: {
       const int32_t pad = wa_video()->pad_bits;
       if (ow->blade.base.alive == BLADE_ACTIVE && b.map_hit.floor != 0 && b.cur.vx == 0)
-        pose = 6;
+        pose = POSE_AIR;
       else if (b.map_hit.water != 0)
         pose = swim_pose(b);
       else if (b.map_hit.floor == 0)
-        pose = 6;
+        pose = POSE_AIR;
       else if ((pad & (PAD_LEFT | PAD_RIGHT)) && b.cur.vx != 0)
-        pose = 6 * (((b.frames >> 2) & 3) + 1);
+        pose = 6 * (((b.frames >> 2) & 3) + 1);  // the walk: 6, 12, 18, 24
       else
-        pose = 0;
+        pose = POSE_STAND;
       break;
     }
     case JIKI_CHARGE:
-      pose = 30 + 6 * ((ow->stage_count >> 2) & 3);
+      pose = POSE_CHARGE + 6 * ((ow->stage_count >> 2) & 3);
       break;
     case JIKI_MAGIC:
       pose = b.map_hit.water != 0 ? swim_pose(b) : flight_pose(ow->stage_count);
@@ -84,22 +100,22 @@ void jiki_pose_transfer(const player_record* p) {
       pose = flight_pose(ow->stage_count);
       break;
     case JIKI_DAMAGED:
-      pose = 128;
+      pose = POSE_DAMAGED;
       break;
     case JIKI_DOWN:
-      pose = (ow->stage_count & 0x20) ? 140 : 134;
+      pose = (ow->stage_count & 0x20) ? POSE_DOWN_2 : POSE_DOWN;
       break;
     default:
       return;
   }
   stack_transfer_sp(st->jiki_bank, pose, st->sprite_base + PAT_PLAYER_POSE, 6);
-  if (b.alive == JIKI_CHARGE) stack_transfer_sp(st->jiki_bank, 96, st->sprite_base + PAT_BLADE, 2);
+  if (b.alive == JIKI_CHARGE) stack_transfer_sp(st->jiki_bank, BANK_CHARGE_GLOW, st->sprite_base + PAT_BLADE, 2);
 }
 
 void jiki_gauge_transfer() {
   const stage_context* st = wa_stage();
   const int32_t charge = wa_score()->bomb_charge;
-  stack_transfer_sp(st->jiki_bank, 99 + (charge * 256 / BOMB_CHARGE_FULL) / 16, st->sprite_base + PAT_BOMB_GAUGE, 1);
+  stack_transfer_sp(st->jiki_bank, BANK_GAUGE + (charge * 256 / BOMB_CHARGE_FULL) / 16, st->sprite_base + PAT_BOMB_GAUGE, 1);
 }
 
 void jiki_draw(void* self) {
