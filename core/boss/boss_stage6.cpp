@@ -85,11 +85,13 @@ void draw_boss_type23(void* self) {
   if (sprite_entry* s = sprite_take(12)) {
     int32_t pal = boss_palette(e);
     for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 3; ++c) sprite_put_corner(s++, p.sx - 24 + 16 * c, p.sy - 40 + 16 * r, 156 + 3 * r + c, pal, 0);
+      for (int c = 0; c < 3; ++c)
+        sprite_put_corner(s++, p.sx - 24 + 16 * c, p.sy - 40 + 16 * r, 156 + 3 * r + c, pal, 0);
   }
   if (sprite_entry* s = sprite_take(12)) {
     for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 3; ++c) sprite_put_corner(s++, p.sx - 24 + 16 * c, p.sy - 36 + 16 * r, 144 + 3 * r + c, 12, 0);
+      for (int c = 0; c < 3; ++c)
+        sprite_put_corner(s++, p.sx - 24 + 16 * c, p.sy - 36 + 16 * r, 144 + 3 * r + c, 12, 0);
   }
   draw_boss_parts(e, -48, 188);
 }

@@ -290,5 +290,6 @@ void large_burst_draw(const object_base& b, int32_t pal) {
 void creature_draw(const object_base* b) {
   sprite_entry* s = sprite_take(1);
   if (!s) return;
-  sprite_put_corner(s, screen_of(b->cur), -8, -8, base_pattern() + PAT_CREATURE + b->anim, 7, b->facing == FACING_RIGHT);
+  sprite_put_corner(s, screen_of(b->cur), -8, -8, base_pattern() + PAT_CREATURE + b->anim, 7,
+                    b->facing == FACING_RIGHT);
 }

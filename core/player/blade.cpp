@@ -13,7 +13,9 @@
 #include "host/corelog.h"
 #include "host/transfer.h"
 
-void log_blade_sprites_full() { core_log_once(LOG_ONCE_BLADE_SPRITES, "draw_blade : SPの最大値を超えました。\n"); }
+void log_blade_sprites_full() {
+  core_log_once(LOG_ONCE_BLADE_SPRITES, "draw_blade : SPの最大値を超えました。\n");
+}
 
 void start_blade() {
   object_work* ow = wa_objects();

@@ -142,7 +142,8 @@ int32_t jiki_input(player_record* p, int32_t* gravity) {
     const int32_t level = clamp_index(gs->game_level, 3);
     if (floor == ATTR_CONVEYOR_RIGHT) m.vx += kConveyorPush[level];
     if (floor == ATTR_CONVEYOR_LEFT) m.vx -= kConveyorPush[level];
-    if (!left && !right && floor == ATTR_SLIDE) m.vx = b.facing == FACING_LEFT ? -kSlideSpeed[level] : kSlideSpeed[level];
+    if (!left && !right && floor == ATTR_SLIDE)
+      m.vx = b.facing == FACING_LEFT ? -kSlideSpeed[level] : kSlideSpeed[level];
   }
   int32_t pass_through = 0;
   if (in->b_edge && !down && b.alive == JIKI_NORMAL && (floor != 0 || b.map_hit.water != 0)) {

@@ -115,7 +115,8 @@ void jiki_pose_transfer(const player_record* p) {
 void jiki_gauge_transfer() {
   const stage_context* st = wa_stage();
   const int32_t charge = wa_score()->bomb_charge;
-  stack_transfer_sp(st->jiki_bank, BANK_GAUGE + (charge * 256 / BOMB_CHARGE_FULL) / 16, st->sprite_base + PAT_BOMB_GAUGE, 1);
+  stack_transfer_sp(st->jiki_bank, BANK_GAUGE + (charge * 256 / BOMB_CHARGE_FULL) / 16,
+                    st->sprite_base + PAT_BOMB_GAUGE, 1);
 }
 
 void jiki_draw(void* self) {

@@ -52,7 +52,8 @@ void release_ring(ring_record* r) {
   const input_state* in = wa_input();
   sc->mp -= MP_RELEASE;
   int32_t dir = in->direction;
-  if (dir <= 0 || dir == DIR_NONE || dir > 9) dir = wa_objects()->player.base.facing == FACING_LEFT ? DIR_LEFT : DIR_RIGHT;
+  if (dir <= 0 || dir == DIR_NONE || dir > 9)
+    dir = wa_objects()->player.base.facing == FACING_LEFT ? DIR_LEFT : DIR_RIGHT;
   r->base.cur.vx = kReleaseVx[dir];
   r->base.cur.vy = kReleaseVy[dir];
   set_formation(r, kReleased);
