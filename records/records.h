@@ -113,6 +113,8 @@ struct game_settings {
 };
 static_assert(sizeof(game_settings) == 28, "game_settings is 28 bytes");
 static_assert(offsetof(game_settings, xvi_mode) == 24, "game_settings field order");
+// game_settings::game_level.
+enum { GAME_LEVEL_EASY = 0, GAME_LEVEL_NOVICE = 1, GAME_LEVEL_NORMAL = 2, GAME_LEVEL_HARD = 3 };
 
 // Clamps the per-frame transfer limits to the queues' fixed room (and to
 // at least 0); call after anything overwrites game_settings.

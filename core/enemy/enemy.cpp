@@ -12,127 +12,96 @@ namespace {
 // Each attempt takes two of the 512 random values, so after 256 attempts the
 // candidates repeat.
 constexpr int32_t SPOT_ATTEMPTS = 256;
+// A spot lies at least the box width and this many pixels from the player.
+constexpr int32_t SPOT_PLAYER_GAP = 32;
 
-void random_facing(enemy* e) { e->base.facing = (rand_next() & 1) ? 6 : 4; }
+constexpr int32_t SHOT_RING_MASK = ENEMY_SHOT_RING - 1;
 
+// The start facing: 0, or one random draw after the placement.
+enum setup_facing { FACING_ZERO, FACING_RANDOM };
 // Map move "A": floors only on stages 1 to 3, floors and blocks from 4 on.
-object_map_move_fn map_move_a() {
-  return wa_stage()->stage <= 3 ? move_fall_floor : move_fall_floor_block;
+enum setup_map_move { MOVE_NONE, MOVE_A, MOVE_FLOOR_BLOCK, MOVE_HIT_CELL };
+// A fire routine: none, or the type whose fire routine it is; type 14's
+// routine is chosen by stage.
+enum { FIRE_NONE = 0, FIRE_TYPE14_BY_STAGE = -1 };
+
+// The set-up of one type, a row of the set-up table.
+struct enemy_setup {
+  box4 box;  // map box and hit box for the spot search
+  setup_facing facing;
+  setup_map_move map_move;
+  int32_t fire, hard_fire;
+  object_hit_fn hit_above_easy;  // on EASY every type takes on_damage_enemy
+  int32_t work0, hard_work0;     // the first work word
+  bool boss = false;             // set up by the boss layer (boss_setup_table)
+};
+
+// The boxes of the placement column: spot (x1, y1, x2, y2) as given, and
+// place (width, top, bottom) centred.
+constexpr box4 spot(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return box4{x1, y1, x2, y2}; }
+constexpr box4 place(int32_t width, int32_t top, int32_t bottom) {
+  return box4{-(width >> 1), top, (width >> 1) - 1, bottom};
 }
 
-void take_routines(enemy* e, int32_t routine_type) {
-  const enemy_type_callbacks* cb = enemy_type_routines(routine_type);
-  if (!cb) return;
-  e->base.update = cb->update;
-  e->base.draw = cb->draw;
-  e->fire = cb->fire;
+constexpr object_hit_fn HIT = on_damage_enemy;
+constexpr enemy_setup BOSS_SETUP{{}, FACING_ZERO, MOVE_NONE, FIRE_NONE, FIRE_NONE, nullptr, 0, 0, true};
+
+// The set-up of each type; type 1 on HARD is set up as type 2 (its `type`
+// stays 1).
+// clang-format off
+const enemy_setup setup_table[ENEMY_TYPE_COUNT] = {
+    /*  0 */ {},  // no type
+    //        placement               facing         map move          fire                  on HARD    hit above EASY               work[0] on HARD
+    /*  1 */ {spot(-8, -12, 7, 11),   FACING_ZERO,   MOVE_A,           FIRE_NONE,            FIRE_NONE, HIT,                         0,   0},
+    /*  2 */ {spot(-8, -12, 7, 11),   FACING_ZERO,   MOVE_A,           2,                    2,         HIT,                         0,   0},
+    /*  3 */ {place(14, -14, 15),     FACING_RANDOM, MOVE_A,           3,                    4,         HIT,                         0,   0},
+    /*  4 */ {place(24, -31, 31),     FACING_RANDOM, MOVE_A,           4,                    4,         HIT,                         0,   0},
+    /*  5 */ {spot(-13, -13, 12, 12), FACING_ZERO,   MOVE_NONE,        5,                    5,         HIT,                         0,   0},
+    /*  6 */ {place(14, -14, 15),     FACING_RANDOM, MOVE_NONE,        6,                    6,         HIT,                         0,   0},
+    /*  7 */ {place(26, -20, 23),     FACING_RANDOM, MOVE_A,           7,                    7,         HIT,                         0,   128},
+    /*  8 */ {place(14, -14, 15),     FACING_RANDOM, MOVE_NONE,        8,                    8,         HIT,                         400, 500},
+    /*  9 */ {place(26, -20, 23),     FACING_RANDOM, MOVE_FLOOR_BLOCK, FIRE_NONE,            FIRE_NONE, on_damage_enemy_guard_front, 0,   0},
+    /* 10 */ {place(14, -14, 15),     FACING_RANDOM, MOVE_HIT_CELL,    10,                   10,        HIT,                         0,   0},
+    /* 11 */ {place(14, -14, 15),     FACING_RANDOM, MOVE_FLOOR_BLOCK, FIRE_NONE,            FIRE_NONE, on_damage_enemy_guard_slash, 0,   0},
+    /* 12 */ {place(14, -14, 15),     FACING_RANDOM, MOVE_FLOOR_BLOCK, 12,                   12,        HIT,                         0,   0},
+    /* 13 */ {place(22, -22, 22),     FACING_RANDOM, MOVE_HIT_CELL,    13,                   13,        HIT,                         0,   0},
+    /* 14 */ {place(22, -22, 22),     FACING_RANDOM, MOVE_HIT_CELL,    FIRE_TYPE14_BY_STAGE, 14,        HIT,                         0,   0},
+    /* 15 */ {place(22, -22, 22),     FACING_RANDOM, MOVE_HIT_CELL,    15,                   15,        HIT,                         0,   0},
+    /* 16 */ {place(22, -22, 23),     FACING_RANDOM, MOVE_FLOOR_BLOCK, 16,                   16,        on_damage_enemy_guard_most,  0,   0},
+    /* 17 to 23: the bosses and the satellite, from the boss layer */
+    BOSS_SETUP, BOSS_SETUP, BOSS_SETUP, BOSS_SETUP, BOSS_SETUP, BOSS_SETUP, BOSS_SETUP,
+};
+// clang-format on
+
+object_map_move_fn map_move_of(setup_map_move move) {
+  switch (move) {
+    case MOVE_A: return wa_stage()->stage <= 3 ? move_fall_floor : move_fall_floor_block;
+    case MOVE_FLOOR_BLOCK: return move_fall_floor_block;
+    case MOVE_HIT_CELL: return move_hit_cell;
+    default: return nullptr;
+  }
+}
+
+enemy_fire_fn fire_of(int32_t fire) {
+  if (fire == FIRE_TYPE14_BY_STAGE) return type14_fire_routine(type14_fire_table[enemy_stage_index()]);
+  const enemy_type_callbacks* cb = enemy_type_routines(fire);
+  return cb ? cb->fire : nullptr;
 }
 
 // The set-up of the ordinary types 1 to 16: 0, or -1 when no spot was found.
 int32_t setup_ordinary(enemy* e, int32_t type, int32_t level) {
-  const bool hard = level == 3;
-  const bool easy = level == 0;
-  e->base.hit = on_damage_enemy;
-  int32_t rc = 0;
-  switch (type) {
-    case 1:
-    case 2:
-      rc = spot_place(e, box4{-8, -12, 7, 11});
-      e->base.map_move = map_move_a();
-      take_routines(e, (type == 1 && hard) ? 2 : type);
-      if (type == 1 && !hard) e->fire = nullptr;
-      break;
-    case 3: {
-      rc = place_enemy_random(e, 14, -14, 15);
-      random_facing(e);
-      e->base.map_move = map_move_a();
-      take_routines(e, 3);
-      if (hard) {
-        const enemy_type_callbacks* t4 = enemy_type_routines(4);
-        e->fire = t4 ? t4->fire : nullptr;
-      }
-      break;
-    }
-    case 4:
-      rc = place_enemy_random(e, 24, -31, 31);
-      random_facing(e);
-      e->base.map_move = map_move_a();
-      take_routines(e, 4);
-      break;
-    case 5:
-      rc = spot_place(e, box4{-13, -13, 12, 12});
-      take_routines(e, 5);
-      break;
-    case 6:
-      rc = place_enemy_random(e, 14, -14, 15);
-      random_facing(e);
-      take_routines(e, 6);
-      break;
-    case 7:
-      rc = place_enemy_random(e, 26, -20, 23);
-      random_facing(e);
-      e->base.map_move = map_move_a();
-      take_routines(e, 7);
-      e->work[0] = hard ? 128 : 0;
-      break;
-    case 8:
-      rc = place_enemy_random(e, 14, -14, 15);
-      random_facing(e);
-      take_routines(e, 8);
-      e->work[0] = hard ? 500 : 400;
-      break;
-    case 9:
-      rc = place_enemy_random(e, 26, -20, 23);
-      random_facing(e);
-      e->base.map_move = move_fall_floor_block;
-      take_routines(e, 9);
-      e->fire = nullptr;
-      if (!easy) e->base.hit = on_damage_enemy_guard_front;
-      break;
-    case 10:
-      rc = place_enemy_random(e, 14, -14, 15);
-      random_facing(e);
-      e->base.map_move = move_hit_cell;
-      take_routines(e, 10);
-      break;
-    case 11:
-      rc = place_enemy_random(e, 14, -14, 15);
-      random_facing(e);
-      e->base.map_move = move_fall_floor_block;
-      take_routines(e, 11);
-      e->fire = nullptr;
-      if (!easy) e->base.hit = on_damage_enemy_guard_slash;
-      break;
-    case 12:
-      rc = place_enemy_random(e, 14, -14, 15);
-      random_facing(e);
-      e->base.map_move = move_fall_floor_block;
-      take_routines(e, 12);
-      break;
-    case 13:
-    case 15:
-      rc = place_enemy_random(e, 22, -22, 22);
-      random_facing(e);
-      e->base.map_move = move_hit_cell;
-      take_routines(e, type);
-      break;
-    case 14:
-      rc = place_enemy_random(e, 22, -22, 22);
-      random_facing(e);
-      e->base.map_move = move_hit_cell;
-      take_routines(e, 14);
-      e->fire = type14_fire_routine(hard ? 0 : type14_fire_table[enemy_stage_index()]);
-      break;
-    case 16:
-      rc = place_enemy_random(e, 22, -22, 23);
-      random_facing(e);
-      e->base.map_move = move_fall_floor_block;
-      take_routines(e, 16);
-      if (!easy) e->base.hit = on_damage_enemy_guard_most;
-      break;
-    default:
-      break;
-  }
+  const bool hard = level == GAME_LEVEL_HARD;
+  const int32_t as_type = (type == 1 && hard) ? 2 : type;
+  const enemy_setup& row = setup_table[as_type];
+  const int32_t rc = spot_place(e, row.box);
+  if (row.facing == FACING_RANDOM) e->base.facing = (rand_next() & 1) ? FACING_RIGHT : FACING_LEFT;
+  e->base.map_move = map_move_of(row.map_move);
+  const enemy_type_callbacks* cb = enemy_type_routines(as_type);
+  e->base.update = cb->update;
+  e->base.draw = cb->draw;
+  e->fire = fire_of(hard ? row.hard_fire : row.fire);
+  e->base.hit = level == GAME_LEVEL_EASY ? on_damage_enemy : row.hit_above_easy;
+  e->work[0] = hard ? row.hard_work0 : row.work0;
   return rc;
 }
 
@@ -140,7 +109,7 @@ int32_t setup_ordinary(enemy* e, int32_t type, int32_t level) {
 
 void appear_enemy(int32_t slot, int32_t type, int32_t param, int32_t group) {
   object_work* ow = wa_objects();
-  if (slot < 0 || slot >= 16) return;
+  if (slot < 0 || slot >= ow->enemy_pool.capacity) return;
   if (ow->enemy_pool.records[slot].base.alive) return;
   enemy* e = pool_link(ow->enemy_pool, slot);
   e->base.alive = 0;
@@ -148,30 +117,29 @@ void appear_enemy(int32_t slot, int32_t type, int32_t param, int32_t group) {
   e->param = param;
   e->group = group;
   e->type = type;
-  if (type < 1 || type > 23) {
+  if (type < 1 || type >= ENEMY_TYPE_COUNT) {
     core_log("appear_enemy : 不明な敵種別が指定されました。type = %d\n", type);
     stack_push(e);
     return;
   }
   const int32_t level = enemy_level_index();
   e->hit_points = e->max_hit_points = enemy_hp_table[level][type];
-  if (level == 0) {
+  if (level == GAME_LEVEL_EASY) {
     e->hit_points >>= 1;
     e->max_hit_points >>= 1;
     if (e->hit_points == 0) e->hit_points = e->max_hit_points = 1;
   }
 
-  if (type <= 16) {
-    if (setup_ordinary(e, type, level) != 0) {
-      stack_push(e);  // no place for it: the spawn is lost
-      return;
-    }
-    appear_esp_vec(EFFECT_PUFF, e->base.cur.x, e->base.cur.y, 0, 0);
+  if (setup_table[type].boss) {
+    const boss_setup_fn setup = boss_setup_table[type - FIRST_BOSS_TYPE];
+    if (setup) setup(slot);
     return;
   }
-
-  const boss_setup_fn setup = boss_setup_table[type - FIRST_BOSS_TYPE];
-  if (setup) setup(slot);
+  if (setup_ordinary(e, type, level) != 0) {
+    stack_push(e);  // no place for it: the spawn is lost
+    return;
+  }
+  appear_esp_vec(EFFECT_PUFF, e->base.cur.x, e->base.cur.y, 0, 0);
 }
 
 int32_t find_enemy_spot(const box4& box, enemy_spot* out) {
@@ -183,23 +151,25 @@ int32_t find_enemy_spot(const box4& box, enemy_spot* out) {
   const int32_t yr = d - 1 <= 256 ? d - 1 : d - 141;
   if (xr >= 1 && yr >= 1) {
     const int32_t player_px = wa_objects()->player.base.cur.px;
-    const int32_t last_col = sc->map_width - 1, last_row = sc->map_height - 1;
+    const int32_t map_last_col = sc->map_width - 1, map_last_row = sc->map_height - 1;
     for (int32_t attempt = 0; attempt < SPOT_ATTEMPTS; ++attempt) {
       const int32_t r1 = rand_next();
       const int32_t r2 = rand_next();
       const int32_t x = area.x1 + (r1 % xr) - box.x1;
       const int32_t y = area.y1 + (r2 % yr) - box.y1;
       const int32_t dx = player_px - x;
-      if ((dx < 0 ? -dx : dx) < w + 32) continue;
-      int32_t c1 = (x + box.x1) >> 3, c2 = (x + box.x2) >> 3;
-      int32_t r1c = (y + box.y1) >> 3, r2c = (y + box.y2) >> 3;
-      if (c1 < 0) c1 = 0;
-      if (r1c < 0) r1c = 0;
-      if (c2 > last_col) c2 = last_col;
-      if (r2c > last_row) r2c = last_row;
+      if ((dx < 0 ? -dx : dx) < w + SPOT_PLAYER_GAP) continue;
+      // The cells under the box, clamped into the map.
+      int32_t col_from = (x + box.x1) >> 3, col_to = (x + box.x2) >> 3;
+      int32_t row_from = (y + box.y1) >> 3, row_to = (y + box.y2) >> 3;
+      if (col_from < 0) col_from = 0;
+      if (row_from < 0) row_from = 0;
+      if (col_to > map_last_col) col_to = map_last_col;
+      if (row_to > map_last_row) row_to = map_last_row;
       bool blocked = false;
-      for (int32_t row = r1c; row <= r2c && !blocked; ++row)
-        for (int32_t col = c1; col <= c2 && !blocked; ++col) blocked = attr_is_solid(enemy_attr_cell(col, row));
+      for (int32_t row = row_from; row <= row_to && !blocked; ++row)
+        for (int32_t col = col_from; col <= col_to && !blocked; ++col)
+          blocked = attr_is_solid(enemy_attr_cell(col, row));
       if (blocked) continue;
       if (out) *out = enemy_spot{x, y};
       return 0;
@@ -220,31 +190,31 @@ int32_t spot_place(enemy* e, const box4& box) {
     e->base.cur.px = spot.x;
     e->base.cur.py = spot.y;
   }
-  e->base.alive = 1;
+  e->base.alive = ENEMY_ACTIVE;
   e->base.prev = e->base.cur;
   return rc;
 }
 
 int32_t place_enemy_random(enemy* e, int32_t width, int32_t top, int32_t bottom) {
-  return spot_place(e, box4{-(width >> 1), top, (width >> 1) - 1, bottom});
+  return spot_place(e, place(width, top, bottom));
 }
 
 void enemy_schedule_shot(enemy* e, int32_t dx, int32_t dy) {
-  e->shot_ring[e->shot_write & 63] = 60;
-  e->shot_write = (e->shot_write + 1) & 63;
+  e->shot_ring[e->shot_write & SHOT_RING_MASK] = ENEMY_SHOT_DELAY;
+  e->shot_write = (e->shot_write + 1) & SHOT_RING_MASK;
   appear_esp_vec(EFFECT_MUZZLE_FLASH, e->base.cur.x + dx, e->base.cur.y + dy, 0, 0);
 }
 
 void enemy_shot_countdown(enemy* e) {
-  e->shot_read &= 63;
+  e->shot_read &= SHOT_RING_MASK;
   if (e->base.alive == 0 || !e->fire || e->shot_ring[e->shot_read] <= 0) return;
-  for (int32_t k = 0; k < 64; ++k) {
-    int32_t& c = e->shot_ring[(e->shot_read + k) & 63];
+  for (int32_t k = 0; k < ENEMY_SHOT_RING; ++k) {
+    int32_t& c = e->shot_ring[(e->shot_read + k) & SHOT_RING_MASK];
     if (c == 0) break;
     c -= 1;
   }
   if (e->shot_ring[e->shot_read] == 0) {
-    e->shot_read = (e->shot_read + 1) & 63;
+    e->shot_read = (e->shot_read + 1) & SHOT_RING_MASK;
     e->fire(e);
     sound_play_se(SE_ENEMY_SHOT);
   }

@@ -8,6 +8,17 @@ struct enemy_spot {
   int32_t x, y;  // pixels
 };
 
+// base.alive of an enemy: 0 a free slot, every other value alive.
+enum {
+  ENEMY_ACTIVE = 1,
+  ENEMY_DROPPING = 6,  // types 7, 11 and 12 falling through passable floors
+};
+// The palette block of an enemy's sprites while a hit flashes it.
+enum { ENEMY_FLASH_BLOCK = 15 };
+// A delayed shot's countdown: its fire routine runs this many frames after
+// it was scheduled, less the countdown of the scheduling frame.
+enum { ENEMY_SHOT_DELAY = 60 };
+
 // Sets up the record in `slot` of the enemy pool (already taken from the
 // free stack by the caller) as an enemy of the type.
 void appear_enemy(int32_t slot, int32_t type, int32_t param, int32_t group);
@@ -65,8 +76,9 @@ int32_t attr_is_solid(int32_t attr);
 
 // ---------------------------------------------------------------------------
 // The set-ups of the types 17 to 23 (the bosses and the stage-5
-// satellites), by type - FIRST_BOSS_TYPE: each sets up the record in `slot`
-// of the enemy pool. The boss layer defines the table.
+// satellites), which appear_enemy's set-up table leaves to the boss layer,
+// by type - FIRST_BOSS_TYPE: each sets up the record in `slot` of the enemy
+// pool. The boss layer defines the table.
 
 enum { FIRST_BOSS_TYPE = 17 };
 typedef void (*boss_setup_fn)(int32_t slot);

@@ -39,9 +39,9 @@ int32_t ebullet_move_burst(void* self) {
   enemy_bullet* b = as_bullet(self);
   motion_step(b->base.cur);
   grid_entry_ebullet(&b->base);
-  if (b->base.frames == 30) {
+  if (b->base.frames == BULLET_BURST_FRAMES) {
     for (int32_t a = 0; a < 512; a += 64) {
-      if (!appear_enemy_bullet(7, b->base.cur.x, b->base.cur.y, 2 * cos_table[a], 2 * sin_table[a])) break;
+      if (!appear_enemy_bullet(BULLET_SMALL, b->base.cur.x, b->base.cur.y, 2 * cos_table[a], 2 * sin_table[a])) break;
     }
     stack_push(b);
   }
@@ -52,7 +52,7 @@ int32_t ebullet_move_burst(void* self) {
 int32_t ebullet_move_homing(void* self) {
   enemy_bullet* b = as_bullet(self);
   motion& m = b->base.cur;
-  if (b->base.frames < 90) {
+  if (b->base.frames < BULLET_HOMING_FRAMES) {
     const motion& p = wa_objects()->player.base.cur;
     m.vx += p.x > m.x ? 6 : -6;
     m.vy += p.y > m.y ? 6 : -6;
@@ -61,7 +61,7 @@ int32_t ebullet_move_homing(void* self) {
   }
   motion_step(m);
   grid_entry_ebullet(&b->base);
-  if (b->base.offscreen && b->base.frames > 120)
+  if (b->base.offscreen && b->base.frames > BULLET_HOMING_LIFE)
     stack_push(b);
   else if (bullet_hit_map(&m))
     stack_push(b);
@@ -173,23 +173,23 @@ struct bullet_kind {
   object_draw_fn draw;
 };
 
-const bullet_kind kinds[16] = {
-    {{-1, -1, 1, 1}, ebullet_move, draw_round<7>},
-    {{-1, -1, 1, 1}, ebullet_move, draw_spin<2>},
-    {{-2, -15, 2, 15}, ebullet_move, draw_tall},
-    {{-1, -1, 1, 1}, ebullet_move_gravity<3>, draw_round<6>},
-    {{-1, -1, 1, 1}, ebullet_move_gravity<48>, draw_round<7>},
-    {{-1, -1, 1, 1}, ebullet_move_gravity<24>, draw_spin<1>},
-    {{-8, -8, 8, 8}, ebullet_move, draw_flame<6>},
-    {{-2, -2, 2, 2}, ebullet_move, draw_small},
-    {{-4, -4, 4, 4}, ebullet_move, draw_oriented},
-    {{-6, -6, 6, 6}, ebullet_move_burst, draw_flame<7>},
-    {{-2, -2, 2, 2}, ebullet_move_homing, draw_spin<2>},
+const bullet_kind kinds[BULLET_KINDS] = {
+    {{-1, -1, 1, 1}, ebullet_move, draw_round<7>},  // BULLET_ROUND
+    {{-1, -1, 1, 1}, ebullet_move, draw_spin<2>},  // BULLET_SPIN
+    {{-2, -15, 2, 15}, ebullet_move, draw_tall},  // BULLET_TALL
+    {{-1, -1, 1, 1}, ebullet_move_gravity<3>, draw_round<6>},  // BULLET_LOB_LIGHT
+    {{-1, -1, 1, 1}, ebullet_move_gravity<48>, draw_round<7>},  // BULLET_LOB_HEAVY
+    {{-1, -1, 1, 1}, ebullet_move_gravity<24>, draw_spin<1>},  // BULLET_LOB
+    {{-8, -8, 8, 8}, ebullet_move, draw_flame<6>},  // BULLET_FLAME
+    {{-2, -2, 2, 2}, ebullet_move, draw_small},  // BULLET_SMALL
+    {{-4, -4, 4, 4}, ebullet_move, draw_oriented},  // BULLET_POINTED
+    {{-6, -6, 6, 6}, ebullet_move_burst, draw_flame<7>},  // BULLET_BURST
+    {{-2, -2, 2, 2}, ebullet_move_homing, draw_spin<2>},  // BULLET_HOMING
+    {{0, 0, 0, 0}, nullptr, nullptr},  // 11 to 14: the boss kinds
     {{0, 0, 0, 0}, nullptr, nullptr},
     {{0, 0, 0, 0}, nullptr, nullptr},
     {{0, 0, 0, 0}, nullptr, nullptr},
-    {{0, 0, 0, 0}, nullptr, nullptr},
-    {{0, 0, 0, 0}, debris_bullet_move, draw_debris},
+    {{0, 0, 0, 0}, debris_bullet_move, draw_debris},  // BULLET_DEBRIS
 };
 
 }  // namespace
@@ -198,7 +198,7 @@ enemy_bullet* appear_enemy_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx
   object_work* ow = wa_objects();
   int32_t slot = pool_pop_slot(ow->bullet_pool);
   if (slot < 0) return nullptr;
-  if (kind < 0 || kind > 15 || (kind >= 11 && kind <= 14)) {
+  if (kind < 0 || kind >= BULLET_KINDS || (kind >= FIRST_BOSS_BULLET && kind <= LAST_BOSS_BULLET)) {
     core_log_once(5, "敵弾の種別が不正です。type=%d\n", kind);
     pool_give_back(ow->bullet_pool, slot);
     return nullptr;
@@ -210,7 +210,7 @@ enemy_bullet* appear_enemy_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx
   b->base.alive = 1;
   b->base.update = kinds[kind].update;
   b->base.draw = kinds[kind].draw;
-  if (kind == 15) {
+  if (kind == BULLET_DEBRIS) {
     b->base.map_box = box4{-8, -8, 8, 8};
     b->base.prev = m;
     b->base.map_move = move_fall_floor;

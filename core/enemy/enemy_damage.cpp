@@ -11,13 +11,17 @@
 
 namespace {
 
-int32_t combo_index(int32_t lv) { return lv < 0 ? 0 : (lv > 5 ? 5 : lv); }
+constexpr int32_t COMBO_TOP = COMBO_LEVELS - 1;
+// The attacker's cooldown after a deflect, in frames.
+constexpr int32_t DEFLECT_COOLDOWN = 2;
+
+int32_t combo_index(int32_t lv) { return lv < 0 ? 0 : (lv > COMBO_TOP ? COMBO_TOP : lv); }
 
 int32_t type_index(int32_t type) { return type < 0 || type >= ENEMY_TYPE_COUNT ? 0 : type; }
 
 void combo_up(object_work* ow) {
-  if (ow->combo_lv < 5) ow->combo_lv += 1;
-  ow->combo_timer = 480;
+  if (ow->combo_lv < COMBO_TOP) ow->combo_lv += 1;
+  ow->combo_timer = COMBO_TIME;
 }
 
 // Eight long sparks flying out from (x, y).
@@ -29,7 +33,7 @@ void spark_ring(int32_t x, int32_t y) {
 // cooldown, `count` sparks of speed `speed` at (x, y), and the sound.
 void deflect(object_base* attacker, int32_t x, int32_t y, int32_t count, int32_t speed) {
   if (attacker->work[0] != 0) return;
-  attacker->work[0] = 2;
+  attacker->work[0] = DEFLECT_COOLDOWN;
   for (int32_t i = 0; i < count; ++i) {
     int32_t a = rand_next() & 511;
     appear_esp_vec(EFFECT_SHORT_SPARK, x, y, speed * cos_table[a], speed * sin_table[a]);
@@ -76,11 +80,11 @@ void on_damage_enemy(int32_t, void* self, void*, int32_t damage) {
     if (fx) fx->param = combo;
   }
   ss->bomb_charge += 1;
-  if (ss->bomb_charge == 15) {
+  if (ss->bomb_charge == BOMB_CHARGE_FULL) {
     spark_ring(ow->player.base.cur.x, ow->player.base.cur.y);
     sound_play_se(SE_BOMB_CHARGE);
   }
-  if (ss->bomb_charge > 15) ss->bomb_charge = 15;
+  if (ss->bomb_charge > BOMB_CHARGE_FULL) ss->bomb_charge = BOMB_CHARGE_FULL;
   combo_up(ow);
   sound_play_se(SE_ENEMY_DOWN);
 }

@@ -1,5 +1,7 @@
 #include "core/enemy/enemy.h"
 
+#include "core/base/map_collision.h"
+
 namespace {
 
 // The digits of `value` as a digits_add_list list, lowest position first.
@@ -85,7 +87,8 @@ int32_t enemy_attr_cell(int32_t col, int32_t row) {
 
 int32_t attr_is_solid(int32_t attr) {
   switch (attr) {
-    case 1: case 3: case 5: case 6: case 9: case 10: case 11:
+    case ATTR_SOLID: case ATTR_SOLID_3: case ATTR_SLIDE: case ATTR_DAMAGE: case ATTR_SLOW:
+    case ATTR_CONVEYOR_LEFT: case ATTR_CONVEYOR_RIGHT:
       return 1;
     default:
       return 0;

@@ -21,10 +21,7 @@ const int32_t type13_patterns[6] = {185, 185, 153, 185, 185, 185};
 // Types 1 and 2: a hop whenever landed, and every 64 frames a stop or, one
 // time in four, a slow walk.
 void hopper_update(enemy* e, bool shoots) {
-  if (offscreen_fall(e)) {
-    register_enemy(e);
-    return;
-  }
+  if (offscreen_fall(e)) return;
   motion& m = e->base.cur;
   if (landed(e)) m.vy = -512;
   if ((e->base.frames & 63) == 0) {
@@ -71,7 +68,7 @@ void enemy_type2_fire(enemy* e) {
   for (int32_t angle : angles) {
     const int32_t c = cos_table[angle & 511];
     const int32_t t = sin_table[angle & 511];
-    fire_bullet(e, 0, c + (c >> 1), t + (t >> 1));
+    fire_bullet(e, BULLET_ROUND, c + (c >> 1), t + (t >> 1));
   }
 }
 
@@ -79,19 +76,16 @@ void enemy_type2_fire(enemy* e) {
 // frames, jumping up to it or dropping through floors down to it.
 int32_t enemy_type7_update(void* self) {
   enemy* e = as_enemy(self);
-  if (offscreen_fall(e)) {
-    register_enemy(e);
-    return 0;
-  }
+  if (offscreen_fall(e)) return 0;
   motion& m = e->base.cur;
   const object_base& pl = player_base();
-  if (iabs(pl.cur.x - m.x) >= 51200 || iabs(pl.cur.y - m.y) >= 51200) {
+  if (iabs(pl.cur.x - m.x) >= 200 * 256 || iabs(pl.cur.y - m.y) >= 200 * 256) {
     if ((e->base.frames & 63) == 0) {
       switch (rand_next() & 3) {
-        case 0: e->base.facing = 4; m.vx = -256; break;
-        case 1: e->base.facing = 4; m.vx = 0; break;
-        case 2: e->base.facing = 6; m.vx = 0; break;
-        default: e->base.facing = 6; m.vx = 256; break;
+        case 0: e->base.facing = FACING_LEFT; m.vx = -256; break;
+        case 1: e->base.facing = FACING_LEFT; m.vx = 0; break;
+        case 2: e->base.facing = FACING_RIGHT; m.vx = 0; break;
+        default: e->base.facing = FACING_RIGHT; m.vx = 256; break;
       }
     }
     physics_step(m, 24);
@@ -101,23 +95,23 @@ int32_t enemy_type7_update(void* self) {
       const int32_t s = 320 + e->work[0];
       if (m.x - pl.cur.x <= 0) {
         m.vx = s;
-        e->base.facing = 6;
+        e->base.facing = FACING_RIGHT;
       } else {
         m.vx = -s;
-        e->base.facing = 4;
+        e->base.facing = FACING_LEFT;
       }
       const int32_t d = m.y - pl.cur.y;
-      if (d > 4096 && landed(e)) {
+      if (d > 16 * 256 && landed(e)) {
         m.vy = -1280;
-        e->base.alive = 1;
-      } else if (d >= -4096) {
-        e->base.alive = 1;
+        e->base.alive = ENEMY_ACTIVE;
+      } else if (d >= -16 * 256) {
+        e->base.alive = ENEMY_ACTIVE;
       } else {
-        e->base.alive = 6;
+        e->base.alive = ENEMY_DROPPING;
       }
     }
     physics_step(m, 24);
-    map_move(e, e->base.alive == 6 ? 1 : 0);
+    map_move_dropping(e);
   }
   shot_test(e, 7, SHOT_ZERO);
   finish(e);
@@ -130,7 +124,7 @@ void enemy_type7_draw(void* self) {
   draw_ctx c;
   if (!draw_begin(e, 6, 12, &c)) return;
   const int32_t p = type7_patterns[stage_row_index(e->param)] + ((e->base.frames & 16) ? 6 : 0);
-  const bool left = e->base.facing == 4;
+  const bool left = facing_left(e);
   const int32_t even_x = left ? -16 : 0;
   const int32_t odd_x = left ? 0 : -16;
   const int32_t mirror = left ? 0 : 1;
@@ -141,9 +135,9 @@ void enemy_type7_draw(void* self) {
 }
 
 void enemy_type7_fire(enemy* e) {
-  const int32_t sx = e->base.facing == 4 ? -1 : 1;
-  fire_bullet(e, 5, sx * 666, -504);
-  fire_bullet(e, 5, sx * 540, -720);
+  const int32_t sx = facing_sign(e);
+  fire_bullet(e, BULLET_LOB, sx * 666, -504);
+  fire_bullet(e, BULLET_LOB, sx * 540, -720);
 }
 
 // Type 8: flies straight at the player, creeping while the player looks at it.
@@ -165,9 +159,9 @@ int32_t enemy_type8_update(void* self) {
   if (dx > 0) m.vx = -c;
   if (dy < 0) m.vy = c;
   if (dy > 0) m.vy = -c;
-  if (iabs(dx) < 1024) m.vx = 0;
-  if (iabs(dy) < 1024) m.vy = 0;
-  e->base.facing = dx <= 0 ? 6 : 4;
+  if (iabs(dx) < 4 * 256) m.vx = 0;
+  if (iabs(dy) < 4 * 256) m.vy = 0;
+  e->base.facing = dx <= 0 ? FACING_RIGHT : FACING_LEFT;
   if (pl.facing != e->base.facing) m.vx >>= 2;
   move_step(m);
   shot_test(e, 8, SHOT_ZERO);
@@ -178,32 +172,29 @@ int32_t enemy_type8_update(void* self) {
 
 void enemy_type8_draw(void* self) {
   enemy* e = as_enemy(self);
-  draw_quad(e, 14, type8_patterns[stage() - 1] + 4 * ((e->base.frames >> 4) & 1), e->base.facing == 4);
+  draw_quad_walk(e, 14, type8_patterns[stage() - 1]);
 }
 
 void enemy_type8_fire(enemy* e) {
   const object_base& pl = player_base();
-  fire_bullet(e, 9, -((e->base.cur.x - pl.cur.x) >> 7), -((e->base.cur.y - pl.cur.y) >> 7));
+  fire_bullet(e, BULLET_BURST, -((e->base.cur.x - pl.cur.x) >> 7), -((e->base.cur.y - pl.cur.y) >> 7));
 }
 
 // Type 12: turns every 128 frames, every 64 frames on the ground jumps high
 // or drops through the floor.
 int32_t enemy_type12_update(void* self) {
   enemy* e = as_enemy(self);
-  if (offscreen_fall(e)) {
-    register_enemy(e);
-    return 0;
-  }
+  if (offscreen_fall(e)) return 0;
   motion& m = e->base.cur;
   random_turn(e);
   if ((e->base.frames & 63) == 0 && landed(e)) {
     const int32_t r = rand_next();
-    e->base.alive = 1;
+    e->base.alive = ENEMY_ACTIVE;
     if ((r & 3) == 0) m.vy = -1536 - (rand_next() & 255);
-    if ((r & 3) == 1) e->base.alive = 6;
+    if ((r & 3) == 1) e->base.alive = ENEMY_DROPPING;
   }
   physics_step(m, 48);
-  map_move(e, e->base.alive == 6 ? 1 : 0);
+  map_move_dropping(e);
   shot_test(e, 12, SHOT_ZERO);
   finish(e);
   register_enemy(e);
@@ -212,19 +203,19 @@ int32_t enemy_type12_update(void* self) {
 
 void enemy_type12_draw(void* self) {
   enemy* e = as_enemy(self);
-  draw_quad(e, 14, type12_patterns[stage() - 1] + 4 * ((e->base.frames >> 4) & 1), e->base.facing == 4);
+  draw_quad_walk(e, 14, type12_patterns[stage() - 1]);
 }
 
 void enemy_type12_fire(enemy* e) {
   for (int32_t k = 0; k < 8; ++k) {
     const int32_t a = (e->base.frames + 64 * k) & 511;
-    fire_bullet(e, 0, 2 * cos_table[a], 2 * sin_table[a]);
+    fire_bullet(e, BULLET_ROUND, 2 * cos_table[a], 2 * sin_table[a]);
   }
   if (!is_hard()) return;
-  const int32_t sx = e->base.facing == 4 ? -1 : 1;
-  fire_bullet(e, 3, sx * 247, -130);
-  fire_bullet(e, 3, sx * 195, -328);
-  fire_bullet(e, 3, sx * 86, -480);
+  const int32_t sx = facing_sign(e);
+  fire_bullet(e, BULLET_LOB_LIGHT, sx * 247, -130);
+  fire_bullet(e, BULLET_LOB_LIGHT, sx * 195, -328);
+  fire_bullet(e, BULLET_LOB_LIGHT, sx * 86, -480);
 }
 
 // Type 13: circles in place, shooting homing bullets in four directions.
@@ -236,10 +227,7 @@ int32_t enemy_type13_update(void* self) {
   m.vx = cos_table[a];
   m.vy = sin_table[a];
   move_step(m);
-  map_move(e, 0);
-  finish(e);
-  if (!e->base.offscreen) shot_test(e, 13, SHOT_BELOW_3);
-  register_enemy(e);
+  hover_end(e, 13);
   return 0;
 }
 
@@ -249,7 +237,7 @@ void enemy_type13_draw(void* self) {
 }
 
 void enemy_type13_fire(enemy* e) {
-  for (int32_t a = 0; a < 512; a += 128) fire_bullet(e, 10, cos_table[a], sin_table[a]);
+  for (int32_t a = 0; a < 512; a += 128) fire_bullet(e, BULLET_HOMING, cos_table[a], sin_table[a]);
 }
 
 namespace {

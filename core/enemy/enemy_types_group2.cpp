@@ -21,22 +21,31 @@ const int32_t type11_patterns[6] = {160, 160, 160, 144, 160, 160};
 const int32_t type14_patterns[6] = {185, 185, 153, 185, 185, 185};
 const int32_t type16_patterns[6] = {185, 185, 153, 185, 144, 176};
 
-int32_t side(const enemy* e) { return e->base.facing == 4 ? -1 : 1; }
+// base.alive of type 9 besides ENEMY_ACTIVE (walking).
+enum { TYPE9_CHARGING = 3, TYPE9_DASHING = 6 };
 
 // Walks between the section's left and right bounds (pixels, less the margin).
 void patrol(enemy* e, int32_t speed, int32_t margin) {
   const box4& b = wa_stage()->section_bounds;
   motion& m = e->base.cur;
-  int32_t d = e->base.facing == 4 ? -speed : speed;
+  int32_t d = facing_sign(e) * speed;
   if ((m.x + d) >> 8 < b.x1 + margin) {
-    e->base.facing = 6;
+    e->base.facing = FACING_RIGHT;
     d = speed;
   }
   if ((m.x + d) >> 8 > b.x2 - margin) {
-    e->base.facing = 4;
+    e->base.facing = FACING_LEFT;
     d = -speed;
   }
   m.vx = m.ax + d;
+}
+
+// The end of a walker's update: physics step (gravity), map move (0),
+// finish, shot test (rule zero), register.
+void walk_end(enemy* e, int32_t gravity, int32_t type) {
+  move_and_finish(e, gravity);
+  shot_test(e, type, SHOT_ZERO);
+  register_enemy(e);
 }
 
 // The bob of types 5 and 14 by (frames >> 4) & 3.
@@ -66,12 +75,8 @@ bool is_footing(int32_t attr) {
   }
 }
 
-void draw_walker(enemy* e, const int32_t* patterns_by_stage) {
-  draw_quad(e, 12, patterns_by_stage[stage() - 1] + 4 * ((e->base.frames >> 4) & 1), e->base.facing == 4);
-}
-
 void fire_fan(enemy* e, int32_t kind, const int32_t (&v)[3][2]) {
-  for (const auto& b : v) fire_bullet(e, kind, side(e) * b[0], b[1]);
+  for (const auto& b : v) fire_bullet(e, kind, facing_sign(e) * b[0], b[1]);
 }
 
 // Type 10's shot and type 14's downward fan: the bullet faces where it flies.
@@ -86,54 +91,38 @@ enemy_bullet* fire_facing(enemy* e, int32_t kind, int32_t vx, int32_t vy, int32_
 // Type 3: turns at random every 128 frames and walks slowly.
 int32_t enemy_type3_update(void* self) {
   enemy* e = as_enemy(self);
-  if (offscreen_fall(e)) {
-    register_enemy(e);
-    return 0;
-  }
-  motion& m = e->base.cur;
+  if (offscreen_fall(e)) return 0;
   random_turn(e);
-  physics_step(m, 24);
-  map_move(e, 0);
-  finish(e);
-  shot_test(e, 3, SHOT_ZERO);
-  register_enemy(e);
+  walk_end(e, 24, 3);
   return 0;
 }
 
 void enemy_type3_draw(void* self) {
   enemy* e = as_enemy(self);
-  draw_quad(e, 12, type3_patterns[stage_row_index(e->param)] + 4 * ((e->base.frames >> 4) & 1),
-            e->base.facing == 4);
+  draw_quad_walk(e, 12, type3_patterns[stage_row_index(e->param)]);
 }
 
 void enemy_type3_fire(enemy* e) {
   static const int32_t v[3][2] = {{247, -130}, {195, -328}, {86, -480}};
-  fire_fan(e, 3, v);
+  fire_fan(e, BULLET_LOB_LIGHT, v);
 }
 
 // Type 4: turns to the player every 128 frames, sometimes with a hop.
 int32_t enemy_type4_update(void* self) {
   enemy* e = as_enemy(self);
-  if (offscreen_fall(e)) {
-    register_enemy(e);
-    return 0;
-  }
+  if (offscreen_fall(e)) return 0;
   motion& m = e->base.cur;
   if ((e->base.frames & 127) == 0) {
     if (player_base().cur.x - m.x < 0) {
       m.vx = -48;
-      e->base.facing = 4;
+      e->base.facing = FACING_LEFT;
     } else {
       m.vx = 48;
-      e->base.facing = 6;
+      e->base.facing = FACING_RIGHT;
     }
     if ((rand_next() & 1) == 0 && landed(e)) m.vy = -768;
   }
-  physics_step(m, 12);
-  map_move(e, 0);
-  finish(e);
-  shot_test(e, 4, SHOT_ZERO);
-  register_enemy(e);
+  walk_end(e, 12, 4);
   return 0;
 }
 
@@ -142,7 +131,7 @@ void enemy_type4_draw(void* self) {
   draw_ctx c;
   if (!draw_begin(e, 8, 12, &c)) return;
   const int32_t p = type4_patterns[stage() - 1] + 8 * ((e->base.frames >> 4) & 1);
-  const bool left = e->base.facing == 4;
+  const bool left = facing_left(e);
   for (int32_t i = 0; i < 4; ++i) {
     const int32_t y = -32 + 16 * i;
     draw_put(&c, left ? -16 : 0, y, p + 2 * i, !left, 0);
@@ -152,7 +141,7 @@ void enemy_type4_draw(void* self) {
 
 void enemy_type4_fire(enemy* e) {
   static const int32_t v[3][2] = {{494, -520}, {390, -1312}, {172, -1920}};
-  fire_fan(e, 4, v);
+  fire_fan(e, BULLET_LOB_HEAVY, v);
 }
 
 // Type 5: patrols the whole section width, bobbing.
@@ -172,10 +161,10 @@ int32_t enemy_type5_update(void* self) {
 void enemy_type5_draw(void* self) {
   enemy* e = as_enemy(self);
   static const int32_t steps[4] = {0, 1, 2, 1};
-  draw_quad(e, 12, wa_stage()->alt_sprite_base + 4 + 4 * steps[(e->base.frames >> 4) & 3], e->base.facing == 4);
+  draw_quad(e, 12, wa_stage()->alt_sprite_base + 4 + 4 * steps[(e->base.frames >> 4) & 3]);
 }
 
-void enemy_type5_fire(enemy* e) { fire_bullet(e, 2, side(e) * 640, 0); }
+void enemy_type5_fire(enemy* e) { fire_bullet(e, BULLET_TALL, facing_sign(e) * 640, 0); }
 
 // Type 6: drifts sideways between the bounds, bouncing off the top and bottom.
 int32_t enemy_type6_update(void* self) {
@@ -194,8 +183,9 @@ int32_t enemy_type6_update(void* self) {
   } else if (m.vy < 0) {
     m.vy += 8;
   }
-  int32_t d = e->base.facing == 4 ? -256 : 256;
-  if (((m.x + d) >> 8 < b.x1 + 32 && e->base.facing == 4) || ((m.x + d) >> 8 > b.x2 - 32 && e->base.facing == 6)) {
+  int32_t d = facing_sign(e) * 256;
+  if (((m.x + d) >> 8 < b.x1 + 32 && e->base.facing == FACING_LEFT) ||
+      ((m.x + d) >> 8 > b.x2 - 32 && e->base.facing == FACING_RIGHT)) {
     turn_around(e);
     d = -d;
   }
@@ -209,40 +199,35 @@ int32_t enemy_type6_update(void* self) {
   return 0;
 }
 
-void enemy_type6_draw(void* self) { draw_walker(as_enemy(self), type6_patterns); }
+void enemy_type6_draw(void* self) { draw_quad_walk(as_enemy(self), 12, type6_patterns[stage() - 1]); }
 
-void enemy_type6_fire(enemy* e) { fire_bullet(e, 6, side(e) * 1024, 0); }
+void enemy_type6_fire(enemy* e) { fire_bullet(e, BULLET_FLAME, facing_sign(e) * 1024, 0); }
 
 // Type 9: walks along its floor, and when level with the player stands for
 // a moment, then dashes with a tall bullet.
 int32_t enemy_type9_update(void* self) {
   enemy* e = as_enemy(self);
-  if (offscreen_fall(e)) {
-    register_enemy(e);
-    return 0;
-  }
+  if (offscreen_fall(e)) return 0;
   motion& m = e->base.cur;
   object_base& b = e->base;
-  if (b.alive == 3) {
+  if (b.alive == TYPE9_CHARGING) {
     settle(e);
     if (b.frames > 60) {
       b.frames = 0;
-      b.alive = 6;
-      m.vx = side(e) * 4096;
-      fire_bullet(e, 2, side(e) * 1024, 0);
+      b.alive = TYPE9_DASHING;
+      m.vx = facing_sign(e) * 16 * 256;
+      fire_bullet(e, BULLET_TALL, facing_sign(e) * 1024, 0);
     }
-  } else if (b.alive == 6) {
+  } else if (b.alive == TYPE9_DASHING) {
     m.vx = (m.vx >> 2) + (m.vx >> 1);
-    physics_step(m, 24);
-    map_move(e, 0);
-    finish(e);
+    move_and_finish(e, 24);
     if (iabs(m.vx) < 128) {
       m.vx = 0;
-      b.alive = 1;
+      b.alive = ENEMY_ACTIVE;
     }
   } else {
     if (landed(e)) {
-      const int32_t ahead = ((m.x + m.vx) >> 8) + 4 * side(e);
+      const int32_t ahead = ((m.x + m.vx) >> 8) + 4 * facing_sign(e);
       if (!is_footing(attr_clamped(ahead, m.py + b.map_box.y2 + 4))) turn_around(e);
     }
     const object_base& pl = player_base();
@@ -250,27 +235,26 @@ int32_t enemy_type9_update(void* self) {
       const int32_t dx = m.px - pl.cur.px;
       bool attack;
       if (is_hard()) {
-        b.facing = dx > 0 ? 4 : 6;
+        b.facing = dx > 0 ? FACING_LEFT : FACING_RIGHT;
         attack = dx != 0;
       } else {
-        attack = (dx > 0 && b.facing == 4) || (dx < 0 && b.facing == 6);
+        attack = (dx > 0 && b.facing == FACING_LEFT) || (dx < 0 && b.facing == FACING_RIGHT);
       }
       if (attack) {
-        b.alive = 3;
+        b.alive = TYPE9_CHARGING;
         b.frames = 0;
         appear_esp_vec(EFFECT_MUZZLE_FLASH, m.x, m.y, 0, 0);
       }
     }
     const box4& sb = wa_stage()->section_bounds;
-    int32_t d = b.facing == 4 ? -128 : 128;
-    if ((m.x < (sb.x1 - b.map_box.x1) * 256 && b.facing == 4) || (m.x > (sb.x2 - b.map_box.x2) * 256 && b.facing == 6)) {
+    int32_t d = facing_sign(e) * 128;
+    if ((m.x < (sb.x1 - b.map_box.x1) * 256 && b.facing == FACING_LEFT) ||
+        (m.x > (sb.x2 - b.map_box.x2) * 256 && b.facing == FACING_RIGHT)) {
       turn_around(e);
       d = -d;
     }
     m.vx = d;
-    physics_step(m, 24);
-    map_move(e, 0);
-    finish(e);
+    move_and_finish(e, 24);
   }
   if (landed(e)) m.vy = 0;
   register_enemy(e);
@@ -285,17 +269,17 @@ void enemy_type9_draw(void* self) {
   const int32_t cc = (e->base.frames >> 4) & 1;
   const int32_t* j = &rand_table[wa_objects()->stage_count & 504];
   const int32_t state = e->base.alive;
-  if (e->base.facing == 4) {
+  if (facing_left(e)) {
     draw_put(&c, j[0] & 3, 4 + (j[1] & 3), p + 11, 0, 0);
     draw_put(&c, -8 + (j[4] & 1), 8 + (j[5] & 1), p + 10, 0, 0);
     draw_put(&c, -18, -17 - 2 * cc, p + 4, 0, 0);
     draw_put(&c, -2, -17 - 2 * cc, p + 5, 0, 0);
     draw_put(&c, -18, -1 - 2 * cc, p + 6 + 2 * cc, 0, 0);
     draw_put(&c, -2, -1 - 2 * cc, p + 7 + 2 * cc, 0, 0);
-    if (state == 3) {
+    if (state == TYPE9_CHARGING) {
       draw_put(&c, -16, -30, p + 2, 0, 0);
       draw_put(&c, 0, -30, p + 3, 0, 0);
-    } else if (state == 6) {
+    } else if (state == TYPE9_DASHING) {
       draw_put(&c, -15, 8, p + 2, 1, 1);
       draw_put(&c, -31, 8, p + 3, 1, 1);
     } else {
@@ -309,10 +293,10 @@ void enemy_type9_draw(void* self) {
     draw_put(&c, -14, -17 - 2 * cc, p + 5, 1, 0);
     draw_put(&c, 2, -1 - 2 * cc, p + 6 + 2 * cc, 1, 0);
     draw_put(&c, -14, -1 - 2 * cc, p + 7 + 2 * cc, 1, 0);
-    if (state == 3) {
+    if (state == TYPE9_CHARGING) {
       draw_put(&c, 0, -30, p + 2, 1, 0);
       draw_put(&c, -16, -30, p + 3, 1, 0);
-    } else if (state == 6) {
+    } else if (state == TYPE9_DASHING) {
       draw_put(&c, -1, 8, p + 2, 0, 1);
       draw_put(&c, 15, 8, p + 3, 0, 1);
     } else {
@@ -342,7 +326,7 @@ int32_t enemy_type10_update(void* self) {
     const object_base& pl = player_base();
     const bool looks_left = b.facing == 4 || b.facing == 7 || b.facing == 1;
     if ((rand_next() & 1) == 0) {
-      b.facing = pl.cur.x - m.x >= 0 ? 6 : 4;
+      b.facing = pl.cur.x - m.x >= 0 ? FACING_RIGHT : FACING_LEFT;
     } else if (pl.cur.y - m.y < 0) {
       b.facing = looks_left ? 7 : 8;
     } else {
@@ -387,11 +371,11 @@ void enemy_type10_draw(void* self) {
 
 void enemy_type10_fire(enemy* e) {
   switch (e->base.facing) {
-    case 4: fire_facing(e, 8, -1024, 0, 4); break;
-    case 6: fire_facing(e, 8, 1024, 0, 6); break;
-    case 1: case 2: case 3: fire_facing(e, 8, 0, 1024, 2); break;
-    case 7: case 8: case 9: fire_facing(e, 8, 0, -1024, 8); break;
-    default: fire_facing(e, 8, 1024, 0, 4); break;
+    case 4: fire_facing(e, BULLET_POINTED, -1024, 0, 4); break;
+    case 6: fire_facing(e, BULLET_POINTED, 1024, 0, 6); break;
+    case 1: case 2: case 3: fire_facing(e, BULLET_POINTED, 0, 1024, 2); break;
+    case 7: case 8: case 9: fire_facing(e, BULLET_POINTED, 0, -1024, 8); break;
+    default: fire_facing(e, BULLET_POINTED, 1024, 0, 4); break;
   }
 }
 
@@ -407,20 +391,20 @@ int32_t enemy_type11_update(void* self) {
       const int32_t r = rand_next() & 255;
       if (pl.cur.px - m.px < 0) {
         m.vx = r - 768;
-        b.facing = 4;
+        b.facing = FACING_LEFT;
       } else {
         m.vx = 768 - r;
-        b.facing = 6;
+        b.facing = FACING_RIGHT;
       }
       if (landed(e)) {
-        b.alive = 1;
+        b.alive = ENEMY_ACTIVE;
         const int32_t f = (m.py + b.map_box.y2) - (pl.cur.py + pl.map_box.y2);
         if (f > 0) m.vy = -1536 - (rand_next() & 255);
-        if (f < 0) b.alive = 6;
+        if (f < 0) b.alive = ENEMY_DROPPING;
       }
     }
     physics_step(m, 48);
-    map_move(e, b.alive == 6 ? 1 : 0);
+    map_move_dropping(e);
     finish(e);
   } else {
     settle(e);
@@ -429,7 +413,7 @@ int32_t enemy_type11_update(void* self) {
   return 0;
 }
 
-void enemy_type11_draw(void* self) { draw_walker(as_enemy(self), type11_patterns); }
+void enemy_type11_draw(void* self) { draw_quad_walk(as_enemy(self), 12, type11_patterns[stage() - 1]); }
 
 // Types 14 and 15 share their picture; 14 patrols and bobs, 15 hovers.
 int32_t enemy_type14_update(void* self) {
@@ -439,10 +423,7 @@ int32_t enemy_type14_update(void* self) {
   patrol(e, 128, 32);
   m.vy += m.ay;
   motion_move(m);
-  map_move(e, 0);
-  finish(e);
-  if (!e->base.offscreen) shot_test(e, 14, SHOT_BELOW_3);
-  register_enemy(e);
+  hover_end(e, 14);
   return 0;
 }
 
@@ -452,15 +433,16 @@ namespace {
 
 // The fan of three downwards; false when the pool refused one of them.
 bool type14_fan(enemy* e) {
-  return fire_facing(e, 8, 720, 720, 3) && fire_facing(e, 8, 0, 1020, 2) && fire_facing(e, 8, -720, 720, 1);
+  return fire_facing(e, BULLET_POINTED, 720, 720, 3) && fire_facing(e, BULLET_POINTED, 0, 1020, 2) &&
+         fire_facing(e, BULLET_POINTED, -720, 720, 1);
 }
 
 }  // namespace
 
 void enemy_type14_fire_first(enemy* e) {
   if (!type14_fan(e)) return;
-  fire_bullet(e, 10, -256, -256);
-  fire_bullet(e, 10, 256, -256);
+  fire_bullet(e, BULLET_HOMING, -256, -256);
+  fire_bullet(e, BULLET_HOMING, 256, -256);
 }
 
 void enemy_type14_fire_second(enemy* e) { type14_fan(e); }
@@ -471,10 +453,7 @@ int32_t enemy_type15_update(void* self) {
   m.ax = m.ay = m.vx = 0;
   m.vy = sin_table[(e->base.frames & 63) * 8];
   motion_move(m);
-  map_move(e, 0);
-  finish(e);
-  if (!e->base.offscreen) shot_test(e, 15, SHOT_BELOW_3);
-  register_enemy(e);
+  hover_end(e, 15);
   return 0;
 }
 
@@ -484,22 +463,20 @@ void enemy_type15_fire(enemy* e) {
   const object_base& pl = player_base();
   const int32_t dx = (pl.cur.x - e->base.cur.x) >> 7;
   const int32_t dy = (pl.cur.y - e->base.cur.y) >> 7;
-  fire_bullet(e, 1, dx, dy);
+  fire_bullet(e, BULLET_SPIN, dx, dy);
   for (int32_t n = 0; n < 2; ++n) {
     const int32_t r0 = rand_next() & 511;
     const int32_t r1 = rand_next() & 511;
     const int32_t r2 = rand_next() & 511;
     const int32_t r3 = rand_next() & 511;
-    fire_bullet(e, 1, dx + r2 - r3, dy + r0 - r1);
+    fire_bullet(e, BULLET_SPIN, dx + r2 - r3, dy + r0 - r1);
   }
 }
 
 // Type 16: a heavy turret that fires in bursts every other 64 frames.
 int32_t enemy_type16_update(void* self) {
   enemy* e = as_enemy(self);
-  physics_step(e->base.cur, 384);
-  map_move(e, 0);
-  finish(e);
+  move_and_finish(e, 384);
   if (!e->base.offscreen && (e->base.frames & 71) == 0) enemy_schedule_shot(e, 0, 0);
   register_enemy(e);
   return 0;
@@ -510,7 +487,7 @@ void enemy_type16_draw(void* self) {
   draw_ctx c;
   if (!draw_begin(e, 9, 12, &c)) return;
   const int32_t p = type16_patterns[stage() - 1];
-  const bool left = e->base.facing == 4;
+  const bool left = facing_left(e);
   for (int32_t i = 0; i < 9; ++i) {
     const int32_t x = -24 + 16 * (i % 3);
     draw_put(&c, left ? x : -x - 16, -24 + 16 * (i / 3), p + i, !left, 0);
@@ -518,6 +495,6 @@ void enemy_type16_draw(void* self) {
 }
 
 void enemy_type16_fire(enemy* e) {
-  fire_bullet(e, 7, side(e) * 1020, 0);
-  fire_bullet(e, 7, side(e) * 1016, -side(e) * 76);
+  fire_bullet(e, BULLET_SMALL, facing_sign(e) * 1020, 0);
+  fire_bullet(e, BULLET_SMALL, facing_sign(e) * 1016, -facing_sign(e) * 76);
 }

@@ -45,32 +45,54 @@ void finish(enemy* e) {
   e->base.frames += 1;
 }
 
+void move_and_finish(enemy* e, int32_t g) {
+  physics_step(e->base.cur, g);
+  map_move(e, 0);
+  finish(e);
+}
+
 void register_enemy(enemy* e) { grid_entry_enemy(&e->base); }
 
 void random_turn(enemy* e) {
   if ((e->base.frames & 127) != 0) return;
   const bool right = (rand_next() & 1) != 0;
   e->base.cur.vx = right ? 64 : -64;
-  e->base.facing = right ? 6 : 4;
+  e->base.facing = right ? FACING_RIGHT : FACING_LEFT;
 }
 
-bool offscreen_fall(enemy* e) {
-  if (!e->base.offscreen) return false;
-  if (e->base.map_hit.floor != 0) return true;
+namespace {
+
+// The off-screen fall of one frame.
+void fall_out_of_view(enemy* e) {
   motion& m = e->base.cur;
-  m.y += 512;
+  m.y += OFFSCREEN_FALL_SPEED;
   const bool stopped = stop_at_fall_limit(m);
   m.py = m.y >> 8;
   m.vx = 0;
-  m.vy = stopped ? 0 : 512;
+  m.vy = stopped ? 0 : OFFSCREEN_FALL_SPEED;
   map_move(e, 0);
   finish(e);
+}
+
+}  // namespace
+
+bool offscreen_fall(enemy* e) {
+  if (!e->base.offscreen) return false;
+  if (e->base.map_hit.floor == 0) fall_out_of_view(e);
+  register_enemy(e);
   return true;
 }
 
 void shot_test(enemy* e, int32_t type, int32_t rule) {
   const int32_t r = rand_next() & fire_mask(type);
   if (rule == SHOT_ZERO ? r == 0 : r < 3) enemy_schedule_shot(e, 0, 0);
+}
+
+void hover_end(enemy* e, int32_t type) {
+  map_move(e, 0);
+  finish(e);
+  if (!e->base.offscreen) shot_test(e, type, SHOT_BELOW_3);
+  register_enemy(e);
 }
 
 enemy_bullet* fire_bullet(const enemy* e, int32_t kind, int32_t vx, int32_t vy) {
@@ -83,7 +105,7 @@ bool draw_begin(const enemy* e, int32_t n, int32_t pal, draw_ctx* c) {
   const screen_pos p = screen_of(e->base.cur);
   c->sx = p.sx;
   c->sy = p.sy;
-  c->pal = e->damaged ? 15 : pal;
+  c->pal = e->damaged ? ENEMY_FLASH_BLOCK : pal;
   return true;
 }
 
@@ -91,16 +113,21 @@ void draw_put(draw_ctx* c, int32_t dx, int32_t dy, int32_t pattern, int32_t mirr
   sprite_put_corner(c->s++, c->sx + dx, c->sy + dy, pattern, c->pal, mirror_x, flip_y);
 }
 
-void draw_quad(const enemy* e, int32_t pal, int32_t first, int32_t facing_left) {
+void draw_quad(const enemy* e, int32_t pal, int32_t first) {
   draw_ctx c;
   if (!draw_begin(e, 4, pal, &c)) return;
-  const int32_t left = facing_left ? -16 : 0;
-  const int32_t right = facing_left ? 0 : -16;
-  const int32_t m = facing_left ? 0 : 1;
+  const bool as_given = facing_left(e);
+  const int32_t left = as_given ? -16 : 0;
+  const int32_t right = as_given ? 0 : -16;
+  const int32_t m = as_given ? 0 : 1;
   draw_put(&c, left, -16, first, m, 0);
   draw_put(&c, right, -16, first + 1, m, 0);
   draw_put(&c, left, 0, first + 2, m, 0);
   draw_put(&c, right, 0, first + 3, m, 0);
+}
+
+void draw_quad_walk(const enemy* e, int32_t pal, int32_t first) {
+  draw_quad(e, pal, first + 4 * ((e->base.frames >> 4) & 1));
 }
 
 void draw_round(const enemy* e, int32_t pal, int32_t first) {

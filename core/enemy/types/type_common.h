@@ -2,11 +2,14 @@
 #pragma once
 #include <cstdint>
 
+#include "core/enemy/enemy.h"
 #include "records/records.h"
 
 namespace enemy_types {
 
 enum { SHOT_ZERO = 0, SHOT_BELOW_3 = 1 };
+// The off-screen fall: 2 pixels a frame.
+enum { OFFSCREEN_FALL_SPEED = 2 * 256 };
 
 inline enemy* as_enemy(void* self) { return static_cast<enemy*>(self); }
 inline int32_t iabs(int32_t v) { return v < 0 ? -v : v; }
@@ -33,15 +36,25 @@ void physics_step(motion& m, int32_t g);
 void move_step(motion& m);
 
 void map_move(enemy* e, int32_t flag);
+// Physics step (g), map move (0), finish.
+void move_and_finish(enemy* e, int32_t g);
+// The map move through floors passable from below (flag 1) while dropping.
+inline void map_move_dropping(enemy* e) { map_move(e, e->base.alive == ENEMY_DROPPING ? 1 : 0); }
 void finish(enemy* e);
 void register_enemy(enemy* e);
-// While off screen: the fall of 2 pixels a frame until landed, then waiting.
-// True when the enemy is off screen (the caller registers and stops).
+// While off screen: the fall of 2 pixels a frame until landed, then waiting;
+// registers either way. True when the enemy is off screen (the caller stops).
 bool offscreen_fall(enemy* e);
 // One random draw; schedules a delayed shot when the draw passes the rule.
 void shot_test(enemy* e, int32_t type, int32_t rule);
+// The end of a hovering type's update: map move (0), finish, the shot test
+// (rule below 3) only while on screen, register.
+void hover_end(enemy* e, int32_t type);
 
-inline void turn_around(enemy* e) { e->base.facing = e->base.facing == 4 ? 6 : 4; }
+// -1 facing left, else 1: the side of a type's shots.
+inline int32_t facing_sign(const enemy* e) { return e->base.facing == FACING_LEFT ? -1 : 1; }
+inline bool facing_left(const enemy* e) { return e->base.facing == FACING_LEFT; }
+inline void turn_around(enemy* e) { e->base.facing = e->base.facing == FACING_LEFT ? FACING_RIGHT : FACING_LEFT; }
 // Every 128 frames one random draw sets it walking right or left at 64.
 void random_turn(enemy* e);
 
@@ -59,9 +72,11 @@ struct draw_ctx {
 bool draw_begin(const enemy* e, int32_t n, int32_t pal, draw_ctx* c);
 // One sprite at the top-left corner (dx, dy) from the enemy's screen position.
 void draw_put(draw_ctx* c, int32_t dx, int32_t dy, int32_t pattern, int32_t mirror_x, int32_t flip_y);
-// A 2x2 picture: facing 4 as given, any other facing mirrored with the
+// A 2x2 picture: facing left as given, any other facing mirrored with the
 // columns exchanged.
-void draw_quad(const enemy* e, int32_t pal, int32_t first, int32_t facing_left);
+void draw_quad(const enemy* e, int32_t pal, int32_t first);
+// draw_quad of a two-step walk: `first`, then first + 4 for the next 16 frames.
+void draw_quad_walk(const enemy* e, int32_t pal, int32_t first);
 // The 3x3 picture of types 13, 14 and 15: the right column is the left
 // column mirrored, the bottom row animates.
 void draw_round(const enemy* e, int32_t pal, int32_t first);
