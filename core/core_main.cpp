@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "classlib/screenmode.h"
+#include "core/base/scroll_steps.h"
 #include "core/base/stage_tables.h"
 #include "core/flow/score_log.h"
 #include "core/flow/stage_setup.h"
+#include "core/player/player.h"
 #include "core/scenes/ending.h"
 #include "core/scenes/intermission.h"
 #include "core/scenes/stage_loop.h"
@@ -92,7 +94,7 @@ int32_t nimbcore_main() {
   if (!v->sp_transfer_queue || !v->pal_transfer_queue)
     return startup_failure("[ERROR] system : 転送キューの領域を確保できませんでした。\n");
 
-  for (int32_t s = 1; s <= 6; ++s) count_spawn_tables(stage_spawn_tables(s), SPAWN_TABLES_PER_STAGE);
+  for (int32_t s = 1; s <= STAGE_COUNT; ++s) count_spawn_tables(stage_spawn_tables(s), SPAWN_TABLES_PER_STAGE);
 
   v->enable_reg = (v->enable_reg & ~0x8000) | 0x7E00;
   v->priority_reg = (v->priority_reg & ~0xE4D8) | 0x1B24;
@@ -143,11 +145,10 @@ void run_ending() {
   ctx->sprite_base = 64;
   ctx->section = 0;
   ctx->step = 0;
-  ctx->timer = 8;
+  ctx->timer = ENDING_OPENING_TRANSITION_STEP;
   v->enable_reg &= ~0xFE00;
   v->bg_control = (v->bg_control & ~0x9000) | 0x40;
-  v->grp_scroll[0].x = 0;
-  v->grp_scroll[0].y = 256;
+  set_scroll(v->grp_scroll[0], 0, 256);
   end_frame();
 
   // Reset before the load, so a failed load never leaves the last ending's state.
@@ -214,12 +215,12 @@ int32_t exec_stages() {
   sc->lives_bought = 0;
   sc->left = wa_settings()->initial_life;
   sc->hp = 5;
-  sc->mp = 0x8000;
+  sc->mp = MP_FULL;
   sc->bomb_charge = 0;
   sc->lv_blade = sc->lv_magic = sc->lv_charge = g_launch_options.start_power_level;
 
   int32_t start = g_launch_options.start_stage;
-  if (start < 1 || start > 6) {
+  if (start < 1 || start > STAGE_COUNT) {
     core_log("[ERROR] exec_stages : 開始ステージが不正です。stage=%d\n", start);
     start = 1;
   }
@@ -228,7 +229,7 @@ int32_t exec_stages() {
     g_launch_options.debug_option = 1;
   }
 
-  for (int32_t s = start; s <= 6; ++s) {
+  for (int32_t s = start; s <= STAGE_COUNT; ++s) {
     if (prepare_stage_context(s) != 0) {
       core_log("ステージ[%d]の実行準備処理中にエラーが発生しました。\n", s);
       return -1;
@@ -247,10 +248,9 @@ int32_t exec_stages() {
       ctx->stage += 1;
       ctx->section = 0;
       ctx->sub_state = SUB_PLAY;
-      if (s == 6) ctx->result = RESULT_ALL_CLEAR;
+      if (s == STAGE_COUNT) ctx->result = RESULT_ALL_CLEAR;
     }
-    wa_video()->grp_scroll[0].x = 0;
-    wa_video()->grp_scroll[0].y = 256;
+    set_scroll(wa_video()->grp_scroll[0], 0, 256);
     end_frame();
     release_bgmap();
     resource_unload();

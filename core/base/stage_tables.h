@@ -9,6 +9,9 @@
 #include "records/records.h"
 
 enum { STAGE_COUNT = 6, SECTIONS_PER_STAGE = 10 };
+// The kind of a stage's last section, the boss section (the others give the
+// direction of the next section, 0 where none exists).
+enum { SECTION_KIND_BOSS = 5 };
 
 struct stage_table_entry {
   int32_t map_width, map_height;  // cells of 8 x 8 pixels

@@ -9,6 +9,9 @@
 namespace {
 
 const int32_t dash_damage[6] = {350, 400, 450, 500, 550, 600};
+// The ring's hit box reaches 30 pixels while it charges, 60 once released;
+// charging, it deals 30. The dash deals 5 to a bullet.
+enum { RING_CHARGE_REACH = 30, RING_RELEASED_REACH = 60, RING_CHARGE_DAMAGE = 30, DASH_BULLET_DAMAGE = 5 };
 
 // One pass of an attacker over a grid: `on_hit` is called for each
 // overlapping live victim, at most once each, and returns false to stop the
@@ -71,10 +74,10 @@ void ring_pass() {
   ring_record& ring = ow->ring;
   int32_t state = ring.base.alive;
   if (state != RING_CHARGE && state != RING_RELEASED && state != RING_RETURN) return;
-  int32_t half = state == RING_CHARGE ? 30 : 60;
+  int32_t half = state == RING_CHARGE ? RING_CHARGE_REACH : RING_RELEASED_REACH;
   ring.base.hit_box = box4{-half, -half, half, half};
   int32_t kind = state == RING_CHARGE ? HIT_RING_CHARGE : HIT_RING_RELEASED;
-  int32_t damage = state == RING_CHARGE ? 30 : ring.damage;
+  int32_t damage = state == RING_CHARGE ? RING_CHARGE_DAMAGE : ring.damage;
   if (!on_screen(&ring.base)) return;
   if (attack(ow->enemy_grid, ow->enemy_pool, &ring.base, kind, damage) > 0 && state != RING_CHARGE)
     hitstop(&ring.base);
@@ -88,7 +91,7 @@ void dash_pass() {
   int32_t lv = wa_score()->lv_blade;
   lv = lv < 0 ? 0 : (lv > 5 ? 5 : lv);
   if (attack(ow->enemy_grid, ow->enemy_pool, &p.base, HIT_DASH, dash_damage[lv]) > 0) hitstop(&p.base);
-  attack(ow->bullet_grid, ow->bullet_pool, &p.base, HIT_DASH, 5);
+  attack(ow->bullet_grid, ow->bullet_pool, &p.base, HIT_DASH, DASH_BULLET_DAMAGE);
 }
 
 bool player_vulnerable() {

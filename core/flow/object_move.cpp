@@ -2,12 +2,24 @@
 
 #include "core/base/digits.h"
 #include "core/base/pools.h"
+#include "core/base/scroll_steps.h"
 #include "core/base/sprite_table.h"
 #include "core/base/stage_tables.h"
 #include "core/enemy/enemy.h"
 #include "host/mapstore.h"
 
 namespace {
+
+// The camera's focus follows its target by 10 pixels a frame.
+enum { FOCUS_STEP = 10 * 256 };
+// The time limit loses one every 30 frames.
+enum { TIME_TICK_FRAMES = 30 };
+// The marker's palette blocks: an enemy within 128 pixels beyond the view's
+// edge, one farther away, one inside the view.
+enum { PAL_MARKER_NEAR = 7, PAL_MARKER_FAR = 6, PAL_MARKER_INSIDE = 2 };
+// Its patterns, relative to sprite_base: at a corner, at the left or right
+// edge, at the top or bottom edge; an enemy inside the view.
+enum { PAT_MARKER_CORNER = 2, PAT_MARKER_SIDE = 3, PAT_MARKER_EDGE = 4, PAT_MARKER_INSIDE = 37 };
 
 // At most one enemy of the group per frame.
 void spawn_group(int32_t g) {
@@ -72,7 +84,7 @@ void update_enemies() {
 void tick_time_limit() {
   stage_context* ctx = wa_stage();
   ctx->time_tick += 1;
-  if (ctx->sub_state == SUB_PLAY && ctx->time_tick >= 30) {
+  if (ctx->sub_state == SUB_PLAY && ctx->time_tick >= TIME_TICK_FRAMES) {
     digits_dec(wa_objects()->timelimit, 0);
     ctx->time_tick = 0;
   }
@@ -82,23 +94,17 @@ void decay_combo() {
   object_work* ow = wa_objects();
   if (ow->combo_lv <= 0 || wa_stage()->sub_state != SUB_PLAY) return;
   int32_t level = wa_settings()->game_level;
-  ow->combo_timer -= level == 0 ? 1 : 2;
+  ow->combo_timer -= level == GAME_LEVEL_EASY ? 1 : 2;
   if (ow->combo_timer >= 0) return;
   ow->combo_timer = 0;
-  if (level == 0)
+  if (level == GAME_LEVEL_EASY)
     ow->combo_lv -= 1;
-  else if (level == 3)
+  else if (level == GAME_LEVEL_HARD)
     ow->combo_lv = 0;
   else
     ow->combo_lv -= 2;
   if (ow->combo_lv < 0) ow->combo_lv = 0;
-  if (ow->combo_lv > 0) ow->combo_timer = 480;
-}
-
-int32_t ease(int32_t v, int32_t target) {
-  if (v < target) return v + 2560 > target ? target : v + 2560;
-  if (v > target) return v - 2560 < target ? target : v - 2560;
-  return v;
+  if (ow->combo_lv > 0) ow->combo_timer = COMBO_TIME;
 }
 
 }  // namespace
@@ -121,9 +127,7 @@ int32_t move_objects() {
   update_list(ow->item_pool.head);
   update_list(ow->effect_pool.head);
 
-  video_regs* v = wa_video();
-  v->grp_scroll[0].x = static_cast<uint16_t>(ctx->slide);
-  v->grp_scroll[0].y = ctx->slide >= 256 ? 256 : 0;
+  slide_page0();
 
   update_camera();
   if (ctx->frame_hook) ctx->frame_hook();
@@ -144,8 +148,8 @@ void update_camera() {
   ctx->player_screen_x = dx;
   ctx->player_screen_y = dy;
 
-  ctx->focus_x = ease(ctx->focus_x, ctx->focus_target_x);
-  ctx->focus_y = ease(ctx->focus_y, ctx->focus_target_y);
+  ctx->focus_x = step_towards(ctx->focus_x, ctx->focus_target_x, FOCUS_STEP);
+  ctx->focus_y = step_towards(ctx->focus_y, ctx->focus_target_y, FOCUS_STEP);
   ctx->camera_x -= (ctx->focus_x - dx) >> 4;
   ctx->camera_y -= (ctx->focus_y - dy) >> 4;
 
@@ -181,19 +185,19 @@ void draw_offscreen_marker(enemy* e) {
     mirror = left ? 1 : 0;
     x = left ? 16 : 255;
     bool near_x = left ? sx > -128 : sx < 384;
-    pat = (top || bottom) ? 2 : 3;
+    pat = (top || bottom) ? PAT_MARKER_CORNER : PAT_MARKER_SIDE;
     y = top ? 32 : (bottom ? 239 : sy + 8);
-    pal = near_x && near_y ? 7 : 6;
+    pal = near_x && near_y ? PAL_MARKER_NEAR : PAL_MARKER_FAR;
   } else if (top || bottom) {
     x = sx + 8;
     y = top ? 32 : 239;
-    pat = 4;
-    pal = near_y ? 7 : 6;
+    pat = PAT_MARKER_EDGE;
+    pal = near_y ? PAL_MARKER_NEAR : PAL_MARKER_FAR;
   } else {
     x = sx + 8;
     y = sy + 8;
-    pat = 37;
-    pal = 2;
+    pat = PAT_MARKER_INSIDE;
+    pal = PAL_MARKER_INSIDE;
   }
   sprite_put(s, x, y, ctx->sprite_base + pat, pal, mirror, flip);
 }

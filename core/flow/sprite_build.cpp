@@ -2,6 +2,7 @@
 
 #include "core/base/sprite_table.h"
 #include "core/flow/object_move.h"
+#include "core/player/player.h"
 #include "host/cmdline.h"
 #include "host/endframe.h"
 #include "records/records.h"
@@ -62,7 +63,7 @@ void draw_hud_status() {
   sprite_put(&e[1], 64 + 3 * sc->lv_magic, 19, pattern(PAT_LEVEL), 6, 0, 0);
   sprite_put(&e[2], 104 + 3 * sc->lv_charge, 19, pattern(PAT_LEVEL), 8, 0, 0);
 
-  wa_video()->grp_scroll[3].x = static_cast<uint16_t>((0x8000 - sc->mp) >> 8);
+  wa_video()->grp_scroll[3].x = static_cast<uint16_t>((MP_FULL - sc->mp) >> 8);
   wa_video()->grp_scroll[3].y = 0;
 
   draw_number(ctx->spawn_table[0].remaining + ctx->spawn_table[1].remaining + enemies_in_pool(), 188, 32);
@@ -137,13 +138,16 @@ void build_frame_sprites() {
       break;
   }
   if (objects) draw_objects();
+  hide_entries_from_cursor();
+}
 
-  if (ow->sprite_cursor >= 0 && ow->sprite_cursor <= 127) {
-    sprite_entry* table = wa_video()->sprite_table;
-    for (int32_t i = ow->sprite_cursor; i < 128; ++i) {
-      table[i].x = 0;
-      table[i].y = 0;
-    }
+void hide_entries_from_cursor() {
+  const int32_t cursor = wa_objects()->sprite_cursor;
+  if (cursor < 0 || cursor > 127) return;
+  sprite_entry* table = wa_video()->sprite_table;
+  for (int32_t i = cursor; i < 128; ++i) {
+    table[i].x = 0;
+    table[i].y = 0;
   }
 }
 

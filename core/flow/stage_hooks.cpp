@@ -1,5 +1,6 @@
 #include "core/flow/stage_hooks.h"
 
+#include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/stage_tables.h"
 #include "host/transfer.h"
@@ -25,21 +26,11 @@ int32_t map_h_px() { return wa_stage()->map_height * 8; }
 
 int32_t default_y() { return parallax(wa_stage()->camera_y, 256, map_h_px() - 256) & 0x1FF; }
 
-void set_txt(int32_t x, int32_t y) {
-  scroll_pos& t = wa_video()->txt_scroll;
-  t.x = static_cast<uint16_t>(x);
-  t.y = static_cast<uint16_t>(y);
-}
+void set_txt(int32_t x, int32_t y) { set_scroll(wa_video()->txt_scroll, x, y); }
 
 bool every_8_frames() { return (wa_objects()->stage_count & 7) == 0; }
 int32_t anim_phase() { return (wa_objects()->stage_count >> 3) & 3; }
 bool shop_used() { return wa_objects()->shop_used != 0; }
-
-int32_t step_towards(int32_t from, int32_t to, int32_t max_step) {
-  if (from < to) return (to - from > max_step) ? from + max_step : to;
-  if (from > to) return (from - to > max_step) ? from - max_step : to;
-  return from;
-}
 
 // ((camera px) - x1 of section a) * 128 / (x2 of section b - x1 of section a - 255),
 // or `fallback` when that divisor is not above 0.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/base/pools.h"
+#include "core/base/scroll_steps.h"
 #include "core/base/stage_tables.h"
 #include "core/flow/object_move.h"
 #include "core/flow/stage_hooks.h"
@@ -39,6 +40,14 @@ const stage_resources resources[STAGE_COUNT] = {
 
 }  // namespace
 
+void reset_time_limit() {
+  int32_t* digits = wa_objects()->timelimit;
+  digits[0] = 0;
+  digits[1] = 0;
+  digits[2] = 3;
+  wa_stage()->time_tick = 0;
+}
+
 int32_t prepare_stage_context(int32_t stage) {
   stage_context* ctx = wa_stage();
   video_regs* v = wa_video();
@@ -60,10 +69,7 @@ int32_t prepare_stage_context(int32_t stage) {
   v->bg_control = (v->bg_control & ~0xF800) | 0x440;
 
   std::memset(static_cast<void*>(ow), 0, sizeof *ow);
-  ow->timelimit[0] = 0;
-  ow->timelimit[1] = 0;
-  ow->timelimit[2] = 3;
-  ctx->time_tick = 0;
+  reset_time_limit();
   ow->shop_used = 0;
 
   init_object_pools();
@@ -100,9 +106,9 @@ int32_t prepare_stage_context(int32_t stage) {
     core_log("ステージの初期化処理中にエラーが発生しました。stage_no = %d\n", stage);
   }
 
-  if (wa_settings()->game_level <= 1) {
+  if (wa_settings()->game_level <= GAME_LEVEL_NOVICE) {
     wa_score()->hp = 5;
-    wa_score()->mp = 0x8000;
+    wa_score()->mp = MP_FULL;
   }
   return 0;
 }
@@ -120,13 +126,13 @@ int32_t stage_init(int32_t stage) {
   if (table) jiki_setup(table->player_x, table->player_y, table->player_facing);
   magic_setup();
 
-  int32_t focus_x = (stage == 4 ? 170 : 85) << 8;
+  int32_t focus_x = (stage == 4 ? 170 : 85) * 256;
   ctx->focus_target_x = ctx->focus_x = focus_x;
-  ctx->focus_target_y = ctx->focus_y = 170 << 8;
+  ctx->focus_target_y = ctx->focus_y = 170 * 256;
 
   if (table) {
-    ctx->camera_x = ctx->prev_camera_x = table->camera_x << 8;
-    ctx->camera_y = ctx->prev_camera_y = table->camera_y << 8;
+    ctx->camera_x = ctx->prev_camera_x = table->camera_x * 256;
+    ctx->camera_y = ctx->prev_camera_y = table->camera_y * 256;
     ctx->section_bounds = bounds[0].camera;
     ctx->spawn_area = bounds[0].placement;
   }
@@ -134,7 +140,7 @@ int32_t stage_init(int32_t stage) {
   update_camera();
   refresh_bgmap_all();
 
-  ctx->slide = 512;
-  v->grp_scroll[0] = {512, 256};
+  ctx->slide = SLIDE_CLOSED;
+  slide_page0();
   return 0;
 }

@@ -4,11 +4,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "classlib/dshow.h"
 #include "classlib/screenmode.h"
 #include "core/base/sound_rules.h"
-#include "core/base/sprite_table.h"
 #include "core/flow/sprite_build.h"
+#include "core/scenes/scene_sprites.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
@@ -28,35 +27,38 @@ int32_t ending_save_request;
 
 namespace {
 
-enum { SLIDE_STAFF_ROLL = 11, SLIDE_RESULTS = 12, ENDING_SCENE_ROW = 7 };
+enum { SLIDE_LAST_STILL = 10, SLIDE_STAFF_ROLL = 11, SLIDE_RESULTS = 12, ENDING_SCENE_ROW = 7 };
+// The transition runs steps 1 to 17; the slide changes at step 9, behind
+// frame 8 of the transition picture.
+enum { TRANSITION_FIRST = 1, TRANSITION_SWAP = 9, TRANSITION_STEPS = 18 };
+// The roll and the results scroll the text plane down to y 768; the roll
+// waits 120 frames first. 90 quiet frames close the ending.
+enum { SCROLL_END_Y = 768, ROLL_WAIT_FRAMES = 120, CLOSING_FRAMES = 90 };
 
-const scroll_pos kTransitionFrames[18] = {{0, 0},     {256, 0},   {512, 0},   {768, 0},   {0, 256},   {256, 256},
-                                          {512, 256}, {768, 256}, {0, 512},   {768, 256}, {512, 256}, {256, 256},
-                                          {0, 256},   {768, 0},   {512, 0},   {256, 0},   {0, 0},     {0, 0}};
+const scroll_pos kTransitionFrames[TRANSITION_STEPS] = {
+    {0, 0},     {256, 0},   {512, 0},   {768, 0},  {0, 256}, {256, 256}, {512, 256}, {768, 256}, {0, 512},
+    {768, 256}, {512, 256}, {256, 256}, {0, 256},  {768, 0}, {512, 0},   {256, 0},   {0, 0},     {0, 0}};
 
-const scroll_pos kSlides[13] = {{0, 0},     {0, 0},     {0, 256},   {0, 512},   {0, 768},   {256, 0},  {256, 256},
-                                {256, 512}, {256, 768}, {512, 0},   {512, 256}, {512, 512}, {768, 0}};
-
-void stop_bgm() {
-  if (CDShowControl::GetInstance()->StopAllMedia() == 0) core_log("[ERROR] BGMの再生停止に失敗しました。\n");
-}
+const scroll_pos kSlides[SLIDE_RESULTS + 1] = {{0, 0},     {0, 0},     {0, 256},   {0, 512},  {0, 768},
+                                               {256, 0},   {256, 256}, {256, 512}, {256, 768}, {512, 0},
+                                               {512, 256}, {512, 512}, {768, 0}};
 
 // One step of the transition: false when it ended in this frame, so the
 // rest of the caller's step is skipped.
 bool run_transition() {
-  stage_context* sc = wa_stage();
-  if (sc->timer == 0) return true;
-  if (sc->timer > 0 && sc->timer < 18) wa_video()->grp_scroll[0] = kTransitionFrames[sc->timer];
-  sc->timer += 1;
-  if (sc->timer >= 18) {
-    sc->timer = 0;
+  stage_context* ctx = wa_stage();
+  if (ctx->timer == 0) return true;
+  if (ctx->timer > 0 && ctx->timer < TRANSITION_STEPS) wa_video()->grp_scroll[0] = kTransitionFrames[ctx->timer];
+  ctx->timer += 1;
+  if (ctx->timer >= TRANSITION_STEPS) {
+    ctx->timer = 0;
     return false;
   }
   return true;
 }
 
 void show_slide(int32_t section) {
-  int32_t s = section < 0 ? 0 : (section > 12 ? 12 : section);
+  int32_t s = section < 0 ? 0 : (section > SLIDE_RESULTS ? SLIDE_RESULTS : section);
   wa_video()->txt_scroll = kSlides[s];
 }
 
@@ -71,31 +73,27 @@ int32_t score_digit_count() {
 }
 
 void slide_step() {
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   if (!run_transition()) return;
-  if (sc->timer == 9) {
-    sc->section += 1;
-    show_slide(sc->section);
+  if (ctx->timer == TRANSITION_SWAP) {
+    ctx->section += 1;
+    show_slide(ctx->section);
     wa_objects()->stage_count = 0;
   }
-  if (wa_input()->a_edge && sc->timer == 0) {
-    sc->timer = 1;
+  if (wa_input()->a_edge && ctx->timer == 0) {
+    ctx->timer = TRANSITION_FIRST;
     sound_play_se(SE_CURSOR);
   }
 }
 
-// The text plane scrolls up to 768: half a pixel a frame, 8 while B is held.
+// The text plane scrolls down to y 768: half a pixel a frame, 8 while B is
+// held.
 int32_t scroll_text_plane() {
   scroll_pos& s = wa_video()->txt_scroll;
-  if (s.y < 768 && (wa_score()->frame_count & 1) == 0) s.y = uint16_t(s.y + (wa_input()->b_count > 0 ? 16 : 1));
-  if (s.y >= 768) s.y = 768;
+  if (s.y < SCROLL_END_Y && (wa_score()->frame_count & 1) == 0)
+    s.y = uint16_t(s.y + (wa_input()->b_count > 0 ? 16 : 1));
+  if (s.y >= SCROLL_END_Y) s.y = SCROLL_END_Y;
   return s.y;
-}
-
-void single(int32_t x, int32_t y, int32_t pattern) {
-  if (wa_objects()->sprite_cursor >= 256) return;
-  sprite_entry* e = sprite_take(1);
-  if (e) sprite_put(e, x, y, pattern, 5, 0, 0);
 }
 
 void two_digits(int32_t value, int32_t x, int32_t y) {
@@ -106,60 +104,57 @@ void two_digits(int32_t value, int32_t x, int32_t y) {
 }  // namespace
 
 void ending_staff_roll() {
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   object_work* ow = wa_objects();
-  stack_transfer_pal(sc->pal_slot, 3, 0, 1);
+  stack_transfer_pal(ctx->pal_slot, 3, 0, 1);
   if (!run_transition()) return;
-  if (ow->stage_count < 120) {
-    if (wa_input()->b_count > 0) ow->stage_count += 120;
+  if (ow->stage_count < ROLL_WAIT_FRAMES) {
+    if (wa_input()->b_count > 0) ow->stage_count += ROLL_WAIT_FRAMES;
     return;
   }
   int32_t y = scroll_text_plane();
-  if (y >= 768 && sc->timer == 0 && wa_input()->a_edge) {
-    sc->timer = 1;
+  if (y >= SCROLL_END_Y && ctx->timer == 0 && wa_input()->a_edge) {
+    ctx->timer = TRANSITION_FIRST;
     sound_play_se(SE_CURSOR);
   }
-  if (y >= 768 && sc->timer == 9) {
-    sc->section = SLIDE_RESULTS;
+  if (y >= SCROLL_END_Y && ctx->timer == TRANSITION_SWAP) {
+    ctx->section = SLIDE_RESULTS;
     show_slide(SLIDE_RESULTS);
     ow->stage_count = 0;
     if (resource_settings.bgm_file[ENDING_SCENE_ROW][BGM_INTM]) {
-      stop_bgm();
+      sound_stop_all_bgm();
       sound_play_bgm(wa_sound()->bgm_index[BGM_INTM]);
     }
   }
 }
 
 void ending_results() {
-  stage_context* sc = wa_stage();
-  stack_transfer_pal(sc->pal_slot, 4, 0, 1);
+  stage_context* ctx = wa_stage();
+  stack_transfer_pal(ctx->pal_slot, 4, 0, 1);
   if (!run_transition()) return;
   int32_t y = scroll_text_plane();
-  if (y >= 768 && clear_time < 0) clear_time = _time64(nullptr);
-  if (y >= 768 && sc->timer == 0 && wa_input()->a_edge) {
-    sc->timer = 1;
+  if (y >= SCROLL_END_Y && clear_time < 0) clear_time = _time64(nullptr);
+  if (y >= SCROLL_END_Y && ctx->timer == 0 && wa_input()->a_edge) {
+    ctx->timer = TRANSITION_FIRST;
     ending_save_request = 1;
     sound_play_se(SE_CURSOR_OK);
   }
-  if (y >= 768 && sc->timer == 9) ending_finished = 1;
+  if (y >= SCROLL_END_Y && ctx->timer == TRANSITION_SWAP) ending_finished = 1;
 }
 
 void draw_ending_results() {
   const int32_t tx = wa_video()->txt_scroll.x, ty = wa_video()->txt_scroll.y;
-  score_status* sc = wa_score();
+  score_status* score = wa_score();
   object_work* ow = wa_objects();
   if (score_hidden()) {
     draw_number(0, 958 - tx, 896 - ty);
   } else {
     const int32_t n = score_digit_count();
     for (int32_t k = 0; k < n && ow->sprite_cursor < 256; ++k)
-      single(958 - tx - 9 * k, 896 - ty, 70 + sc->socre[k]);
+      put_scene_sprite(958 - tx - 9 * k, 896 - ty, PAT_RESULT_DIGITS + score->socre[k]);
   }
-  draw_number(sc->continues, 905 - tx, 923 - ty);
-  sprite_entry* e = sprite_take(4);
-  if (!e) return;
-  const int32_t level = wa_settings()->game_level;
-  for (int32_t i = 0; i < 4; ++i) sprite_put(e + i, 908 - tx + 16 * i, 939 - ty, 80 + 4 * level + i, 5, 0, 0);
+  draw_number(score->continues, 905 - tx, 923 - ty);
+  if (!draw_level_name(908 - tx, 939 - ty)) return;
   draw_number(wa_settings()->initial_life, 905 - tx, 955 - ty);
   if (clear_time >= 0) {
     int64_t t = clear_time;
@@ -167,28 +162,18 @@ void draw_ending_results() {
     if (const struct tm* lt = _localtime64(&t)) local = *lt;
     const int32_t u = 924 - tx, v = 784 - ty;
     draw_number(local.tm_year + 1900, u, v);
-    single(u + 6, v, 97);
+    put_scene_sprite(u + 6, v, PAT_POINT);
     two_digits(local.tm_mon + 1, u + 20, v);
-    single(u + 26, v, 97);
+    put_scene_sprite(u + 26, v, PAT_POINT);
     two_digits(local.tm_mday, u + 40, v);
     two_digits(local.tm_hour, u + 60, v);
-    single(u + 66, v, 100);
+    put_scene_sprite(u + 66, v, PAT_TIME_SEPARATOR);
     two_digits(local.tm_min, u + 80, v);
-    single(u + 86, v, 100);
+    put_scene_sprite(u + 86, v, PAT_TIME_SEPARATOR);
     two_digits(local.tm_sec, u + 100, v);
-    const int32_t X = 1000 - tx, Y = 798 - ty;
-    single(X - 6, Y, 96);
-    draw_number(VERSION_MAJOR, X, Y);
-    single(X + 8, Y, 97);
-    draw_number(VERSION_MINOR, X + 16, Y);
-    draw_number(VERSION_PATCH, X + 24, Y);
+    draw_version(1000 - tx, 798 - ty);
   }
-  if (ow->sprite_cursor <= 127) {
-    for (int32_t i = ow->sprite_cursor; i < 128; ++i) {
-      wa_video()->sprite_table[i].x = 0;
-      wa_video()->sprite_table[i].y = 0;
-    }
-  }
+  hide_entries_from_cursor();
 }
 
 void write_all_clear_log(const char* path) {
@@ -241,14 +226,14 @@ void save_all_clear_log() {
 }
 
 int32_t exec_ending() {
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   if (!wa_settings()->no_sound) sound_play_bgm(wa_sound()->bgm_index[BGM_MAIN]);
   for (;;) {
     wa_objects()->sprite_cursor = 0;
     ending_save_request = 0;
-    if (sc->section <= 10)
+    if (ctx->section <= SLIDE_LAST_STILL)
       slide_step();
-    else if (sc->section == SLIDE_STAFF_ROLL)
+    else if (ctx->section == SLIDE_STAFF_ROLL)
       ending_staff_roll();
     else
       ending_results();
@@ -259,7 +244,7 @@ int32_t exec_ending() {
     wa_score()->frame_count += 1;
     if (ending_finished == 1 || wa_score()->quit == 1) break;
   }
-  for (int32_t i = 0; i < 90; ++i) end_frame();
-  stop_bgm();
+  for (int32_t i = 0; i < CLOSING_FRAMES; ++i) end_frame();
+  sound_stop_all_bgm();
   return 0;
 }

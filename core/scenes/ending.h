@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+// The ending opens at step 8 of a transition, its second half.
+enum { ENDING_OPENING_TRANSITION_STEP = 8 };
+
 extern int32_t ending_finished;
 // The calendar time taken when the results had scrolled in, -1 until then.
 extern int64_t clear_time;

@@ -1,8 +1,8 @@
 #include "core/scenes/intermission.h"
 
+#include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/flow/sprite_build.h"
-#include "core/scenes/scene_scroll.h"
 #include "host/endframe.h"
 #include "host/transfer.h"
 #include "records/records.h"
@@ -13,6 +13,8 @@ int32_t intermission_y = 0;
 namespace {
 
 enum { ROUTE_ROWS = 17 };
+// The opening's `timer` once its second picture shows.
+enum { SECOND_PICTURE = 1 };
 
 // End rows keep the last palette set, so the slide-out keeps its colours.
 #define END(pal) {-1, -1, 0, pal, 0}
@@ -36,12 +38,6 @@ const intermission_waypoint no_route[1] = {END(0)};
 
 bool is_end(const intermission_waypoint& w) { return w.x == -1 && w.y == -1; }
 
-int32_t move_towards(int32_t from, int32_t to, int32_t speed) {
-  if (from < to) return (to - from > speed) ? from + speed : to;
-  if (from > to) return (from - to > speed) ? from - speed : to;
-  return from;
-}
-
 bool quit() { return wa_score()->quit == 1; }
 
 }  // namespace
@@ -62,23 +58,23 @@ void intermission_step(int32_t stage) {
   stack_transfer_pal(ctx->pal_slot, w.palette_set, 0, 1);
 
   if (is_end(w)) {
-    if (ctx->slide == 512)
-      ctx->timer = 1;
+    if (ctx->slide == SLIDE_CLOSED)
+      ctx->timer = ROUTE_FINISHED;
     else
-      ctx->slide = ctx->slide + 16 > 512 ? 512 : ctx->slide + 16;
+      ctx->slide = slide_closing(ctx->slide);
     return;
   }
 
-  intermission_x = move_towards(intermission_x, w.x, w.speed);
-  intermission_y = move_towards(intermission_y, w.y, w.speed);
-  ctx->slide = move_towards(ctx->slide, w.slide_target, 16);
+  intermission_x = step_towards(intermission_x, w.x, w.speed);
+  intermission_y = step_towards(intermission_y, w.y, w.speed);
+  ctx->slide = step_towards(ctx->slide, w.slide_target, SLIDE_STEP);
 
   const input_state* in = wa_input();
   if (intermission_x == w.x && intermission_y == w.y && ctx->slide == w.slide_target && in->a_edge) {
     ctx->step += 1;
     sound_play_se(is_end(route[ctx->step]) ? SE_CURSOR_OK : SE_CURSOR);
   }
-  if (in->pause_edge) ctx->timer = 1;
+  if (in->pause_edge) ctx->timer = ROUTE_FINISHED;
 }
 
 int32_t exec_stage_intermission(int32_t stage, int32_t pal_slot, int32_t pal_set) {
@@ -91,7 +87,7 @@ int32_t exec_stage_intermission(int32_t stage, int32_t pal_slot, int32_t pal_set
   intermission_x = is_end(route[0]) ? 0 : route[0].x;
   intermission_y = is_end(route[0]) ? 0 : route[0].y;
   set_scroll(v->txt_scroll, intermission_x, intermission_y);
-  ctx->slide = 512;
+  ctx->slide = SLIDE_CLOSED;
   ctx->timer = 0;
   ctx->step = 0;
   if (pal_slot >= 0) stack_transfer_pal(pal_slot, pal_set, 0, 1);
@@ -105,14 +101,11 @@ int32_t exec_stage_intermission(int32_t stage, int32_t pal_slot, int32_t pal_set
     slide_page0();
     ow->sprite_cursor = 0;
     draw_objects();
-    for (int32_t i = ow->sprite_cursor; i < 128; ++i) {
-      v->sprite_table[i].x = 0;
-      v->sprite_table[i].y = 0;
-    }
+    hide_entries_from_cursor();
     end_frame();
     ow->stage_count += 1;
     sc->frame_count += 1;
-    if (ctx->timer == 1) {
+    if (ctx->timer == ROUTE_FINISHED) {
       ctx->timer = 0;
       break;
     }
@@ -132,7 +125,7 @@ int32_t exec_stage_opening(int32_t stage) {
   video_regs* v = wa_video();
   const input_state* in = wa_input();
 
-  ctx->slide = 512;
+  ctx->slide = SLIDE_CLOSED;
   set_scroll(v->grp_scroll[1], 256, 256);
   set_scroll(v->grp_scroll[2], 256, 256);
   v->enable_reg = (v->enable_reg & ~0x3C00) | 0xC200;
@@ -140,8 +133,8 @@ int32_t exec_stage_opening(int32_t stage) {
   // The frame slides in.
   while (!quit()) {
     end_frame();
-    if (ctx->slide <= 0) break;
-    ctx->slide = ctx->slide - 16 < 0 ? 0 : ctx->slide - 16;
+    if (ctx->slide <= SLIDE_OPEN) break;
+    ctx->slide = slide_opening(ctx->slide);
     slide_page0();
   }
 
@@ -150,8 +143,8 @@ int32_t exec_stage_opening(int32_t stage) {
   while (!quit()) {
     if (in->pause_edge) break;
     if (in->a_edge || in->b_edge) {
-      if (ctx->timer == 1) break;
-      ctx->timer = 1;
+      if (ctx->timer == SECOND_PICTURE) break;
+      ctx->timer = SECOND_PICTURE;
       v->enable_reg = (v->enable_reg & ~0x4000) | 0x2000;
       sound_play_se(SE_CURSOR);
     }
@@ -160,8 +153,8 @@ int32_t exec_stage_opening(int32_t stage) {
   }
   sound_play_se(SE_CURSOR_OK);
 
-  while (ctx->slide < 512 && !quit()) {
-    ctx->slide = ctx->slide + 16 > 512 ? 512 : ctx->slide + 16;
+  while (ctx->slide < SLIDE_CLOSED && !quit()) {
+    ctx->slide = slide_closing(ctx->slide);
     slide_page0();
     end_frame();
   }

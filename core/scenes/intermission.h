@@ -6,8 +6,10 @@ int32_t exec_stage_intermission(int32_t stage, int32_t pal_slot, int32_t pal_set
 int32_t exec_stage_opening(int32_t stage);
 
 // One frame of the intermission route: `step` is the target waypoint,
-// `slide` the frame's position, `timer` 1 once the route is finished.
+// `slide` the frame's position, `timer` ROUTE_FINISHED once the route is
+// finished.
 void intermission_step(int32_t stage);
+enum { ROUTE_FINISHED = 1 };
 
 // The text-plane position of the route, in pixels.
 extern int32_t intermission_x;

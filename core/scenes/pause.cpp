@@ -1,14 +1,22 @@
 #include "core/scenes/pause.h"
 
 #include "core/base/digits.h"
+#include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/flow/sprite_build.h"
 #include "core/player/player.h"
-#include "core/scenes/scene_scroll.h"
 #include "host/endframe.h"
 #include "records/records.h"
 
 namespace {
+
+// A give-up closes the frame over 90 frames; a continue is refused while the
+// countdown is at 600 or more (its first 120 frames).
+enum { GIVE_UP_FRAMES = 90, CONTINUE_REFUSED_FROM = 600 };
+// The game-over fade (`step`): the picture slides in, waits for A, and the
+// frame closes.
+enum { FADE_IN = 0, FADE_WAIT = 1, FADE_CLOSE = 2 };
 
 void put_one(int32_t x, int32_t y, int32_t offset) {
   if (sprite_entry* e = sprite_take(1)) sprite_put(e, x, y, wa_stage()->sprite_base + offset, 5, 0, 0);
@@ -24,10 +32,10 @@ int32_t pause_menu() {
 
   set_scroll(v->grp_scroll[2], 0, 256);
   if (in->direction_count == 1) {
-    if (in->direction == 4) {
+    if (in->direction == DIR_LEFT) {
       ow->pause_choice = 1;
       sound_play_se(SE_CURSOR);
-    } else if (in->direction == 6) {
+    } else if (in->direction == DIR_RIGHT) {
       ow->pause_choice = 0;
       sound_play_se(SE_CURSOR);
     }
@@ -40,8 +48,8 @@ int32_t pause_menu() {
     if (ow->pause_choice == 1) {
       ctx->result = RESULT_GAME_OVER;
       sound_play_se(SE_CURSOR_OK);
-      for (int32_t i = 0; i < 90; ++i) {
-        ctx->slide = ctx->slide + 16 > 512 ? 512 : ctx->slide + 16;
+      for (int32_t i = 0; i < GIVE_UP_FRAMES; ++i) {
+        ctx->slide = slide_closing(ctx->slide);
         slide_page0();
         end_frame();
       }
@@ -64,12 +72,12 @@ void exec_continue() {
 
   if (in->direction_count == 1) {
     const int32_t pad = wa_video()->pad_bits;
-    if (pad & 0x20) continue_choice = 1;
-    if (pad & 0x10) continue_choice = 0;
-    if (pad & 0x30) sound_play_se(SE_CURSOR);
+    if (pad & PAD_LEFT) continue_choice = 1;
+    if (pad & PAD_RIGHT) continue_choice = 0;
+    if (pad & (PAD_LEFT | PAD_RIGHT)) sound_play_se(SE_CURSOR);
   }
 
-  if (ctx->timer >= 600) {
+  if (ctx->timer >= CONTINUE_REFUSED_FROM) {
     if (in->a_edge) sound_play_se(SE_CURSOR_NG);
   } else if (in->a_edge) {
     if (continue_choice == 1) {
@@ -79,7 +87,7 @@ void exec_continue() {
       p.base.alive = JIKI_NORMAL;
       p.invincible = 120;
       sc->hp = 5;
-      sc->mp = 0x8000;
+      sc->mp = MP_FULL;
       digits_add(sc->socre, 9, 0, 1);
       sc->continues += 1;
       if (sc->lv_blade < 3) sc->lv_blade = 3;
@@ -94,7 +102,7 @@ void exec_continue() {
   // A YES taken on the countdown's last frame keeps the game going.
   if (ctx->main_state == MAIN_CONTINUE && ctx->timer <= 0) {
     ctx->main_state = MAIN_GAME_OVER;
-    ctx->step = 0;
+    ctx->step = FADE_IN;
     ctx->timer = 0;
     set_scroll(wa_video()->grp_scroll[0], 0, 0);
   }
@@ -104,11 +112,11 @@ void draw_continue() {
   const stage_context* ctx = wa_stage();
   const int32_t s = ctx->timer / 60;
   if (s <= 9) {
-    put_one(140, 102, 6 + s);
+    put_one(140, 102, PAT_DIGIT + s);
   } else if (wa_score()->frame_count & 2) {
-    put_one(140, 102, 6 + 9);
+    put_one(140, 102, PAT_DIGIT + 9);
   }
-  put_one(continue_choice == 1 ? 90 : 151, 119, 5);
+  put_one(continue_choice == 1 ? 90 : 151, 119, PAT_CURSOR);
   continue_after_sprites();
 }
 
@@ -117,24 +125,21 @@ void continue_after_sprites() { set_scroll(wa_video()->grp_scroll[3], 0, 256); }
 void game_over_fade_step() {
   stage_context* ctx = wa_stage();
   switch (ctx->step) {
-    case 0: {
+    case FADE_IN: {
       const int32_t before = ctx->timer;
       ctx->timer += 4;
       if (ctx->timer > 256 || before == 252) {
         ctx->timer = 256;
-        ctx->step = 1;
+        ctx->step = FADE_WAIT;
       }
       break;
     }
-    case 1:
-      if (wa_input()->a_edge) ctx->step = 2;
+    case FADE_WAIT:
+      if (wa_input()->a_edge) ctx->step = FADE_CLOSE;
       break;
-    case 2:
-      ctx->slide += 16;
-      if (ctx->slide >= 512) {
-        ctx->slide = 512;
-        ctx->result = RESULT_GAME_OVER;
-      }
+    case FADE_CLOSE:
+      ctx->slide = slide_closing(ctx->slide);
+      if (ctx->slide == SLIDE_CLOSED) ctx->result = RESULT_GAME_OVER;
       break;
     default:
       break;

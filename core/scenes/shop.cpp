@@ -1,17 +1,27 @@
 #include "core/scenes/shop.h"
 
 #include "core/base/digits.h"
+#include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/flow/object_move.h"
 #include "core/flow/sprite_build.h"
 #include "core/player/player.h"
-#include "core/scenes/scene_scroll.h"
 #include "host/transfer.h"
 
 scroll_pos shop_saved_txt_scroll = {0, 0};
 
 namespace {
+
+// The shop's sprites over the player's pose patterns: the cursor (four
+// patterns) and the sold sign (four).
+enum { PAT_SHOP_CURSOR = PAT_PLAYER_POSE, PAT_SOLD_SIGN = PAT_PLAYER_POSE + 4 };
+// Their sources in jiki_bank: the cursor, the blocked cursor, the sold sign.
+enum { SRC_CURSOR = 116, SRC_CURSOR_BLOCKED = 120, SRC_SOLD_SIGN = 124 };
+enum { BOX_LIFE = 4, BOX_LEAVE = 5 };
+// The cursor starts at (128, 128), moves 3 pixels a frame and stays within
+// 10 to 246 on both axes.
+enum { CURSOR_START = 128, CURSOR_SPEED = 3, CURSOR_MIN = 10, CURSOR_MAX = 246 };
 
 struct shop_box {
   int32_t x1, y1, x2, y2;
@@ -53,8 +63,9 @@ int32_t* box_value(int32_t b) {
 }
 
 bool limit_reached(int32_t b) {
-  if (b == 5) return false;
-  return *box_value(b) >= (b == 4 ? 9 : 5);
+  if (b == BOX_LEAVE) return false;
+  // Lives go up to 9; the levels and hp up to 5.
+  return *box_value(b) >= (b == BOX_LIFE ? 9 : 5);
 }
 
 void put_block(int32_t n, const int32_t (*xy_pat)[3]) {
@@ -74,7 +85,7 @@ int32_t shop_box_at(int32_t x, int32_t y) {
 
 int32_t shop_price(int32_t box) {
   const score_status* sc = wa_score();
-  const int32_t level = clamp(wa_settings()->game_level, 0, 3);
+  const int32_t level = clamp(wa_settings()->game_level, GAME_LEVEL_EASY, GAME_LEVEL_HARD);
   switch (box) {
     case 0: return level_prices[level][clamp(sc->lv_blade, 0, 5)];
     case 1: return level_prices[level][clamp(sc->lv_magic, 0, 5)];
@@ -90,43 +101,34 @@ int32_t shop_step(int32_t step) {
   video_regs* v = wa_video();
   object_work* ow = wa_objects();
   switch (step) {
-    case 0:
+    case SHOP_CLOSE:
       shop_saved_txt_scroll = v->txt_scroll;
-      ctx->slide += 16;
-      if (ctx->slide >= 512) {
-        ctx->slide = 512;
-        ctx->step = 1;
-      }
+      ctx->slide = slide_closing(ctx->slide);
+      if (ctx->slide == SLIDE_CLOSED) ctx->step = SHOP_SET_UP;
       break;
-    case 1:
+    case SHOP_SET_UP:
       v->enable_reg = (v->enable_reg & ~0x4000) | 0xB000;
       stack_transfer_pal(ctx->pal_slot, ctx->pal_shop, 0, 1);
       set_scroll(v->txt_scroll, 0, ctx->stage == 4 ? 0 : 512);
       v->bg_control &= ~0x9000;
-      ow->shop_cursor_x = 128;
-      ow->shop_cursor_y = 128;
-      stack_transfer_sp(ctx->jiki_bank, 116, ctx->sprite_base + 16, 4);
-      stack_transfer_sp(ctx->jiki_bank, 124, ctx->sprite_base + 20, 4);
-      ctx->step = 2;
+      ow->shop_cursor_x = CURSOR_START;
+      ow->shop_cursor_y = CURSOR_START;
+      stack_transfer_sp(ctx->jiki_bank, SRC_CURSOR, ctx->sprite_base + PAT_SHOP_CURSOR, 4);
+      stack_transfer_sp(ctx->jiki_bank, SRC_SOLD_SIGN, ctx->sprite_base + PAT_SOLD_SIGN, 4);
+      ctx->step = SHOP_OPEN;
       break;
-    case 2:
-      ctx->slide -= 16;
-      if (ctx->slide <= 0) {
-        ctx->slide = 0;
-        ctx->step = 3;
-      }
+    case SHOP_OPEN:
+      ctx->slide = slide_opening(ctx->slide);
+      if (ctx->slide == SLIDE_OPEN) ctx->step = SHOP_MENU;
       break;
-    case 3:
+    case SHOP_MENU:
       shop_menu();
       break;
-    case 4:
-      ctx->slide += 16;
-      if (ctx->slide >= 512) {
-        ctx->slide = 512;
-        ctx->step = 5;
-      }
+    case SHOP_LEAVE:
+      ctx->slide = slide_closing(ctx->slide);
+      if (ctx->slide == SLIDE_CLOSED) ctx->step = SHOP_RESTORE;
       break;
-    case 5:
+    case SHOP_RESTORE:
       v->enable_reg |= 0xF000;
       stack_transfer_pal(ctx->pal_slot, ctx->pal_stage, 0, 1);
       if (ctx->frame_hook) ctx->frame_hook();
@@ -134,15 +136,15 @@ int32_t shop_step(int32_t step) {
       v->bg_control = (v->bg_control & ~0x8000) | 0x1000;
       // The player's pose back over the cursor patterns, and the slash's.
       jiki_pose_transfer(&ow->player);
-      stack_transfer_sp(0, ((ow->blade.base.frames >> 1) + 28) * 3, ctx->sprite_base + 22, 3);
+      stack_transfer_sp(0, ((ow->blade.base.frames >> 1) + 28) * 3, ctx->sprite_base + PAT_BLADE, 3);
       build_frame_sprites();
-      ctx->step = 6;
+      ctx->step = SHOP_REOPEN;
       break;
-    case 6:
-      ctx->slide = ctx->slide - 16 < 0 ? 0 : ctx->slide - 16;
+    case SHOP_REOPEN:
+      ctx->slide = slide_opening(ctx->slide);
       v->txt_scroll = shop_saved_txt_scroll;
-      if (ctx->slide == 0) {
-        ctx->step = 7;
+      if (ctx->slide == SLIDE_OPEN) {
+        ctx->step = SHOP_DONE;
         ctx->main_state = MAIN_PLAY;
         ow->player.invincible = 60;
       }
@@ -159,32 +161,32 @@ void shop_menu() {
   score_status* sc = wa_score();
   const int32_t pad = wa_video()->pad_bits;
 
-  if (pad & 0x20) ow->shop_cursor_x -= 3;
-  if (pad & 0x10) ow->shop_cursor_x += 3;
-  if (pad & 0x80) ow->shop_cursor_y -= 3;
-  if (pad & 0x40) ow->shop_cursor_y += 3;
-  ow->shop_cursor_x = clamp(ow->shop_cursor_x, 10, 246);
-  ow->shop_cursor_y = clamp(ow->shop_cursor_y, 10, 246);
+  if (pad & PAD_LEFT) ow->shop_cursor_x -= CURSOR_SPEED;
+  if (pad & PAD_RIGHT) ow->shop_cursor_x += CURSOR_SPEED;
+  if (pad & PAD_UP) ow->shop_cursor_y -= CURSOR_SPEED;
+  if (pad & PAD_DOWN) ow->shop_cursor_y += CURSOR_SPEED;
+  ow->shop_cursor_x = clamp(ow->shop_cursor_x, CURSOR_MIN, CURSOR_MAX);
+  ow->shop_cursor_y = clamp(ow->shop_cursor_y, CURSOR_MIN, CURSOR_MAX);
 
   const int32_t b = shop_box_at(ow->shop_cursor_x, ow->shop_cursor_y);
   const int32_t points = digits_value(sc->point, 6);
   const bool blocked = b < 0 || limit_reached(b) || ow->shop_sold[b] != 0 || points < shop_price(b);
 
-  stack_transfer_sp(ctx->jiki_bank, blocked ? 120 : 116, ctx->sprite_base + 16, 4);
+  stack_transfer_sp(ctx->jiki_bank, blocked ? SRC_CURSOR_BLOCKED : SRC_CURSOR, ctx->sprite_base + PAT_SHOP_CURSOR, 4);
 
   if (!wa_input()->a_edge) return;
   if (blocked) {
     sound_play_se(SE_CURSOR_NG);
     return;
   }
-  if (b == 5) {
-    ctx->step = 4;
+  if (b == BOX_LEAVE) {
+    ctx->step = SHOP_LEAVE;
   } else {
-    const int32_t left = points - shop_price(b);
+    const int32_t points_left = points - shop_price(b);
     *box_value(b) += 1;
-    if (b == 4) sc->lives_bought += 1;
+    if (b == BOX_LIFE) sc->lives_bought += 1;
     ow->shop_sold[b] = 1;
-    int32_t value = left;
+    int32_t value = points_left;
     for (int32_t k = 0; k < 6; ++k) {
       sc->point[k] = value % 10;
       value /= 10;
@@ -196,31 +198,30 @@ void shop_menu() {
 int32_t draw_shop(int32_t step) {
   object_work* ow = wa_objects();
   const score_status* sc = wa_score();
-  video_regs* v = wa_video();
 
   slide_page0();
   ow->sprite_cursor = 0;
   draw_hud_status();
   draw_hud_digits();
-  if (step != 2 && step != 3) return 0;
+  if (step != SHOP_OPEN && step != SHOP_MENU) return 0;
 
   const int32_t cx = ow->shop_cursor_x, cy = ow->shop_cursor_y;
   const int32_t d = wa_input()->a_count != 0 ? 4 : 0;
   const int32_t cursor[4][3] = {
-      {cx - 9 + d, cy + 14 + d, 16},
-      {cx + 7 + d, cy + 14 + d, 17},
-      {cx - 9 + d, cy + 30 + d, 18},
-      {cx + 7 + d, cy + 30 + d, 19},
+      {cx - 9 + d, cy + 14 + d, PAT_SHOP_CURSOR},
+      {cx + 7 + d, cy + 14 + d, PAT_SHOP_CURSOR + 1},
+      {cx - 9 + d, cy + 30 + d, PAT_SHOP_CURSOR + 2},
+      {cx + 7 + d, cy + 30 + d, PAT_SHOP_CURSOR + 3},
   };
   put_block(4, cursor);
 
-  for (int32_t b = 0; b < 5; ++b) {
+  for (int32_t b = 0; b < BOX_LEAVE; ++b) {
     if (!ow->shop_sold[b]) continue;
     int32_t sign[4][3];
     for (int32_t j = 0; j < 4; ++j) {
       sign[j][0] = boxes[b].x1 + 55 + 16 * j;
       sign[j][1] = boxes[b].y1 + 28;
-      sign[j][2] = 20 + j;
+      sign[j][2] = PAT_SOLD_SIGN + j;
     }
     put_block(4, sign);
   }
@@ -236,9 +237,6 @@ int32_t draw_shop(int32_t step) {
   draw_number(1, 28, 234);
   draw_number(shop_price(4), 106, 234);
 
-  for (int32_t i = ow->sprite_cursor; i < 128; ++i) {
-    v->sprite_table[i].x = 0;
-    v->sprite_table[i].y = 0;
-  }
+  hide_entries_from_cursor();
   return 0;
 }

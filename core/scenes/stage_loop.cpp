@@ -1,6 +1,7 @@
 #include "core/scenes/stage_loop.h"
 
 #include "core/base/hit_grid.h"
+#include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/stage_tables.h"
 #include "core/flow/collision.h"
@@ -21,11 +22,12 @@
 
 namespace {
 
-void set_page0_slide(int32_t slide) {
-  video_regs* v = wa_video();
-  v->grp_scroll[0].x = static_cast<uint16_t>(slide);
-  v->grp_scroll[0].y = slide >= 256 ? 256 : 0;
-}
+// The frames of the stage clear before the frame closes, and the extra
+// frames of a slow-down and of a hit-stop.
+enum { STAGE_CLEAR_FRAMES = 420, SLOW_EXTRA_FRAMES = 2, HITSTOP_EXTRA_FRAMES = 10 };
+// The bomb's cut-in (`step`): the picture drops in, slides in, holds for 30
+// frames and slides out.
+enum { CUT_IN_DROP = 0, CUT_IN_SLIDE_IN = 1, CUT_IN_HOLD = 2, CUT_IN_SLIDE_OUT = 3, CUT_IN_HOLD_FRAMES = 30 };
 
 bool view_inside(const box4& a) {
   const stage_context* ctx = wa_stage();
@@ -41,7 +43,7 @@ void section_scroll() {
   object_work* ow = wa_objects();
   video_regs* v = wa_video();
 
-  ctx->slide = ctx->slide - 16 < 0 ? 0 : ctx->slide - 16;
+  ctx->slide = slide_opening(ctx->slide);
   v->grp_scroll[2].x = 256;
   move_objects();
 
@@ -56,10 +58,7 @@ void section_scroll() {
     ctx->section_bounds = bounds[next - 1].camera;
     ctx->spawn_area = bounds[next - 1].placement;
     v->grp_scroll[2].x = 0;
-    ow->timelimit[0] = 0;
-    ow->timelimit[1] = 0;
-    ow->timelimit[2] = 3;
-    ctx->time_tick = 0;
+    reset_time_limit();
     ow->player.invincible = 120;
   }
   check_item_pickup();
@@ -70,20 +69,21 @@ void stage_clear_frame() {
   video_regs* v = wa_video();
   v->grp_scroll[2] = {256, 0};
   move_objects();
-  if (ctx->timer >= 420) {
-    if (ctx->slide >= 512) {
+  if (ctx->timer >= STAGE_CLEAR_FRAMES) {
+    if (ctx->slide >= SLIDE_CLOSED) {
       ctx->result = RESULT_STAGE_CLEAR;
     } else {
-      ctx->slide = ctx->slide + 16 > 512 ? 512 : ctx->slide + 16;
-      set_page0_slide(ctx->slide);
+      ctx->slide = slide_closing(ctx->slide);
+      slide_page0();
     }
   }
   ctx->timer += 1;
   check_item_pickup();
 }
 
-void start_stage_sound(int32_t stage) {
-  stage_context* ctx = wa_stage();
+// The stage's own starting state: the text plane of stage 3, the hook
+// globals of stages 4 and 5.
+void reset_stage_extras(int32_t stage) {
   switch (stage) {
     case 3:
       wa_video()->txt_scroll = {768, 256};
@@ -97,13 +97,27 @@ void start_stage_sound(int32_t stage) {
     default:
       break;
   }
-  if (stage < 1 || stage > 6) {
+}
+
+// The stage music, the stage palette and, on stage 3, its first enemy
+// patterns.
+void start_stage_music_and_transfers(int32_t stage) {
+  stage_context* ctx = wa_stage();
+  if (stage < 1 || stage > STAGE_COUNT) {
     core_log("exec_stage_main : stage_noが不正です。stage_no = %d\n", stage);
     return;
   }
   if (!wa_settings()->no_sound) sound_play_bgm(wa_sound()->bgm_index[BGM_MAIN]);
   stack_transfer_pal(ctx->pal_slot, ctx->pal_stage, 0, 1);
   if (stage == 3) stack_transfer_sp(ctx->enemy_bank, 0, 144, 48);
+}
+
+// The cut-in picture slides left by 16 on row 0; true once its x has come
+// down to `x`.
+bool cut_in_slid_left_to(scroll_pos& s, int32_t x) {
+  s.x = static_cast<uint16_t>(s.x - 16);
+  s.y = 0;
+  return s.x <= x;
 }
 
 }  // namespace
@@ -114,7 +128,8 @@ int32_t exec_stage_main(int32_t stage) {
   score_status* sc = wa_score();
 
   stage_init(stage);
-  start_stage_sound(stage);
+  reset_stage_extras(stage);
+  start_stage_music_and_transfers(stage);
 
   do {
     ow->sprite_cursor = 0;
@@ -147,9 +162,9 @@ int32_t exec_stage_main(int32_t stage) {
     }
     end_frame();
     if (ow->slow_flag)
-      for (int i = 0; i < 2; ++i) end_frame_no_input();
+      for (int i = 0; i < SLOW_EXTRA_FRAMES; ++i) end_frame_no_input();
     if (ow->hitstop_flag) {
-      for (int i = 0; i < 10; ++i) end_frame_no_input();
+      for (int i = 0; i < HITSTOP_EXTRA_FRAMES; ++i) end_frame_no_input();
       ow->hitstop_flag = 0;
     }
     if (g_launch_options.score_log && (sc->frame_count & 15) == 0) write_score_log_frame_row();
@@ -167,8 +182,9 @@ int32_t stage_frame() {
   score_status* sc = wa_score();
   const input_state* in = wa_input();
 
-  if (in->both_edge && ctx->main_state == MAIN_PLAY && ctx->sub_state == SUB_PLAY && sc->bomb_charge == 15) {
-    ctx->step = 0;
+  if (in->both_edge && ctx->main_state == MAIN_PLAY && ctx->sub_state == SUB_PLAY &&
+      sc->bomb_charge == BOMB_CHARGE_FULL) {
+    ctx->step = CUT_IN_DROP;
     ctx->timer = 0;
     ctx->main_state = MAIN_BOMB;
     sc->bomb_charge = 0;
@@ -189,7 +205,7 @@ int32_t stage_frame() {
       res = pause_menu();
       break;
     default:
-      ctx->slide = ctx->slide - 16 < 0 ? 0 : ctx->slide - 16;
+      ctx->slide = slide_opening(ctx->slide);
       res = move_objects();
       check_collisions();
       if (in->pause_edge) {
@@ -213,7 +229,7 @@ void section_clear_check() {
   const section_bounds_entry* bounds = stage_section_bounds(ctx->stage);
   bool known = kinds && bounds && ctx->section >= 1 && ctx->section <= SECTIONS_PER_STAGE;
   // Without a stage table there is no next section: the stage ends here.
-  if (!known || kinds[ctx->section - 1] == 5) {
+  if (!known || kinds[ctx->section - 1] == SECTION_KIND_BOSS) {
     ctx->sub_state = SUB_STAGE_CLEAR;
     ctx->timer = 0;
     section_clear_score();
@@ -231,7 +247,7 @@ void section_clear_check() {
     }
   }
   score_status* sc = wa_score();
-  if (wa_settings()->game_level <= 1 && sc->hp < 5) sc->hp += 1;
+  if (wa_settings()->game_level <= GAME_LEVEL_NOVICE && sc->hp < 5) sc->hp += 1;
   ow->shop_used = 0;
 }
 
@@ -239,39 +255,35 @@ int32_t bomb_cut_in() {
   stage_context* ctx = wa_stage();
   scroll_pos& s = wa_video()->grp_scroll[1];
   switch (ctx->step) {
-    case 0:
+    case CUT_IN_DROP:
       s.x = 0;
       s.y = static_cast<uint16_t>(s.y + 8);
       if (s.y >= 512) {
-        ctx->step = 1;
+        ctx->step = CUT_IN_SLIDE_IN;
         s = {1024, 0};
       }
       break;
-    case 1:
-      s.x = static_cast<uint16_t>(s.x - 16);
-      s.y = 0;
-      if (s.x <= 768) {
-        ctx->step = 2;
+    case CUT_IN_SLIDE_IN:
+      if (cut_in_slid_left_to(s, 768)) {
+        ctx->step = CUT_IN_HOLD;
         s = {768, 0};
       }
       break;
-    case 2:
+    case CUT_IN_HOLD:
       s = {768, 0};
       ctx->timer += 1;
-      if (ctx->timer >= 30) {
-        ctx->step = 3;
+      if (ctx->timer >= CUT_IN_HOLD_FRAMES) {
+        ctx->step = CUT_IN_SLIDE_OUT;
         ctx->timer = 0;
       }
       break;
-    case 3:
-      s.x = static_cast<uint16_t>(s.x - 16);
-      s.y = 0;
-      if (s.x <= 512) {
-        ctx->step = 0;
+    case CUT_IN_SLIDE_OUT:
+      if (cut_in_slid_left_to(s, 512)) {
+        ctx->step = CUT_IN_DROP;
         ctx->timer = 0;
         s = {0, 0};
         ctx->main_state = MAIN_PLAY;
-        appear_subeweapon(SUBWEAPON_BOMB, ctx->camera_x + (128 << 8), ctx->camera_y + (128 << 8), 0, 0);
+        appear_subeweapon(SUBWEAPON_BOMB, ctx->camera_x + 128 * 256, ctx->camera_y + 128 * 256, 0, 0);
       }
       break;
     default:

@@ -7,6 +7,8 @@
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/flow/sprite_build.h"
+#include "core/player/player.h"
+#include "core/scenes/scene_sprites.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/endframe.h"
@@ -25,53 +27,59 @@ enum { TITLE_PRESS_START = 0, TITLE_MENU = 1, TITLE_CONFIG = 2, TITLE_HELP = 3 }
 // stage_context::result during the title: the player chose to start the game.
 enum { TITLE_RESULT_NONE = 0, TITLE_RESULT_START = 1 };
 enum { MUSIC_PATH_SIZE = 260 };
-
-void stop_all_music(const char* failure) {
-  if (CDShowControl::GetInstance()->StopAllMedia() == 0) core_log("%s", failure);
-}
-
-void stop_bgm() { stop_all_music("[ERROR] BGMの再生停止に失敗しました。\n"); }
+// The menu's entries and the configuration page's rows (`section`).
+enum { MENU_START = 0, MENU_CONFIG = 1, MENU_HELP = 2, MENU_EXIT = 3, MENU_ENTRIES = 4 };
+enum {
+  CONFIG_LEVEL = 0,
+  CONFIG_LIVES = 1,
+  CONFIG_BUTTON_A = 2,  // the button that is to act as button A
+  CONFIG_BUTTON_B = 3,
+  CONFIG_MUSIC_TEST = 4,
+  CONFIG_BACK = 5,
+  CONFIG_ROWS = 6
+};
+enum { HELP_LAST_PAGE = 15 };
+// The frames the menu stays on screen after start or exit.
+enum { MENU_LEAVE_FRAMES = 90 };
 
 void frames_without_counting(int32_t n) {
   for (int32_t i = 0; i < n; ++i) end_frame();
 }
 
-void clear_entries_from_cursor() {
+// The end of a picture page's draw: the unused entries cleared, the
+// background planes and the text plane off, pages 0 and 1 scrolled to
+// (x01, y01) and pages 2 and 3 to (x23, y23).
+void show_picture_pages(int32_t x01, int32_t y01, int32_t x23, int32_t y23) {
   video_regs* v = wa_video();
-  for (int32_t i = wa_objects()->sprite_cursor; i < 128; ++i) {
-    v->sprite_table[i].x = 0;
-    v->sprite_table[i].y = 0;
-  }
-}
-
-void scroll_pages(int32_t x01, int32_t y01, int32_t x23, int32_t y23) {
-  video_regs* v = wa_video();
+  hide_entries_from_cursor();
+  v->bg_control &= ~0x9000;
+  v->enable_reg &= ~0x400;
   v->grp_scroll[0] = {uint16_t(x01), uint16_t(y01)};
   v->grp_scroll[1] = {uint16_t(x01), uint16_t(y01)};
   v->grp_scroll[2] = {uint16_t(x23), uint16_t(y23)};
   v->grp_scroll[3] = {uint16_t(x23), uint16_t(y23)};
 }
 
-// One sprite given by its top-left corner.
-void put_corner(int32_t x, int32_t y, int32_t pattern) {
-  sprite_entry* e = sprite_take(1);
-  if (e) sprite_put(e, x + 16, y + 16, pattern, 5, 0, 0);
-}
-
-// The game level's name: four sprites, all or none.
-void draw_level_name(int32_t x, int32_t y) {
-  sprite_entry* e = sprite_take(4);
-  if (!e) return;
-  int32_t level = wa_settings()->game_level;
-  for (int32_t i = 0; i < 4; ++i) sprite_put(e + i, x + 16 * i + 16, y + 16, 80 + 4 * level + i, 5, 0, 0);
-}
-
+// The cursor in entry 0, given by its top-left corner.
 void put_cursor(int32_t x, int32_t y) {
   wa_objects()->sprite_cursor = 1;
-  sprite_put(&wa_video()->sprite_table[0], x + 16, y + 16, 69, 5, 0, 0);
+  sprite_put(&wa_video()->sprite_table[0], x + 16, y + 16, PAT_MENU_CURSOR, 5, 0, 0);
 }
 
 bool pressed_first_frame() { return wa_input()->direction_count == 1; }
+
+// On a fresh direction press: down and up move the row (`section`) over
+// `rows` rows, wrapping; SE_CURSOR for any direction.
+void move_row_cursor(int32_t rows) {
+  if (!pressed_first_frame()) return;
+  stage_context* ctx = wa_stage();
+  const int32_t direction = wa_input()->direction;
+  if (direction == DIR_DOWN) ctx->section += 1;
+  if (direction == DIR_UP) ctx->section -= 1;
+  if (ctx->section < 0) ctx->section = rows - 1;
+  if (ctx->section > rows - 1) ctx->section = 0;
+  sound_play_se(SE_CURSOR);
+}
 
 const char* music_entry(int32_t row, int32_t column) {
   return resource_settings.bgm_file[row][column];
@@ -121,7 +129,7 @@ bool music_test_path(char* out, const char* file) {
 void play_music_test_entry() {
   char path[MUSIC_PATH_SIZE] = "";
   bool ok = music_test_path(path, music_entry(sound_test_row, sound_test_column));
-  stop_bgm();
+  sound_stop_all_bgm();
   release_test_track();
   if (!ok) {
     core_log("config_move_sound : BGMリソースの読み込みに失敗しました。path=%s\n", path);
@@ -154,9 +162,9 @@ int32_t sound_test_prev(int32_t depth) { return sound_test_step(depth, -1); }
 int32_t config_move_sound() {
   input_state* in = wa_input();
   if (pressed_first_frame()) {
-    if (in->direction == 6 && sound_test_next(0) == 0)
+    if (in->direction == DIR_RIGHT && sound_test_next(0) == 0)
       core_log("config_move_sound : 次トラックの選択に失敗しました。\n");
-    if (in->direction == 4 && sound_test_prev(0) == 0)
+    if (in->direction == DIR_LEFT && sound_test_prev(0) == 0)
       core_log("config_move_sound : 前トラックの選択に失敗しました。\n");
   }
   if (in->a_edge) {
@@ -164,128 +172,107 @@ int32_t config_move_sound() {
     if (sound_test_track < 0) return -1;
   }
   if (in->b_edge) {
-    stop_bgm();
+    sound_stop_all_bgm();
     release_test_track();
   }
   return 0;
 }
 
-void title_draw_version() {
-  put_corner(210, 0, 96);
-  draw_number(1, 232, 16);
-  put_corner(224, 0, 97);
-  draw_number(0, 248, 16);
-  draw_number(6, 256, 16);
-}
+// The sign's top-left corner at (210, 0).
+void title_draw_version() { draw_version(232, 16); }
 
 void title_menu_update() {
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   input_state* in = wa_input();
-  if (pressed_first_frame()) {
-    if (in->direction == 2) sc->section += 1;
-    if (in->direction == 8) sc->section -= 1;
-    if (sc->section < 0) sc->section = 3;
-    if (sc->section > 3) sc->section = 0;
-    sound_play_se(SE_CURSOR);
-  }
+  move_row_cursor(MENU_ENTRIES);
   if (in->a_edge || in->pause_edge) {
-    switch (sc->section) {
-      case 0:
-        sc->result = TITLE_RESULT_START;
+    switch (ctx->section) {
+      case MENU_START:
+        ctx->result = TITLE_RESULT_START;
         sound_play_se(SE_CURSOR_OK);
-        frames_without_counting(90);
+        frames_without_counting(MENU_LEAVE_FRAMES);
         break;
-      case 1:
-        sc->stage = TITLE_CONFIG;
-        sc->section = 0;
-        sound_play_se(SE_CURSOR_OK);
-        break;
-      case 2:
-        sc->stage = TITLE_HELP;
-        sc->section = 0;
+      case MENU_CONFIG:
+        ctx->stage = TITLE_CONFIG;
+        ctx->section = CONFIG_LEVEL;
         sound_play_se(SE_CURSOR_OK);
         break;
-      case 3:
+      case MENU_HELP:
+        ctx->stage = TITLE_HELP;
+        ctx->section = 0;
+        sound_play_se(SE_CURSOR_OK);
+        break;
+      case MENU_EXIT:
         wa_score()->quit = 1;
         sound_play_se(SE_CURSOR_OK);
-        frames_without_counting(90);
+        frames_without_counting(MENU_LEAVE_FRAMES);
         break;
     }
   }
   if (in->b_edge) {
     sound_play_se(SE_CURSOR);
-    sc->stage = TITLE_PRESS_START;
-    sc->section = 0;
+    ctx->stage = TITLE_PRESS_START;
+    ctx->section = 0;
   }
 }
 
 void title_menu_draw() {
-  video_regs* v = wa_video();
   put_cursor(162, 182 + 16 * wa_stage()->section);
   title_draw_version();
-  draw_level_name(4, 236);
-  clear_entries_from_cursor();
-  v->bg_control &= ~0x9000;
-  v->enable_reg &= ~0x400;
-  scroll_pages(256, 256, 0, 0);
+  draw_level_name(4 + 16, 236 + 16);
+  show_picture_pages(256, 256, 0, 0);
 }
 
 void title_config_update() {
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   input_state* in = wa_input();
   game_settings* gs = wa_settings();
-  if (pressed_first_frame()) {
-    if (in->direction == 2) sc->section += 1;
-    if (in->direction == 8) sc->section -= 1;
-    if (sc->section < 0) sc->section = 5;
-    if (sc->section > 5) sc->section = 0;
-    sound_play_se(SE_CURSOR);
-  }
+  move_row_cursor(CONFIG_ROWS);
   const int32_t pad = wa_video()->pad_bits;
-  switch (sc->section) {
-    case 0:
-    case 1: {
-      int32_t* value = sc->section == 0 ? &gs->game_level : &gs->initial_life;
-      const int32_t highest = sc->section == 0 ? 3 : 9;
+  switch (ctx->section) {
+    case CONFIG_LEVEL:
+    case CONFIG_LIVES: {
+      int32_t* value = ctx->section == CONFIG_LEVEL ? &gs->game_level : &gs->initial_life;
+      const int32_t highest = ctx->section == CONFIG_LEVEL ? GAME_LEVEL_HARD : 9;
       if (pressed_first_frame()) {
-        if (in->direction == 6 && *value < highest) *value += 1;
-        if (in->direction == 4 && *value > 0) *value -= 1;
+        if (in->direction == DIR_RIGHT && *value < highest) *value += 1;
+        if (in->direction == DIR_LEFT && *value > 0) *value -= 1;
       }
       break;
     }
-    case 2:
-      if ((pad & 0x02) && gs->swap_ab == 1) gs->swap_ab = 0;
-      if ((pad & 0x04) && gs->swap_ab == 0) gs->swap_ab = 1;
+    // The raw button bits, read before the input latch applies the swap.
+    case CONFIG_BUTTON_A:
+      if ((pad & PAD_A) && gs->swap_ab == 1) gs->swap_ab = 0;
+      if ((pad & PAD_B) && gs->swap_ab == 0) gs->swap_ab = 1;
       break;
-    case 3:
-      if ((pad & 0x04) && gs->swap_ab == 1) gs->swap_ab = 0;
-      if ((pad & 0x02) && gs->swap_ab == 0) gs->swap_ab = 1;
+    case CONFIG_BUTTON_B:
+      if ((pad & PAD_B) && gs->swap_ab == 1) gs->swap_ab = 0;
+      if ((pad & PAD_A) && gs->swap_ab == 0) gs->swap_ab = 1;
       break;
-    case 4:
+    case CONFIG_MUSIC_TEST:
       config_move_sound();
       break;
-    case 5:
+    case CONFIG_BACK:
       if (in->a_edge) {
-        sc->stage = TITLE_MENU;
-        sc->section = 1;
+        ctx->stage = TITLE_MENU;
+        ctx->section = MENU_CONFIG;
         sound_play_se(SE_CURSOR_OK);
       }
       break;
   }
   if (in->pause_edge) {
-    sc->stage = TITLE_MENU;
-    sc->section = 1;
+    ctx->stage = TITLE_MENU;
+    ctx->section = MENU_CONFIG;
     sound_play_se(SE_CURSOR_OK);
   }
 }
 
 void title_config_draw() {
-  static const int32_t kRowCorner[6][2] = {{34, 73}, {34, 93}, {34, 137}, {34, 157}, {34, 201}, {96, 222}};
-  video_regs* v = wa_video();
+  static const int32_t kRowCorner[CONFIG_ROWS][2] = {{34, 73}, {34, 93}, {34, 137}, {34, 157}, {34, 201}, {96, 222}};
   const int32_t row = wa_stage()->section;
-  const int32_t r = (row >= 0 && row < 6) ? row : 0;
+  const int32_t r = (row >= 0 && row < CONFIG_ROWS) ? row : 0;
   put_cursor(kRowCorner[r][0], kRowCorner[r][1]);
-  draw_level_name(128, 73);
+  draw_level_name(128 + 16, 73 + 16);
   draw_number(wa_settings()->initial_life, 141, 109);
   if (sprite_entry* e = sprite_take(2)) {
     const int32_t swapped = wa_settings()->swap_ab;
@@ -294,34 +281,31 @@ void title_config_draw() {
   }
   draw_number(sound_test_row, 141, 217);
   draw_number(sound_test_column, 165, 217);
-  put_corner(133, 201, 100);
-  clear_entries_from_cursor();
-  v->bg_control &= ~0x9000;
-  v->enable_reg &= ~0x400;
-  scroll_pages(256, 0, 256, 0);
+  put_scene_sprite(133 + 16, 201 + 16, PAT_TIME_SEPARATOR);
+  show_picture_pages(256, 0, 256, 0);
 }
 
 void title_help_update() {
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   input_state* in = wa_input();
   bool leave = false;
-  const bool right = pressed_first_frame() && in->direction == 6;
+  const bool right = pressed_first_frame() && in->direction == DIR_RIGHT;
   if (in->a_edge || right) {
     // A leaves from the last page unless right is down, held or not.
-    if (sc->section == 15 && in->direction != 6) {
+    if (ctx->section == HELP_LAST_PAGE && in->direction != DIR_RIGHT) {
       leave = true;
     } else {
-      if (sc->section < 15) sc->section += 1;
+      if (ctx->section < HELP_LAST_PAGE) ctx->section += 1;
       sound_play_se(SE_CURSOR);
     }
   }
-  if (pressed_first_frame() && in->direction == 4) {
-    if (sc->section > 0) sc->section -= 1;
+  if (pressed_first_frame() && in->direction == DIR_LEFT) {
+    if (ctx->section > 0) ctx->section -= 1;
     sound_play_se(SE_CURSOR);
   }
   if (in->pause_edge || in->b_edge || leave) {
-    sc->stage = TITLE_MENU;
-    sc->section = 2;
+    ctx->stage = TITLE_MENU;
+    ctx->section = MENU_HELP;
     sound_play_se(SE_CURSOR_OK);
   }
 }
@@ -329,42 +313,38 @@ void title_help_update() {
 namespace {
 
 void draw_press_start() {
-  video_regs* v = wa_video();
   wa_objects()->sprite_cursor = 0;
   title_draw_version();
-  clear_entries_from_cursor();
-  v->bg_control &= ~0x9000;
-  v->enable_reg &= ~0x400;
-  scroll_pages(0, wa_stage()->section, 0, 0);
+  show_picture_pages(0, wa_stage()->section, 0, 0);
 }
 
 void draw_help() {
   video_regs* v = wa_video();
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   wa_objects()->sprite_cursor = 0;
-  clear_entries_from_cursor();
+  hide_entries_from_cursor();
   v->bg_control &= ~0x9000;
   v->enable_reg |= 0x400;
-  const int32_t p = sc->section;
+  const int32_t p = ctx->section;
   v->txt_scroll = {uint16_t((p & 3) * 256), uint16_t(((p >> 2) & 3) * 256)};
-  stack_transfer_pal(sc->pal_slot, p == 12 ? 1 : 0, 0, 1);
+  stack_transfer_pal(ctx->pal_slot, p == 12 ? 1 : 0, 0, 1);
 }
 
 }  // namespace
 
 int32_t title_loop() {
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   input_state* in = wa_input();
   if (!wa_settings()->no_sound) sound_play_bgm(wa_sound()->bgm_index[BGM_MAIN]);
   do {
-    switch (sc->stage) {
+    switch (ctx->stage) {
       case TITLE_PRESS_START:
         if (in->a_edge || in->b_edge || in->pause_edge) {
           sound_play_se(SE_CURSOR_OK);
-          sc->stage = TITLE_MENU;
-          sc->section = 0;
+          ctx->stage = TITLE_MENU;
+          ctx->section = 0;
         } else {
-          sc->section = (wa_objects()->stage_count & 32) * 8;
+          ctx->section = (wa_objects()->stage_count & 32) * 8;
         }
         break;
       case TITLE_MENU:
@@ -377,7 +357,7 @@ int32_t title_loop() {
         title_help_update();
         break;
     }
-    switch (sc->stage) {
+    switch (ctx->stage) {
       case TITLE_PRESS_START:
         draw_press_start();
         break;
@@ -394,15 +374,15 @@ int32_t title_loop() {
     end_frame();
     wa_objects()->stage_count += 1;
     wa_score()->frame_count += 1;
-  } while (sc->result != TITLE_RESULT_START && wa_score()->quit == 0);
-  stop_bgm();
+  } while (ctx->result != TITLE_RESULT_START && wa_score()->quit == 0);
+  sound_stop_all_bgm();
   return 0;
 }
 
 int32_t title_init() {
-  stage_context* sc = wa_stage();
+  stage_context* ctx = wa_stage();
   video_regs* v = wa_video();
-  std::memset(sc, 0, sizeof *sc);
+  std::memset(ctx, 0, sizeof *ctx);
   prepare_render_target();
   for (int32_t i = 0; i < 128; ++i) v->sprite_table[i] = sprite_entry{0, 0, 0, 3, 0};
   v->enable_reg &= ~0xFE00;
@@ -417,12 +397,12 @@ int32_t title_init() {
     v->enable_reg = (v->enable_reg & ~0xC00) | 0xF200;
     v->priority_reg = (v->priority_reg & ~0xE46C) | 0x1B90;
     v->bg_control = (v->bg_control & ~0xF800) | 0x440;
-    sc->result = TITLE_RESULT_NONE;
-    sc->sprite_base = 64;
+    ctx->result = TITLE_RESULT_NONE;
+    ctx->sprite_base = 64;
   }
   int32_t result = title_loop();
   if (sound_test_track >= 0) {
-    stop_bgm();
+    sound_stop_all_bgm();
     resource_release_bgm_single(sound_test_track);
     sound_test_track = -1;
   }
