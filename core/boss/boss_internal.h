@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/motion.h"
 #include "records/records.h"
 
 inline enemy* boss_of(void* self) { return static_cast<enemy*>(self); }
@@ -17,10 +18,7 @@ inline void boss_set_state(enemy* e, int32_t state) {
   e->base.alive = state;
   e->base.frames = 0;
 }
-inline void boss_stop(enemy* e) {
-  e->base.cur.ax = e->base.cur.ay = 0;
-  e->base.cur.vx = e->base.cur.vy = 0;
-}
+inline void boss_stop(enemy* e) { motion_stop(e->base.cur); }
 // facing := 6 when the player is to the right, else 4.
 void boss_face_player(enemy* e);
 
@@ -41,14 +39,7 @@ int32_t boss_dying_explosions(enemy* e);
 // The clear music and the release into the enemy pool.
 void boss_finish(enemy* e);
 
-// Screen position of the boss centre, in pixels.
-struct boss_screen {
-  int32_t sx, sy;
-};
-boss_screen boss_screen_pos(const object_base& b);
 inline int32_t boss_palette(const enemy* e) { return e->damaged ? 15 : 12; }
-// Puts one sprite by its left and top edges on the screen.
-void boss_put(sprite_entry* s, int32_t left, int32_t top, int32_t pattern, int32_t pal, int32_t mirror);
 // The six sprites of a mirrored row: P at left-48, P mirrored at +32,
 // P+1 at -32, P+1 mirrored at +16, P+2 at -16, P+2 mirrored at sx.
 void boss_put_mirrored_row(sprite_entry* s, int32_t sx, int32_t top, const int32_t patterns[6], int32_t pal);

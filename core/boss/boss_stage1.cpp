@@ -63,10 +63,10 @@ void draw_boss_type17(void* self) {
   int32_t t = wa_stage()->alt_sprite_base;
   sprite_entry* s = sprite_take(32);
   if (s) {
-    boss_screen p = boss_screen_pos(e->base);
+    screen_pos p = screen_of(e->base.cur);
     int32_t pal = boss_palette(e);
     for (int r = 0; r < 8; ++r)
-      for (int c = 0; c < 4; ++c) boss_put(s++, p.sx - 32 + 16 * c, p.sy - 80 + 16 * r, t + 4 * r + c, pal, 0);
+      for (int c = 0; c < 4; ++c) sprite_put_corner(s++, p.sx - 32 + 16 * c, p.sy - 80 + 16 * r, t + 4 * r + c, pal, 0);
   }
   draw_boss_parts(e, -72, t + 32);
 }

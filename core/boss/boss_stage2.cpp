@@ -161,7 +161,7 @@ void draw_boss_type18(void* self) {
   if (e->base.alive == 8 && e->base.frames >= 180) return;
   sprite_entry* s = sprite_take(48);
   if (s) {
-    boss_screen p = boss_screen_pos(e->base);
+    screen_pos p = screen_of(e->base.cur);
     if (e->base.alive == 11) {
       int32_t pal = boss_palette(e);
       for (int r = 0; r < 8; ++r) {

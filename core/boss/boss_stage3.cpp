@@ -217,12 +217,12 @@ void draw_boss_type19_body(enemy* e) {
   if (b.alive == 8 && (b.cur.px < 182 || b.cur.px > 1017)) return;
   sprite_entry* s = sprite_take(12);
   if (s) {
-    boss_screen p = boss_screen_pos(b);
+    screen_pos p = screen_of(b.cur);
     int32_t pal = boss_palette(e);
     bool right = b.facing == 6;
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 3; ++c)
-        boss_put(s++, right ? p.sx - 24 + 16 * c : p.sx + 8 - 16 * c, p.sy - 40 + 16 * r, 144 + 3 * r + c, pal,
+        sprite_put_corner(s++, right ? p.sx - 24 + 16 * c : p.sx + 8 - 16 * c, p.sy - 40 + 16 * r, 144 + 3 * r + c, pal,
                  right ? 0 : 1);
   }
   draw_boss_parts(e, -35, 157);
@@ -239,8 +239,8 @@ void draw_boss_type19(void* self) {
   draw_boss_type19_body(e);
   sprite_entry* s = sprite_take(7);
   if (!s) return;
-  boss_screen p = boss_screen_pos(e->base);
+  screen_pos p = screen_of(e->base.cur);
   int32_t a = e->base.anim & 1;
-  for (int i = 0; i < 6; ++i) boss_put(&s[i], p.sx + 12 + a + 16 * i, p.sy - 52 - a, 176 + i, 12, 0);
-  boss_put(&s[6], p.sx + 12 + a, p.sy - 36 - a, 182, 12, 0);
+  for (int i = 0; i < 6; ++i) sprite_put_corner(&s[i], p.sx + 12 + a + 16 * i, p.sy - 52 - a, 176 + i, 12, 0);
+  sprite_put_corner(&s[6], p.sx + 12 + a, p.sy - 36 - a, 182, 12, 0);
 }

@@ -104,7 +104,7 @@ void draw_boss_type20(void* self) {
   if (e->base.alive == 8 && e->base.frames >= 180) return;
   sprite_entry* s = sprite_take(48);
   if (s) {
-    boss_screen p = boss_screen_pos(e->base);
+    screen_pos p = screen_of(e->base.cur);
     boss_put_block48(s, e, 128, p.sx, p.sy);
   }
   draw_boss_parts(e, -72, 189);

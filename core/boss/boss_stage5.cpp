@@ -39,8 +39,8 @@ void type21_state_change(enemy* e) {
 int32_t abs32(int32_t v) { return v < 0 ? -v : v; }
 
 // The first group of a boss draw: the column of six in slots 16 to 21.
-void put_column(sprite_entry* s, const boss_screen& p, int32_t bob, int32_t pal) {
-  for (int i = 0; i < 6; ++i) boss_put(&s[i], p.sx - 48, p.sy - bob - 64 + 16 * i, 16 + i, pal, 0);
+void put_column(sprite_entry* s, const screen_pos& p, int32_t bob, int32_t pal) {
+  for (int i = 0; i < 6; ++i) sprite_put_corner(&s[i], p.sx - 48, p.sy - bob - 64 + 16 * i, 16 + i, pal, 0);
 }
 
 }  // namespace
@@ -92,8 +92,7 @@ void boss_type21_appear(enemy* e) {
     const motion& pl = boss_player()->base.cur;
     b.cur.x = pl.x;
     b.cur.y = pl.y - 30720;
-    b.cur.px = b.cur.x >> 8;
-    b.cur.py = b.cur.y >> 8;
+    recompute_pixels(b.cur);
     b.prev = b.cur;
   }
   boss_move(e);
@@ -171,7 +170,7 @@ void draw_boss_type21(void* self) {
   object_base& b = e->base;
   int32_t st = b.alive;
   int32_t pal = boss_palette(e);
-  boss_screen p = boss_screen_pos(b);
+  screen_pos p = screen_of(b.cur);
   if (st == 8 || st == 10) {
     if (st == 8 && b.frames >= 180) return;
     int32_t bob = b.anim == 1 ? 4 : 0;
@@ -263,9 +262,9 @@ void draw_satellite(void* self) {
   enemy* e = boss_of(self);
   sprite_entry* s = sprite_take(4);
   if (!s) return;
-  boss_screen p = boss_screen_pos(e->base);
-  boss_put(&s[0], p.sx - 16, p.sy - 16, 176, 13, 0);
-  boss_put(&s[1], p.sx, p.sy - 16, 177, 13, 0);
-  boss_put(&s[2], p.sx - 16, p.sy, 178, 13, 0);
-  boss_put(&s[3], p.sx, p.sy, 179, 13, 0);
+  screen_pos p = screen_of(e->base.cur);
+  sprite_put_corner(&s[0], p.sx - 16, p.sy - 16, 176, 13, 0);
+  sprite_put_corner(&s[1], p.sx, p.sy - 16, 177, 13, 0);
+  sprite_put_corner(&s[2], p.sx - 16, p.sy, 178, 13, 0);
+  sprite_put_corner(&s[3], p.sx, p.sy, 179, 13, 0);
 }

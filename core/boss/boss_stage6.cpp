@@ -81,15 +81,17 @@ int32_t update_boss_type23(void* self) {
 void draw_boss_type23(void* self) {
   enemy* e = boss_of(self);
   if (e->base.alive == 8 && e->base.frames != 0) return;
-  boss_screen p = boss_screen_pos(e->base);
+  screen_pos p = screen_of(e->base.cur);
   if (sprite_entry* s = sprite_take(12)) {
     int32_t pal = boss_palette(e);
     for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 3; ++c) boss_put(s++, p.sx - 24 + 16 * c, p.sy - 40 + 16 * r, 156 + 3 * r + c, pal, 0);
+      for (int c = 0; c < 3; ++c)
+        sprite_put_corner(s++, p.sx - 24 + 16 * c, p.sy - 40 + 16 * r, 156 + 3 * r + c, pal, 0);
   }
   if (sprite_entry* s = sprite_take(12)) {
     for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 3; ++c) boss_put(s++, p.sx - 24 + 16 * c, p.sy - 36 + 16 * r, 144 + 3 * r + c, 12, 0);
+      for (int c = 0; c < 3; ++c)
+        sprite_put_corner(s++, p.sx - 24 + 16 * c, p.sy - 36 + 16 * r, 144 + 3 * r + c, 12, 0);
   }
   draw_boss_parts(e, -48, 188);
 }
