@@ -214,7 +214,7 @@ int32_t exec_stages() {
   sc->continues = 0;
   sc->lives_bought = 0;
   sc->left = wa_settings()->initial_life;
-  sc->hp = 5;
+  sc->hp = HP_FULL;
   sc->mp = MP_FULL;
   sc->bomb_charge = 0;
   sc->lv_blade = sc->lv_magic = sc->lv_charge = g_launch_options.start_power_level;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/base/motion.h"
+
 namespace {
 
 template <int CAP>
@@ -26,16 +28,14 @@ int32_t grid_entry(hit_grid<CAP>& grid, object_base* obj) {
 }  // namespace
 
 int32_t grid_cell_range(const object_base* obj, grid_range* range) {
-  const stage_context* sc = wa_stage();
-  int32_t sx = (obj->cur.x - sc->camera_x) >> 8;
-  int32_t sy = (obj->cur.y - sc->camera_y) >> 8;
-  int32_t left = sx + obj->hit_box.x1, right = sx + obj->hit_box.x2;
-  int32_t top = sy + obj->hit_box.y1, bottom = sy + obj->hit_box.y2;
-  if (right < 0 || left >= 256 || bottom < 0 || top >= 256) return -1;
-  range->cx1 = left < 0 ? 0 : left >> 6;
-  range->cy1 = top < 0 ? 0 : top >> 6;
-  range->cx2 = right >= 256 ? 3 : right >> 6;
-  range->cy2 = bottom >= 256 ? 3 : bottom >> 6;
+  const screen_pos p = screen_of(obj->cur);
+  int32_t left = p.sx + obj->hit_box.x1, right = p.sx + obj->hit_box.x2;
+  int32_t top = p.sy + obj->hit_box.y1, bottom = p.sy + obj->hit_box.y2;
+  if (right < 0 || left >= VIEW_SIZE || bottom < 0 || top >= VIEW_SIZE) return -1;
+  range->cx1 = left < 0 ? 0 : left >> GRID_CELL_SHIFT;
+  range->cy1 = top < 0 ? 0 : top >> GRID_CELL_SHIFT;
+  range->cx2 = right >= VIEW_SIZE ? GRID_CELLS - 1 : right >> GRID_CELL_SHIFT;
+  range->cy2 = bottom >= VIEW_SIZE ? GRID_CELLS - 1 : bottom >> GRID_CELL_SHIFT;
   return 0;
 }
 

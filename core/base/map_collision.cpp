@@ -36,7 +36,8 @@ attr_map current_map() {
 }
 
 bool is_solid(int32_t a) {
-  return a == 1 || a == 3 || a == 5 || a == 6 || a == 9 || a == 10 || a == 11;
+  return a == ATTR_SOLID || a == ATTR_SOLID_3 || a == ATTR_SLIDE || a == ATTR_DAMAGE || a == ATTR_SLOW ||
+         a == ATTR_CONVEYOR_LEFT || a == ATTR_CONVEYOR_RIGHT;
 }
 bool is_passable(int32_t a) { return a == ATTR_PASSABLE || a == ATTR_PASSABLE_SLOW; }
 
@@ -45,29 +46,28 @@ void set_py(motion& m) { m.py = m.y >> 8; }
 
 void clear(map_hit_result* res) { *res = map_hit_result{0, 0, 0, 0, 0}; }
 
+// A pixel coordinate and its 8.8 value moved up to `lo` (down to `hi`), the
+// fraction dropped; true when it moved.
+bool raise_to(int32_t& pixel, int32_t& fixed, int32_t lo) {
+  if (pixel >= lo) return false;
+  pixel = lo;
+  fixed = lo * 256;
+  return true;
+}
+bool lower_to(int32_t& pixel, int32_t& fixed, int32_t hi) {
+  if (pixel <= hi) return false;
+  pixel = hi;
+  fixed = hi * 256;
+  return true;
+}
+
 // Keeps the map box inside the section. `flags` null: no flags are set.
 void clamp_to_section(motion& c, const box4& b, map_hit_result* flags) {
   const box4& s = wa_stage()->section_bounds;
-  if (c.px < s.x1 - b.x1) {
-    c.px = s.x1 - b.x1;
-    c.x = c.px * 256;
-    if (flags) flags->wall_left = 1;
-  }
-  if (c.px > s.x2 - b.x2) {
-    c.px = s.x2 - b.x2;
-    c.x = c.px * 256;
-    if (flags) flags->wall_right = 1;
-  }
-  if (c.py < s.y1 - b.y1) {
-    c.py = s.y1 - b.y1;
-    c.y = c.py * 256;
-    if (flags) flags->ceiling = 1;
-  }
-  if (c.py > s.y2 - b.y2) {
-    c.py = s.y2 - b.y2;
-    c.y = c.py * 256;
-    if (flags) flags->floor = 1;
-  }
+  if (raise_to(c.px, c.x, s.x1 - b.x1) && flags) flags->wall_left = 1;
+  if (lower_to(c.px, c.x, s.x2 - b.x2) && flags) flags->wall_right = 1;
+  if (raise_to(c.py, c.y, s.y1 - b.y1) && flags) flags->ceiling = 1;
+  if (lower_to(c.py, c.y, s.y2 - b.y2) && flags) flags->floor = 1;
 }
 
 // The correction out of the solid cells of columns c0..c1 and rows r0..r1:
@@ -166,14 +166,14 @@ void scan_ceiling(const attr_map& m, const motion& before, motion& c, const box4
 // Stops a fall at a water surface, the position 24 pixels below it.
 void scan_water(const attr_map& m, const motion& before, motion& c, map_hit_result* res) {
   int32_t col = c.x >> 11;
-  int32_t from = (before.y - 6144) >> 11, to = (c.y - 6144) >> 11;
+  int32_t from = (before.y - 24 * 256) >> 11, to = (c.y - 24 * 256) >> 11;
   if (from < 0) from = 0;
   if (to < 0) to = 0;
   int32_t r0 = m.first_row(from + 1), r1 = m.last_row(to);
   for (int32_t row = r0; row <= r1; ++row)
     if (m.at(col, row) == ATTR_WATER) {
       // The topmost surface gives the smallest push.
-      c.y = row * 2048 + 6143;
+      c.y = row * 2048 + 24 * 256 - 1;
       set_py(c);
       res->water = 1;
       return;
@@ -238,14 +238,8 @@ void hit_map(object_base* obj, int32_t flag, map_hit_result* res, bool water) {
 
 void clamp_reference_x(motion& c) {
   const box4& s = wa_stage()->section_bounds;
-  if (c.px < s.x1) {
-    c.px = s.x1;
-    c.x = s.x1 * 256;
-  }
-  if (c.px > s.x2) {
-    c.px = s.x2;
-    c.x = s.x2 * 256;
-  }
+  raise_to(c.px, c.x, s.x1);
+  lower_to(c.px, c.x, s.x2);
 }
 
 void fall_floor(object_base* obj, int32_t flag, map_hit_result* res, bool block) {
@@ -254,11 +248,7 @@ void fall_floor(object_base* obj, int32_t flag, map_hit_result* res, bool block)
   motion c = obj->cur;
   clamp_reference_x(c);
   if (block) {
-    const box4& s = wa_stage()->section_bounds;
-    if (c.py < s.y1) {
-      c.py = s.y1;
-      c.y = s.y1 * 256;
-    }
+    raise_to(c.py, c.y, wa_stage()->section_bounds.y1);
     if (m.w > 0 && is_solid(m.at(m.clamp_col((c.x + c.vx) >> 11), m.clamp_row(c.y >> 11)))) {
       c.x = obj->prev.x;
       c.px = obj->prev.px;

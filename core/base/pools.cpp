@@ -9,7 +9,7 @@ bool release(object_pool<T, N>& pool, T* r) {
   int32_t slot = r->base.slot;
   if (slot < 0 || slot >= N || &pool.records[slot] != r || !pool.in_use[slot] || pool.top >= N - 1) {
     // A second release would put the slot on the stack twice.
-    core_log_once(4, "stack_push : stack over flow.stack = %X\n",
+    core_log_once(LOG_ONCE_STACK_OVERFLOW, "stack_push : stack over flow.stack = %X\n",
                   static_cast<unsigned>(reinterpret_cast<uintptr_t>(pool.free_stack)));
     return false;
   }

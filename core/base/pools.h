@@ -51,6 +51,9 @@ T* pool_appear(object_pool<T, N>& pool) {
   return slot < 0 ? nullptr : pool_link(pool, slot);
 }
 
+// The core log's once-per-run number of a refused release.
+enum { LOG_ONCE_STACK_OVERFLOW = 4 };
+
 // The release step of each pool: `alive` := 0, the slot back on the free
 // stack, the record unlinked (its own links stay, so a list walk can go on
 // after an update released its record). The enemy body also lowers the

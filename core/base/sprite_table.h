@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/motion.h"
 #include "records/records.h"
 
 // Patterns of the stage's sprite set, relative to sprite_base.
@@ -38,3 +39,14 @@ sprite_entry* sprite_take_front();
 // the pattern, the palette block and the flips; priority 3.
 void sprite_put(sprite_entry* e, int32_t x, int32_t y, int32_t pattern, int32_t pal, int32_t mirror_x,
                 int32_t flip_y);
+// The same with the sprite's top-left corner on the screen.
+inline void sprite_put_corner(sprite_entry* e, int32_t left, int32_t top, int32_t pattern, int32_t pal,
+                              int32_t mirror_x = 0, int32_t flip_y = 0) {
+  sprite_put(e, left + 16, top + 16, pattern, pal, mirror_x, flip_y);
+}
+
+// A sprite with its top-left corner at (cx, cy) from the screen position p.
+inline void sprite_put_corner(sprite_entry* e, const screen_pos& p, int32_t cx, int32_t cy, int32_t pattern,
+                              int32_t pal, int32_t mirror_x = 0, int32_t flip_y = 0) {
+  sprite_put_corner(e, p.sx + cx, p.sy + cy, pattern, pal, mirror_x, flip_y);
+}

@@ -35,7 +35,7 @@ bool outside_section(const motion& m) {
 void bullet_move(enemy_bullet* b) {
   object_base& o = b->base;
   motion_step(o.cur);
-  if (o.map_move) o.map_move(&o, 0, &o.map_hit);
+  object_map_move(o, 0);
   o.prev = o.cur;
   o.frames += 1;
 }
@@ -72,51 +72,39 @@ bool struck_by_blade(const enemy_bullet* b) {
   return false;
 }
 
-struct screen_pos {
-  int32_t sx, sy;
-};
-screen_pos bullet_screen(const object_base& o) {
-  const stage_context* st = wa_stage();
-  return screen_pos{(o.cur.x - st->camera_x) >> 8, (o.cur.y - st->camera_y) >> 8};
-}
-
-void put(sprite_entry* s, const screen_pos& p, int32_t dx, int32_t dy, int32_t pattern, int32_t pal) {
-  sprite_put(s, p.sx + dx + 16, p.sy + dy + 16, pattern, pal, 0, 0);
-}
-
 void draw_kind11(void* self) {
   const object_base& o = static_cast<enemy_bullet*>(self)->base;
   sprite_entry* s = sprite_take(1);
   if (!s) return;
-  put(s, bullet_screen(o), -8, -8, wa_stage()->sprite_base + 74 + ((o.frames >> 2) & 3), 7);
+  sprite_put_corner(s, screen_of(o.cur), -8, -8, wa_stage()->sprite_base + 74 + ((o.frames >> 2) & 3), 7);
 }
 
 void draw_kind12(void* self) {
   const object_base& o = static_cast<enemy_bullet*>(self)->base;
   sprite_entry* s = sprite_take(1);
   if (!s) return;
-  put(s, bullet_screen(o), -8, -8, 62 + ((o.frames >> 3) & 1), 12);
+  sprite_put_corner(s, screen_of(o.cur), -8, -8, 62 + ((o.frames >> 3) & 1), 12);
 }
 
 void draw_kind13(void* self) {
   const object_base& o = static_cast<enemy_bullet*>(self)->base;
   sprite_entry* s = sprite_take(2);
   if (!s) return;
-  screen_pos p = bullet_screen(o);
+  screen_pos p = screen_of(o.cur);
   int32_t k = (o.frames >> 3) & 1;
-  put(&s[0], p, -8, -16, 160 + 2 * k, 13);
-  put(&s[1], p, -8, 0, 161 + 2 * k, 13);
+  sprite_put_corner(&s[0], p, -8, -16, 160 + 2 * k, 13);
+  sprite_put_corner(&s[1], p, -8, 0, 161 + 2 * k, 13);
 }
 
 void draw_kind14(void* self) {
   const object_base& o = static_cast<enemy_bullet*>(self)->base;
   sprite_entry* s = sprite_take(4);
   if (!s) return;
-  screen_pos p = bullet_screen(o);
-  put(&s[0], p, -16, -16, 176, 13);
-  put(&s[1], p, 0, -16, 177, 13);
-  put(&s[2], p, -16, 0, 178, 13);
-  put(&s[3], p, 0, 0, 179, 13);
+  screen_pos p = screen_of(o.cur);
+  sprite_put_corner(&s[0], p, -16, -16, 176, 13);
+  sprite_put_corner(&s[1], p, 0, -16, 177, 13);
+  sprite_put_corner(&s[2], p, -16, 0, 178, 13);
+  sprite_put_corner(&s[3], p, 0, 0, 179, 13);
 }
 
 struct boss_bullet_kind {
@@ -151,12 +139,7 @@ enemy_bullet* appear_boss_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx,
   object_base& o = b->base;
   b->kind = kind;
   o.hit_box = box4{-1, -1, 1, 1};
-  o.cur.vx = vx;
-  o.cur.vy = vy;
-  o.cur.x = x;
-  o.cur.y = y;
-  o.cur.px = x >> 8;
-  o.cur.py = y >> 8;
+  motion_place(o.cur, x, y, vx, vy);
   o.prev = o.cur;
   o.alive = 1;
   o.update = k.update;

@@ -1,3 +1,4 @@
+#include "core/base/motion.h"
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
@@ -8,22 +9,24 @@
 #include "core/fx/explosion.h"
 #include "host/transfer.h"
 
+namespace {
+
+void boss_after_move(object_base& b) {
+  object_map_move(b, 0);
+  b.prev = b.cur;
+  b.frames += 1;
+}
+
+}  // namespace
+
 void boss_move(enemy* e) {
-  motion& m = e->base.cur;
-  m.vx += m.ax;
-  m.vy += m.ay;
-  boss_move_rest(e);
+  motion_step(e->base.cur);
+  boss_after_move(e->base);
 }
 
 void boss_move_rest(enemy* e) {
-  object_base& b = e->base;
-  b.cur.x += b.cur.vx;
-  b.cur.y += b.cur.vy;
-  b.cur.px = b.cur.x >> 8;
-  b.cur.py = b.cur.y >> 8;
-  if (b.map_move) b.map_move(&b, 0, &b.map_hit);
-  b.prev = b.cur;
-  b.frames += 1;
+  motion_move(e->base.cur);
+  boss_after_move(e->base);
 }
 
 const boss_state_change* boss_state_change_due(const enemy* e, const boss_state_change* rows, int32_t count) {
@@ -142,18 +145,9 @@ void boss_dying_sequence(enemy* e, boss_pose_fn pose) {
   if (e->base.frames == BOSS_DYING_FRAMES) boss_finish(e);
 }
 
-boss_screen boss_screen_pos(const object_base& b) {
-  const stage_context* st = wa_stage();
-  return boss_screen{(b.cur.x - st->camera_x) >> 8, (b.cur.y - st->camera_y) >> 8};
-}
-
-void boss_put(sprite_entry* s, int32_t left, int32_t top, int32_t pattern, int32_t pal, int32_t mirror) {
-  sprite_put(s, left + 16, top + 16, pattern, pal, mirror, 0);
-}
-
 void boss_put_mirrored_row(sprite_entry* s, int32_t sx, int32_t top, const int32_t patterns[6], int32_t pal) {
   static const int32_t dx[6] = {-48, 32, -32, 16, -16, 0};
-  for (int i = 0; i < 6; ++i) boss_put(&s[i], sx + dx[i], top, patterns[i], pal, i & 1);
+  for (int i = 0; i < 6; ++i) sprite_put_corner(&s[i], sx + dx[i], top, patterns[i], pal, i & 1);
 }
 
 void boss_put_symmetric_rows(sprite_entry* s, int32_t sx, int32_t top, int32_t first, int32_t rows, int32_t pal) {
@@ -170,14 +164,14 @@ void boss_put_grid(sprite_entry* s, int32_t sx, int32_t top, int32_t first, int3
   for (int32_t r = 0; r < rows; ++r)
     for (int32_t c = 0; c < cols; ++c) {
       int32_t x = mirror ? left + 16 * (cols - 1 - c) : left + 16 * c;
-      boss_put(s++, x, top + 16 * r, first + cols * r + c, pal, mirror);
+      sprite_put_corner(s++, x, top + 16 * r, first + cols * r + c, pal, mirror);
     }
 }
 
 void draw_boss_body48(enemy* e, int32_t first, bool symmetric, int32_t strip_dy, int32_t gauge_slots) {
   if (boss_dying_hidden(e)) return;
   if (sprite_entry* s = sprite_take(48)) {
-    boss_screen p = boss_screen_pos(e->base);
+    screen_pos p = screen_of(e->base.cur);
     if (symmetric)
       boss_put_symmetric_rows(s, p.sx, p.sy - 64, first, 8, boss_palette(e));
     else
@@ -202,13 +196,12 @@ void draw_boss_parts(enemy* e, int32_t dy, int32_t pattern) {
   if (e->base.alive == BOSS_DYING) return;
   sprite_entry* s = sprite_take(4);
   if (!s) return;
-  const stage_context* sc = wa_stage();
-  const int32_t sx = (e->base.cur.x - sc->camera_x) >> 8;
-  const int32_t y = ((e->base.cur.y - sc->camera_y) >> 8) + dy - 16 + 16;
-  sprite_put(&s[0], sx - 32 + 16, y, pattern, BOSS_PAL_STRIP, 0, 0);
-  sprite_put(&s[1], sx + 15 + 16, y, pattern, BOSS_PAL_STRIP, 1, 0);
-  sprite_put(&s[2], sx - 16 + 16, y, pattern + 1, BOSS_PAL_STRIP, 0, 0);
-  sprite_put(&s[3], sx + 16, y, pattern + 2, BOSS_PAL_STRIP, 0, 0);
+  const screen_pos p = screen_of(e->base.cur);
+  const int32_t top = p.sy + dy - 16;
+  sprite_put_corner(&s[0], p.sx - 32, top, pattern, BOSS_PAL_STRIP);
+  sprite_put_corner(&s[1], p.sx + 15, top, pattern, BOSS_PAL_STRIP, 1);
+  sprite_put_corner(&s[2], p.sx - 16, top, pattern + 1, BOSS_PAL_STRIP);
+  sprite_put_corner(&s[3], p.sx, top, pattern + 2, BOSS_PAL_STRIP);
 }
 
 // Types 17 to 23, for appear_enemy.

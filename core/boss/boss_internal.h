@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/motion.h"
 #include "core/enemy/enemy.h"
 #include "records/records.h"
 
@@ -39,10 +40,7 @@ inline int32_t boss_pose_cycle(int32_t i) {
   static const int32_t cycle[4] = {0, 1, 2, 1};
   return cycle[i & 3];
 }
-inline void boss_stop(enemy* e) {
-  e->base.cur.ax = e->base.cur.ay = 0;
-  e->base.cur.vx = e->base.cur.vy = 0;
-}
+inline void boss_stop(enemy* e) { motion_stop(e->base.cur); }
 // Faces right when the player is to the right, else left.
 void boss_face_player(enemy* e);
 
@@ -105,17 +103,10 @@ void boss_dying_sequence(enemy* e, boss_pose_fn pose);
 // The clear music and the release into the enemy pool.
 void boss_finish(enemy* e);
 
-// Screen position of the boss centre, in pixels.
-struct boss_screen {
-  int32_t sx, sy;
-};
-boss_screen boss_screen_pos(const object_base& b);
 // Palette blocks: the body (ENEMY_FLASH_BLOCK while hit), the gauge strip
 // under it.
 constexpr int32_t BOSS_PAL_BODY = 12, BOSS_PAL_STRIP = 7;
 inline int32_t boss_palette(const enemy* e) { return e->damaged ? ENEMY_FLASH_BLOCK : BOSS_PAL_BODY; }
-// Puts one sprite by its left and top edges on the screen.
-void boss_put(sprite_entry* s, int32_t left, int32_t top, int32_t pattern, int32_t pal, int32_t mirror);
 // The six sprites of a mirrored row: P at left-48, P mirrored at +32,
 // P+1 at -32, P+1 mirrored at +16, P+2 at -16, P+2 mirrored at sx.
 void boss_put_mirrored_row(sprite_entry* s, int32_t sx, int32_t top, const int32_t patterns[6], int32_t pal);

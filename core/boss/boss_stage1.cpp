@@ -57,7 +57,7 @@ void draw_boss_type17(void* self) {
   int32_t t = wa_stage()->alt_sprite_base;
   sprite_entry* s = sprite_take(BODY_COUNT);
   if (s) {
-    boss_screen p = boss_screen_pos(e->base);
+    screen_pos p = screen_of(e->base.cur);
     boss_put_grid(s, p.sx, p.sy - 80, t, 8, 4, boss_palette(e), 0);
   }
   draw_boss_parts(e, STRIP_DY, t + BODY_COUNT);

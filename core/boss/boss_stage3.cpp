@@ -211,7 +211,7 @@ void draw_boss_type19_body(enemy* e) {
   if (b.alive == BOSS_DYING && (b.cur.px < DYING_SHOWN_X1 || b.cur.px > DYING_SHOWN_X2)) return;
   sprite_entry* s = sprite_take(12);
   if (s) {
-    boss_screen p = boss_screen_pos(b);
+    screen_pos p = screen_of(b.cur);
     boss_put_grid(s, p.sx, p.sy - 40, BODY_SLOTS, 4, 3, boss_palette(e), b.facing != FACING_RIGHT);
   }
   draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
@@ -228,8 +228,8 @@ void draw_boss_type19(void* self) {
   draw_boss_type19_body(e);
   sprite_entry* s = sprite_take(7);
   if (!s) return;
-  boss_screen p = boss_screen_pos(e->base);
+  screen_pos p = screen_of(e->base.cur);
   int32_t a = e->base.anim & 1;
-  for (int i = 0; i < 6; ++i) boss_put(&s[i], p.sx + 12 + a + 16 * i, p.sy - 52 - a, EXTRA_SLOTS + i, BOSS_PAL_BODY, 0);
-  boss_put(&s[6], p.sx + 12 + a, p.sy - 36 - a, EXTRA_SLOTS + 6, BOSS_PAL_BODY, 0);
+  for (int i = 0; i < 6; ++i) sprite_put_corner(&s[i], p.sx + 12 + a + 16 * i, p.sy - 52 - a, EXTRA_SLOTS + i, BOSS_PAL_BODY, 0);
+  sprite_put_corner(&s[6], p.sx + 12 + a, p.sy - 36 - a, EXTRA_SLOTS + 6, BOSS_PAL_BODY, 0);
 }

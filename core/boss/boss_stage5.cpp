@@ -49,8 +49,8 @@ void type21_state_change(enemy* e) {
 }
 
 // The first group of a boss draw: the column of six.
-void put_column(sprite_entry* s, const boss_screen& p, int32_t bob, int32_t pal) {
-  for (int i = 0; i < 6; ++i) boss_put(&s[i], p.sx - 48, p.sy - bob - 64 + 16 * i, COLUMN_SLOTS + i, pal, 0);
+void put_column(sprite_entry* s, const screen_pos& p, int32_t bob, int32_t pal) {
+  for (int i = 0; i < 6; ++i) sprite_put_corner(&s[i], p.sx - 48, p.sy - bob - 64 + 16 * i, COLUMN_SLOTS + i, pal, 0);
 }
 
 }  // namespace
@@ -93,8 +93,7 @@ void boss_type21_appear(enemy* e) {
     const motion& pl = boss_player()->base.cur;
     b.cur.x = pl.x;
     b.cur.y = pl.y - ABOVE_PLAYER;
-    b.cur.px = b.cur.x >> 8;
-    b.cur.py = b.cur.y >> 8;
+    recompute_pixels(b.cur);
     b.prev = b.cur;
   }
   boss_move(e);
@@ -165,7 +164,7 @@ void draw_boss_type21(void* self) {
   object_base& b = e->base;
   int32_t st = b.alive;
   int32_t pal = boss_palette(e);
-  boss_screen p = boss_screen_pos(b);
+  screen_pos p = screen_of(b.cur);
   if (st == BOSS_DYING || st == FOLLOWING) {
     if (boss_dying_hidden(e)) return;
     int32_t bob = b.anim == 1 ? 4 : 0;
@@ -247,6 +246,6 @@ void draw_satellite(void* self) {
   enemy* e = boss_of(self);
   sprite_entry* s = sprite_take(4);
   if (!s) return;
-  boss_screen p = boss_screen_pos(e->base);
+  screen_pos p = screen_of(e->base.cur);
   boss_put_grid(s, p.sx, p.sy - 16, SATELLITE_SLOTS, 2, 2, SATELLITE_PAL, 0);
 }

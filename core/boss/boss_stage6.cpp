@@ -85,7 +85,7 @@ int32_t update_boss_type23(void* self) {
 void draw_boss_type23(void* self) {
   enemy* e = boss_of(self);
   if (e->base.alive == BOSS_DYING && e->base.frames != 0) return;
-  boss_screen p = boss_screen_pos(e->base);
+  screen_pos p = screen_of(e->base.cur);
   // Only the front layer flashes.
   if (sprite_entry* s = sprite_take(12)) boss_put_grid(s, p.sx, p.sy - 40, FRONT_SLOTS, 4, 3, boss_palette(e), 0);
   if (sprite_entry* s = sprite_take(12)) boss_put_grid(s, p.sx, p.sy - 36, BACK_SLOTS, 4, 3, BOSS_PAL_BODY, 0);

@@ -78,8 +78,9 @@ int32_t debris_bullet_move(void* self) {
 
 sprite_entry* take(const enemy_bullet* b, int32_t n, int32_t* sx, int32_t* sy) {
   sprite_entry* s = sprite_take(n);
-  *sx = ((b->base.cur.x - wa_stage()->camera_x) >> 8) + 16;
-  *sy = ((b->base.cur.y - wa_stage()->camera_y) >> 8) + 16;
+  const screen_pos p = screen_of(b->base.cur);
+  *sx = p.sx;
+  *sy = p.sy;
   return s;
 }
 
@@ -91,7 +92,7 @@ void draw_round(void* self) {  // kinds 0, 3, 4
   int32_t sx, sy;
   sprite_entry* s = take(b, 1, &sx, &sy);
   if (!s) return;
-  sprite_put(s, sx - 8, sy - 8, pat(78 + ((b->base.frames >> 4) & 1)), PAL, 0, 0);
+  sprite_put_corner(s, sx - 8, sy - 8, pat(78 + ((b->base.frames >> 4) & 1)), PAL, 0, 0);
 }
 
 template <int SHIFT>
@@ -100,7 +101,7 @@ void draw_spin(void* self) {  // kinds 1, 10 (shift 2) and 5 (shift 1)
   int32_t sx, sy;
   sprite_entry* s = take(b, 1, &sx, &sy);
   if (!s) return;
-  sprite_put(s, sx - 8, sy - 8, pat(74 + ((b->base.frames >> SHIFT) & 3)), 7, 0, 0);
+  sprite_put_corner(s, sx - 8, sy - 8, pat(74 + ((b->base.frames >> SHIFT) & 3)), 7, 0, 0);
 }
 
 void draw_tall(void* self) {  // kind 2
@@ -110,8 +111,8 @@ void draw_tall(void* self) {  // kind 2
   if (!s) return;
   int32_t p = pat(72 + ((b->base.frames >> 4) & 1));
   int32_t mx = b->base.cur.vx >= 0;
-  sprite_put(&s[0], sx - 8, sy - 16, p, 7, mx, 0);
-  sprite_put(&s[1], sx - 8, sy, p, 7, mx, 1);
+  sprite_put_corner(&s[0], sx - 8, sy - 16, p, 7, mx, 0);
+  sprite_put_corner(&s[1], sx - 8, sy, p, 7, mx, 1);
 }
 
 template <int PAL>
@@ -123,8 +124,8 @@ void draw_flame(void* self) {  // kinds 6 (block 6) and 9 (block 7)
   int32_t f = b->base.frames;
   int32_t k = (f >> 2) & 1;
   int32_t mx = (f >> 3) & 1;
-  sprite_put(&s[0], sx - 8, sy - 8, pat(39 + 2 * k), PAL, mx, 0);
-  sprite_put(&s[1], sx - 8, sy - 24, pat(38 + 2 * k), PAL, mx, 0);
+  sprite_put_corner(&s[0], sx - 8, sy - 8, pat(39 + 2 * k), PAL, mx, 0);
+  sprite_put_corner(&s[1], sx - 8, sy - 24, pat(38 + 2 * k), PAL, mx, 0);
 }
 
 void draw_small(void* self) {  // kind 7
@@ -133,7 +134,7 @@ void draw_small(void* self) {  // kind 7
   sprite_entry* s = take(b, 1, &sx, &sy);
   if (!s) return;
   int32_t f = b->base.frames;
-  sprite_put(s, sx - 8, sy - 8, pat(36 + ((f >> 2) & 1)), 7, (f >> 3) & 1, 0);
+  sprite_put_corner(s, sx - 8, sy - 8, pat(36 + ((f >> 2) & 1)), 7, (f >> 3) & 1, 0);
 }
 
 void draw_oriented(void* self) {  // kind 8
@@ -144,22 +145,22 @@ void draw_oriented(void* self) {  // kind 8
   switch (b->base.facing) {
     case 1:
     case 9:
-      sprite_put(&s[0], sx - 4, sy - 12, pat(70), 6, 0, 0);
-      sprite_put(&s[1], sx - 12, sy - 4, pat(70), 6, 0, 0);
+      sprite_put_corner(&s[0], sx - 4, sy - 12, pat(70), 6, 0, 0);
+      sprite_put_corner(&s[1], sx - 12, sy - 4, pat(70), 6, 0, 0);
       break;
     case 2:
     case 8:
-      sprite_put(&s[0], sx - 8, sy - 14, pat(69), 6, 0, 0);
-      sprite_put(&s[1], sx - 8, sy - 2, pat(69), 6, 0, 0);
+      sprite_put_corner(&s[0], sx - 8, sy - 14, pat(69), 6, 0, 0);
+      sprite_put_corner(&s[1], sx - 8, sy - 2, pat(69), 6, 0, 0);
       break;
     case 3:
     case 7:
-      sprite_put(&s[0], sx - 12, sy - 12, pat(70), 6, 1, 0);
-      sprite_put(&s[1], sx - 4, sy - 4, pat(70), 6, 1, 0);
+      sprite_put_corner(&s[0], sx - 12, sy - 12, pat(70), 6, 1, 0);
+      sprite_put_corner(&s[1], sx - 4, sy - 4, pat(70), 6, 1, 0);
       break;
     default:
-      sprite_put(&s[0], sx - 14, sy - 8, pat(71), 6, 0, 0);
-      sprite_put(&s[1], sx - 2, sy - 8, pat(71), 6, 0, 0);
+      sprite_put_corner(&s[0], sx - 14, sy - 8, pat(71), 6, 0, 0);
+      sprite_put_corner(&s[1], sx - 2, sy - 8, pat(71), 6, 0, 0);
       break;
   }
 }
@@ -205,12 +206,7 @@ enemy_bullet* appear_enemy_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx
   enemy_bullet* b = pool_link(ow->bullet_pool, slot);
   motion& m = b->base.cur;
   b->kind = kind;
-  m.x = x;
-  m.y = y;
-  m.vx = vx;
-  m.vy = vy;
-  m.px = x >> 8;
-  m.py = y >> 8;
+  motion_place(m, x, y, vx, vy);
   b->base.alive = 1;
   b->base.update = kinds[kind].update;
   b->base.draw = kinds[kind].draw;

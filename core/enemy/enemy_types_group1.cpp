@@ -1,5 +1,6 @@
 // Types 1, 2, 7, 8, 12 and 13: hoppers, the chaser, the flyer that comes
 // from behind, the floor dropper and the circling turret.
+#include "core/base/motion.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/enemy/enemy_types.h"
@@ -144,9 +145,8 @@ int32_t enemy_type8_update(void* self) {
   enemy* e = as_enemy(self);
   motion& m = e->base.cur;
   if (e->base.offscreen) {
-    m.ax = m.ay = m.vx = m.vy = 0;
-    m.px = m.x >> 8;
-    m.py = m.y >> 8;
+    motion_stop(m);
+    recompute_pixels(m);
     finish(e);
     register_enemy(e);
     return 0;

@@ -61,10 +61,8 @@ void settle(enemy* e) {
   m.ay = 24;
   m.vx = 0;
   m.vy = 24;
-  m.y += 24;
+  motion_move(m);
   stop_at_fall_limit(m);
-  m.px = m.x >> 8;
-  m.py = m.y >> 8;
   map_move(e, 0);
   finish(e);
 }
@@ -153,10 +151,7 @@ int32_t enemy_type5_update(void* self) {
   m.ay = bob(e, is_hard() ? 64 : 16);
   patrol(e, 256, 0);
   m.vy += m.ay;
-  m.x += m.vx;
-  m.y += m.vy;
-  m.px = m.x >> 8;
-  m.py = m.y >> 8;
+  motion_move(m);
   finish(e);
   register_enemy(e);
   shot_test(e, 5, SHOT_BELOW_3);
@@ -197,10 +192,7 @@ int32_t enemy_type6_update(void* self) {
   m.vx = d;
   if ((m.y + m.vy) >> 8 < b.y1 + 32 || (m.y + m.vy) >> 8 > b.y2 - 32) m.vy = -m.vy;
   m.vy += m.ay;
-  m.x += m.vx;
-  m.y += m.vy;
-  m.px = m.x >> 8;
-  m.py = m.y >> 8;
+  motion_move(m);
   finish(e);
   if (!e->base.offscreen) shot_test(e, 6, SHOT_BELOW_3);
   register_enemy(e);
@@ -321,9 +313,8 @@ int32_t enemy_type10_update(void* self) {
   motion& m = e->base.cur;
   object_base& b = e->base;
   if (b.offscreen) {
-    m.ax = m.ay = m.vx = m.vy = 0;
-    m.px = m.x >> 8;
-    m.py = m.y >> 8;
+    motion_stop(m);
+    recompute_pixels(m);
     map_move(e, 0);
     finish(e);
     register_enemy(e);
@@ -431,10 +422,7 @@ int32_t enemy_type14_update(void* self) {
   m.ay = bob(e, 16);
   patrol(e, 128, 32);
   m.vy += m.ay;
-  m.x += m.vx;
-  m.y += m.vy;
-  m.px = m.x >> 8;
-  m.py = m.y >> 8;
+  motion_move(m);
   hover_end(e, 14);
   return 0;
 }
@@ -464,9 +452,7 @@ int32_t enemy_type15_update(void* self) {
   motion& m = e->base.cur;
   m.ax = m.ay = m.vx = 0;
   m.vy = sin_table[(e->base.frames & 63) * 8];
-  m.y += m.vy;
-  m.px = m.x >> 8;
-  m.py = m.y >> 8;
+  motion_move(m);
   hover_end(e, 15);
   return 0;
 }

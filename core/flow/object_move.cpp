@@ -175,8 +175,8 @@ void draw_offscreen_marker(enemy* e) {
   const stage_context* ctx = wa_stage();
   sprite_entry* s = sprite_take(1);
   if (!s) return;
-  int32_t sx = (e->base.cur.x - ctx->camera_x) >> 8;
-  int32_t sy = (e->base.cur.y - ctx->camera_y) >> 8;
+  const screen_pos p = screen_of(e->base.cur);
+  const int32_t sx = p.sx, sy = p.sy;
   bool top = sy < 24, bottom = sy >= 232;
   int32_t x, y, pat, pal, mirror = 0, flip = bottom ? 1 : 0;
   bool near_y = top ? sy > -128 : (bottom ? sy < 384 : true);

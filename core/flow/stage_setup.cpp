@@ -107,7 +107,7 @@ int32_t prepare_stage_context(int32_t stage) {
   }
 
   if (wa_settings()->game_level <= GAME_LEVEL_NOVICE) {
-    wa_score()->hp = 5;
+    wa_score()->hp = HP_FULL;
     wa_score()->mp = MP_FULL;
   }
   return 0;

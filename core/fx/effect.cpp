@@ -10,15 +10,6 @@ namespace {
 
 effect* as_effect(void* self) { return static_cast<effect*>(self); }
 
-int32_t screen_x(const object_base& b) { return (b.cur.x - wa_stage()->camera_x) >> 8; }
-int32_t screen_y(const object_base& b) { return (b.cur.y - wa_stage()->camera_y) >> 8; }
-
-// A sprite with its top-left corner at (sx + cx, sy + cy).
-void put(sprite_entry* s, int32_t sx, int32_t sy, int32_t cx, int32_t cy, int32_t pattern, int32_t pal,
-         int32_t mirror = 0) {
-  sprite_put(s, sx + cx + 16, sy + cy + 16, pattern, pal, mirror, 0);
-}
-
 int32_t base_pattern() { return wa_stage()->sprite_base; }
 
 // ---- updates
@@ -32,18 +23,12 @@ int32_t spark_update(void* self) {
   return 0;
 }
 
-int32_t puff_update(void* self) {
-  effect* e = as_effect(self);
-  motion_step(e->base.cur);
-  if (e->base.frames >= 32) stack_push(e);
-  e->base.anim = (e->base.frames >> 3) & 3;
-  e->base.frames += 1;
-  return 0;
-}
+int32_t puff_update(void* self) { return large_burst_update(as_effect(self)); }
 
 int32_t multiplier_update(void* self) {
   effect* e = as_effect(self);
-  e->base.cur.vy = e->base.frames < 5 ? -2048 : 0;
+  // rises 8 pixels a frame for five frames, then stands
+  e->base.cur.vy = e->base.frames < 5 ? -8 * 256 : 0;
   motion_step(e->base.cur);
   if (e->base.frames >= 45) stack_push(e);
   e->base.frames += 1;
@@ -53,16 +38,16 @@ int32_t multiplier_update(void* self) {
 int32_t point_spark_update(void* self) {
   effect* e = as_effect(self);
   motion& m = e->base.cur;
-  if (e->base.frames == 20) {
+  if (e->base.frames == POINT_SPARK_TURN) {
     // From here on in screen coordinates, heading for the corner (256, 256).
     m.x -= wa_stage()->camera_x;
     m.y -= wa_stage()->camera_y;
-    m.vx = (65536 - m.x) >> 4;
-    m.vy = (65536 - m.y) >> 4;
+    m.vx = (256 * 256 - m.x) >> 4;
+    m.vy = (256 * 256 - m.y) >> 4;
     e->base.alive = POINT_SPARK_ON_SCREEN;
   }
   motion_step(m);
-  if (e->base.frames > 20) {
+  if (e->base.frames > POINT_SPARK_TURN) {
     e->base.offscreen = 0;
     if (m.px > 262 || m.py > 262 || m.px < -8 || m.py < -8) {
       e->base.offscreen = 1;
@@ -81,10 +66,10 @@ int32_t runner_update(void* self) {
   b.frames += 1;
   if (b.map_hit.floor && e->param == 0) {
     e->param = 1;
-    b.cur.vx = b.facing == 4 ? -1280 : 1280;
+    b.cur.vx = b.facing == FACING_LEFT ? -5 * 256 : 5 * 256;
   }
-  int32_t sx = screen_x(b), sy = screen_y(b);
-  if (sx <= 0 || sx >= 255 || sy <= 0 || sy >= 255) stack_push(e);
+  const screen_pos p = screen_of(b.cur);
+  if (p.sx <= 0 || p.sx >= 255 || p.sy <= 0 || p.sy >= 255) stack_push(e);
   b.anim = (b.frames >> 2) & 1;
   return 0;
 }
@@ -92,9 +77,8 @@ int32_t runner_update(void* self) {
 int32_t flash_update(void* self) {
   effect* e = as_effect(self);
   motion& m = e->base.cur;
-  m.ax = m.ay = m.vx = m.vy = 0;
-  m.px = m.x >> 8;
-  m.py = m.y >> 8;
+  motion_stop(m);
+  recompute_pixels(m);
   e->base.prev = m;
   e->base.frames += 1;
   e->base.anim = e->base.frames > 5 ? 1 : 0;
@@ -102,8 +86,9 @@ int32_t flash_update(void* self) {
   return 0;
 }
 
+// The short and the long spark: released once frames passes LAST.
 template <int LAST>
-int32_t short_spark_update(void* self) {
+int32_t timed_spark_update(void* self) {
   effect* e = as_effect(self);
   motion_step(e->base.cur);
   e->base.anim = (e->base.frames >> 2) & 1;
@@ -130,7 +115,7 @@ int32_t debris_update(void* self) {
   return 0;
 }
 
-int32_t hopper_update(void* self) {
+int32_t hopper_effect_update(void* self) {
   creature_hop_step(&as_effect(self)->base);
   return 0;
 }
@@ -139,23 +124,10 @@ int32_t hopper_update(void* self) {
 
 template <int PAL>
 void small_draw(void* self) {
-  effect* e = as_effect(self);
-  sprite_entry* s = sprite_take_front();
-  if (!s) return;
-  put(s, screen_x(e->base), screen_y(e->base), -8, -8, base_pattern() + 42 + e->base.anim, PAL);
+  small_burst_draw(as_effect(self)->base, PAL);
 }
 
-void puff_draw(void* self) {
-  effect* e = as_effect(self);
-  sprite_entry* s = sprite_take(4);
-  if (!s) return;
-  int32_t sx = screen_x(e->base), sy = screen_y(e->base);
-  int32_t p = base_pattern() + 47 + 4 * e->base.anim;
-  put(&s[0], sx, sy, -16, -16, p, 8);
-  put(&s[1], sx, sy, 0, -16, p + 1, 8);
-  put(&s[2], sx, sy, -16, 0, p + 2, 8);
-  put(&s[3], sx, sy, 0, 0, p + 3, 8);
-}
+void puff_draw(void* self) { large_burst_draw(as_effect(self)->base, 8); }
 
 // Leading pattern of the multiplier by stage, relative to sprite_base.
 const int32_t multiplier_lead[7] = {0, 160, 63, 63, 176, 184, 63};
@@ -170,14 +142,14 @@ void multiplier_draw(void* self) {
   if (!s) return;
   int32_t st = wa_stage()->stage;
   st = st < 1 ? 1 : (st > 6 ? 6 : st);
-  int32_t sx = screen_x(e->base), sy = screen_y(e->base);
+  const screen_pos sp = screen_of(e->base.cur);
   int32_t base = base_pattern();
-  put(&s[0], sx, sy, -16, -8, base + multiplier_lead[st], 8);
+  sprite_put_corner(&s[0], sp, -16, -8, base + multiplier_lead[st], 8);
   if (two) {
-    put(&s[1], sx, sy, -8, -8, base + 6 + value / 10, 8);
-    put(&s[2], sx, sy, 0, -8, base + 6 + value % 10, 8);
+    sprite_put_corner(&s[1], sp, -8, -8, base + PAT_DIGIT + value / 10, 8);
+    sprite_put_corner(&s[2], sp, 0, -8, base + PAT_DIGIT + value % 10, 8);
   } else {
-    put(&s[1], sx, sy, -8, -8, base + 6 + value, 8);
+    sprite_put_corner(&s[1], sp, -8, -8, base + PAT_DIGIT + value, 8);
   }
 }
 
@@ -185,15 +157,10 @@ void point_spark_draw(void* self) {
   effect* e = as_effect(self);
   sprite_entry* s = sprite_take(1);
   if (!s) return;
-  int32_t sx, sy;
-  if (e->base.alive == POINT_SPARK_ON_SCREEN) {
-    sx = e->base.cur.x >> 8;
-    sy = e->base.cur.y >> 8;
-  } else {
-    sx = screen_x(e->base);
-    sy = screen_y(e->base);
-  }
-  put(s, sx, sy, -8, -8, base_pattern() + 25, 7);
+  const screen_pos sp = e->base.alive == POINT_SPARK_ON_SCREEN
+                            ? screen_pos{e->base.cur.x >> 8, e->base.cur.y >> 8}
+                            : screen_of(e->base.cur);
+  sprite_put_corner(s, sp, -8, -8, base_pattern() + PAT_SPARKLE, 7);
 }
 
 void creature_effect_draw(void* self) { creature_draw(&as_effect(self)->base); }
@@ -202,37 +169,37 @@ void flash_draw(void* self) {
   effect* e = as_effect(self);
   sprite_entry* s = sprite_take(4);
   if (!s) return;
-  int32_t sx = screen_x(e->base), sy = screen_y(e->base);
+  const screen_pos sp = screen_of(e->base.cur);
   int32_t f = e->base.frames;
-  int32_t p = base_pattern() + 32 + 2 * e->base.anim;
-  put(&s[0], sx, sy, 4 * f - 16, -8, p, 7);
-  put(&s[1], sx, sy, 4 * f, -8, p + 1, 7);
-  put(&s[2], sx, sy, -4 * f, -8, p, 7, 1);
-  put(&s[3], sx, sy, -4 * f - 16, -8, p + 1, 7, 1);
+  int32_t p = base_pattern() + PAT_FLASH + 2 * e->base.anim;
+  sprite_put_corner(&s[0], sp, 4 * f - 16, -8, p, 7);
+  sprite_put_corner(&s[1], sp, 4 * f, -8, p + 1, 7);
+  sprite_put_corner(&s[2], sp, -4 * f, -8, p, 7, 1);
+  sprite_put_corner(&s[3], sp, -4 * f - 16, -8, p + 1, 7, 1);
 }
 
 void spark_draw(void* self) {
   effect* e = as_effect(self);
   sprite_entry* s = sprite_take_front();
   if (!s) return;
-  put(s, screen_x(e->base), screen_y(e->base), -8, -8, base_pattern() + 67 + e->base.anim, 7);
+  sprite_put_corner(s, screen_of(e->base.cur), -8, -8, base_pattern() + PAT_SPARK + e->base.anim, 7);
 }
 
 void shell_draw(void* self) {
   effect* e = as_effect(self);
   sprite_entry* s = sprite_take(12);
   if (!s) return;
-  int32_t sx = screen_x(e->base), sy = screen_y(e->base);
+  const screen_pos sp = screen_of(e->base.cur);
   for (int32_t c = 0; c < 4; ++c)
     for (int32_t col = 0; col < 3; ++col)
-      put(&s[3 * c + col], sx, sy, -24 + 16 * col, -36 + 16 * c, 144 + 3 * c + col, 12);
+      sprite_put_corner(&s[3 * c + col], sp, -24 + 16 * col, -36 + 16 * c, 144 + 3 * c + col, 12);
 }
 
 void debris_draw(void* self) {
   effect* e = as_effect(self);
   sprite_entry* s = sprite_take(1);
   if (!s) return;
-  put(s, screen_x(e->base), screen_y(e->base), -8, -8, 176 + (e->param & 3), 12);
+  sprite_put_corner(s, screen_of(e->base.cur), -8, -8, 176 + (e->param & 3), 12);
 }
 
 struct effect_kind {
@@ -250,11 +217,11 @@ const effect_kind kinds[EFFECT_KINDS] = {
     {point_spark_update, point_spark_draw, nullptr},
     {runner_update, creature_effect_draw, move_fall_floor},
     {flash_update, flash_draw, nullptr},
-    {short_spark_update<10>, spark_draw, nullptr},
-    {short_spark_update<20>, spark_draw, nullptr},
+    {timed_spark_update<10>, spark_draw, nullptr},
+    {timed_spark_update<20>, spark_draw, nullptr},
     {shell_update, shell_draw, nullptr},
     {debris_update, debris_draw, nullptr},
-    {hopper_update, creature_effect_draw, move_fall_floor},
+    {hopper_effect_update, creature_effect_draw, move_fall_floor},
 };
 
 }  // namespace
@@ -270,12 +237,7 @@ effect* appear_esp_vec(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t v
   }
   effect* e = pool_link(ow->effect_pool, slot);
   motion& m = e->base.cur;
-  m.x = x;
-  m.y = y;
-  m.px = x >> 8;
-  m.py = y >> 8;
-  m.vx = vx;
-  m.vy = vy;
+  motion_place(m, x, y, vx, vy);
   e->kind = kind;
   e->base.alive = 1;
   e->base.update = kinds[kind].update;
@@ -285,15 +247,15 @@ effect* appear_esp_vec(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t v
     e->base.map_box = box4{-8, -8, 8, 8};
     e->base.prev = m;
   }
-  if (kind == EFFECT_RUNNER) e->base.facing = (rand_next() & 1) ? 4 : 6;
+  if (kind == EFFECT_RUNNER) e->base.facing = (rand_next() & 1) ? FACING_LEFT : FACING_RIGHT;
   if (kind == EFFECT_DEBRIS) e->param = rand_next() & 3;
   return e;
 }
 
 void fall_step(object_base* b) {
-  b->cur.ay = 96;
+  b->cur.ay = GRAVITY;
   motion_step(b->cur);
-  if (b->map_move) b->map_move(b, 0, &b->map_hit);
+  object_map_move(*b, 0);
   stop_at_fall_limit(b->cur);
   b->prev = b->cur;
 }
@@ -308,8 +270,26 @@ void creature_hop_step(object_base* b) {
   b->anim = (b->frames >> 2) & 1;
 }
 
+void small_burst_draw(const object_base& b, int32_t pal) {
+  sprite_entry* s = sprite_take_front();
+  if (!s) return;
+  sprite_put_corner(s, screen_of(b.cur), -8, -8, base_pattern() + PAT_SMALL_BURST + b.anim, pal);
+}
+
+void large_burst_draw(const object_base& b, int32_t pal) {
+  sprite_entry* s = sprite_take(4);
+  if (!s) return;
+  const screen_pos sp = screen_of(b.cur);
+  int32_t p = base_pattern() + PAT_LARGE_BURST + 4 * b.anim;
+  sprite_put_corner(&s[0], sp, -16, -16, p, pal);
+  sprite_put_corner(&s[1], sp, 0, -16, p + 1, pal);
+  sprite_put_corner(&s[2], sp, -16, 0, p + 2, pal);
+  sprite_put_corner(&s[3], sp, 0, 0, p + 3, pal);
+}
+
 void creature_draw(const object_base* b) {
   sprite_entry* s = sprite_take(1);
   if (!s) return;
-  put(s, screen_x(*b), screen_y(*b), -8, -8, base_pattern() + 65 + b->anim, 7, b->facing == 6);
+  sprite_put_corner(s, screen_of(b->cur), -8, -8, base_pattern() + PAT_CREATURE + b->anim, 7,
+                    b->facing == FACING_RIGHT);
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/motion.h"
+#include "core/base/pools.h"
 #include "records/records.h"
 
 // Effect kinds (effect::kind).
@@ -21,29 +23,29 @@ enum {
   EFFECT_HOPPER = 12,
   EFFECT_KINDS = 13
 };
-// base.alive of a point spark once it moves in screen coordinates.
-enum { POINT_SPARK_ON_SCREEN = 6 };
+// base.alive of a point spark once it moves in screen coordinates, from
+// the frame POINT_SPARK_TURN on.
+enum { POINT_SPARK_ON_SCREEN = 6, POINT_SPARK_TURN = 20 };
 
 // The new effect, or none when the pool is full or the kind is not one of the above.
 effect* appear_esp_vec(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy);
 
-// The pixel position from the position.
-inline void recompute_pixels(motion& m) {
-  m.px = m.x >> 8;
-  m.py = m.y >> 8;
+// The bursts shared by the explosions and the effects, in the palette block
+// given: the small one (one entry within 128, five steps) and the large one
+// of four entries (four steps of 8 frames).
+void small_burst_draw(const object_base& b, int32_t pal);
+void large_burst_draw(const object_base& b, int32_t pal);
+// The large burst's update: released at 32 frames.
+template <typename T>
+int32_t large_burst_update(T* r) {
+  motion_step(r->base.cur);
+  if (r->base.frames >= 32) stack_push(r);
+  r->base.anim = (r->base.frames >> 3) & 3;
+  r->base.frames += 1;
+  return 0;
 }
 
-// One step of a motion: velocity += acceleration, position += velocity,
-// pixel position from the position.
-inline void motion_step(motion& m) {
-  m.vx += m.ax;
-  m.vy += m.ay;
-  m.x += m.vx;
-  m.y += m.vy;
-  recompute_pixels(m);
-}
-
-// A step under gravity 96: motion step, map move, that stop, prev := motion.
+// A step under gravity: motion step, map move, that stop, prev := motion.
 void fall_step(object_base* b);
 
 // The hopping creature's step and sprite, shared by effect kind 12 and

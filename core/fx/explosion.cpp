@@ -1,7 +1,6 @@
 #include "core/fx/explosion.h"
 
 #include "core/base/pools.h"
-#include "core/base/sprite_table.h"
 #include "core/fx/effect.h"
 #include "host/corelog.h"
 
@@ -24,36 +23,13 @@ int32_t small_update(void* self) {
   return 0;
 }
 
-int32_t large_update(void* self) {
-  explosion* e = as_exp(self);
-  motion_step(e->base.cur);
-  if (e->base.frames >= 32) stack_push(e);
-  e->base.anim = (e->base.frames >> 3) & 3;
-  e->base.frames += 1;
-  return 0;
-}
+int32_t large_update(void* self) { return large_burst_update(as_exp(self)); }
 
-void small_draw(void* self) {
-  explosion* e = as_exp(self);
-  sprite_entry* s = sprite_take_front();
-  if (!s) return;
-  int32_t sx = (e->base.cur.x - wa_stage()->camera_x) >> 8;
-  int32_t sy = (e->base.cur.y - wa_stage()->camera_y) >> 8;
-  sprite_put(s, sx - 8 + 16, sy - 8 + 16, wa_stage()->sprite_base + 42 + e->base.anim, 6, 0, 0);
-}
+void small_draw(void* self) { small_burst_draw(as_exp(self)->base, 6); }
 
 template <int PAL>
 void large_draw(void* self) {
-  explosion* e = as_exp(self);
-  sprite_entry* s = sprite_take(4);
-  if (!s) return;
-  int32_t sx = (e->base.cur.x - wa_stage()->camera_x) >> 8;
-  int32_t sy = (e->base.cur.y - wa_stage()->camera_y) >> 8;
-  int32_t p = wa_stage()->sprite_base + 47 + 4 * e->base.anim;
-  sprite_put(&s[0], sx, sy, p, PAL, 0, 0);
-  sprite_put(&s[1], sx + 16, sy, p + 1, PAL, 0, 0);
-  sprite_put(&s[2], sx, sy + 16, p + 2, PAL, 0, 0);
-  sprite_put(&s[3], sx + 16, sy + 16, p + 3, PAL, 0, 0);
+  large_burst_draw(as_exp(self)->base, PAL);
 }
 
 }  // namespace
@@ -68,15 +44,10 @@ void appear_exp(int32_t kind, int32_t x, int32_t y, int32_t spread) {
     return;
   }
   explosion* e = pool_link(ow->explosion_pool, slot);
-  motion& m = e->base.cur;
-  m.x = x;
-  m.y = y;
-  m.px = x >> 8;
-  m.py = y >> 8;
-  int32_t r1 = rand_next();
-  int32_t r2 = rand_next();
-  m.vx = static_cast<int32_t>((static_cast<int64_t>((r1 & 255) - 127) * spread) >> 8);
-  m.vy = static_cast<int32_t>((static_cast<int64_t>((r2 & 255) - 127) * spread) >> 8);
+  const int32_t r1 = rand_next();
+  const int32_t r2 = rand_next();
+  motion_place(e->base.cur, x, y, static_cast<int32_t>((static_cast<int64_t>((r1 & 255) - 127) * spread) >> 8),
+               static_cast<int32_t>((static_cast<int64_t>((r2 & 255) - 127) * spread) >> 8));
   if (kind == EXPLOSION_SMALL) {
     e->base.update = small_update;
     e->base.draw = small_draw;

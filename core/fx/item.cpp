@@ -38,18 +38,13 @@ void appear_item(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
   } else {
     b.map_box = box4{-7, -7, 7, 7};
     it->level = BIG_COIN_LEVEL;
-    it->lifetime = 65535;
+    it->lifetime = BIG_COIN_LIFETIME;
     b.hit = big_coin_hit;
   }
   b.hit_box = b.map_box;
-  b.cur.x = x;
-  b.cur.y = y;
-  b.cur.vx = vx;
-  b.cur.vy = vy;
-  b.cur.px = x >> 8;
-  b.cur.py = y >> 8;
+  motion_place(b.cur, x, y, vx, vy);
   b.cur.ax = 0;
-  b.cur.ay = 96;
+  b.cur.ay = GRAVITY;
   b.prev = b.cur;
   b.alive = 1;
   b.update = item_update;
@@ -73,12 +68,12 @@ void item_draw(void* self) {
   item* it = as_item(self);
   const object_base& b = it->base;
   if (b.offscreen == 1) return;
-  if (b.frames > it->lifetime - 100 && (b.frames & 2)) return;
+  if (b.frames > it->lifetime - ITEM_BLINK_FRAMES && (b.frames & 2)) return;
   sprite_entry* s = sprite_take(1);
   if (!s) return;
-  const stage_context* sc = wa_stage();
-  sprite_put(s, ((b.cur.x - sc->camera_x) >> 8) + 8, ((b.cur.y - sc->camera_y) >> 8) + 8,
-             sc->sprite_base + 63 + ((b.frames >> 3) & 1), it->level < 4 ? 6 : 7, 0, 0);
+  const screen_pos p = screen_of(b.cur);
+  sprite_put(s, p.sx + 8, p.sy + 8, wa_stage()->sprite_base + PAT_COIN + ((b.frames >> 3) & 1),
+             it->level < 4 ? 6 : 7, 0, 0);
 }
 
 void on_hit_item(int32_t, void* self, void*, int32_t) {
@@ -99,8 +94,8 @@ void on_hit_item(int32_t, void* self, void*, int32_t) {
       core_log("on_hit_item : コンボレベルに想定外の値が指定されました。lv=%d\n", it->level);
       break;
   }
-  ow->combo_timer += 60;
-  if (ow->combo_timer > 480) ow->combo_timer = 480;
+  ow->combo_timer += COMBO_TIMER_PICKUP;
+  if (ow->combo_timer > COMBO_TIME) ow->combo_timer = COMBO_TIME;
   stack_push(it);
   sound_play_se(SE_ITEM);
 }

@@ -4,14 +4,18 @@
 #include <cstring>
 
 #include "core/base/hit_grid.h"
+#include "core/base/motion.h"
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
-#include "core/fx/effect.h"
 #include "core/fx/explosion.h"
 #include "core/player/player.h"
 #include "host/corelog.h"
 #include "host/transfer.h"
+
+void log_blade_sprites_full() {
+  core_log_once(LOG_ONCE_BLADE_SPRITES, "draw_blade : SPの最大値を超えました。\n");
+}
 
 void start_blade() {
   object_work* ow = wa_objects();
@@ -19,7 +23,7 @@ void start_blade() {
   const object_base& pb = ow->player.base;
   std::memset(static_cast<void*>(bl), 0, sizeof *bl);
   object_base& b = bl->base;
-  b.cur.px = pb.cur.px + (pb.facing == 4 ? -40 : 40);
+  b.cur.px = pb.cur.px + (pb.facing == FACING_LEFT ? -40 : 40);
   b.cur.py = pb.cur.py;
   b.cur.x = b.cur.px * 256;
   b.cur.y = b.cur.py * 256;
@@ -30,7 +34,7 @@ void start_blade() {
   b.facing = pb.facing;
   b.alive = BLADE_ACTIVE;
   b.frames = 0;
-  bl->damage = 300;
+  bl->damage = BLADE_DAMAGE;
   sound_play_se(SE_BLADE);
 }
 
@@ -42,17 +46,17 @@ int32_t move_blade(void* self) {
     b.alive = 0;
     return 0;
   }
-  if (b.frames >= 8) {
+  if (b.frames >= BLADE_FRAMES) {
     b.alive = 0;
     b.frames = 0;
     return 0;
   }
-  const int32_t sign = pb.facing == 4 ? -1 : 1;
-  b.cur.x = pb.cur.x + sign * 6144;
+  const int32_t sign = pb.facing == FACING_LEFT ? -1 : 1;
+  b.cur.x = pb.cur.x + sign * 24 * 256;
   b.cur.y = pb.cur.y;
   recompute_pixels(b.cur);
   const stage_context* st = wa_stage();
-  stack_transfer_sp(0, 84 + 3 * (b.frames >> 1), st->sprite_base + 22, 3);
+  stack_transfer_sp(0, 84 + 3 * (b.frames >> 1), st->sprite_base + PAT_BLADE, 3);
 
   const int32_t lv = wa_score()->lv_blade;
   const int32_t x = b.cur.x;
@@ -68,16 +72,17 @@ void draw_blade(void* self) {
   const blade_record* bl = static_cast<const blade_record*>(self);
   const object_base& b = bl->base;
   const stage_context* st = wa_stage();
-  const int32_t sx = (b.cur.x - st->camera_x) >> 8;
-  const int32_t sy = ((b.cur.y - st->camera_y) >> 8) + 8;
-  const bool left = b.facing == 4;
+  const screen_pos p = screen_of(b.cur);
+  const int32_t sx = p.sx;
+  const int32_t sy = p.sy + 8;
+  const bool left = b.facing == FACING_LEFT;
   for (int32_t i = 0; i < 3; ++i) {
     sprite_entry* e = sprite_take_front();
     if (!e) {
-      core_log_once(6, "draw_blade : SPの最大値を超えました。\n");
+      log_blade_sprites_full();
       continue;
     }
-    sprite_put(e, left ? sx + 24 - 16 * i : sx - 8 + 16 * i, sy, st->sprite_base + 22 + i, 6, left, 0);
+    sprite_put(e, left ? sx + 24 - 16 * i : sx - 8 + 16 * i, sy, st->sprite_base + PAT_BLADE + i, 6, left, 0);
   }
 }
 
@@ -88,40 +93,32 @@ void appear_subeweapon(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t v
   if (slot < 0) return;
   if (kind == SUBWEAPON_WAVE || kind == SUBWEAPON_WAVE_STRONG) {
     subweapon* s = pool_link(pool, slot);
-    motion& m = s->base.cur;
-    m.vx = vx;
-    m.vy = vy;
-    m.x = x;
-    m.y = y;
-    recompute_pixels(m);
+    motion_place(s->base.cur, x, y, vx, vy);
     s->base.hit_box = box4{-24, -12, 24, 12};
-    s->base.facing = vx < 0 ? 4 : 6;
+    s->base.facing = vx < 0 ? FACING_LEFT : FACING_RIGHT;
     s->base.update = wave_update;
     s->base.draw = wave_draw;
     s->kind = kind;
-    s->damage = kind == SUBWEAPON_WAVE ? 160 : 180;
+    s->damage = kind == SUBWEAPON_WAVE ? WAVE_DAMAGE : WAVE_STRONG_DAMAGE;
     s->hit_kind = HIT_BLADE;
   } else if (kind == SUBWEAPON_BOMB) {
     subweapon* s = pool_link(pool, slot);
     s->kind = SUBWEAPON_BOMB;
     s->hit_kind = HIT_BOMB;
-    s->damage = 150;
+    s->damage = BOMB_DAMAGE;
     s->base.update = bomb_update;
-    if (ow->player.base.alive != JIKI_IDLE) ow->player.invincible = 300;
+    if (ow->player.base.alive != JIKI_IDLE) ow->player.invincible = INVINCIBLE_BOMB;
   } else {
     pool_give_back(pool, slot);
-    core_log_once(3, "appear_subeweapon : 不明なサブウェポンタイプ %d\n", kind);
+    core_log_once(LOG_ONCE_SUBWEAPON_KIND, "appear_subeweapon : 不明なサブウェポンタイプ %d\n", kind);
   }
 }
 
 int32_t wave_update(void* self) {
   subweapon* s = static_cast<subweapon*>(self);
-  motion& m = s->base.cur;
-  m.x += m.vx;
-  m.y += m.vy;
-  recompute_pixels(m);
+  motion_move(s->base.cur);
   s->base.frames += 1;
-  if (s->base.frames > 8) stack_push(s);
+  if (s->base.frames > WAVE_FRAMES) stack_push(s);
   return 0;
 }
 
@@ -131,11 +128,12 @@ void wave_draw(void* self) {
   const stage_context* st = wa_stage();
   sprite_entry* e = sprite_take(2);
   if (!e) return;
-  const int32_t x = (b.cur.x - st->camera_x) >> 8;
-  const int32_t y = ((b.cur.y - st->camera_y) >> 8) + 8;
-  const int32_t t = st->sprite_base + 28 + ((b.frames - 1) & 6);
+  const screen_pos p = screen_of(b.cur);
+  const int32_t x = p.sx;
+  const int32_t y = p.sy + 8;
+  const int32_t t = st->sprite_base + PAT_WAVE + ((b.frames - 1) & 6);
   const int32_t pal = s->kind == SUBWEAPON_WAVE ? 6 : 7;
-  if (b.facing == 4) {
+  if (b.facing == FACING_LEFT) {
     sprite_put(e, x, y, t + 1, pal, 1, 0);
     sprite_put(e + 1, x + 16, y, t, pal, 1, 0);
   } else {
@@ -155,17 +153,18 @@ int32_t bomb_update(void* self) {
     appear_exp(EXPLOSION_BOMB, st->camera_x + (r1 & 0xFF) * 256, st->camera_y + (r2 & 0xFF) * 256, 256);
   }
   if ((b.frames & 15) == 0) sound_play_se(SE_BOMB_EXP);
-  b.cur.x = st->camera_x + 0x8000;
-  b.cur.y = st->camera_y + 0x8000;
+  // the screen's centre
+  b.cur.x = st->camera_x + 128 * 256;
+  b.cur.y = st->camera_y + 128 * 256;
   recompute_pixels(b.cur);
   b.hit_box = box4{-128, -128, 128, 128};
   for (enemy_bullet* bullet = ow->bullet_pool.head; bullet;) {
     enemy_bullet* next = bullet->next;
-    if (bullet->kind != 15) stack_push(bullet);
+    if (bullet->kind != 15) stack_push(bullet);  // the debris stays
     bullet = next;
   }
-  ow->player.invincible = 60;
+  ow->player.invincible = INVINCIBLE_AFTER;
   b.frames += 1;
-  if (b.frames > 240) stack_push(s);
+  if (b.frames > BOMB_FRAMES) stack_push(s);
   return 0;
 }

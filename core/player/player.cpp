@@ -5,24 +5,12 @@
 
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
+#include "core/base/motion.h"
 #include "core/base/sound_rules.h"
-#include "core/fx/effect.h"
 
 int32_t continue_choice = 1;
 
 namespace {
-
-void stop_motion(object_base& b) {
-  b.cur.ax = 0;
-  b.cur.ay = 0;
-  b.cur.vx = 0;
-  b.cur.vy = 0;
-}
-
-void set_body_hit_box(object_base& b) {
-  b.hit_box.x1 = -10;
-  b.hit_box.x2 = 10;
-}
 
 // One axis of the dash: the speed towards the held direction (the plus one
 // winning), braked by 120 a frame; 0 when neither is held.
@@ -39,23 +27,19 @@ void dash_axis(int32_t pad, int32_t minus_bit, int32_t plus_bit, int32_t speed, 
   }
 }
 
-void map_move(object_base& b, int32_t flag) {
-  if (b.map_move) b.map_move(&b, flag, &b.map_hit);
-}
-
 // The knock-back of the damaged and down states.
 void knocked_step(player_record* p) {
   object_base& b = p->base;
-  set_body_hit_box(b);
-  b.cur.ay = 96;
+  jiki_body_hit_box(b);
+  b.cur.ay = GRAVITY;
   motion_step(b.cur);
   if (b.alive == JIKI_DOWN) {
     // invincible is set before the move so that nothing hits a downed player
-    p->invincible = 10;
-    map_move(b, 0);
+    p->invincible = INVINCIBLE_DOWN;
+    object_map_move(b, 0);
     if (b.map_hit.floor != 0) b.cur.vx = 0;
   } else {
-    map_move(b, 0);
+    object_map_move(b, 0);
   }
   b.prev = b.cur;
   b.frames += 1;
@@ -74,42 +58,42 @@ void transition(player_record* p) {
       jiki_charge(p);
       break;
     case JIKI_MAGIC:
-      if (b.frames > 20) {
+      if (b.frames >= JIKI_MAGIC_FRAMES) {
         b.alive = JIKI_NORMAL;
-        // a button still held must be held past 16 frames again to charge
+        // a button still held must be held past CHARGE_HOLD_FRAMES again to charge
         in->a_count = 1;
         in->b_count = 1;
         in->a_edge = 0;
         in->b_edge = 0;
-        p->invincible = 60;
+        p->invincible = INVINCIBLE_AFTER;
       }
       break;
     case JIKI_DASH:
-      if (b.frames > 20) {
+      if (b.frames >= JIKI_DASH_FRAMES) {
         b.alive = JIKI_NORMAL;
-        p->invincible = 60;
+        p->invincible = INVINCIBLE_AFTER;
       }
       break;
     case JIKI_DAMAGED:
-      if (in->a_count > 16 && sc->mp > 0) {
-        stop_motion(b);
+      if (in->a_count > CHARGE_HOLD_FRAMES && sc->mp > 0) {
+        motion_stop(b.cur);
         b.alive = JIKI_CHARGE;
       } else if (b.cur.vy >= 0 && (b.map_hit.floor != 0 || b.map_hit.water != 0)) {
-        stop_motion(b);
+        motion_stop(b.cur);
         b.alive = JIKI_NORMAL;
       }
       break;
     case JIKI_DOWN:
-      if (b.frames >= 140) {
+      if (b.frames >= JIKI_DOWN_FRAMES) {
         if (sc->lv_blade > 0) sc->lv_blade -= 1;
         if (sc->lv_magic > 0) sc->lv_magic -= 1;
         if (sc->lv_charge > 0) sc->lv_charge -= 1;
         if (sc->left > 0) {
           sc->left -= 1;
-          sc->hp = 5;
+          sc->hp = HP_FULL;
           sc->mp = MP_FULL;
           b.alive = JIKI_NORMAL;
-          p->invincible = 120;
+          p->invincible = INVINCIBLE_START;
         } else {
           st->main_state = MAIN_CONTINUE;
           st->step = 0;
@@ -119,9 +103,9 @@ void transition(player_record* p) {
       }
       break;
     default:
-      if (in->a_count > 16) {
+      if (in->a_count > CHARGE_HOLD_FRAMES) {
         if (sc->mp > 0) {
-          stop_motion(b);
+          motion_stop(b.cur);
           b.alive = JIKI_CHARGE;
           sound_play_se(SE_ON_CHARGE);
         }
@@ -139,22 +123,22 @@ void state_step(player_record* p) {
       jiki_control(p);
       break;
     case JIKI_CHARGE: {
-      set_body_hit_box(b);
+      jiki_body_hit_box(b);
       const int32_t pad = wa_video()->pad_bits;
-      if (pad & PAD_LEFT) b.facing = 4;
-      if (pad & PAD_RIGHT) b.facing = 6;
+      if (pad & PAD_LEFT) b.facing = FACING_LEFT;
+      if (pad & PAD_RIGHT) b.facing = FACING_RIGHT;
       score_status* sc = wa_score();
-      sc->mp = sc->mp > 64 ? sc->mp - 64 : 0;
+      sc->mp = sc->mp > CHARGE_MP_COST ? sc->mp - CHARGE_MP_COST : 0;
       jiki_pose_transfer(p);
       break;
     }
     case JIKI_MAGIC:
-      set_body_hit_box(b);
+      jiki_body_hit_box(b);
       jiki_pose_transfer(p);
       b.frames += 1;
       break;
     case JIKI_DASH:
-      if (b.facing == 4) {
+      if (b.facing == FACING_LEFT) {
         b.hit_box.x1 = -48;
         b.hit_box.x2 = 10;
       } else {
@@ -163,7 +147,7 @@ void state_step(player_record* p) {
       }
       jiki_pose_transfer(p);
       motion_step(b.cur);
-      map_move(b, 1);
+      object_map_move(b, 1);
       if (b.map_hit.ceiling != 0 || b.map_hit.floor != 0) b.cur.ay = 0;
       if (b.map_hit.wall_left != 0 || b.map_hit.wall_right != 0) b.cur.ax = 0;
       b.prev = b.cur;
@@ -185,6 +169,11 @@ void state_step(player_record* p) {
 
 }  // namespace
 
+void jiki_body_hit_box(object_base& b) {
+  b.hit_box.x1 = -10;
+  b.hit_box.x2 = 10;
+}
+
 void jiki_setup(int32_t px, int32_t py, int32_t facing) {
   player_record* p = &wa_objects()->player;
   std::memset(static_cast<void*>(p), 0, sizeof *p);
@@ -202,7 +191,7 @@ void jiki_setup(int32_t px, int32_t py, int32_t facing) {
   b.hit_box = box4{-10, -9, 10, 23};
   b.facing = facing;
   b.alive = JIKI_NORMAL;
-  p->invincible = 120;
+  p->invincible = INVINCIBLE_START;
 }
 
 void jiki_charge(player_record* p) {
@@ -211,7 +200,7 @@ void jiki_charge(player_record* p) {
   score_status* sc = wa_score();
   if (in->b_edge && sc->mp >= MP_RELEASE) {
     b.alive = JIKI_MAGIC;
-  } else if (in->a_count == 0 && sc->mp >= MP_DASH && in->direction != 5) {
+  } else if (in->a_count == 0 && sc->mp >= MP_DASH && in->direction != DIR_NONE) {
     sc->mp -= MP_DASH;
     const int32_t pad = wa_video()->pad_bits;
     motion& m = b.cur;
@@ -248,8 +237,8 @@ void jiki_on_hit(int32_t, void* self, void* other, int32_t damage) {
   player_record* p = static_cast<player_record*>(self);
   object_base& b = p->base;
   const object_base* attacker = static_cast<const object_base*>(other);
-  if (attacker) b.facing = b.cur.x < attacker->cur.x ? 6 : 4;
-  b.cur.vx = b.facing == 4 ? 512 : -512;
+  if (attacker) b.facing = b.cur.x < attacker->cur.x ? FACING_RIGHT : FACING_LEFT;
+  b.cur.vx = b.facing == FACING_LEFT ? 512 : -512;
   b.cur.vy = -1536;
   score_status* sc = wa_score();
   sc->hp -= damage;
@@ -262,5 +251,5 @@ void jiki_on_hit(int32_t, void* self, void* other, int32_t damage) {
     b.alive = JIKI_DAMAGED;
     sound_play_se(SE_JIKI_DAMAGE);
   }
-  p->invincible = 90;
+  p->invincible = INVINCIBLE_HIT;
 }

@@ -36,12 +36,12 @@ void section_exit_walk(player_record* p, int32_t dir) {
   in->b_count = 0;
   in->a_edge = 0;
   in->b_edge = 0;
-  if (dir == 6 || dir == 4) {
+  if (dir == DIR_RIGHT || dir == DIR_LEFT) {
     b.map_move = move_hit_map;
-    pad |= dir == 6 ? PAD_RIGHT : PAD_LEFT;
-    const int32_t wall = dir == 6 ? b.map_hit.wall_right : b.map_hit.wall_left;
+    pad |= dir == DIR_RIGHT ? PAD_RIGHT : PAD_LEFT;
+    const int32_t wall = dir == DIR_RIGHT ? b.map_hit.wall_right : b.map_hit.wall_left;
     if (wall != 0) pad |= PAD_UP | PAD_A;
-    if (dir == 6 && wa_stage()->stage == 6 &&
+    if (dir == DIR_RIGHT && wa_stage()->stage == 6 &&
         (b.map_hit.floor == ATTR_PASSABLE || b.map_hit.floor == ATTR_PASSABLE_SLOW))
       pad |= PAD_DOWN | PAD_A;
     if (b.map_hit.water != 0) pad |= PAD_DOWN | PAD_A;
@@ -53,8 +53,8 @@ void section_exit_walk(player_record* p, int32_t dir) {
   } else {
     b.map_move = move_fall_floor;
     const int32_t screen_x = wa_stage()->player_screen_x & ~0xFF;
-    if (screen_x < 0x3000) pad |= PAD_RIGHT;
-    if (screen_x > 0xD000) pad |= PAD_LEFT;
+    if (screen_x < 48 * 256) pad |= PAD_RIGHT;
+    if (screen_x > 208 * 256) pad |= PAD_LEFT;
     b.cur.vy = -2048;
   }
   v->pad_bits = pad;
@@ -89,8 +89,8 @@ void enter_shop() {
   ow->shop_sold[0] = sc->lv_blade == 5;
   ow->shop_sold[1] = sc->lv_magic == 5;
   ow->shop_sold[2] = sc->lv_charge == 5;
-  ow->shop_sold[3] = sc->hp == 5;
-  ow->shop_sold[4] = sc->left >= 9;
+  ow->shop_sold[3] = sc->hp == HP_FULL;
+  ow->shop_sold[4] = sc->left >= LIVES_MAX;
   sc->mp = MP_FULL;
   // the shop keeps the text-plane scroll itself, in its first step
   ow->shop_used = 1;
@@ -99,7 +99,7 @@ void enter_shop() {
 }  // namespace
 
 int32_t section_exit_direction(int32_t stage, int32_t section) {
-  if (stage < 1 || stage > 6 || section < 1 || section > 10) return 5;
+  if (stage < 1 || stage > 6 || section < 1 || section > 10) return DIR_NONE;
   return kSectionExit[stage - 1][section - 1];
 }
 
@@ -118,17 +118,17 @@ int32_t jiki_input(player_record* p, int32_t* gravity) {
   m.vx = 0;
   m.ax = 0;
   if (b.map_hit.water != 0) {
-    if (left) b.facing = 4;
-    if (right) b.facing = 6;
+    if (left) b.facing = FACING_LEFT;
+    if (right) b.facing = FACING_RIGHT;
   } else {
     const int32_t speed = (st->sub_state == SUB_PLAY && (floor == ATTR_PASSABLE_SLOW || floor == ATTR_SLOW)) ? 384 : 768;
     if (left) {
       m.vx = -speed;
-      b.facing = 4;
+      b.facing = FACING_LEFT;
     }
     if (right) {
       m.vx = speed;
-      b.facing = 6;
+      b.facing = FACING_RIGHT;
     }
     if (gs->xvi_mode && (left || right) && floor != 0) {
       if (st->stage == 5 && st->section == 3) {
@@ -142,7 +142,8 @@ int32_t jiki_input(player_record* p, int32_t* gravity) {
     const int32_t level = clamp_index(gs->game_level, 3);
     if (floor == ATTR_CONVEYOR_RIGHT) m.vx += kConveyorPush[level];
     if (floor == ATTR_CONVEYOR_LEFT) m.vx -= kConveyorPush[level];
-    if (!left && !right && floor == ATTR_SLIDE) m.vx = b.facing == 4 ? -kSlideSpeed[level] : kSlideSpeed[level];
+    if (!left && !right && floor == ATTR_SLIDE)
+      m.vx = b.facing == FACING_LEFT ? -kSlideSpeed[level] : kSlideSpeed[level];
   }
   int32_t pass_through = 0;
   if (in->b_edge && !down && b.alive == JIKI_NORMAL && (floor != 0 || b.map_hit.water != 0)) {
@@ -167,23 +168,22 @@ void jiki_control(player_record* p) {
 
   if (st->sub_state == SUB_SECTION_CLEAR) {
     const int32_t dir = section_exit_direction(st->stage, st->section);
-    if (dir != 5) section_exit_walk(p, dir);
+    if (dir != DIR_NONE) section_exit_walk(p, dir);
   } else {
     b.map_move = move_hit_map_water;
   }
 
   b.work[WORK_HITSTOP_READY] = 1;
-  b.hit_box.x1 = -10;
-  b.hit_box.x2 = 10;
-  int32_t gravity = 96;
+  jiki_body_hit_box(b);
+  int32_t gravity = GRAVITY;
   const int32_t pass_through = jiki_input(p, &gravity);
 
   const int32_t pad = wa_video()->pad_bits;
   if ((pad & (PAD_LEFT | PAD_RIGHT)) || (st->stage == 3 && st->section == 5))
-    st->focus_target_x = b.facing == 4 ? 0xDA00 : 0x2500;
+    st->focus_target_x = b.facing == FACING_LEFT ? 218 * 256 : 37 * 256;
   else
-    st->focus_target_x = 0x8000;
-  st->focus_target_y = (b.map_hit.floor == 0 && m.vy > 0) ? 0x5500 : 0xAA00;
+    st->focus_target_x = 128 * 256;
+  st->focus_target_y = (b.map_hit.floor == 0 && m.vy > 0) ? 85 * 256 : 170 * 256;
 
   const int32_t lv = clamp_index(sc->lv_charge, 5);
   if (b.map_hit.floor == 0 && m.vy < 0) sc->mp += kMpRising[lv];
@@ -194,18 +194,18 @@ void jiki_control(player_record* p) {
 
   m.ay = gravity;
   motion_step(m);
-  if (b.map_move) b.map_move(&b, pass_through, &b.map_hit);
+  object_map_move(b, pass_through);
   b.prev = b.cur;
   b.frames += 1;
 
   if (ow->shop_used == 0 && st->sub_state == SUB_PLAY) door_probe(p);
-  if (p->on_door == 1 && in->direction == 2 && in->a_edge && in->b_count == 0) enter_shop();
+  if (p->on_door == 1 && in->direction == DIR_DOWN && in->a_edge && in->b_count == 0) enter_shop();
 
   const int32_t period_mask = wa_settings()->xvi_mode ? 3 : 7;
   if (m.vx != 0 && b.alive == JIKI_NORMAL && b.map_hit.floor != 0 && b.map_hit.floor != ATTR_SLIDE &&
       (b.frames & period_mask) == 0) {
     // the draw is taken even when the effect pool is full
     const int32_t r = rand_next();
-    appear_esp_vec(EFFECT_DUST, m.x, m.y + 6144, 0, (r & 0xFF) - 128);
+    appear_esp_vec(EFFECT_DUST, m.x, m.y + 24 * 256, 0, (r & 0xFF) - 128);  // at the feet
   }
 }

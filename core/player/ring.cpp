@@ -7,8 +7,8 @@
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/fx/effect.h"
+#include "core/player/blade.h"
 #include "core/player/player.h"
-#include "host/corelog.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ void release_ring(ring_record* r) {
   const input_state* in = wa_input();
   sc->mp -= MP_RELEASE;
   int32_t dir = in->direction;
-  if (dir <= 0 || dir == 5 || dir > 9) dir = wa_objects()->player.base.facing == 4 ? 4 : 6;
+  if (dir <= 0 || dir == DIR_NONE || dir > 9)
+    dir = wa_objects()->player.base.facing == FACING_LEFT ? DIR_LEFT : DIR_RIGHT;
   r->base.cur.vx = kReleaseVx[dir];
   r->base.cur.vy = kReleaseVy[dir];
   set_formation(r, kReleased);
@@ -95,7 +96,6 @@ int32_t magic_update(void* self) {
   const object_base& pb = wa_objects()->player.base;
   const input_state* in = wa_input();
   const score_status* sc = wa_score();
-  const stage_context* st = wa_stage();
 
   r->damage = ring_damage(sc->lv_magic);
   const int32_t before = b.alive;
@@ -110,13 +110,13 @@ int32_t magic_update(void* self) {
       if (in->b_edge && sc->mp >= MP_RELEASE) release_ring(r);
       break;
     case RING_RELEASED:
-      if (b.frames > 30) {
+      if (b.frames >= RING_FLIGHT_FRAMES) {
         b.alive = RING_RETURN;
         set_formation(r, kOrbit);
       }
       break;
     case RING_RETURN:
-      if (b.frames > 30) b.alive = RING_ORBIT;
+      if (b.frames >= RING_FLIGHT_FRAMES) b.alive = RING_ORBIT;
       break;
     default:
       if (pb.alive == JIKI_CHARGE) {
@@ -133,9 +133,8 @@ int32_t magic_update(void* self) {
     case RING_IDLE:
       break;
     case RING_RELEASED: {
-      const int32_t nx = (m.x + m.vx - st->camera_x) >> 8;
-      const int32_t ny = (m.y + m.vy - st->camera_y) >> 8;
-      if (nx >= 0 && nx <= 255 && ny >= 0 && ny <= 255) {
+      const screen_pos next = screen_of(m.x + m.vx, m.y + m.vy);
+      if (next.sx >= 0 && next.sx <= 255 && next.sy >= 0 && next.sy <= 255) {
         m.x += m.vx;
         m.y += m.vy;
       }
@@ -148,9 +147,7 @@ int32_t magic_update(void* self) {
     case RING_RETURN:
       m.vx = (pb.cur.x - m.x) >> 3;
       m.vy = (pb.cur.y - m.y) >> 3;
-      m.x += m.vx;
-      m.y += m.vy;
-      recompute_pixels(m);
+      motion_move(m);
       update_pieces(r);
       b.frames += 1;
       break;
@@ -207,14 +204,15 @@ void ring_piece_draw(void* self) {
   const int32_t stage_count = wa_objects()->stage_count;
   const int32_t lv = sc->lv_magic;
   const bool released = r.base.alive == RING_RELEASED;
-  const int32_t x = ((pc->trail.x - st->camera_x) >> 8) + 8;
-  const int32_t ty = (pc->trail.y - st->camera_y) >> 8;
+  const screen_pos sp = screen_of(pc->trail);
+  const int32_t x = sp.sx + 8;
+  const int32_t ty = sp.sy;
   const int32_t mirror = (stage_count >> 3) & 1;
 
   if (released && (lv >= 5 || (lv == 4 && pc->index <= 3))) {
     sprite_entry* e = sprite_take(2);
     if (!e) return;
-    const int32_t p = st->sprite_base + 38 + ((stage_count >> 1) & 2);
+    const int32_t p = st->sprite_base + PAT_RING_LARGE + ((stage_count >> 1) & 2);
     sprite_put(e, x, ty - 16, p, 7, mirror, 0);
     sprite_put(e + 1, x, ty, p + 1, 7, mirror, 0);
     return;
@@ -227,8 +225,8 @@ void ring_piece_draw(void* self) {
   if (!released && sc->mp < MP_RELEASE) pal = 8;  // too little magic to throw the ring
   sprite_entry* e = sprite_take_front();
   if (!e) {
-    core_log_once(6, "draw_blade : SPの最大値を超えました。\n");
+    log_blade_sprites_full();
     return;
   }
-  sprite_put(e, x, ty + 8, st->sprite_base + 36 + ((stage_count >> 2) & 1), pal, mirror, 0);
+  sprite_put(e, x, ty + 8, st->sprite_base + PAT_RING_PIECE + ((stage_count >> 2) & 1), pal, mirror, 0);
 }

@@ -4,6 +4,9 @@
 
 #include "records/records.h"
 
+// Frames of the released ring's flight out, and of its return.
+enum { RING_FLIGHT_FRAMES = 31 };
+
 // Clears the ring and sets it up at the player at a stage start.
 void magic_setup();
 void init_magic_piece(int32_t piece, int32_t angle, int32_t radius_row, int32_t speed);

@@ -85,8 +85,8 @@ void exec_continue() {
       sc->left = wa_settings()->initial_life;
       player_record& p = wa_objects()->player;
       p.base.alive = JIKI_NORMAL;
-      p.invincible = 120;
-      sc->hp = 5;
+      p.invincible = INVINCIBLE_START;
+      sc->hp = HP_FULL;
       sc->mp = MP_FULL;
       digits_add(sc->socre, 9, 0, 1);
       sc->continues += 1;

@@ -146,7 +146,7 @@ int32_t shop_step(int32_t step) {
       if (ctx->slide == SLIDE_OPEN) {
         ctx->step = SHOP_DONE;
         ctx->main_state = MAIN_PLAY;
-        ow->player.invincible = 60;
+        ow->player.invincible = INVINCIBLE_AFTER;
       }
       break;
     default:

@@ -11,6 +11,7 @@
 #include "core/flow/stage_hooks.h"
 #include "core/flow/stage_setup.h"
 #include "core/player/blade.h"
+#include "core/player/player.h"
 #include "core/scenes/pause.h"
 #include "core/scenes/shop.h"
 #include "host/cmdline.h"
@@ -59,7 +60,7 @@ void section_scroll() {
     ctx->spawn_area = bounds[next - 1].placement;
     v->grp_scroll[2].x = 0;
     reset_time_limit();
-    ow->player.invincible = 120;
+    ow->player.invincible = INVINCIBLE_START;
   }
   check_item_pickup();
 }
@@ -247,7 +248,7 @@ void section_clear_check() {
     }
   }
   score_status* sc = wa_score();
-  if (wa_settings()->game_level <= GAME_LEVEL_NOVICE && sc->hp < 5) sc->hp += 1;
+  if (wa_settings()->game_level <= GAME_LEVEL_NOVICE && sc->hp < HP_FULL) sc->hp += 1;
   ow->shop_used = 0;
 }
 

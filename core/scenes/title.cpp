@@ -63,7 +63,7 @@ void show_picture_pages(int32_t x01, int32_t y01, int32_t x23, int32_t y23) {
 // The cursor in entry 0, given by its top-left corner.
 void put_cursor(int32_t x, int32_t y) {
   wa_objects()->sprite_cursor = 1;
-  sprite_put(&wa_video()->sprite_table[0], x + 16, y + 16, PAT_MENU_CURSOR, 5, 0, 0);
+  sprite_put_corner(&wa_video()->sprite_table[0], x, y, PAT_MENU_CURSOR, 5);
 }
 
 bool pressed_first_frame() { return wa_input()->direction_count == 1; }
@@ -276,8 +276,8 @@ void title_config_draw() {
   draw_number(wa_settings()->initial_life, 141, 109);
   if (sprite_entry* e = sprite_take(2)) {
     const int32_t swapped = wa_settings()->swap_ab;
-    sprite_put(e, 125 + 16, 137 + 16, swapped ? 98 : 99, 5, 0, 0);
-    sprite_put(e + 1, 125 + 16, 157 + 16, swapped ? 99 : 98, 5, 0, 0);
+    sprite_put_corner(e, 125, 137, swapped ? 98 : 99, 5);
+    sprite_put_corner(e + 1, 125, 157, swapped ? 99 : 98, 5);
   }
   draw_number(sound_test_row, 141, 217);
   draw_number(sound_test_column, 165, 217);

@@ -2,6 +2,7 @@
 
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
+#include "core/base/motion.h"
 #include "core/base/sprite_table.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
@@ -26,13 +27,8 @@ int32_t attr_clamped(int32_t px, int32_t py) {
 }
 
 void move_step(motion& m) {
-  m.vx += m.ax;
-  m.vy += m.ay;
-  m.x += m.vx;
-  m.y += m.vy;
+  motion_step(m);
   stop_at_fall_limit(m);
-  m.px = m.x >> 8;
-  m.py = m.y >> 8;
 }
 
 void physics_step(motion& m, int32_t g) {
@@ -41,7 +37,7 @@ void physics_step(motion& m, int32_t g) {
 }
 
 void map_move(enemy* e, int32_t flag) {
-  if (e->base.map_move) e->base.map_move(&e->base, flag, &e->base.map_hit);
+  object_map_move(e->base, flag);
 }
 
 void finish(enemy* e) {
@@ -106,15 +102,15 @@ enemy_bullet* fire_bullet(const enemy* e, int32_t kind, int32_t vx, int32_t vy) 
 bool draw_begin(const enemy* e, int32_t n, int32_t pal, draw_ctx* c) {
   c->s = sprite_take(n);
   if (c->s == nullptr) return false;
-  const stage_context* st = wa_stage();
-  c->sx = (e->base.cur.x - st->camera_x) >> 8;
-  c->sy = (e->base.cur.y - st->camera_y) >> 8;
+  const screen_pos p = screen_of(e->base.cur);
+  c->sx = p.sx;
+  c->sy = p.sy;
   c->pal = e->damaged ? ENEMY_FLASH_BLOCK : pal;
   return true;
 }
 
 void draw_put(draw_ctx* c, int32_t dx, int32_t dy, int32_t pattern, int32_t mirror_x, int32_t flip_y) {
-  sprite_put(c->s++, c->sx + dx + 16, c->sy + dy + 16, pattern, c->pal, mirror_x, flip_y);
+  sprite_put_corner(c->s++, c->sx + dx, c->sy + dy, pattern, c->pal, mirror_x, flip_y);
 }
 
 void draw_quad(const enemy* e, int32_t pal, int32_t first) {
