@@ -230,6 +230,7 @@ void draw_boss_type19(void* self) {
   if (!s) return;
   screen_pos p = screen_of(e->base.cur);
   int32_t a = e->base.anim & 1;
-  for (int i = 0; i < 6; ++i) sprite_put_corner(&s[i], p.sx + 12 + a + 16 * i, p.sy - 52 - a, EXTRA_SLOTS + i, BOSS_PAL_BODY, 0);
+  for (int i = 0; i < 6; ++i)
+    sprite_put_corner(&s[i], p.sx + 12 + a + 16 * i, p.sy - 52 - a, EXTRA_SLOTS + i, BOSS_PAL_BODY, 0);
   sprite_put_corner(&s[6], p.sx + 12 + a, p.sy - 36 - a, EXTRA_SLOTS + 6, BOSS_PAL_BODY, 0);
 }

@@ -192,7 +192,8 @@ void satellite_attack(enemy* e) {
   if (f >= SATELLITE_FIRE_FROM && f <= SATELLITE_FIRE_TO && (f & 3) == 0) {
     switch (e->work[S_PATTERN]) {
       case 0:
-        if (enemy_bullet* s = appear_enemy_bullet(BULLET_POINTED, m.x, m.y, 0, 16 * 256)) s->base.facing = direction_table[128];
+        if (enemy_bullet* s = appear_enemy_bullet(BULLET_POINTED, m.x, m.y, 0, 16 * 256))
+          s->base.facing = direction_table[128];
         break;
       case 1: {
         int32_t a = rand_next() & 511;
