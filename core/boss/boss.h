@@ -13,12 +13,6 @@ void setup_boss_type20(int32_t slot);
 void setup_boss_type21(int32_t slot);
 void setup_satellite(int32_t slot);
 void setup_boss_type23(int32_t slot);
-// Starts the scene's "_BOSS" music (stop all, then play its track), unless
-// the sound is off or the scene has none.
-void boss_play_music();
-// The first set-up steps: boxes, the spot search whose result is dropped,
-// alive 1, motion 0, the start point (pixels) and prev := motion.
-void boss_setup_place(enemy* e, const box4& box, int32_t px, int32_t py);
 
 int32_t update_boss_type17(void* self);
 void draw_boss_type17(void* self);

@@ -12,7 +12,19 @@
 
 namespace {
 
-int32_t clamp_speed(int32_t v) { return v < -4096 ? -4096 : (v > 4096 ? 4096 : v); }
+// The homing kinds stop at HOMING_STOP, home from HOMING_START to the end
+// of their window, and end off the view once older than HOMING_AGE.
+enum { HOMING_STOP = 40, HOMING_START = 61, HOMING_AGE = 600 };
+enum { HOMING_END_SMALL = 299, HOMING_END_LARGE = 199 };
+constexpr int32_t HOMING_TOP_SPEED = 16 * 256;
+// The bomb ends when a bounce leaves it slower than BOMB_LAST_BOUNCE (1.5
+// pixels a frame) or once older than BOMB_AGE; a strike holds off the next
+// for BOMB_STRIKE_COOLDOWN frames.
+enum { BOMB_LAST_BOUNCE = 384, BOMB_AGE = 500, BOMB_STRIKE_COOLDOWN = 5 };
+
+int32_t clamp_speed(int32_t v) {
+  return v < -HOMING_TOP_SPEED ? -HOMING_TOP_SPEED : (v > HOMING_TOP_SPEED ? HOMING_TOP_SPEED : v);
+}
 
 bool outside_section(const motion& m) {
   const box4& sb = wa_stage()->section_bounds;
@@ -36,15 +48,15 @@ void bullet_move_register(enemy_bullet* b) {
 void homing(enemy_bullet* b, int32_t window_end) {
   object_base& o = b->base;
   const motion& p = wa_objects()->player.base.cur;
-  if (o.frames == 40) {
+  if (o.frames == HOMING_STOP) {
     o.cur.vx = 0;
     o.cur.vy = 0;
-  } else if (o.frames >= 61 && o.frames <= window_end) {
+  } else if (o.frames >= HOMING_START && o.frames <= window_end) {
     o.cur.vx = clamp_speed(o.cur.vx + (p.x > o.cur.x ? 24 : -24));
     o.cur.vy = clamp_speed(o.cur.vy + (p.y > o.cur.y ? 24 : -24));
   }
   bullet_move_register(b);
-  if (outside_section(o.cur) || (o.frames > 600 && o.offscreen)) {
+  if (outside_section(o.cur) || (o.frames > HOMING_AGE && o.offscreen)) {
     stack_push(b);
     return;
   }
@@ -116,14 +128,14 @@ enemy_bullet* appear_boss_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx,
   if (pool.top < 0) return nullptr;
   // The kind is checked before anything is taken or linked, so a bad kind
   // leaves the pool exactly as it was.
-  if (kind < 11 || kind > 14) {
+  if (kind < BOSS_BULLET_FALLING || kind > BOSS_BULLET_HOMING_LARGE) {
     core_log_once(5, "ボス弾の種別が不正です。type=%d\n", kind);
     return nullptr;
   }
   int32_t slot = pool_pop_slot(pool);
   if (slot < 0) return nullptr;
   enemy_bullet* b = pool_link(pool, slot);
-  const boss_bullet_kind& k = kinds[kind - 11];
+  const boss_bullet_kind& k = kinds[kind - BOSS_BULLET_FALLING];
   object_base& o = b->base;
   b->kind = kind;
   o.hit_box = box4{-1, -1, 1, 1};
@@ -153,7 +165,7 @@ int32_t boss_bullet_move_gravity(void* self) {
 
 int32_t boss_bullet_move_homing(void* self) {
   enemy_bullet* b = static_cast<enemy_bullet*>(self);
-  homing(b, b->kind == 14 ? 199 : 299);
+  homing(b, b->kind == BOSS_BULLET_HOMING_LARGE ? HOMING_END_LARGE : HOMING_END_SMALL);
   return 0;
 }
 
@@ -165,21 +177,21 @@ int32_t boss_bullet_move_bomb(void* self) {
   bullet_move(b);
   if (o.map_hit.floor) {
     o.cur.vy = -(old_vy >> 1);
-    if (o.cur.vy > -384 && o.cur.vy < 384) {
+    if (o.cur.vy > -BOMB_LAST_BOUNCE && o.cur.vy < BOMB_LAST_BOUNCE) {
       grid_entry_ebullet(&o);
       stack_push(b);
       return 0;
     }
   }
   grid_entry_ebullet(&o);
-  if (o.frames > 500) {
+  if (o.frames > BOMB_AGE) {
     stack_push(b);
     return 0;
   }
   int32_t& cooldown = o.work[0];
   if (cooldown > 0) cooldown -= 1;
   if (cooldown == 0 && struck_by_blade(b)) {
-    cooldown = 5;
+    cooldown = BOMB_STRIKE_COOLDOWN;
     int32_t a = rand_next() & 511;
     appear_esp_vec(EFFECT_SHORT_SPARK, o.cur.x, o.cur.y, cos_table[a], sin_table[a]);
     sound_play_se(SE_DASH_HIT);

@@ -3,7 +3,16 @@
 #pragma once
 #include <cstdint>
 
+#include "core/enemy/enemy_bullet.h"
 #include "records/records.h"
+
+// enemy_bullet::kind of the boss bullets, by the stage whose boss fires them.
+enum {
+  BOSS_BULLET_FALLING = FIRST_BOSS_BULLET,       // stage 1
+  BOSS_BULLET_HOMING = 12,                       // stage 2
+  BOSS_BULLET_BOMB = 13,                         // stage 3
+  BOSS_BULLET_HOMING_LARGE = LAST_BOSS_BULLET,  // stage 4
+};
 
 // The new bullet, or none when the pool is full or the kind is not 11 to 14
 // (logged once).

@@ -29,12 +29,30 @@ void boss_move_rest(enemy* e) {
   boss_after_move(e->base);
 }
 
-void boss_face_player(enemy* e) { e->base.facing = boss_player()->base.cur.x > e->base.cur.x ? 6 : 4; }
-
-void boss_transfer(int32_t first, int32_t target, int32_t count) {
-  stack_transfer_sp(wa_stage()->boss_bank, first, target, count);
+const boss_state_change* boss_state_change_due(const enemy* e, const boss_state_change* rows, int32_t count) {
+  const int32_t f = e->base.frames;
+  for (int32_t i = 0; i < count; ++i) {
+    const boss_state_change& c = rows[i];
+    if (c.state != e->base.alive) continue;
+    bool due = c.test == FRAMES_FROM ? f >= c.frames : (c.test == FRAMES_OVER ? f > c.frames : f == c.frames);
+    return due ? &c : nullptr;
+  }
+  return nullptr;
 }
 
+void boss_face_player(enemy* e) {
+  e->base.facing = boss_player()->base.cur.x > e->base.cur.x ? FACING_RIGHT : FACING_LEFT;
+}
+
+enemy* boss_record(int32_t slot) {
+  auto& pool = wa_objects()->enemy_pool;
+  return slot < 0 || slot >= pool.capacity ? nullptr : &pool.records[slot];
+}
+
+namespace {
+
+// The first set-up steps: boxes, the spot search whose result is dropped,
+// alive 1, motion 0, the start point (pixels) and prev := motion.
 void boss_setup_place(enemy* e, const box4& box, int32_t px, int32_t py) {
   object_base& b = e->base;
   b.map_box = box;
@@ -50,6 +68,19 @@ void boss_setup_place(enemy* e, const box4& box, int32_t px, int32_t py) {
   b.prev = b.cur;
 }
 
+// The boss-bank palette transfer of the types 19, 20, 21 and 23.
+void boss_setup_palette() { stack_transfer_pal(wa_stage()->boss_extra_bank, 0, 12, 3); }
+
+// The scene's "_BOSS" music (stop all, then play its track), unless the
+// sound is off or the scene has none.
+void boss_play_music() {
+  int32_t track = wa_sound()->bgm_index[BGM_BOSS];
+  if (wa_settings()->no_sound != 0 || track == BGM_TRACK_NONE) return;
+  sound_stop_all_bgm();
+  sound_play_bgm(track);
+}
+
+// The puffs and the ring of sparks of the types 18 and 20 as they appear.
 void boss_appearance_burst(const enemy* e) {
   int32_t x = e->base.cur.x, y = e->base.cur.y;
   for (int32_t i = 0; i < 4; ++i) {
@@ -59,19 +90,41 @@ void boss_appearance_burst(const enemy* e) {
   for (int32_t a = 0; a < 512; a += 64) appear_esp_vec(EFFECT_LONG_SPARK, x, y, 2 * cos_table[a], 2 * sin_table[a]);
 }
 
-void boss_setup_palette() { stack_transfer_pal(wa_stage()->boss_extra_bank, 0, 12, 3); }
+}  // namespace
 
-void boss_play_music() {
-  int32_t track = wa_sound()->bgm_index[BGM_BOSS];
-  if (wa_settings()->no_sound != 0 || track == BGM_TRACK_NONE) return;
-  sound_stop_all_bgm();
-  sound_play_bgm(track);
+void boss_setup(int32_t slot, const boss_setup_row& row) {
+  enemy* e = boss_record(slot);
+  if (!e) return;
+  const motion& pl = boss_player()->base.cur;
+  const int32_t x = row.x + (row.start == START_PLAYER_X ? pl.px : 0);
+  const int32_t y = row.y + (row.start == START_PLAYER_Y ? pl.py : 0);
+  boss_setup_place(e, row.box, x, y);
+  object_base& b = e->base;
+  b.facing = row.facing;
+  b.alive = row.state;
+  b.update = row.update;
+  b.draw = row.draw;
+  b.map_move = row.map_move;
+  b.hit = on_damage_boss;
+  e->fire = row.fire;
+  e->work[0] = row.work0;
+  for (const boss_start_transfer& t : row.transfers)
+    if (t.count > 0) boss_transfer(t.first, t.target, t.count);
+  if (row.palette) boss_setup_palette();
+  if (row.debris) row.debris(e);
+  boss_play_music();
+  if (row.burst) boss_appearance_burst(e);
 }
 
-void boss_keep_player_safe() {
+void boss_transfer(int32_t first, int32_t target, int32_t count) {
+  stack_transfer_sp(wa_stage()->boss_bank, first, target, count);
+}
+
+void boss_dying_hold(enemy* e) {
   player_record* p = boss_player();
-  p->invincible = 600;
+  p->invincible = BOSS_DYING_INVINCIBLE;
   p->no_blink = 1;
+  boss_stop(e);
 }
 
 void boss_finish(enemy* e) {
@@ -79,19 +132,17 @@ void boss_finish(enemy* e) {
   stack_push(e);
 }
 
-int32_t boss_dying_explosions(enemy* e) {
-  int32_t f = e->base.frames;
-  if (f <= 180 && (f & 7) == 0) {
+void boss_dying_sequence(enemy* e, boss_pose_fn pose) {
+  boss_dying_hold(e);
+  boss_move(e);
+  pose(e);
+  if (boss_dying_effect_due(e)) {
     int32_t r0 = rand_next();
     int32_t r1 = rand_next();
     appear_exp(EXPLOSION_LARGE, e->base.cur.x + ((r0 & 63) - 32) * 256, e->base.cur.y + ((r1 & 63) - 32) * 256, 512);
     sound_play_se(SE_ENEMY_DOWN);
   }
-  if (f == 360) {
-    boss_finish(e);
-    return 1;
-  }
-  return 0;
+  if (e->base.frames == BOSS_DYING_FRAMES) boss_finish(e);
 }
 
 void boss_put_mirrored_row(sprite_entry* s, int32_t sx, int32_t top, const int32_t patterns[6], int32_t pal) {
@@ -99,14 +150,34 @@ void boss_put_mirrored_row(sprite_entry* s, int32_t sx, int32_t top, const int32
   for (int i = 0; i < 6; ++i) sprite_put_corner(&s[i], sx + dx[i], top, patterns[i], pal, i & 1);
 }
 
-void boss_put_block48(sprite_entry* s, const enemy* e, int32_t first, int32_t sx, int32_t sy) {
-  int32_t pal = boss_palette(e);
-  bool left = e->base.facing == 4;
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 6; ++c) {
-      int32_t x = left ? sx - 48 + 16 * c : sx + 32 - 16 * c;
-      sprite_put_corner(s++, x, sy - 64 + 16 * r, first + 6 * r + c, pal, left ? 0 : 1);
+void boss_put_symmetric_rows(sprite_entry* s, int32_t sx, int32_t top, int32_t first, int32_t rows, int32_t pal) {
+  for (int32_t r = 0; r < rows; ++r) {
+    int32_t q = first + 3 * r;
+    const int32_t row[6] = {q, q, q + 1, q + 1, q + 2, q + 2};
+    boss_put_mirrored_row(s + 6 * r, sx, top + 16 * r, row, pal);
+  }
+}
+
+void boss_put_grid(sprite_entry* s, int32_t sx, int32_t top, int32_t first, int32_t rows, int32_t cols, int32_t pal,
+                   int32_t mirror) {
+  const int32_t left = sx - 8 * cols;
+  for (int32_t r = 0; r < rows; ++r)
+    for (int32_t c = 0; c < cols; ++c) {
+      int32_t x = mirror ? left + 16 * (cols - 1 - c) : left + 16 * c;
+      sprite_put_corner(s++, x, top + 16 * r, first + cols * r + c, pal, mirror);
     }
+}
+
+void draw_boss_body48(enemy* e, int32_t first, bool symmetric, int32_t strip_dy, int32_t gauge_slots) {
+  if (boss_dying_hidden(e)) return;
+  if (sprite_entry* s = sprite_take(48)) {
+    screen_pos p = screen_of(e->base.cur);
+    if (symmetric)
+      boss_put_symmetric_rows(s, p.sx, p.sy - 64, first, 8, boss_palette(e));
+    else
+      boss_put_grid(s, p.sx, p.sy - 64, first, 8, 6, boss_palette(e), e->base.facing != FACING_LEFT);
+  }
+  draw_boss_parts(e, strip_dy, gauge_slots);
 }
 
 void draw_boss_gauge(enemy* e, int32_t first, int32_t target) {
@@ -122,15 +193,15 @@ void draw_boss_gauge(enemy* e, int32_t first, int32_t target) {
 }
 
 void draw_boss_parts(enemy* e, int32_t dy, int32_t pattern) {
-  if (e->base.alive == 8) return;
+  if (e->base.alive == BOSS_DYING) return;
   sprite_entry* s = sprite_take(4);
   if (!s) return;
   const screen_pos p = screen_of(e->base.cur);
   const int32_t top = p.sy + dy - 16;
-  sprite_put_corner(&s[0], p.sx - 32, top, pattern, 7);
-  sprite_put_corner(&s[1], p.sx + 15, top, pattern, 7, 1);
-  sprite_put_corner(&s[2], p.sx - 16, top, pattern + 1, 7);
-  sprite_put_corner(&s[3], p.sx, top, pattern + 2, 7);
+  sprite_put_corner(&s[0], p.sx - 32, top, pattern, BOSS_PAL_STRIP);
+  sprite_put_corner(&s[1], p.sx + 15, top, pattern, BOSS_PAL_STRIP, 1);
+  sprite_put_corner(&s[2], p.sx - 16, top, pattern + 1, BOSS_PAL_STRIP);
+  sprite_put_corner(&s[3], p.sx, top, pattern + 2, BOSS_PAL_STRIP);
 }
 
 // Types 17 to 23, for appear_enemy.

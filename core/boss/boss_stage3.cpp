@@ -10,13 +10,33 @@
 
 namespace {
 
+enum { DROPPING_IN = 9, PAUSING = 10, STANDING = 11, LOBBING = 12, DASHING = 13, LEAPING = 14 };
+// The next state of a row that picks an attack at random.
+enum { ANY_ATTACK = -1 };
+enum { BODY_SLOTS = 144, EXTRA_SLOTS = 176, GAUGE_FIRST = 160, GAUGE_SLOTS = 157, STRIP_DY = -35 };
+// Poses of the body (bank patterns 12n to 12n + 11).
+enum { POSE_CROUCH = 2, POSE_DASH = 3, POSE_AIR = 5, POSE_PAUSE = 7, POSE_LOB = 7, POSE_WALK = 9 };
+// The dash: a crouch until DASH_FROM, the dash until DASH_TO. The leap:
+// the walk until LEAP_FRAME, the jump there, the fan of bombs from FAN_FROM.
+enum { DASH_FROM = 90, DASH_TO = 120, LEAP_FRAME = 90, FAN_FROM = 115 };
+// The boss pauses once the player comes within NEAR_PLAYER pixels across.
+enum { NEAR_PLAYER = 165 };
+// The dying boss is drawn while its pixel x is within these.
+enum { DYING_SHOWN_X1 = 182, DYING_SHOWN_X2 = 1017 };
+
+const boss_state_change state_changes[] = {
+    {PAUSING, FRAMES_OVER, 300, STANDING},
+    {STANDING, FRAMES_OVER, 90, ANY_ATTACK},
+    {LOBBING, FRAMES_OVER, 300, STANDING},
+    {DASHING, FRAMES_OVER, 140, STANDING},
+    {LEAPING, FRAMES_OVER, 260, STANDING},
+};
 const int32_t attack_choice[16] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0};
-const int32_t walk_cycle[4] = {0, 1, 2, 1};
 
 void type19_pose(enemy* e, int32_t n) {
   e->base.anim = n;
-  boss_transfer(12 * n, 144, 12);
-  draw_boss_gauge(e, 160, 157);
+  boss_transfer(12 * n, BODY_SLOTS, 12);
+  draw_boss_gauge(e, GAUGE_FIRST, GAUGE_SLOTS);
 }
 
 // A fixed fall: velocity (0, vy) with no acceleration added.
@@ -31,52 +51,25 @@ void type19_sink(enemy* e, int32_t vy) {
 
 void type19_state_change(enemy* e) {
   object_base& b = e->base;
-  switch (b.alive) {
-    case 1:
-      boss_set_state(e, 9);
-      break;
-    case 9: {
-      int32_t d = boss_player()->base.cur.px - b.cur.px;
-      if (d > -165 && d < 165) boss_set_state(e, 10);
-      break;
-    }
-    case 10:
-      if (b.frames > 300) boss_set_state(e, 11);
-      break;
-    case 11:
-      if (b.frames > 90) boss_set_state(e, 12 + attack_choice[rand_next() & 15]);
-      break;
-    case 12:
-      if (b.frames > 300) boss_set_state(e, 11);
-      break;
-    case 13:
-      if (b.frames > 140) boss_set_state(e, 11);
-      break;
-    case 14:
-      if (b.frames > 260) boss_set_state(e, 11);
-      break;
-    default:
-      break;
+  if (b.alive == BOSS_SPAWNED) {
+    boss_set_state(e, DROPPING_IN);
+  } else if (b.alive == DROPPING_IN) {
+    int32_t d = boss_player()->base.cur.px - b.cur.px;
+    if (d > -NEAR_PLAYER && d < NEAR_PLAYER) boss_set_state(e, PAUSING);
+  } else if (const boss_state_change* c = boss_state_change_due(e, state_changes)) {
+    boss_set_state(e, c->next == ANY_ATTACK ? LOBBING + attack_choice[rand_next() & 15] : c->next);
   }
 }
 
 }  // namespace
 
-void setup_boss_type19(int32_t slot) {
-  if (slot < 0 || slot >= 16) return;
-  enemy* e = &wa_objects()->enemy_pool.records[slot];
-  object_base& b = e->base;
-  boss_setup_place(e, box4{-11, -24, 10, 23}, boss_player()->base.cur.px - 540, 640);
-  b.facing = 6;
-  b.update = update_boss_type19;
-  b.draw = draw_boss_type19;
-  b.map_move = move_fall_floor_block;
-  b.hit = on_damage_boss;
-  b.alive = 9;
-  boss_transfer(152, 160, 4);
-  boss_setup_palette();
-  boss_play_music();
-}
+// Far to the left of the player, and dropping in from the start.
+const boss_setup_row setup_row = {
+    box4{-11, -24, 10, 23}, START_PLAYER_X, -540, 640, FACING_RIGHT, DROPPING_IN, update_boss_type19,
+    draw_boss_type19, move_fall_floor_block, nullptr, 0, {{152, 160, 4}}, true, nullptr, false,
+};
+
+void setup_boss_type19(int32_t slot) { boss_setup(slot, setup_row); }
 
 void boss_type19_lob(enemy* e) {
   object_base& b = e->base;
@@ -84,17 +77,17 @@ void boss_type19_lob(enemy* e) {
   type19_sink(e, 12);
   if ((b.frames & 15) == 0) {
     int32_t r = rand_next();
-    int32_t a = b.facing == 6 ? 388 + (r & 31) : 380 - (r & 31);
-    appear_boss_bullet(13, b.cur.x, b.cur.y, 3 * cos_table[a], 3 * sin_table[a]);
+    int32_t a = b.facing == FACING_RIGHT ? 388 + (r & 31) : 380 - (r & 31);
+    appear_boss_bullet(BOSS_BULLET_BOMB, b.cur.x, b.cur.y, 3 * cos_table[a], 3 * sin_table[a]);
   }
-  type19_pose(e, 7 + ((b.frames >> 4) & 1));
+  type19_pose(e, POSE_LOB + ((b.frames >> 4) & 1));
 }
 
 void boss_type19_dash(enemy* e) {
   object_base& b = e->base;
   int32_t f = b.frames;
-  if (f >= 90 && f < 120) {
-    b.cur.vx = b.facing == 4 ? -2048 : 2048;
+  if (f >= DASH_FROM && f < DASH_TO) {
+    b.cur.vx = (b.facing == FACING_LEFT ? -8 : 8) * 256;
     b.cur.vy = 0;
   } else {
     b.cur.vx = 0;
@@ -104,10 +97,10 @@ void boss_type19_dash(enemy* e) {
   b.cur.ay = 12;
   boss_move(e);
   int32_t n;
-  if (f < 90)
-    n = 2;
-  else if (f < 120)
-    n = 3 + ((b.frames >> 2) & 1);
+  if (f < DASH_FROM)
+    n = POSE_CROUCH;
+  else if (f < DASH_TO)
+    n = POSE_DASH + ((b.frames >> 2) & 1);
   else
     n = (b.frames >> 3) & 1;
   type19_pose(e, n);
@@ -118,13 +111,13 @@ void boss_type19_leap(enemy* e) {
   motion& m = b.cur;
   int32_t f = b.frames;
   enum { WALK, AIR, STAND } pose = AIR;
-  if (f < 90) {
+  if (f < LEAP_FRAME) {
     boss_face_player(e);
     m.vx = boss_player()->base.cur.x > m.x ? 384 : -384;
     m.vy = 0;
     pose = WALK;
-  } else if (f == 90) {
-    m.vx = b.facing == 4 ? 256 : -256;
+  } else if (f == LEAP_FRAME) {
+    m.vx = b.facing == FACING_LEFT ? 256 : -256;
     m.vy = -1900;
   } else if (b.map_hit.floor) {
     m.vx = 0;
@@ -134,27 +127,27 @@ void boss_type19_leap(enemy* e) {
   }
   m.ay = m.vy < 0 ? 48 : 24;  // heavier on the way up
   boss_move(e);
-  if (b.frames >= 115 && ((b.frames - 115) & 3) == 0) {
-    int32_t k = (b.frames - 115) >> 2;
+  if (b.frames >= FAN_FROM && ((b.frames - FAN_FROM) & 3) == 0) {
+    int32_t k = (b.frames - FAN_FROM) >> 2;
     if (k <= 8) {
-      int32_t a = b.facing == 6 ? (128 - 32 * k) & 511 : (32 * k + 128) & 511;
-      appear_boss_bullet(13, m.x, m.y, 2 * cos_table[a], 2 * sin_table[a]);
+      int32_t a = b.facing == FACING_RIGHT ? (128 - 32 * k) & 511 : (32 * k + 128) & 511;
+      appear_boss_bullet(BOSS_BULLET_BOMB, m.x, m.y, 2 * cos_table[a], 2 * sin_table[a]);
     }
   }
   // The pose follows the frame count from before the move.
-  int32_t n = pose == WALK ? 9 + walk_cycle[(f >> 4) & 3] : (pose == AIR ? 5 + ((f >> 2) & 1) : (f >> 3) & 1);
+  int32_t n = pose == WALK ? POSE_WALK + boss_pose_cycle(f >> 4)
+                           : (pose == AIR ? POSE_AIR + ((f >> 2) & 1) : (f >> 3) & 1);
   type19_pose(e, n);
 }
 
 void boss_type19_dying(enemy* e) {
   object_base& b = e->base;
-  boss_keep_player_safe();
-  boss_stop(e);
-  if (b.frames > 180) b.cur.vx = b.facing == 4 ? 1024 : -1024;
+  boss_dying_hold(e);
+  if (b.frames > BOSS_DYING_EFFECT_FRAMES) b.cur.vx = (b.facing == FACING_LEFT ? 4 : -4) * 256;  // runs away
   boss_move_rest(e);
   boss_face_player(e);
-  type19_pose(e, b.frames <= 180 ? (b.frames >> 4) & 1 : 5 + ((b.frames >> 2) & 1));
-  if (b.frames <= 180 && (b.frames & 7) == 0) {
+  type19_pose(e, b.frames <= BOSS_DYING_EFFECT_FRAMES ? (b.frames >> 4) & 1 : POSE_AIR + ((b.frames >> 2) & 1));
+  if (boss_dying_effect_due(e)) {
     int32_t r0 = rand_next();
     int32_t r1 = rand_next();
     int32_t a = rand_next() & 511;
@@ -162,85 +155,82 @@ void boss_type19_dying(enemy* e) {
                    2 * sin_table[a]);
     sound_play_se(SE_ENEMY_DAMAGE);
   }
-  if (b.frames == 360) boss_finish(e);
+  if (b.frames == BOSS_DYING_FRAMES) boss_finish(e);
 }
 
 void boss_type19_step(enemy* e) {
   object_base& b = e->base;
   switch (b.alive) {
-    case 8:
+    case BOSS_DYING:
       boss_type19_dying(e);
       return;
-    case 9:
+    case DROPPING_IN:
       type19_sink(e, 96);
       type19_pose(e, (b.frames >> 4) & 1);
       break;
-    case 10: {
+    case PAUSING: {
       type19_sink(e, 24);
+      // Poses 0 and 7, and the extra picture.
       int32_t n = (b.frames >> 4) & 1;
       b.anim = n;
-      boss_transfer(84 * n, 144, 12);
-      boss_transfer(144, 176, 7);
-      draw_boss_gauge(e, 160, 157);
+      boss_transfer(12 * POSE_PAUSE * n, BODY_SLOTS, 12);
+      boss_transfer(144, EXTRA_SLOTS, 7);
+      draw_boss_gauge(e, GAUGE_FIRST, GAUGE_SLOTS);
       break;
     }
-    case 11:
+    case STANDING:
       boss_face_player(e);
       type19_sink(e, 24);
       type19_pose(e, (b.frames >> 3) & 1);
       break;
-    case 12:
+    case LOBBING:
       boss_type19_lob(e);
       break;
-    case 13:
+    case DASHING:
       boss_type19_dash(e);
       break;
-    case 14:
+    case LEAPING:
       boss_type19_leap(e);
       break;
     default:
       return;
   }
   // Only the fighting states can be hit.
-  if (b.alive >= 11 && b.alive <= 14) grid_entry_enemy(&b);
+  if (b.alive >= STANDING && b.alive <= LEAPING) grid_entry_enemy(&b);
 }
 
 int32_t update_boss_type19(void* self) {
   enemy* e = boss_of(self);
-  if (e->base.alive != 8) type19_state_change(e);
+  if (e->base.alive != BOSS_DYING) type19_state_change(e);
   boss_type19_step(e);
   return 0;
 }
 
 void draw_boss_type19_body(enemy* e) {
   object_base& b = e->base;
-  if (b.alive == 8 && (b.cur.px < 182 || b.cur.px > 1017)) return;
+  if (b.alive == BOSS_DYING && (b.cur.px < DYING_SHOWN_X1 || b.cur.px > DYING_SHOWN_X2)) return;
   sprite_entry* s = sprite_take(12);
   if (s) {
     screen_pos p = screen_of(b.cur);
-    int32_t pal = boss_palette(e);
-    bool right = b.facing == 6;
-    for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 3; ++c)
-        sprite_put_corner(s++, right ? p.sx - 24 + 16 * c : p.sx + 8 - 16 * c, p.sy - 40 + 16 * r, 144 + 3 * r + c, pal,
-                 right ? 0 : 1);
+    boss_put_grid(s, p.sx, p.sy - 40, BODY_SLOTS, 4, 3, boss_palette(e), b.facing != FACING_RIGHT);
   }
-  draw_boss_parts(e, -35, 157);
+  draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
 }
 
 void draw_boss_type19(void* self) {
   enemy* e = boss_of(self);
   int32_t st = e->base.alive;
-  if (st == 8 || st == 9 || (st >= 11 && st <= 14)) {
+  if (st == BOSS_DYING || st == DROPPING_IN || (st >= STANDING && st <= LEAPING)) {
     draw_boss_type19_body(e);
     return;
   }
-  if (st != 10) return;
+  if (st != PAUSING) return;
   draw_boss_type19_body(e);
   sprite_entry* s = sprite_take(7);
   if (!s) return;
   screen_pos p = screen_of(e->base.cur);
   int32_t a = e->base.anim & 1;
-  for (int i = 0; i < 6; ++i) sprite_put_corner(&s[i], p.sx + 12 + a + 16 * i, p.sy - 52 - a, 176 + i, 12, 0);
-  sprite_put_corner(&s[6], p.sx + 12 + a, p.sy - 36 - a, 182, 12, 0);
+  for (int i = 0; i < 6; ++i)
+    sprite_put_corner(&s[i], p.sx + 12 + a + 16 * i, p.sy - 52 - a, EXTRA_SLOTS + i, BOSS_PAL_BODY, 0);
+  sprite_put_corner(&s[6], p.sx + 12 + a, p.sy - 36 - a, EXTRA_SLOTS + 6, BOSS_PAL_BODY, 0);
 }

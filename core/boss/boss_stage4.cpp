@@ -8,34 +8,36 @@
 
 namespace {
 
-const int32_t pose_cycle[4] = {0, 1, 2, 1};
 // Burst interval masks by game level.
 const int32_t burst_mask[4] = {511, 255, 255, 127};
 
+// The vertical move in work word 0 (keypad digits for up and down), its
+// frames in work word 1.
 enum { VMOVE_NONE = 0, VMOVE_SINK = 2, VMOVE_RISE = 8 };
+enum { W_VMOVE = 0, W_VFRAMES = 1 };
+// A move speeds up for VMOVE_HALF frames and slows down until VMOVE_FRAMES:
+// 128 pixels. A resting boss tries a move when frames & VMOVE_TRY is 0
+// (frames mod 64 an even number below 16).
+enum { VMOVE_HALF = 64, VMOVE_FRAMES = 128, VMOVE_TRY = 0x31 };
+enum { BODY_SLOTS = 128, GAUGE_FIRST = 152, GAUGE_SLOTS = 189, STRIP_DY = -72 };
 
 void type20_pose(enemy* e, int32_t n) {
   e->base.anim = n;
-  boss_transfer(48 * n, 128, 48);
-  draw_boss_gauge(e, 152, 189);
+  boss_transfer(48 * n, BODY_SLOTS, 48);
+  draw_boss_gauge(e, GAUGE_FIRST, GAUGE_SLOTS);
 }
+
+void type20_dying_pose(enemy* e) { type20_pose(e, (e->base.frames >> 4) & 1); }
 
 }  // namespace
 
-void setup_boss_type20(int32_t slot) {
-  if (slot < 0 || slot >= 16) return;
-  enemy* e = &wa_objects()->enemy_pool.records[slot];
-  object_base& b = e->base;
-  boss_setup_place(e, box4{-32, -48, 31, 47}, 256, boss_player()->base.cur.py - 256);
-  b.update = update_boss_type20;
-  b.draw = draw_boss_type20;
-  b.map_move = move_hit_cell;
-  b.hit = on_damage_boss;
-  boss_transfer(144, 176, 4);
-  boss_setup_palette();
-  boss_play_music();
-  boss_appearance_burst(e);
-}
+// At x 256, 256 pixels above the player; facing 0 until the first update.
+const boss_setup_row setup_row = {
+    box4{-32, -48, 31, 47}, START_PLAYER_Y, 256, -256, 0, BOSS_SPAWNED, update_boss_type20, draw_boss_type20,
+    move_hit_cell, nullptr, 0, {{144, 176, 4}}, true, nullptr, true,
+};
+
+void setup_boss_type20(int32_t slot) { boss_setup(slot, setup_row); }
 
 void boss_type20_move(enemy* e) {
   object_base& b = e->base;
@@ -43,11 +45,11 @@ void boss_type20_move(enemy* e) {
   const box4& sb = wa_stage()->section_bounds;
   int32_t mid = (sb.y1 + sb.y2) >> 1;
   m.vx = cos_table[b.frames & 511] >> 2;
-  b.facing = m.vx < 0 ? 4 : 6;
+  b.facing = m.vx < 0 ? FACING_LEFT : FACING_RIGHT;
 
-  int32_t& vmove = e->work[0];
-  int32_t& vframes = e->work[1];
-  if (vmove == VMOVE_NONE && (b.frames & 0x31) == 0) {
+  int32_t& vmove = e->work[W_VMOVE];
+  int32_t& vframes = e->work[W_VFRAMES];
+  if (vmove == VMOVE_NONE && (b.frames & VMOVE_TRY) == 0) {
     switch (rand_next() & 3) {
       case 0:
         vmove = VMOVE_RISE;
@@ -65,9 +67,9 @@ void boss_type20_move(enemy* e) {
   }
   if (vmove != VMOVE_NONE) {
     int32_t sign = vmove == VMOVE_RISE ? -1 : 1;
-    if (vframes < 64) {
+    if (vframes < VMOVE_HALF) {
       m.ay = 8 * sign;
-    } else if (vframes < 128) {
+    } else if (vframes < VMOVE_FRAMES) {
       m.ay = -8 * sign;
     } else {
       m.ay = 0;
@@ -80,32 +82,19 @@ void boss_type20_move(enemy* e) {
   int32_t level = wa_settings()->game_level & 3;
   if ((b.frames & burst_mask[level]) == 0)
     for (int32_t a = 0; a < 512; a += 64)
-      appear_boss_bullet(14, m.x, m.y, 4 * cos_table[a], 4 * sin_table[a]);
-  type20_pose(e, pose_cycle[(b.frames >> 4) & 3]);
+      appear_boss_bullet(BOSS_BULLET_HOMING_LARGE, m.x, m.y, 4 * cos_table[a], 4 * sin_table[a]);
+  type20_pose(e, boss_pose_cycle(b.frames >> 4));
 }
 
 int32_t update_boss_type20(void* self) {
   enemy* e = boss_of(self);
-  if (e->base.alive != 8) {
+  if (e->base.alive != BOSS_DYING) {
     boss_type20_move(e);
     grid_entry_enemy(&e->base);
     return 0;
   }
-  boss_keep_player_safe();
-  boss_stop(e);
-  boss_move(e);
-  type20_pose(e, (e->base.frames >> 4) & 1);
-  boss_dying_explosions(e);
+  boss_dying_sequence(e, type20_dying_pose);
   return 0;
 }
 
-void draw_boss_type20(void* self) {
-  enemy* e = boss_of(self);
-  if (e->base.alive == 8 && e->base.frames >= 180) return;
-  sprite_entry* s = sprite_take(48);
-  if (s) {
-    screen_pos p = screen_of(e->base.cur);
-    boss_put_block48(s, e, 128, p.sx, p.sy);
-  }
-  draw_boss_parts(e, -72, 189);
-}
+void draw_boss_type20(void* self) { draw_boss_body48(boss_of(self), BODY_SLOTS, false, STRIP_DY, GAUGE_SLOTS); }

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "core/base/hit_grid.h"
 #include "core/base/pools.h"
 #include "core/base/sprite_table.h"
@@ -8,63 +10,62 @@
 
 namespace {
 
+enum { APPEARING = 9, FOLLOWING = 10, FADING = 11 };
 enum { W_HIDDEN = 0, W_PATTERN = 1 };
 enum { S_BOSS = 0, S_DX = 1, S_DY = 2, S_BACK = 3, S_PATTERN = 4 };
+// Slots: the body, the column of six, the spare bottom patterns, the
+// satellites' picture, the gauge.
+enum { BODY_SLOTS = 144, COLUMN_SLOTS = 16, BOTTOM_SLOTS = 168, SATELLITE_SLOTS = 176, GAUGE_SLOTS = 188 };
+enum { GAUGE_FIRST = 192, STRIP_DY = -72, SATELLITE_PAL = 13 };
+// The point the boss keeps above the player.
+constexpr int32_t ABOVE_PLAYER = 120 * 256;
+// The appearing boss is hidden for APPEAR_HIDDEN frames; the following boss
+// launches its satellites at LAUNCH_FRAME.
+enum { APPEAR_HIDDEN = 30, LAUNCH_FRAME = 120 };
+// A satellite fires every 4th frame from SATELLITE_FIRE_FROM to
+// SATELLITE_FIRE_TO and turns back at SATELLITE_TURN_BACK.
+enum { SATELLITE_FIRE_FROM = 45, SATELLITE_FIRE_TO = 125, SATELLITE_TURN_BACK = 200 };
+
+const boss_state_change state_changes[] = {
+    {BOSS_SPAWNED, FRAMES_FROM, 60, APPEARING},
+    {APPEARING, FRAMES_FROM, 90, FOLLOWING},
+    {FOLLOWING, FRAMES_FROM, 420, FADING},
+    {FADING, FRAMES_FROM, 30, APPEARING},
+};
 
 void type21_pose(enemy* e, int32_t n) {
-  boss_transfer(24 * n, 144, 24);
-  draw_boss_gauge(e, 192, 188);
+  boss_transfer(24 * n, BODY_SLOTS, 24);
+  draw_boss_gauge(e, GAUGE_FIRST, GAUGE_SLOTS);
+}
+
+// Pose 0 with the bob, while following and dying.
+void type21_bob_pose(enemy* e) {
+  e->base.anim = (e->base.frames >> 5) & 1;
+  type21_pose(e, 0);
 }
 
 void type21_state_change(enemy* e) {
-  object_base& b = e->base;
-  switch (b.alive) {
-    case 1:
-      if (b.frames >= 60) boss_set_state(e, 9);
-      break;
-    case 9:
-      if (b.frames >= 90) boss_set_state(e, 10);
-      break;
-    case 10:
-      if (b.frames >= 420) boss_set_state(e, 11);
-      break;
-    case 11:
-      if (b.frames >= 30) boss_set_state(e, 9);
-      break;
-    default:
-      break;
-  }
+  if (const boss_state_change* c = boss_state_change_due(e, state_changes)) boss_set_state(e, c->next);
 }
 
-int32_t abs32(int32_t v) { return v < 0 ? -v : v; }
-
-// The first group of a boss draw: the column of six in slots 16 to 21.
+// The first group of a boss draw: the column of six.
 void put_column(sprite_entry* s, const screen_pos& p, int32_t bob, int32_t pal) {
-  for (int i = 0; i < 6; ++i) sprite_put_corner(&s[i], p.sx - 48, p.sy - bob - 64 + 16 * i, 16 + i, pal, 0);
+  for (int i = 0; i < 6; ++i) sprite_put_corner(&s[i], p.sx - 48, p.sy - bob - 64 + 16 * i, COLUMN_SLOTS + i, pal, 0);
 }
 
 }  // namespace
 
-void setup_boss_type21(int32_t slot) {
-  if (slot < 0 || slot >= 16) return;
-  enemy* e = &wa_objects()->enemy_pool.records[slot];
-  object_base& b = e->base;
-  boss_setup_place(e, box4{-32, -48, 31, 47}, 1205, 844);
-  b.update = update_boss_type21;
-  b.draw = draw_boss_type21;
-  b.map_move = nullptr;
-  b.hit = on_damage_boss;
-  e->work[W_HIDDEN] = 1;
-  e->work[W_PATTERN] = 0;
-  boss_transfer(96, 168, 3);
-  boss_transfer(99, 16, 6);
-  boss_setup_palette();
-  boss_play_music();
-}
+// Hidden at the start (work word 0), pattern 0 (work word 1); no map move.
+const boss_setup_row setup_row = {
+    box4{-32, -48, 31, 47}, START_AT, 1205, 844, 0, BOSS_SPAWNED, update_boss_type21, draw_boss_type21, nullptr,
+    nullptr, 1, {{96, BOTTOM_SLOTS, 3}, {99, COLUMN_SLOTS, 6}}, true, nullptr, false,
+};
+
+void setup_boss_type21(int32_t slot) { boss_setup(slot, setup_row); }
 
 void setup_satellite(int32_t slot) {
-  if (slot < 0 || slot >= 16) return;
-  enemy* e = &wa_objects()->enemy_pool.records[slot];
+  enemy* e = boss_record(slot);
+  if (!e) return;
   spot_place(e, box4{0, 0, -1, -1});
   e->base.update = update_satellite;
   e->base.draw = draw_satellite;
@@ -91,13 +92,14 @@ void boss_type21_appear(enemy* e) {
   if (b.frames == 0) {
     const motion& pl = boss_player()->base.cur;
     b.cur.x = pl.x;
-    b.cur.y = pl.y - 30720;
+    b.cur.y = pl.y - ABOVE_PLAYER;
     recompute_pixels(b.cur);
     b.prev = b.cur;
   }
   boss_move(e);
-  e->work[W_HIDDEN] = b.frames < 30 ? 1 : 0;
-  int32_t late = b.frames - 30 > 0 ? b.frames - 30 : 0;
+  e->work[W_HIDDEN] = b.frames < APPEAR_HIDDEN ? 1 : 0;
+  // Poses 3, 2, 1, 0 as it takes shape.
+  int32_t late = b.frames - APPEAR_HIDDEN > 0 ? b.frames - APPEAR_HIDDEN : 0;
   type21_pose(e, 3 - late > 0 ? 3 - late : 0);
 }
 
@@ -105,50 +107,42 @@ void boss_type21_follow(enemy* e) {
   object_base& b = e->base;
   const motion& pl = boss_player()->base.cur;
   int32_t dx = pl.x - b.cur.x;
-  int32_t dy = pl.y - b.cur.y - 30720;
-  b.cur.vx = abs32(dx) <= 4096 ? 0 : (dx > 0 ? 384 : -384);
-  b.cur.vy = abs32(dy) <= 4096 ? 0 : (dy > 0 ? 128 : -128);
-  if (b.frames == 120) {
+  int32_t dy = pl.y - b.cur.y - ABOVE_PLAYER;
+  b.cur.vx = std::abs(dx) <= 16 * 256 ? 0 : (dx > 0 ? 384 : -384);
+  b.cur.vy = std::abs(dy) <= 16 * 256 ? 0 : (dy > 0 ? 128 : -128);
+  if (b.frames == LAUNCH_FRAME) {
     int32_t p = rand_next() & 3;
     e->work[W_PATTERN] = p;
-    appear_satellite(e, 25600, -8192, p);
-    appear_satellite(e, -25600, -8192, p);
-    appear_satellite(e, 15360, 3072, p);
-    appear_satellite(e, -15360, 3072, p);
+    appear_satellite(e, 100 * 256, -32 * 256, p);
+    appear_satellite(e, -100 * 256, -32 * 256, p);
+    appear_satellite(e, 60 * 256, 12 * 256, p);
+    appear_satellite(e, -60 * 256, 12 * 256, p);
   }
   boss_move(e);
-  b.anim = (b.frames >> 5) & 1;
-  type21_pose(e, 0);
+  type21_bob_pose(e);
 }
 
-void boss_type21_dying(enemy* e) {
-  boss_keep_player_safe();
-  boss_stop(e);
-  boss_move(e);
-  e->base.anim = (e->base.frames >> 5) & 1;
-  type21_pose(e, 0);
-  boss_dying_explosions(e);
-}
+void boss_type21_dying(enemy* e) { boss_dying_sequence(e, type21_bob_pose); }
 
 void boss_type21_step(enemy* e) {
   object_base& b = e->base;
   switch (b.alive) {
-    case 1:
+    case BOSS_SPAWNED:
       b.frames += 1;
       break;
-    case 9:
+    case APPEARING:
       boss_type21_appear(e);
       break;
-    case 10:
+    case FOLLOWING:
       boss_type21_follow(e);
       break;
-    case 11: {
+    case FADING: {
       boss_move(e);
       e->work[W_HIDDEN] = b.frames > 3 ? 1 : 0;
       type21_pose(e, b.frames < 3 ? b.frames : 3);
       break;
     }
-    case 8:
+    case BOSS_DYING:
       boss_type21_dying(e);
       return;
     default:
@@ -159,9 +153,9 @@ void boss_type21_step(enemy* e) {
 
 int32_t update_boss_type21(void* self) {
   enemy* e = boss_of(self);
-  if (e->base.alive != 8) type21_state_change(e);
+  if (e->base.alive != BOSS_DYING) type21_state_change(e);
   boss_type21_step(e);
-  boss_transfer(128 + 16 * (e->work[W_PATTERN] & 3) + 4 * ((e->base.frames >> 3) & 3), 176, 4);
+  boss_transfer(128 + 16 * (e->work[W_PATTERN] & 3) + 4 * ((e->base.frames >> 3) & 3), SATELLITE_SLOTS, 4);
   return 0;
 }
 
@@ -171,32 +165,23 @@ void draw_boss_type21(void* self) {
   int32_t st = b.alive;
   int32_t pal = boss_palette(e);
   screen_pos p = screen_of(b.cur);
-  if (st == 8 || st == 10) {
-    if (st == 8 && b.frames >= 180) return;
+  if (st == BOSS_DYING || st == FOLLOWING) {
+    if (boss_dying_hidden(e)) return;
     int32_t bob = b.anim == 1 ? 4 : 0;
     if (sprite_entry* s = sprite_take(6)) put_column(s, p, bob, pal);
     if (sprite_entry* s = sprite_take(48)) {
-      for (int r = 0; r < 7; ++r) {
-        int32_t q = 144 + 3 * r;
-        const int32_t row[6] = {q, q, q + 1, q + 1, q + 2, q + 2};
-        boss_put_mirrored_row(s + 6 * r, p.sx, p.sy + bob - 64 + 16 * r, row, pal);
-      }
+      boss_put_symmetric_rows(s, p.sx, p.sy + bob - 64, BODY_SLOTS, 7, pal);
+      // The bottom row swaps its two pictures with the bob.
       static const int32_t bottom_a[6] = {165, 168, 166, 169, 167, 170};
       static const int32_t bottom_b[6] = {168, 165, 169, 166, 170, 167};
       boss_put_mirrored_row(s + 42, p.sx, p.sy + bob + 48, b.anim == 1 ? bottom_a : bottom_b, pal);
     }
-    draw_boss_parts(e, -72, 188);
-  } else if (st == 9 || st == 11) {
+    draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
+  } else if (st == APPEARING || st == FADING) {
     if (e->work[W_HIDDEN] == 1) return;
     if (sprite_entry* s = sprite_take(6)) put_column(s, p, 0, pal);
-    if (sprite_entry* s = sprite_take(48)) {
-      for (int r = 0; r < 8; ++r) {
-        int32_t q = 144 + 3 * r;
-        const int32_t row[6] = {q, q, q + 1, q + 1, q + 2, q + 2};
-        boss_put_mirrored_row(s + 6 * r, p.sx, p.sy - 64 + 16 * r, row, pal);
-      }
-    }
-    draw_boss_parts(e, -72, 188);
+    if (sprite_entry* s = sprite_take(48)) boss_put_symmetric_rows(s, p.sx, p.sy - 64, BODY_SLOTS, 8, pal);
+    draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
   }
 }
 
@@ -204,46 +189,46 @@ void satellite_attack(enemy* e) {
   object_base& b = e->base;
   int32_t f = b.frames;
   const motion& m = b.cur;
-  if (f >= 45 && f <= 125 && (f & 3) == 0) {
+  if (f >= SATELLITE_FIRE_FROM && f <= SATELLITE_FIRE_TO && (f & 3) == 0) {
     switch (e->work[S_PATTERN]) {
       case 0:
-        if (enemy_bullet* s = appear_enemy_bullet(8, m.x, m.y, 0, 4096)) s->base.facing = direction_table[128];
+        if (enemy_bullet* s = appear_enemy_bullet(BULLET_POINTED, m.x, m.y, 0, 16 * 256))
+          s->base.facing = direction_table[128];
         break;
       case 1: {
         int32_t a = rand_next() & 511;
-        appear_enemy_bullet(1, m.x, m.y, 8 * cos_table[a], 8 * sin_table[a]);
+        appear_enemy_bullet(BULLET_SPIN, m.x, m.y, 8 * cos_table[a], 8 * sin_table[a]);
         break;
       }
       case 2: {
         int32_t a = 4 * f;
         if (a > 255) a = 511 - a;
-        if (enemy_bullet* s = appear_enemy_bullet(8, m.x, m.y, 16 * cos_table[a], 16 * sin_table[a]))
+        if (enemy_bullet* s = appear_enemy_bullet(BULLET_POINTED, m.x, m.y, 16 * cos_table[a], 16 * sin_table[a]))
           s->base.facing = direction_table[a];
         break;
       }
       case 3: {
         const motion& pl = boss_player()->base.cur;
-        appear_enemy_bullet(1, m.x, m.y, (pl.x - m.x) >> 4, (pl.y - m.y) >> 4);
+        appear_enemy_bullet(BULLET_SPIN, m.x, m.y, (pl.x - m.x) >> 4, (pl.y - m.y) >> 4);
         break;
       }
       default:
         break;
     }
   }
-  if (f == 200) e->work[S_BACK] = 1;
+  if (f == SATELLITE_TURN_BACK) e->work[S_BACK] = 1;
 }
 
 int32_t update_satellite(void* self) {
   enemy* e = boss_of(self);
   object_base& b = e->base;
-  int32_t boss_slot = e->work[S_BOSS];
-  if (boss_slot < 0 || boss_slot >= 16) {
+  const enemy* boss = boss_record(e->work[S_BOSS]);
+  if (!boss) {
     stack_push(e);
     return 0;
   }
-  const enemy& boss = wa_objects()->enemy_pool.records[boss_slot];
   int32_t back = e->work[S_BACK];
-  int32_t tx = boss.base.cur.x, ty = boss.base.cur.y;
+  int32_t tx = boss->base.cur.x, ty = boss->base.cur.y;
   if (back == 0) {
     tx += e->work[S_DX];
     ty += e->work[S_DY];
@@ -254,7 +239,7 @@ int32_t update_satellite(void* self) {
   b.cur.vy = ey >> 3;
   boss_move(e);
   satellite_attack(e);
-  if (back == 1 && abs32(ex) < 6144 && abs32(ey) < 6144) stack_push(e);
+  if (back == 1 && std::abs(ex) < 24 * 256 && std::abs(ey) < 24 * 256) stack_push(e);
   return 0;
 }
 
@@ -263,8 +248,5 @@ void draw_satellite(void* self) {
   sprite_entry* s = sprite_take(4);
   if (!s) return;
   screen_pos p = screen_of(e->base.cur);
-  sprite_put_corner(&s[0], p.sx - 16, p.sy - 16, 176, 13, 0);
-  sprite_put_corner(&s[1], p.sx, p.sy - 16, 177, 13, 0);
-  sprite_put_corner(&s[2], p.sx - 16, p.sy, 178, 13, 0);
-  sprite_put_corner(&s[3], p.sx, p.sy, 179, 13, 0);
+  boss_put_grid(s, p.sx, p.sy - 16, SATELLITE_SLOTS, 2, 2, SATELLITE_PAL, 0);
 }

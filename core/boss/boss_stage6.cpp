@@ -11,8 +11,14 @@
 namespace {
 
 const int32_t burst_vx[4] = {-2, -1, 2, 1};
+// The last boss's defeat is shorter than the others'.
+enum { TYPE23_DYING_FRAMES = 160 };
+enum { BACK_SLOTS = 144, FRONT_SLOTS = 156, GAUGE_FIRST = 128, GAUGE_SLOTS = 188, STRIP_DY = -48 };
+// The front layer rests in pose FRONT_POSE_REST and steps on from it from
+// frame FRONT_ANIM_FROM of every 128.
+enum { FRONT_POSE_REST = 4, FRONT_ANIM_FROM = 106 };
 
-void type23_gauge(enemy* e) { draw_boss_gauge(e, 128, 188); }
+void type23_gauge(enemy* e) { draw_boss_gauge(e, GAUGE_FIRST, GAUGE_SLOTS); }
 
 // The shell, the sixteen pieces, the sound and the slow motion of the defeat.
 void type23_defeat_burst(enemy* e) {
@@ -28,51 +34,49 @@ void type23_defeat_burst(enemy* e) {
   wa_objects()->slow_flag = 1;
 }
 
-}  // namespace
-
-void setup_boss_type23(int32_t slot) {
-  if (slot < 0 || slot >= 16) return;
-  enemy* e = &wa_objects()->enemy_pool.records[slot];
-  object_base& b = e->base;
-  boss_setup_place(e, box4{-11, -24, 10, 23}, 6068, 470);
-  b.update = update_boss_type23;
-  b.draw = draw_boss_type23;
-  b.map_move = move_fall_floor_block;
-  b.hit = on_damage_boss;
-  boss_transfer(120, 176, 4);
-  boss_setup_palette();
+// Eight pieces 20 to 51 pixels to either side, facing the boss; both draws
+// are taken even when the bullet pool is full.
+void scatter_debris(enemy* e) {
+  const motion& m = e->base.cur;
   for (int i = 0; i < 8; ++i) {
     int32_t r1 = rand_next();
     int32_t r2 = rand_next();
-    int32_t f = (r1 & 1) ? 4 : 6;
+    int32_t f = (r1 & 1) ? FACING_LEFT : FACING_RIGHT;
     int32_t o = r2 & 31;
-    int32_t d = f == 6 ? -(20 + o) : 20 + o;
-    if (enemy_bullet* piece = appear_enemy_bullet(15, b.cur.x + 256 * d, b.cur.y, 0, 0)) piece->base.facing = f;
+    int32_t d = f == FACING_RIGHT ? -(20 + o) : 20 + o;
+    if (enemy_bullet* piece = appear_enemy_bullet(BULLET_DEBRIS, m.x + 256 * d, m.y, 0, 0)) piece->base.facing = f;
   }
-  boss_play_music();
 }
+
+}  // namespace
+
+const boss_setup_row setup_row = {
+    box4{-11, -24, 10, 23}, START_AT, 6068, 470, 0, BOSS_SPAWNED, update_boss_type23, draw_boss_type23,
+    move_fall_floor_block, nullptr, 0, {{120, 176, 4}}, true, scatter_debris, false,
+};
+
+void setup_boss_type23(int32_t slot) { boss_setup(slot, setup_row); }
 
 int32_t update_boss_type23(void* self) {
   enemy* e = boss_of(self);
   object_base& b = e->base;
-  if (b.alive == 8) {
+  if (b.alive == BOSS_DYING) {
     if (b.frames == 0) type23_defeat_burst(e);
-    boss_keep_player_safe();
-    boss_stop(e);
+    boss_dying_hold(e);
     boss_move(e);
     int32_t n = (b.frames >> 4) & 1;
-    boss_transfer(12 * (n + 2), 144, 12);
+    boss_transfer(12 * (n + 2), BACK_SLOTS, 12);
     type23_gauge(e);
-    if (b.frames == 160) boss_finish(e);
+    if (b.frames == TYPE23_DYING_FRAMES) boss_finish(e);
     return 0;
   }
   b.cur.ay = 24;
   boss_move(e);
   b.anim = (b.frames >> 4) & 1;
-  boss_transfer(12 * b.anim, 144, 12);
-  int32_t k = (b.frames & 127) - 106;
-  int32_t m = k >= 0 ? 4 + (k >> 2) : 4;
-  boss_transfer(12 * m, 156, 12);
+  boss_transfer(12 * b.anim, BACK_SLOTS, 12);
+  int32_t k = (b.frames & 127) - FRONT_ANIM_FROM;
+  int32_t m = k >= 0 ? FRONT_POSE_REST + (k >> 2) : FRONT_POSE_REST;
+  boss_transfer(12 * m, FRONT_SLOTS, 12);
   type23_gauge(e);
   grid_entry_enemy(&b);
   return 0;
@@ -80,18 +84,10 @@ int32_t update_boss_type23(void* self) {
 
 void draw_boss_type23(void* self) {
   enemy* e = boss_of(self);
-  if (e->base.alive == 8 && e->base.frames != 0) return;
+  if (e->base.alive == BOSS_DYING && e->base.frames != 0) return;
   screen_pos p = screen_of(e->base.cur);
-  if (sprite_entry* s = sprite_take(12)) {
-    int32_t pal = boss_palette(e);
-    for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 3; ++c)
-        sprite_put_corner(s++, p.sx - 24 + 16 * c, p.sy - 40 + 16 * r, 156 + 3 * r + c, pal, 0);
-  }
-  if (sprite_entry* s = sprite_take(12)) {
-    for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 3; ++c)
-        sprite_put_corner(s++, p.sx - 24 + 16 * c, p.sy - 36 + 16 * r, 144 + 3 * r + c, 12, 0);
-  }
-  draw_boss_parts(e, -48, 188);
+  // Only the front layer flashes.
+  if (sprite_entry* s = sprite_take(12)) boss_put_grid(s, p.sx, p.sy - 40, FRONT_SLOTS, 4, 3, boss_palette(e), 0);
+  if (sprite_entry* s = sprite_take(12)) boss_put_grid(s, p.sx, p.sy - 36, BACK_SLOTS, 4, 3, BOSS_PAL_BODY, 0);
+  draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
 }

@@ -35,6 +35,11 @@ void on_damage_enemy(int32_t kind, void* self, void* other, int32_t damage);
 void on_damage_enemy_guard_slash(int32_t kind, void* self, void* other, int32_t damage);
 void on_damage_enemy_guard_most(int32_t kind, void* self, void* other, int32_t damage);
 void on_damage_enemy_guard_front(int32_t kind, void* self, void* other, int32_t damage);
+// A boss keeps its state in `alive`: BOSS_SPAWNED once spawned, BOSS_DYING
+// from its defeat (set by on_damage_boss, with frames 0), 9 and above for
+// its own states. From the defeat on the player is invincible without
+// blinking for BOSS_DYING_INVINCIBLE frames, renewed every dying frame.
+enum { BOSS_SPAWNED = ENEMY_ACTIVE, BOSS_DYING = 8, BOSS_DYING_INVINCIBLE = 600 };
 void on_damage_boss(int32_t kind, void* self, void* other, int32_t damage);
 
 // Schedules a delayed shot and shows the muzzle flash at the position plus

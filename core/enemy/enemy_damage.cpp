@@ -124,7 +124,7 @@ void on_damage_boss(int32_t, void* self, void*, int32_t damage) {
   enemy* e = static_cast<enemy*>(self);
   object_work* ow = wa_objects();
   const stage_context* sc = wa_stage();
-  if (e->base.alive == 8) return;
+  if (e->base.alive == BOSS_DYING) return;
   e->hit_points -= damage;
   e->damaged = 1;
   if (e->hit_points >= 0) {
@@ -134,7 +134,7 @@ void on_damage_boss(int32_t, void* self, void*, int32_t damage) {
   const int32_t type = type_index(e->type);
   int32_t n = enemy_drop_table[type];
   if (enemy_level_index() <= 1 && n > 0) n = 32;
-  e->base.alive = 8;
+  e->base.alive = BOSS_DYING;
   e->base.frames = 0;
   digits_add_list(wa_score()->socre, 9, enemy_score_table[type][combo_index(ow->combo_lv)].v);
   combo_up(ow);
@@ -146,6 +146,6 @@ void on_damage_boss(int32_t, void* self, void*, int32_t damage) {
     for (int32_t j = 0; j < 9; ++j) k += rand_next() & 1;
     appear_item(ITEM_BIG_COIN, x, y, 4 * cos_table[a], (4 + k) * sin_table[a]);
   }
-  ow->player.invincible = 600;
+  ow->player.invincible = BOSS_DYING_INVINCIBLE;
   ow->player.no_blink = 1;
 }

@@ -393,4 +393,25 @@ TEST_F(Boss21, DrawBobsTheColumnAndSwapsTheBottomRow) {
   EXPECT_EQ(spr_top(0), 128 - 16);
 }
 
+// The satellite's picture: slots 176 to 179 as a 32-pixel square around its
+// centre, palette block 13, no flips.
+TEST_F(Boss21, SatelliteDrawsItsFourSlotsAsASquare) {
+  enemy* boss = spawn(21);
+  appear_satellite(boss, 0, 0, 0);
+  enemy* s = satellites()[0];
+  look_at(s->base);
+  ASSERT_EQ(draw(s), 4);
+  struct Entry {
+    int32_t pattern, left, top;
+  };
+  const Entry entries[4] = {{176, 112, 112}, {177, 128, 112}, {178, 112, 128}, {179, 128, 128}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(spr_pattern(i), entries[i].pattern) << i;
+    EXPECT_EQ(spr_left(i), entries[i].left) << i;
+    EXPECT_EQ(spr_top(i), entries[i].top) << i;
+    EXPECT_EQ(spr_pal(i), 13) << i;
+    EXPECT_EQ(spr_mirror(i), 0) << i;
+  }
+}
+
 }  // namespace
