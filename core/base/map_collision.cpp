@@ -1,5 +1,10 @@
 #include "core/base/map_collision.h"
 
+int32_t attr_is_solid(int32_t a) {
+  return a == ATTR_SOLID || a == ATTR_SOLID_3 || a == ATTR_SLIDE || a == ATTR_DAMAGE || a == ATTR_SLOW ||
+         a == ATTR_CONVEYOR_LEFT || a == ATTR_CONVEYOR_RIGHT;
+}
+
 namespace {
 
 // The attribute page in use. Reads outside the map (or with no map loaded)
@@ -35,10 +40,6 @@ attr_map current_map() {
   return m;
 }
 
-bool is_solid(int32_t a) {
-  return a == ATTR_SOLID || a == ATTR_SOLID_3 || a == ATTR_SLIDE || a == ATTR_DAMAGE || a == ATTR_SLOW ||
-         a == ATTR_CONVEYOR_LEFT || a == ATTR_CONVEYOR_RIGHT;
-}
 bool is_passable(int32_t a) { return a == ATTR_PASSABLE || a == ATTR_PASSABLE_SLOW; }
 
 void set_px(motion& m) { m.px = m.x >> 8; }
@@ -79,7 +80,7 @@ bool solid_correction(const attr_map& m, int32_t c0, int32_t c1, int32_t r0, int
   bool found = false;
   for (int32_t row = r0; row <= r1; ++row)
     for (int32_t col = c0; col <= c1; ++col)
-      if (is_solid(m.at(col, row))) {
+      if (attr_is_solid(m.at(col, row))) {
         const int32_t d = dist(col, row);
         if (!found || (smallest ? d < best : d > best)) best = d;
         found = true;
@@ -131,7 +132,7 @@ void scan_floor(const attr_map& m, const motion& before, motion& c, const box4& 
   for (int32_t row = r0; row <= r1; ++row)
     for (int32_t col = c0; col <= c1; ++col) {
       int32_t a = m.at(col, row);
-      if (is_solid(a)) consider(row, a);
+      if (attr_is_solid(a)) consider(row, a);
     }
   if (flag == 0) {
     // Only rows below the one that held the bottom edge before the step: a
@@ -193,7 +194,7 @@ void scan_floor_column(const attr_map& m, const motion& before, motion& c, const
   int32_t edge = c.y + b.y2 * 256;
   for (int32_t row = start; row <= bottom; ++row) {
     int32_t a = m.at(col, row);
-    if (is_solid(a) || (flag == 0 && is_passable(a))) {
+    if (attr_is_solid(a) || (flag == 0 && is_passable(a))) {
       c.y += row * 2048 - edge - 1;
       set_py(c);
       res->floor = 1;
@@ -249,7 +250,7 @@ void fall_floor(object_base* obj, int32_t flag, map_hit_result* res, bool block)
   clamp_reference_x(c);
   if (block) {
     raise_to(c.py, c.y, wa_stage()->section_bounds.y1);
-    if (m.w > 0 && is_solid(m.at(m.clamp_col((c.x + c.vx) >> 11), m.clamp_row(c.y >> 11)))) {
+    if (m.w > 0 && attr_is_solid(m.at(m.clamp_col((c.x + c.vx) >> 11), m.clamp_row(c.y >> 11)))) {
       c.x = obj->prev.x;
       c.px = obj->prev.px;
     }
@@ -278,7 +279,7 @@ void move_hit_cell(object_base* obj, int32_t, map_hit_result* res) {
   clamp_to_section(c, obj->map_box, nullptr);
   if (m.w > 0) {
     int32_t a = m.at(m.clamp_col((c.x + c.vx) >> 11), m.clamp_row((c.y + c.vy) >> 11));
-    if (is_solid(a)) {
+    if (attr_is_solid(a)) {
       if (c.vx > 0) res->wall_right = a;
       if (c.vx < 0) res->wall_left = a;
       if (c.vy > 0) res->floor = a;

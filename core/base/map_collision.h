@@ -19,6 +19,8 @@ enum {
   ATTR_CONVEYOR_LEFT = 10,
   ATTR_CONVEYOR_RIGHT = 11
 };
+// 1 for the solid attributes 1, 3, 5, 6, 9, 10 and 11, else 0.
+int32_t attr_is_solid(int32_t attr);
 
 // The map-move callbacks: (object, pass-through flag, result).
 void move_hit_map(object_base* obj, int32_t flag, map_hit_result* res);

@@ -87,7 +87,7 @@ void boss_appearance_burst(const enemy* e) {
     int32_t a = rand_next() & 511;
     appear_esp_vec(EFFECT_PUFF, x, y, 2 * cos_table[a], 2 * sin_table[a]);
   }
-  for (int32_t a = 0; a < 512; a += 64) appear_esp_vec(EFFECT_LONG_SPARK, x, y, 2 * cos_table[a], 2 * sin_table[a]);
+  appear_spark_ring(x, y);
 }
 
 }  // namespace

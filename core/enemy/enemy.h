@@ -76,8 +76,6 @@ int32_t enemy_stage_index();
 // The attribute byte of cell (col, row) of the attribute page in use; 0
 // outside the map or while no map is loaded.
 int32_t enemy_attr_cell(int32_t col, int32_t row);
-// 1 for the solid attributes 1, 3, 5, 6, 9, 10 and 11.
-int32_t attr_is_solid(int32_t attr);
 
 // ---------------------------------------------------------------------------
 // The set-ups of the types 17 to 23 (the bosses and the stage-5

@@ -24,10 +24,6 @@ void combo_up(object_work* ow) {
   ow->combo_timer = COMBO_TIME;
 }
 
-// Eight long sparks flying out from (x, y).
-void spark_ring(int32_t x, int32_t y) {
-  for (int32_t a = 0; a < 512; a += 64) appear_esp_vec(EFFECT_LONG_SPARK, x, y, 2 * cos_table[a], 2 * sin_table[a]);
-}
 
 // A turned-away hit: nothing while the attacker's cooldown runs; else the
 // cooldown, `count` sparks of speed `speed` at (x, y), and the sound.
@@ -81,7 +77,7 @@ void on_damage_enemy(int32_t, void* self, void*, int32_t damage) {
   }
   ss->bomb_charge += 1;
   if (ss->bomb_charge == BOMB_CHARGE_FULL) {
-    spark_ring(ow->player.base.cur.x, ow->player.base.cur.y);
+    appear_spark_ring(ow->player.base.cur.x, ow->player.base.cur.y);
     sound_play_se(SE_BOMB_CHARGE);
   }
   if (ss->bomb_charge > BOMB_CHARGE_FULL) ss->bomb_charge = BOMB_CHARGE_FULL;

@@ -85,12 +85,3 @@ int32_t enemy_attr_cell(int32_t col, int32_t row) {
   return sc->attr_pages[page][static_cast<int64_t>(row) * sc->map_width + col];
 }
 
-int32_t attr_is_solid(int32_t attr) {
-  switch (attr) {
-    case ATTR_SOLID: case ATTR_SOLID_3: case ATTR_SLIDE: case ATTR_DAMAGE: case ATTR_SLOW:
-    case ATTR_CONVEYOR_LEFT: case ATTR_CONVEYOR_RIGHT:
-      return 1;
-    default:
-      return 0;
-  }
-}

@@ -293,3 +293,7 @@ void creature_draw(const object_base* b) {
   sprite_put_corner(s, screen_of(b->cur), -8, -8, base_pattern() + PAT_CREATURE + b->anim, 7,
                     b->facing == FACING_RIGHT);
 }
+
+void appear_spark_ring(int32_t x, int32_t y) {
+  for (int32_t a = 0; a < 512; a += 64) appear_esp_vec(EFFECT_LONG_SPARK, x, y, 2 * cos_table[a], 2 * sin_table[a]);
+}

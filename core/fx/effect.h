@@ -29,6 +29,8 @@ enum { POINT_SPARK_ON_SCREEN = 6, POINT_SPARK_TURN = 20 };
 
 // The new effect, or none when the pool is full or the kind is not one of the above.
 effect* appear_esp_vec(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy);
+// Eight long sparks flying out from (x, y), one every 64 of the 512 angles.
+void appear_spark_ring(int32_t x, int32_t y);
 
 // The bursts shared by the explosions and the effects, in the palette block
 // given: the small one (one entry within 128, five steps) and the large one
