@@ -33,7 +33,6 @@ struct enemy_setup {
   int32_t fire, hard_fire;
   object_hit_fn hit_above_easy;  // on EASY every type takes on_damage_enemy
   int32_t work0, hard_work0;     // the first work word
-  bool boss = false;             // set up by the boss layer (boss_setup_table)
 };
 
 // The boxes of the placement column: spot (x1, y1, x2, y2) as given, and
@@ -44,12 +43,12 @@ constexpr box4 place(int32_t width, int32_t top, int32_t bottom) {
 }
 
 constexpr object_hit_fn HIT = on_damage_enemy;
-constexpr enemy_setup BOSS_SETUP{{}, FACING_ZERO, MOVE_NONE, FIRE_NONE, FIRE_NONE, nullptr, 0, 0, true};
 
-// The set-up of each type; type 1 on HARD is set up as type 2 (its `type`
-// stays 1).
+// The set-up of each ordinary type; type 1 on HARD is set up as type 2 (its
+// `type` stays 1). The types from FIRST_BOSS_TYPE on are set up by the boss
+// layer (boss_setup_table).
 // clang-format off
-const enemy_setup setup_table[ENEMY_TYPE_COUNT] = {
+const enemy_setup setup_table[FIRST_BOSS_TYPE] = {
     /*  0 */ {},  // no type
     //        placement               facing         map move          fire                  on HARD    hit above EASY               work[0] on HARD
     /*  1 */ {spot(-8, -12, 7, 11),   FACING_ZERO,   MOVE_A,           FIRE_NONE,            FIRE_NONE, HIT,                         0,   0},
@@ -68,8 +67,6 @@ const enemy_setup setup_table[ENEMY_TYPE_COUNT] = {
     /* 14 */ {place(22, -22, 22),     FACING_RANDOM, MOVE_HIT_CELL,    FIRE_TYPE14_BY_STAGE, 14,        HIT,                         0,   0},
     /* 15 */ {place(22, -22, 22),     FACING_RANDOM, MOVE_HIT_CELL,    15,                   15,        HIT,                         0,   0},
     /* 16 */ {place(22, -22, 23),     FACING_RANDOM, MOVE_FLOOR_BLOCK, 16,                   16,        on_damage_enemy_guard_most,  0,   0},
-    /* 17 to 23: the bosses and the satellite, from the boss layer */
-    BOSS_SETUP, BOSS_SETUP, BOSS_SETUP, BOSS_SETUP, BOSS_SETUP, BOSS_SETUP, BOSS_SETUP,
 };
 // clang-format on
 
@@ -130,7 +127,7 @@ void appear_enemy(int32_t slot, int32_t type, int32_t param, int32_t group) {
     if (e->hit_points == 0) e->hit_points = e->max_hit_points = 1;
   }
 
-  if (setup_table[type].boss) {
+  if (type >= FIRST_BOSS_TYPE) {
     const boss_setup_fn setup = boss_setup_table[type - FIRST_BOSS_TYPE];
     if (setup) setup(slot);
     return;
