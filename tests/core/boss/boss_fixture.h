@@ -19,8 +19,8 @@
 #include "core/base/sound_rules.h"
 #include "host/resource_settings.h"
 #include "records/records.h"
-#include "tests/core/player/map_fixture.h"
-#include "tests/core/stage/stage_fixture.h"
+#include "tests/core/common/map_fixture.h"
+#include "tests/core/common/stage_fixture.h"
 #include "tests/host/res_fixtures.h"
 
 namespace bosstest {

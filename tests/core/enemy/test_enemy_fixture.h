@@ -16,8 +16,8 @@
 #include "host/cmdline.h"
 #include "host/corelog.h"
 #include "records/records.h"
-#include "tests/core/player/map_fixture.h"
-#include "tests/core/stage/stage_fixture.h"
+#include "tests/core/common/map_fixture.h"
+#include "tests/core/common/stage_fixture.h"
 
 namespace enemytest {
 

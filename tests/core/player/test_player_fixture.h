@@ -16,7 +16,7 @@
 #include "host/inputcap.h"
 #include "host/mapstore.h"
 #include "records/records.h"
-#include "tests/core/stage/stage_fixture.h"
+#include "tests/core/common/stage_fixture.h"
 
 class PlayerStage : public stagetest::StageTest {
  public:

@@ -1,7 +1,7 @@
 #include "core/scenes/intermission.h"
 
 #include "classlib/dshow.h"
-#include "scenes_fixture.h"
+#include "tests/core/common/scenes_fixture.h"
 #include "tests/host/res_fixtures.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "core/player/player.h"
 #include "core/scenes/stage_loop.h"
 #include "host/mapstore.h"
-#include "scenes_fixture.h"
+#include "tests/core/common/scenes_fixture.h"
 
 namespace {
 

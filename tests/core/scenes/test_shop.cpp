@@ -3,7 +3,7 @@
 #include "core/base/map_collision.h"
 #include "core/flow/object_move.h"
 #include "core/flow/sprite_build.h"
-#include "scenes_fixture.h"
+#include "tests/core/common/scenes_fixture.h"
 #include "tests/core/player/test_player_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // of frame, the platform library for the scenes that load their pictures or
 // save one, and small music files.
 #pragma once
-#include "tests/core/scenes/scenes_fixture.h"
+#include "tests/core/common/scenes_fixture.h"
 #include "tests/host/res_fixtures.h"
 
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "core/base/digits.h"
 #include "core/base/sprite_table.h"
 #include "host/endframe.h"
-#include "tests/core/stage/stage_fixture.h"
+#include "tests/core/common/stage_fixture.h"
 
 namespace {
 

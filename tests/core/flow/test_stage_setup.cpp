@@ -8,7 +8,7 @@
 #include "core/player/player.h"
 #include "core/player/ring.h"
 #include "host/mapstore.h"
-#include "tests/core/stage/stage_fixture.h"
+#include "tests/core/common/stage_fixture.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "core/scenes/pause.h"
 #include "host/mapstore.h"
 #include "platform/headless.h"
-#include "tests/core/scenes/scenes_fixture.h"
-#include "tests/core/stage/music_spy.h"
+#include "tests/core/common/music_spy.h"
+#include "tests/core/common/scenes_fixture.h"
 
 namespace {
 

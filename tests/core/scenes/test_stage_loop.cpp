@@ -4,9 +4,9 @@
 #include "core/base/stage_tables.h"
 #include "core/flow/stage_setup.h"
 #include "core/player/blade.h"
-#include "tests/core/scenes/scenes_fixture.h"
-#include "tests/core/stage/music_spy.h"
-#include "tests/core/stage/stage_fixture.h"
+#include "tests/core/common/music_spy.h"
+#include "tests/core/common/scenes_fixture.h"
+#include "tests/core/common/stage_fixture.h"
 
 namespace {
 

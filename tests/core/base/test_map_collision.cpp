@@ -6,7 +6,7 @@
 
 #include "core/base/map_collision.h"
 #include "host/mapstore.h"
-#include "tests/core/player/map_fixture.h"
+#include "tests/core/common/map_fixture.h"
 
 namespace {
 

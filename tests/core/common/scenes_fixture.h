@@ -17,7 +17,7 @@
 #include "platform/input.h"
 #include "records/records.h"
 #include "tests/common/fixtures.h"
-#include "tests/core/stage/stage_fixture.h"
+#include "tests/core/common/stage_fixture.h"
 
 namespace scenes {
 

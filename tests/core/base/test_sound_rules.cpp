@@ -1,7 +1,7 @@
 #include "core/base/sound_rules.h"
 
-#include "tests/core/stage/music_spy.h"
-#include "tests/core/stage/stage_fixture.h"
+#include "tests/core/common/music_spy.h"
+#include "tests/core/common/stage_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "host/mapstore.h"
-#include "tests/core/player/map_fixture.h"
-#include "tests/core/stage/stage_fixture.h"
+#include "tests/core/common/map_fixture.h"
+#include "tests/core/common/stage_fixture.h"
 
 namespace {
 

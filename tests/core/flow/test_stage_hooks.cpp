@@ -2,7 +2,7 @@
 
 #include "core/flow/stage_setup.h"
 #include "host/mapstore.h"
-#include "scenes_fixture.h"
+#include "tests/core/common/scenes_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "../../common/fixtures.h"
-#include "scenes_fixture.h"
+#include "tests/core/common/scenes_fixture.h"
 
 namespace {
 

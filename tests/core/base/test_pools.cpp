@@ -1,6 +1,6 @@
 #include "core/base/pools.h"
 
-#include "tests/core/stage/stage_fixture.h"
+#include "tests/core/common/stage_fixture.h"
 
 namespace {
 
