@@ -1,65 +1,16 @@
+// The frame build: the status display, the objects' draws in their order,
+// the banners and the clear of the entries left over.
 #include "core/flow/sprite_build.h"
 
 #include <vector>
 
-#include "core/base/digits.h"
-#include "core/base/sprite_table.h"
 #include "host/endframe.h"
-#include "tests/core/common/stage_fixture.h"
+#include "tests/core/common/sprite_build_fixture.h"
 
 namespace {
 
-class SpriteBuild : public stagetest::StageTest {
- protected:
-  sprite_entry& entry(int i) { return wa_video()->sprite_table[i]; }
-  int cursor() { return wa_objects()->sprite_cursor; }
-  // (x, y, digit) of entries [from, to).
-  struct digit_at {
-    int x, y, d;
-    bool operator==(const digit_at& o) const { return x == o.x && y == o.y && d == o.d; }
-  };
-  std::vector<digit_at> digits(int from, int to) {
-    std::vector<digit_at> out;
-    for (int i = from; i < to; ++i) out.push_back({entry(i).x, entry(i).y, pat(entry(i)) - 6});
-    return out;
-  }
-};
-
-void set_digits(int32_t* d, int n, long long value) {
-  for (int i = 0; i < n; ++i, value /= 10) d[i] = static_cast<int32_t>(value % 10);
-}
-
-TEST_F(SpriteBuild, DigitCountersSaturateBorrowAndFail) {
-  int32_t score[9];
-  set_digits(score, 9, 999999999);
-  digits_add(score, 9, 0, 1);
-  EXPECT_EQ(digits_value(score, 9), 999999999);
-
-  set_digits(score, 9, 199);
-  digits_add(score, 9, 0, 1);
-  EXPECT_EQ(digits_value(score, 9), 200);
-  digits_add(score, 9, 2, 9);
-  EXPECT_EQ(digits_value(score, 9), 1100);
-
-  int32_t t[3] = {0, 0, 1};  // 100
-  EXPECT_EQ(digits_dec(t, 1), 0);
-  EXPECT_EQ(t[2] * 100 + t[1] * 10 + t[0], 90);
-  int32_t z[3] = {0, 0, 0};
-  EXPECT_EQ(digits_dec(z, 0), -1);
-  EXPECT_EQ(z[0] + z[1] + z[2], 0);
-  EXPECT_EQ(digits_dec(t, 3), -1);
-
-  // 95 + 7 at the units and 1 at the tens: 112.
-  set_digits(score, 9, 95);
-  const int32_t list[] = {2, 0, 7, 1, 1};
-  digits_add_list(score, 9, list);
-  EXPECT_EQ(digits_value(score, 9), 112);
-  // A carry out of the top digit saturates.
-  int32_t p[3] = {0, 0, 9};
-  const int32_t top[] = {1, 2, 1};
-  digits_add_list(p, 3, top);
-  EXPECT_EQ(digits_value(p, 3), 999);
-}
+using spritetest::SpriteBuild;
+using spritetest::set_digits;
 
 TEST_F(SpriteBuild, DrawNumberIsRightAlignedAndStopsAt128) {
   draw_number(1205, 245, 120);
@@ -74,23 +25,6 @@ TEST_F(SpriteBuild, DrawNumberIsRightAlignedAndStopsAt128) {
   draw_number(12345, 200, 10);
   EXPECT_EQ(cursor(), 128);
   EXPECT_EQ(digits(126, 128), (std::vector<digit_at>{{200, 10, 5}, {192, 10, 4}}));
-}
-
-TEST_F(SpriteBuild, CursorRulesAt128And256) {
-  wa_objects()->sprite_cursor = 250;
-  EXPECT_EQ(sprite_take(6), &entry(250));
-  EXPECT_EQ(cursor(), 256);
-  wa_objects()->sprite_cursor = 250;
-  EXPECT_EQ(sprite_take(7), nullptr);
-  EXPECT_EQ(cursor(), 256);
-  EXPECT_EQ(sprite_take(1), nullptr);
-
-  wa_objects()->sprite_cursor = 127;
-  EXPECT_EQ(sprite_take_front(), &entry(127));
-  EXPECT_EQ(cursor(), 128);
-  EXPECT_EQ(sprite_take_front(), nullptr);
-  EXPECT_EQ(cursor(), 128);
-  EXPECT_NE(sprite_take(1), nullptr);  // blocks may go on past 128, unseen
 }
 
 TEST_F(SpriteBuild, HudPlacesDigitsAndMarks) {
