@@ -12,10 +12,6 @@ enum { MP_FULL = 0x8000, MP_DASH = 3072, MP_RELEASE = 6963 };
 // Full hit points; the lives that fill the shop's life box.
 enum { HP_FULL = 5, LIVES_MAX = 9 };
 
-// Button A held for more than this many frames starts the charge.
-enum { CHARGE_HOLD_FRAMES = 16 };
-// Frames of the magic release and the dash, and of the down.
-enum { JIKI_MAGIC_FRAMES = 21, JIKI_DASH_FRAMES = 21, JIKI_DOWN_FRAMES = 140 };
 // Invincibility: at a start and a new life, after the release, the dash, the
 // bomb and the shop, after a hit, as the bomb is spawned, while down.
 enum {
@@ -25,8 +21,6 @@ enum {
   INVINCIBLE_BOMB = 300,
   INVINCIBLE_DOWN = 10
 };
-// Magic points the charge spends a frame.
-enum { CHARGE_MP_COST = 64 };
 
 // Clears the player record and sets it up at a stage start: position in
 // pixels, facing, state 1, boxes, callbacks, 120 frames of invincibility.
