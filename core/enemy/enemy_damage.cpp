@@ -1,3 +1,7 @@
+// The enemies' hit callbacks: damage, the defeat with its score, combo and
+// drops, the guards that turn hits away, and the bosses' defeat.
+#include <algorithm>
+
 #include "core/base/digits.h"
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
@@ -15,7 +19,7 @@ constexpr int32_t COMBO_TOP = COMBO_LEVELS - 1;
 // The attacker's cooldown after a deflect, in frames.
 constexpr int32_t DEFLECT_COOLDOWN = 2;
 
-int32_t combo_index(int32_t lv) { return lv < 0 ? 0 : (lv > COMBO_TOP ? COMBO_TOP : lv); }
+int32_t combo_index(int32_t lv) { return std::clamp(lv, 0, COMBO_TOP); }
 
 int32_t type_index(int32_t type) { return type < 0 || type >= ENEMY_TYPE_COUNT ? 0 : type; }
 
@@ -28,8 +32,8 @@ void combo_up(object_work* ow) {
 // A turned-away hit: nothing while the attacker's cooldown runs; else the
 // cooldown, `count` sparks of speed `speed` at (x, y), and the sound.
 void deflect(object_base* attacker, int32_t x, int32_t y, int32_t count, int32_t speed) {
-  if (attacker->work[0] != 0) return;
-  attacker->work[0] = DEFLECT_COOLDOWN;
+  if (attacker->work[WORK_DEFLECT_COOLDOWN] != 0) return;
+  attacker->work[WORK_DEFLECT_COOLDOWN] = DEFLECT_COOLDOWN;
   for (int32_t i = 0; i < count; ++i) {
     int32_t a = rand_next() & 511;
     appear_esp_vec(EFFECT_SHORT_SPARK, x, y, speed * cos_table[a], speed * sin_table[a]);
