@@ -9,8 +9,6 @@
 #include "core/player/player.h"
 #include "host/transfer.h"
 
-scroll_pos shop_saved_txt_scroll = {0, 0};
-
 namespace {
 
 // The shop's sprites over the player's pose patterns: the cursor (four
@@ -102,7 +100,6 @@ int32_t shop_step(int32_t step) {
   object_work* ow = wa_objects();
   switch (step) {
     case SHOP_CLOSE:
-      shop_saved_txt_scroll = v->txt_scroll;
       ctx->slide = slide_closing(ctx->slide);
       if (ctx->slide == SLIDE_CLOSED) ctx->step = SHOP_SET_UP;
       break;
@@ -142,7 +139,7 @@ int32_t shop_step(int32_t step) {
       break;
     case SHOP_REOPEN:
       ctx->slide = slide_opening(ctx->slide);
-      v->txt_scroll = shop_saved_txt_scroll;
+      set_scroll(v->txt_scroll, ow->shop_saved_txt_x, ow->shop_saved_txt_y);
       if (ctx->slide == SLIDE_OPEN) {
         ctx->step = SHOP_DONE;
         ctx->main_state = MAIN_PLAY;
