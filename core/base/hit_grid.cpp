@@ -1,3 +1,5 @@
+// The hit grids: an object's cell range on the screen, its registration
+// in the cells it covers, the grids' clearing, and the box overlap test.
 #include "core/base/hit_grid.h"
 
 #include <cstring>

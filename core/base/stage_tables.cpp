@@ -1,3 +1,5 @@
+// The stages' section spawn tables, and the lookups of the stage tables by
+// stage number.
 #include "core/base/stage_tables.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "core/base/motion.h"
 #include "core/enemy/enemy.h"
+#include "core/fx/effect.h"
 #include "records/records.h"
 
 inline enemy* boss_of(void* self) { return static_cast<enemy*>(self); }
@@ -103,9 +104,9 @@ void boss_dying_sequence(enemy* e, boss_pose_fn pose);
 // The clear music and the release into the enemy pool.
 void boss_finish(enemy* e);
 
-// Palette blocks: the body (ENEMY_FLASH_BLOCK while hit), the gauge strip
-// under it.
-constexpr int32_t BOSS_PAL_BODY = 12, BOSS_PAL_STRIP = 7;
+// Palette blocks: the body (BOSS_PAL_BODY, named with the effects;
+// ENEMY_FLASH_BLOCK while hit), the gauge strip under it.
+constexpr int32_t BOSS_PAL_STRIP = 7;
 inline int32_t boss_palette(const enemy* e) { return e->damaged ? ENEMY_FLASH_BLOCK : BOSS_PAL_BODY; }
 // The six sprites of a mirrored row: P at left-48, P mirrored at +32,
 // P+1 at -32, P+1 mirrored at +16, P+2 at -16, P+2 mirrored at sx.

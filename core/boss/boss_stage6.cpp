@@ -13,7 +13,7 @@ namespace {
 const int32_t burst_vx[4] = {-2, -1, 2, 1};
 // The last boss's defeat is shorter than the others'.
 enum { TYPE23_DYING_FRAMES = 160 };
-enum { BACK_SLOTS = 144, FRONT_SLOTS = 156, GAUGE_FIRST = 128, GAUGE_SLOTS = 188, STRIP_DY = -48 };
+enum { BACK_SLOTS = BOSS6_BACK_SLOTS, FRONT_SLOTS = 156, GAUGE_FIRST = 128, GAUGE_SLOTS = 188, STRIP_DY = -48 };
 // The front layer rests in pose FRONT_POSE_REST and steps on from it from
 // frame FRONT_ANIM_FROM of every 128.
 enum { FRONT_POSE_REST = 4, FRONT_ANIM_FROM = 106 };

@@ -19,7 +19,7 @@ enum {
   BULLET_HOMING = 10,
   FIRST_BOSS_BULLET = 11,
   LAST_BOSS_BULLET = 14,
-  BULLET_DEBRIS = 15,     // the hopping creature; never hurts
+  // 15 is BULLET_DEBRIS (in the records: the bomb spares it)
   BULLET_KINDS = 16
 };
 // A burst bullet bursts when its frames read 30; a homing bullet turns while

@@ -23,6 +23,12 @@ enum {
   EFFECT_HOPPER = 12,
   EFFECT_KINDS = 13
 };
+// The stage-6 boss's bank: the sprite slots of its back layer, where the
+// shell keeps drawing it, and the palette block of the bosses' bodies (the
+// shell's and the debris').
+enum { BOSS6_BACK_SLOTS = 144 };
+constexpr int32_t BOSS_PAL_BODY = 12;
+
 // base.alive of a point spark once it moves in screen coordinates, from
 // the frame POINT_SPARK_TURN on.
 enum { POINT_SPARK_ON_SCREEN = 6, POINT_SPARK_TURN = 20 };

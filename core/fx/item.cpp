@@ -1,4 +1,7 @@
+// Coins and big coins: their appearance, fall, pick-up and draw.
 #include "core/fx/item.h"
+
+#include <algorithm>
 
 #include "core/base/digits.h"
 #include "core/base/hit_grid.h"
@@ -32,8 +35,7 @@ void appear_item(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
   if (kind == ITEM_COIN) {
     b.map_box = box4{-4, -1, 4, 7};
     it->level = ow->combo_lv;
-    int32_t lv = wa_settings()->game_level;
-    it->lifetime = coin_lifetime[lv < 0 ? 0 : (lv > 3 ? 3 : lv)];
+    it->lifetime = coin_lifetime[std::clamp<int32_t>(wa_settings()->game_level, GAME_LEVEL_EASY, GAME_LEVEL_HARD)];
     b.hit = on_hit_item;
   } else {
     b.map_box = box4{-7, -7, 7, 7};

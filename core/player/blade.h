@@ -23,7 +23,9 @@ void log_blade_sprites_full();
 
 // Starts a slash at the player (a_edge with the blade idle).
 void start_blade();
-int32_t move_blade(void* self);
+// The slash's three patterns of its frame count `frames` from bank 0 into
+// sprite_base + PAT_BLADE (the slash, and the shop restoring them).
+void blade_pattern_transfer(int32_t frames);
 void draw_blade(void* self);
 // Positions and speeds 8.8.
 void appear_subeweapon(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy);

@@ -4,15 +4,8 @@
 
 #include "records/records.h"
 
-// Bits of video_regs::pad_bits.
-enum {
-  PAD_UP = 0x80,
-  PAD_DOWN = 0x40,
-  PAD_LEFT = 0x20,
-  PAD_RIGHT = 0x10,
-  PAD_A = 0x02,
-  PAD_B = 0x04
-};
+// Bits of video_regs::pad_bits: the four directions, the two buttons.
+enum { PAD_UP = 0x80, PAD_DOWN = 0x40, PAD_LEFT = 0x20, PAD_RIGHT = 0x10, PAD_A = 0x02, PAD_B = 0x04 };
 
 // Magic-point thresholds.
 enum { MP_FULL = 0x8000, MP_DASH = 3072, MP_RELEASE = 6963 };
@@ -46,11 +39,10 @@ int32_t jiki_update(void* self);
 void jiki_draw(void* self);
 void jiki_on_hit(int32_t kind, void* self, void* other, int32_t damage);
 
-// Steps of jiki_update: the normal state, its controls, the charge decision.
+// Steps of jiki_update: the normal state, and its controls.
 void jiki_control(player_record* p);
 // Sets vx, facing and the gravity; returns the pass-through flag.
 int32_t jiki_input(player_record* p, int32_t* gravity);
-void jiki_charge(player_record* p);
 
 // The pose transfer of the player's current state (and the charge glow);
 // the shop calls it to restore the player's patterns.
