@@ -1,7 +1,9 @@
+// The sprite build of a stage frame: the status display, the clear and
+// pause banners, every live object's draw, and the number sprites.
 #include "core/flow/sprite_build.h"
 
 #include "core/base/sprite_table.h"
-#include "core/flow/object_move.h"
+#include "core/flow/offscreen_marker.h"
 #include "core/player/player.h"
 #include "host/cmdline.h"
 #include "host/endframe.h"

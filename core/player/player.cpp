@@ -130,7 +130,7 @@ void transition(player_record* p) {
         } else {
           st->main_state = MAIN_CONTINUE;
           st->step = 0;
-          st->timer = 720;
+          st->timer = CONTINUE_FRAMES;
           continue_choice = 1;
         }
       }

@@ -47,6 +47,9 @@ void jiki_gauge_transfer();
 // The continue prompt's choice: 1 YES, 0 NO. The player's last fall opens
 // the prompt on YES.
 extern int32_t continue_choice;
+// The prompt's countdown (`timer`) as it opens, and its first frames, in
+// which a YES is refused.
+enum { CONTINUE_FRAMES = 720, CONTINUE_REFUSED_FRAMES = 120 };
 
 // The direction the player walks by itself after a section clear: 4, 6 or 8,
 // or 5 for none.
