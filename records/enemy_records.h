@@ -32,6 +32,10 @@ static_assert(offsetof(enemy, shot_read) == offsetof(enemy, shot_ring) + ENEMY_S
 static_assert(sizeof(void*) != 8 || sizeof(object_base) == 184, "object_base layout");
 static_assert(sizeof(void*) != 8 || sizeof(enemy) == 520, "enemy carries all of its named fields");
 
+// enemy_bullet::kind of the debris, the hopping creature that never hurts;
+// the bomb spares it. (The other kinds are the enemy layer's.)
+enum { BULLET_DEBRIS = 15 };
+
 struct enemy_bullet {
   int32_t kind;  // 0 to 10 and 15 enemy kinds, 11 to 14 boss kinds
   object_base base;

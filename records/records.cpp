@@ -1,4 +1,8 @@
+// The game records, the work-area table, and the tables built at start:
+// the circle and direction tables, the spawn tables' counts.
 #include "records/records.h"
+
+#include <algorithm>
 
 game_records g_records;
 
@@ -8,10 +12,8 @@ void* const work_area_table[7] = {
 };
 
 void clamp_transfer_limits(game_settings* gs) {
-  if (gs->max_sp_transfer_sets < 0) gs->max_sp_transfer_sets = 0;
-  if (gs->max_sp_transfer_sets > SP_TRANSFER_CAPACITY) gs->max_sp_transfer_sets = SP_TRANSFER_CAPACITY;
-  if (gs->max_pal_transfer_sets < 0) gs->max_pal_transfer_sets = 0;
-  if (gs->max_pal_transfer_sets > PAL_TRANSFER_CAPACITY) gs->max_pal_transfer_sets = PAL_TRANSFER_CAPACITY;
+  gs->max_sp_transfer_sets = std::clamp<int32_t>(gs->max_sp_transfer_sets, 0, SP_TRANSFER_CAPACITY);
+  gs->max_pal_transfer_sets = std::clamp<int32_t>(gs->max_pal_transfer_sets, 0, PAL_TRANSFER_CAPACITY);
 }
 
 void count_spawn_tables(section_spawn_table* tables, int n) {
@@ -29,7 +31,9 @@ circle_offsets circle_table[CIRCLE_RADII];
 int32_t direction_table[512];
 
 void build_angle_tables() {
-  static const int32_t sector_digit[16] = {6, 3, 3, 2, 2, 1, 1, 4, 4, 7, 7, 8, 8, 9, 9, 6};
+  static const int32_t sector_digit[16] = {
+      DIR_RIGHT, DIR_DOWN_RIGHT, DIR_DOWN_RIGHT, DIR_DOWN,  DIR_DOWN,    DIR_DOWN_LEFT, DIR_DOWN_LEFT, DIR_LEFT,
+      DIR_LEFT,  DIR_UP_LEFT,    DIR_UP_LEFT,    DIR_UP,    DIR_UP,      DIR_UP_RIGHT,  DIR_UP_RIGHT,  DIR_RIGHT};
   for (int i = 0; i < CIRCLE_RADII; ++i)
     for (int k = 0; k < 512; ++k) {
       circle_table[i].x[k] = circle_radius[i] * cos_table[k];

@@ -56,8 +56,19 @@ struct video_regs {
 // ---------------------------------------------------------------------------
 // Latched input (the last member of object_work).
 
-// Keypad digits of input_state::direction (and of the section kinds).
-enum { DIR_DOWN = 2, DIR_LEFT = 4, DIR_NONE = 5, DIR_RIGHT = 6, DIR_UP = 8 };
+// Keypad digits of input_state::direction (and of the section kinds and the
+// facings): 7 8 9 over 4 5 6 over 1 2 3.
+enum {
+  DIR_DOWN_LEFT = 1,
+  DIR_DOWN = 2,
+  DIR_DOWN_RIGHT = 3,
+  DIR_LEFT = 4,
+  DIR_NONE = 5,
+  DIR_RIGHT = 6,
+  DIR_UP_LEFT = 7,
+  DIR_UP = 8,
+  DIR_UP_RIGHT = 9
+};
 
 struct input_state {
   int32_t pause_held;
@@ -163,6 +174,18 @@ void count_spawn_tables(section_spawn_table* tables, int n);
 // object_work::combo_timer after a defeat, in frames.
 enum { COMBO_TIME = 480 };
 
+// The shop's boxes in their order (the index of object_work::shop_sold):
+// the five that raise a value, then the one that leaves.
+enum {
+  SHOP_BOX_BLADE = 0,
+  SHOP_BOX_MAGIC = 1,
+  SHOP_BOX_CHARGE = 2,
+  SHOP_BOX_HP = 3,
+  SHOP_BOX_LIFE = 4,
+  SHOP_BOX_LEAVE = 5,
+  SHOP_BOXES = 6
+};
+
 struct object_work {
   int32_t stage_count;
   int32_t slow_flag;
@@ -187,10 +210,14 @@ struct object_work {
   hit_grid<16> enemy_grid;
   hit_grid<16> bullet_grid;
   hit_grid<32> item_grid;
-  int32_t shop_sold[6];
+  int32_t shop_sold[SHOP_BOXES];
   int32_t shop_cursor_x;
   int32_t shop_cursor_y;
   int32_t shop_used;
+  // The stage's text-plane scroll as the shop was entered; restored as it
+  // closes. Two integers, so that input_state still ends the record.
+  int32_t shop_saved_txt_x;
+  int32_t shop_saved_txt_y;
   input_state input;  // must stay the last member
 };
 static_assert(offsetof(object_work, input) + sizeof(input_state) == sizeof(object_work),

@@ -1,3 +1,5 @@
+// The hit grids: an object's cell range on the screen, its registration
+// in the cells it covers, the grids' clearing, and the box overlap test.
 #include "core/base/hit_grid.h"
 
 #include <cstring>
@@ -6,6 +8,8 @@
 
 namespace {
 
+// The grids' cells: GRID_CELLS x GRID_CELLS of 64 pixels over the view.
+enum { VIEW_SIZE = 256, GRID_CELLS = 4, GRID_CELL_SHIFT = 6 };
 template <int CAP>
 int32_t grid_entry(hit_grid<CAP>& grid, object_base* obj) {
   grid_range r;

@@ -1,4 +1,8 @@
+// Objects moving against the attribute map: the map-move callbacks, their
+// scans of the cells the object's box crosses, and the attribute reads.
 #include "core/base/map_collision.h"
+
+#include <algorithm>
 
 int32_t attr_is_solid(int32_t a) {
   return a == ATTR_SOLID || a == ATTR_SOLID_3 || a == ATTR_SLIDE || a == ATTR_DAMAGE || a == ATTR_SLOW ||
@@ -9,7 +13,7 @@ namespace {
 
 // The attribute page in use. Reads outside the map (or with no map loaded)
 // give 0, and the scan loops are cut to the map, which changes nothing
-// since every cell outside it is empty.
+// since every cell outside it is empty. The clamps want a map (w, h > 0).
 struct attr_map {
   uint8_t** rows;
   int32_t w, h;
@@ -18,12 +22,12 @@ struct attr_map {
     if (!rows || col < 0 || row < 0 || col >= w || row >= h || !rows[row]) return ATTR_EMPTY;
     return rows[row][col];
   }
-  int32_t clamp_col(int32_t col) const { return col < 0 ? 0 : (col >= w ? w - 1 : col); }
-  int32_t clamp_row(int32_t row) const { return row < 0 ? 0 : (row >= h ? h - 1 : row); }
-  int32_t first_col(int32_t c) const { return c < 0 ? 0 : c; }
-  int32_t last_col(int32_t c) const { return c >= w ? w - 1 : c; }
-  int32_t first_row(int32_t r) const { return r < 0 ? 0 : r; }
-  int32_t last_row(int32_t r) const { return r >= h ? h - 1 : r; }
+  int32_t clamp_col(int32_t col) const { return std::clamp(col, 0, w - 1); }
+  int32_t clamp_row(int32_t row) const { return std::clamp(row, 0, h - 1); }
+  int32_t first_col(int32_t c) const { return std::max(c, 0); }
+  int32_t last_col(int32_t c) const { return std::min(c, w - 1); }
+  int32_t first_row(int32_t r) const { return std::max(r, 0); }
+  int32_t last_row(int32_t r) const { return std::min(r, h - 1); }
 };
 
 attr_map current_map() {
@@ -40,9 +44,6 @@ attr_map current_map() {
   return m;
 }
 
-bool is_passable(int32_t a) { return a == ATTR_PASSABLE || a == ATTR_PASSABLE_SLOW; }
-
-void set_px(motion& m) { m.px = m.x >> 8; }
 void set_py(motion& m) { m.py = m.y >> 8; }
 
 void clear(map_hit_result* res) { *res = map_hit_result{0, 0, 0, 0, 0}; }
@@ -72,12 +73,14 @@ void clamp_to_section(motion& c, const box4& b, map_hit_result* flags) {
 }
 
 // The correction out of the solid cells of columns c0..c1 and rows r0..r1:
-// `dist` (col, row) of each, the smallest when `smallest`, else the largest.
-// False when none of them is solid.
+// `dist` (col, row) of each, the smallest when `smallest`, else the largest,
+// added to one axis of the motion (`fixed` and its `pixel`). False when none
+// of the cells is solid.
 template <typename Dist>
-bool solid_correction(const attr_map& m, int32_t c0, int32_t c1, int32_t r0, int32_t r1, bool smallest, Dist dist,
-                      int32_t& best) {
+bool push_out(const attr_map& m, int32_t c0, int32_t c1, int32_t r0, int32_t r1, bool smallest, Dist dist,
+              int32_t& fixed, int32_t& pixel) {
   bool found = false;
+  int32_t best = 0;
   for (int32_t row = r0; row <= r1; ++row)
     for (int32_t col = c0; col <= c1; ++col)
       if (attr_is_solid(m.at(col, row))) {
@@ -85,42 +88,57 @@ bool solid_correction(const attr_map& m, int32_t c0, int32_t c1, int32_t r0, int
         if (!found || (smallest ? d < best : d > best)) best = d;
         found = true;
       }
-  return found;
+  if (!found) return false;
+  fixed += best;
+  pixel = fixed >> 8;
+  return true;
 }
 
+// The cells the box at c spans across the axis it moves on, cut to the map.
+int32_t first_box_row(const attr_map& m, const motion& c, const box4& b) {
+  return m.first_row((c.y + b.y1 * 256) >> 11);
+}
+int32_t last_box_row(const attr_map& m, const motion& c, const box4& b) {
+  return m.last_row((c.y + b.y2 * 256) >> 11);
+}
+int32_t first_box_col(const attr_map& m, const motion& c, const box4& b) {
+  return m.first_col((c.x + b.x1 * 256) >> 11);
+}
+int32_t last_box_col(const attr_map& m, const motion& c, const box4& b) {
+  return m.last_col((c.x + b.x2 * 256) >> 11);
+}
+
+// The walls and the ceiling: the cells from the edge's cell back over the
+// cells the edge crossed in this step.
 void scan_right(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res) {
-  int32_t edge = c.x + b.x2 * 256;
-  int32_t e = edge >> 11;
-  int32_t s = e - ((c.px - before.px) >> 3);
-  int32_t r0 = m.first_row((c.y + b.y1 * 256) >> 11), r1 = m.last_row((c.y + b.y2 * 256) >> 11);
-  int32_t best = 0;
-  if (!solid_correction(m, m.first_col(s), m.last_col(e), r0, r1, true,
-                        [&](int32_t col, int32_t) { return col * 2048 - edge - 1; }, best))
-    return;
-  c.x += best;
-  set_px(c);
-  res->wall_right = 1;
+  const int32_t edge = c.x + b.x2 * 256;
+  const int32_t e = edge >> 11, s = e - ((c.px - before.px) >> 3);
+  if (push_out(m, m.first_col(s), m.last_col(e), first_box_row(m, c, b), last_box_row(m, c, b), true,
+               [&](int32_t col, int32_t) { return col * 2048 - edge - 1; }, c.x, c.px))
+    res->wall_right = 1;
 }
 
 void scan_left(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res) {
-  int32_t edge = c.x + b.x1 * 256;
-  int32_t s = edge >> 11;
-  int32_t e = s + ((before.px - c.px) >> 3);
-  int32_t r0 = m.first_row((c.y + b.y1 * 256) >> 11), r1 = m.last_row((c.y + b.y2 * 256) >> 11);
-  int32_t best = 0;
-  if (!solid_correction(m, m.first_col(s), m.last_col(e), r0, r1, false,
-                        [&](int32_t col, int32_t) { return (col + 1) * 2048 - edge; }, best))
-    return;
-  c.x += best;
-  set_px(c);
-  res->wall_left = 1;
+  const int32_t edge = c.x + b.x1 * 256;
+  const int32_t s = edge >> 11, e = s + ((before.px - c.px) >> 3);
+  if (push_out(m, m.first_col(s), m.last_col(e), first_box_row(m, c, b), last_box_row(m, c, b), false,
+               [&](int32_t col, int32_t) { return (col + 1) * 2048 - edge; }, c.x, c.px))
+    res->wall_left = 1;
+}
+
+void scan_ceiling(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res) {
+  const int32_t edge = c.y + b.y1 * 256;
+  const int32_t t = edge >> 11, end = t + ((before.py - c.py) >> 3);
+  if (push_out(m, first_box_col(m, c, b), last_box_col(m, c, b), m.first_row(t), m.last_row(end), false,
+               [&](int32_t, int32_t row) { return (row + 1) * 2048 - edge; }, c.y, c.py))
+    res->ceiling = 1;
 }
 
 void scan_floor(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res,
                 int32_t flag) {
   int32_t edge = c.y + b.y2 * 256;
   int32_t bottom = edge >> 11;
-  int32_t c0 = m.first_col((c.x + b.x1 * 256) >> 11), c1 = m.last_col((c.x + b.x2 * 256) >> 11);
+  const int32_t c0 = first_box_col(m, c, b), c1 = last_box_col(m, c, b);
   int32_t found = 0;
   int32_t best = 0;
   auto consider = [&](int32_t row, int32_t a) {
@@ -141,27 +159,13 @@ void scan_floor(const attr_map& m, const motion& before, motion& c, const box4& 
     for (int32_t row = p0; row <= r1; ++row)
       for (int32_t col = c0; col <= c1; ++col) {
         int32_t a = m.at(col, row);
-        if (is_passable(a)) consider(row, a);
+        if (attr_is_passable(a)) consider(row, a);
       }
   }
   if (!found) return;
   c.y += best;
   set_py(c);
   res->floor = found;
-}
-
-void scan_ceiling(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res) {
-  int32_t edge = c.y + b.y1 * 256;
-  int32_t t = edge >> 11;
-  int32_t end = t + ((before.py - c.py) >> 3);
-  int32_t c0 = m.first_col((c.x + b.x1 * 256) >> 11), c1 = m.last_col((c.x + b.x2 * 256) >> 11);
-  int32_t best = 0;
-  if (!solid_correction(m, c0, c1, m.first_row(t), m.last_row(end), false,
-                        [&](int32_t, int32_t row) { return (row + 1) * 2048 - edge; }, best))
-    return;
-  c.y += best;
-  set_py(c);
-  res->ceiling = 1;
 }
 
 // Stops a fall at a water surface, the position 24 pixels below it.
@@ -194,7 +198,7 @@ void scan_floor_column(const attr_map& m, const motion& before, motion& c, const
   int32_t edge = c.y + b.y2 * 256;
   for (int32_t row = start; row <= bottom; ++row) {
     int32_t a = m.at(col, row);
-    if (attr_is_solid(a) || (flag == 0 && is_passable(a))) {
+    if (attr_is_solid(a) || (flag == 0 && attr_is_passable(a))) {
       c.y += row * 2048 - edge - 1;
       set_py(c);
       res->floor = 1;
@@ -293,7 +297,15 @@ void move_hit_cell(object_base* obj, int32_t, map_hit_result* res) {
   store(obj, c);
 }
 
-int32_t map_attr_at(int32_t px, int32_t py) { return current_map().at(px >> 3, py >> 3); }
+int32_t map_attr_cell(int32_t col, int32_t row) { return current_map().at(col, row); }
+
+int32_t map_attr_at(int32_t px, int32_t py) { return map_attr_cell(px >> 3, py >> 3); }
+
+int32_t map_attr_clamped(int32_t px, int32_t py) {
+  const attr_map m = current_map();
+  if (m.w <= 0 || m.h <= 0) return ATTR_EMPTY;
+  return m.at(m.clamp_col(px >> 3), m.clamp_row(py >> 3));
+}
 
 int32_t map_fall_limit_y() { return (wa_stage()->map_height * 8 + 256) * 256; }
 

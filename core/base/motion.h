@@ -44,6 +44,15 @@ inline void motion_place(motion& m, int32_t x, int32_t y, int32_t vx, int32_t vy
   recompute_pixels(m);
 }
 
+// A motion placed at a pixel position: px, py and their 8.8 values x, y
+// (the fraction 0); the velocity and acceleration stay as they are.
+inline void motion_at_pixel(motion& m, int32_t px, int32_t py) {
+  m.px = px;
+  m.py = py;
+  m.x = px * 256;
+  m.y = py * 256;
+}
+
 // The object's map-move callback, when it has one, into its own map_hit.
 inline void object_map_move(object_base& b, int32_t flag) {
   if (b.map_move) b.map_move(&b, flag, &b.map_hit);

@@ -1,3 +1,4 @@
+// The release step of each object pool, and the pools' set-up.
 #include "core/base/pools.h"
 
 #include "host/corelog.h"

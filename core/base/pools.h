@@ -66,6 +66,26 @@ void stack_push(explosion* r);
 void stack_push(item* r);
 void stack_push(effect* r);
 
+// Calls fn(record) for each record of the pool's active list, head first.
+// The next link is read after fn returned, so fn may release its record
+// (the release leaves the record's own links).
+template <typename T, int N, typename Fn>
+void for_each_active(object_pool<T, N>& pool, Fn fn) {
+  for (T* r = pool.head; r;) {
+    fn(r);
+    r = r->next;
+  }
+}
+
+// True when pred(record) holds for a record of the active list; the walk
+// stops at the first one.
+template <typename T, int N, typename Pred>
+bool any_active(const object_pool<T, N>& pool, Pred pred) {
+  for (const T* r = pool.head; r; r = r->next)
+    if (pred(r)) return true;
+  return false;
+}
+
 // Fills the six pools' free stacks (after object_work was zeroed).
 void init_object_pools();
 

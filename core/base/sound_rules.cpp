@@ -1,3 +1,5 @@
+// The sound rules: a sound effect by its priority and wait, a music track
+// by number or by the scene's named tracks.
 #include "core/base/sound_rules.h"
 
 #include "classlib/dshow.h"

@@ -1,3 +1,4 @@
+// Taking sprite-table entries at sprite_cursor and filling them.
 #include "core/base/sprite_table.h"
 
 sprite_entry* sprite_take(int32_t n) {

@@ -5,6 +5,7 @@
 
 #include "core/base/motion.h"
 #include "core/enemy/enemy.h"
+#include "core/fx/effect.h"
 #include "records/records.h"
 
 inline enemy* boss_of(void* self) { return static_cast<enemy*>(self); }
@@ -96,16 +97,26 @@ inline bool boss_dying_hidden(const enemy* e) {
   return e->base.alive == BOSS_DYING && e->base.frames >= BOSS_DYING_EFFECT_FRAMES;
 }
 typedef void (*boss_pose_fn)(enemy* e);
-// A dying frame of the exploding types: hold, move, `pose` queues the pose
-// and the gauge, an explosion when due, then the clear music and the
-// release at BOSS_DYING_FRAMES.
+// The steps of a boss's dying frame, in this order: the hold, then
+// `before_move` (none: the boss stays stopped), the move, `pose` (the pose
+// and gauge transfers), `effect` when a defeat effect is due (none: no
+// effect), and at `end_frame` the clear music and the release.
+struct boss_dying_steps {
+  boss_pose_fn before_move;
+  boss_pose_fn pose;
+  boss_pose_fn effect;
+  int32_t end_frame;
+};
+void boss_dying_sequence(enemy* e, const boss_dying_steps& steps);
+// The exploding types 17, 18, 20 and 21: nothing before the move, a large
+// explosion with SE_ENEMY_DOWN as the effect, the end at BOSS_DYING_FRAMES.
 void boss_dying_sequence(enemy* e, boss_pose_fn pose);
 // The clear music and the release into the enemy pool.
 void boss_finish(enemy* e);
 
-// Palette blocks: the body (ENEMY_FLASH_BLOCK while hit), the gauge strip
-// under it.
-constexpr int32_t BOSS_PAL_BODY = 12, BOSS_PAL_STRIP = 7;
+// Palette blocks: the body (BOSS_PAL_BODY, named with the effects;
+// ENEMY_FLASH_BLOCK while hit), the gauge strip under it.
+constexpr int32_t BOSS_PAL_STRIP = 7;
 inline int32_t boss_palette(const enemy* e) { return e->damaged ? ENEMY_FLASH_BLOCK : BOSS_PAL_BODY; }
 // The six sprites of a mirrored row: P at left-48, P mirrored at +32,
 // P+1 at -32, P+1 mirrored at +16, P+2 at -16, P+2 mirrored at sx.

@@ -1,4 +1,9 @@
+// Effects: the thirteen kinds' updates and draws, their appearance, and
+// the bursts and the hopping creature they share with the explosions and
+// the debris bullets.
 #include "core/fx/effect.h"
+
+#include <algorithm>
 
 #include "core/base/map_collision.h"
 #include "core/base/pools.h"
@@ -8,6 +13,9 @@
 
 namespace {
 
+// base.alive of a point spark once it moves in screen coordinates, from
+// the frame POINT_SPARK_TURN on.
+enum { POINT_SPARK_ON_SCREEN = 6, POINT_SPARK_TURN = 20 };
 effect* as_effect(void* self) { return static_cast<effect*>(self); }
 
 int32_t base_pattern() { return wa_stage()->sprite_base; }
@@ -101,7 +109,7 @@ int32_t shell_update(void* self) {
   effect* e = as_effect(self);
   motion_step(e->base.cur);
   e->base.anim = (e->base.frames >> 4) & 1;
-  stack_transfer_sp(wa_stage()->boss_bank, 12 * (e->base.anim + 2), 144, 12);
+  stack_transfer_sp(wa_stage()->boss_bank, 12 * (e->base.anim + 2), BOSS6_BACK_SLOTS, 12);
   e->base.frames += 1;
   return 0;
 }
@@ -129,19 +137,19 @@ void small_draw(void* self) {
 
 void puff_draw(void* self) { large_burst_draw(as_effect(self)->base, 8); }
 
-// Leading pattern of the multiplier by stage, relative to sprite_base.
-const int32_t multiplier_lead[7] = {0, 160, 63, 63, 176, 184, 63};
+// Leading pattern of the multiplier by stage, relative to sprite_base (the
+// coin's on stages 2, 3 and 6).
+const int32_t multiplier_lead[7] = {0, 160, PAT_COIN, PAT_COIN, 176, 184, PAT_COIN};
 
 void multiplier_draw(void* self) {
   effect* e = as_effect(self);
   if (e->base.frames >= 25 && (e->base.frames & 2)) return;
-  int32_t lv = e->param < 0 ? 0 : (e->param > 5 ? 5 : e->param);
+  int32_t lv = std::clamp(e->param, 0, 5);
   int32_t value = 1 << lv;
   int32_t two = value >= 10;
   sprite_entry* s = sprite_take(two ? 3 : 2);
   if (!s) return;
-  int32_t st = wa_stage()->stage;
-  st = st < 1 ? 1 : (st > 6 ? 6 : st);
+  const int32_t st = std::clamp(wa_stage()->stage, 1, 6);
   const screen_pos sp = screen_of(e->base.cur);
   int32_t base = base_pattern();
   sprite_put_corner(&s[0], sp, -16, -8, base + multiplier_lead[st], 8);
@@ -192,14 +200,15 @@ void shell_draw(void* self) {
   const screen_pos sp = screen_of(e->base.cur);
   for (int32_t c = 0; c < 4; ++c)
     for (int32_t col = 0; col < 3; ++col)
-      sprite_put_corner(&s[3 * c + col], sp, -24 + 16 * col, -36 + 16 * c, 144 + 3 * c + col, 12);
+      sprite_put_corner(&s[3 * c + col], sp, -24 + 16 * col, -36 + 16 * c, BOSS6_BACK_SLOTS + 3 * c + col,
+                        BOSS_PAL_BODY);
 }
 
 void debris_draw(void* self) {
   effect* e = as_effect(self);
   sprite_entry* s = sprite_take(1);
   if (!s) return;
-  sprite_put_corner(s, screen_of(e->base.cur), -8, -8, 176 + (e->param & 3), 12);
+  sprite_put_corner(s, screen_of(e->base.cur), -8, -8, 176 + (e->param & 3), BOSS_PAL_BODY);
 }
 
 struct effect_kind {

@@ -1,3 +1,4 @@
+// Explosions: the small, large and bomb bursts, their updates and draws.
 #include "core/fx/explosion.h"
 
 #include "core/base/pools.h"

@@ -1,4 +1,7 @@
+// Coins and big coins: their appearance, fall, pick-up and draw.
 #include "core/fx/item.h"
+
+#include <algorithm>
 
 #include "core/base/digits.h"
 #include "core/base/hit_grid.h"
@@ -11,6 +14,12 @@
 
 namespace {
 
+// item::level of a big coin (a coin keeps the combo level 0 to 5).
+enum { BIG_COIN_LEVEL = 99 };
+// item::lifetime of a big coin; every item blinks in its last ITEM_BLINK_FRAMES.
+enum { BIG_COIN_LIFETIME = 65535, ITEM_BLINK_FRAMES = 100 };
+// A pickup's extension of the combo timer (at most to COMBO_TIME).
+enum { COMBO_TIMER_PICKUP = 60 };
 item* as_item(void* self) { return static_cast<item*>(self); }
 
 const int32_t coin_lifetime[4] = {600, 600, 300, 300};
@@ -32,8 +41,7 @@ void appear_item(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
   if (kind == ITEM_COIN) {
     b.map_box = box4{-4, -1, 4, 7};
     it->level = ow->combo_lv;
-    int32_t lv = wa_settings()->game_level;
-    it->lifetime = coin_lifetime[lv < 0 ? 0 : (lv > 3 ? 3 : lv)];
+    it->lifetime = coin_lifetime[std::clamp<int32_t>(wa_settings()->game_level, GAME_LEVEL_EASY, GAME_LEVEL_HARD)];
     b.hit = on_hit_item;
   } else {
     b.map_box = box4{-7, -7, 7, 7};

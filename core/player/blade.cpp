@@ -17,26 +17,12 @@ void log_blade_sprites_full() {
   core_log_once(LOG_ONCE_BLADE_SPRITES, "draw_blade : SPの最大値を超えました。\n");
 }
 
-void start_blade() {
-  object_work* ow = wa_objects();
-  blade_record* bl = &ow->blade;
-  const object_base& pb = ow->player.base;
-  std::memset(static_cast<void*>(bl), 0, sizeof *bl);
-  object_base& b = bl->base;
-  b.cur.px = pb.cur.px + (pb.facing == FACING_LEFT ? -40 : 40);
-  b.cur.py = pb.cur.py;
-  b.cur.x = b.cur.px * 256;
-  b.cur.y = b.cur.py * 256;
-  b.prev = b.cur;
-  b.update = move_blade;
-  b.draw = draw_blade;
-  b.hit_box = box4{-26, -14, 26, 14};
-  b.facing = pb.facing;
-  b.alive = BLADE_ACTIVE;
-  b.frames = 0;
-  bl->damage = BLADE_DAMAGE;
-  sound_play_se(SE_BLADE);
-}
+namespace {
+
+// The frames the slash runs, a wave flies, the bomb lasts.
+enum { BLADE_FRAMES = 8, WAVE_FRAMES = 8, BOMB_FRAMES = 240 };
+// Damage of one hit of the slash, the two waves and the bomb.
+enum { BLADE_DAMAGE = 300, WAVE_DAMAGE = 160, WAVE_STRONG_DAMAGE = 180, BOMB_DAMAGE = 150 };
 
 int32_t move_blade(void* self) {
   blade_record* bl = static_cast<blade_record*>(self);
@@ -55,8 +41,7 @@ int32_t move_blade(void* self) {
   b.cur.x = pb.cur.x + sign * 24 * 256;
   b.cur.y = pb.cur.y;
   recompute_pixels(b.cur);
-  const stage_context* st = wa_stage();
-  stack_transfer_sp(0, 84 + 3 * (b.frames >> 1), st->sprite_base + PAT_BLADE, 3);
+  blade_pattern_transfer(b.frames);
 
   const int32_t lv = wa_score()->lv_blade;
   const int32_t x = b.cur.x;
@@ -66,6 +51,30 @@ int32_t move_blade(void* self) {
   if (b.frames == 5 && lv >= 3) appear_subeweapon(lv >= 5 ? SUBWEAPON_WAVE_STRONG : SUBWEAPON_WAVE, x, y + 1024, sign * 1800, 512);
   b.frames += 1;
   return 0;
+}
+
+}  // namespace
+
+void start_blade() {
+  object_work* ow = wa_objects();
+  blade_record* bl = &ow->blade;
+  const object_base& pb = ow->player.base;
+  std::memset(static_cast<void*>(bl), 0, sizeof *bl);
+  object_base& b = bl->base;
+  motion_at_pixel(b.cur, pb.cur.px + (pb.facing == FACING_LEFT ? -40 : 40), pb.cur.py);
+  b.prev = b.cur;
+  b.update = move_blade;
+  b.draw = draw_blade;
+  b.hit_box = box4{-26, -14, 26, 14};
+  b.facing = pb.facing;
+  b.alive = BLADE_ACTIVE;
+  b.frames = 0;
+  bl->damage = BLADE_DAMAGE;
+  sound_play_se(SE_BLADE);
+}
+
+void blade_pattern_transfer(int32_t frames) {
+  stack_transfer_sp(0, 3 * (28 + (frames >> 1)), wa_stage()->sprite_base + PAT_BLADE, 3);
 }
 
 void draw_blade(void* self) {
@@ -158,11 +167,9 @@ int32_t bomb_update(void* self) {
   b.cur.y = st->camera_y + 128 * 256;
   recompute_pixels(b.cur);
   b.hit_box = box4{-128, -128, 128, 128};
-  for (enemy_bullet* bullet = ow->bullet_pool.head; bullet;) {
-    enemy_bullet* next = bullet->next;
-    if (bullet->kind != 15) stack_push(bullet);  // the debris stays
-    bullet = next;
-  }
+  for_each_active(ow->bullet_pool, [](enemy_bullet* bullet) {
+    if (bullet->kind != BULLET_DEBRIS) stack_push(bullet);  // the debris stays
+  });
   ow->player.invincible = INVINCIBLE_AFTER;
   b.frames += 1;
   if (b.frames > BOMB_FRAMES) stack_push(s);

@@ -12,6 +12,13 @@ int32_t continue_choice = 1;
 
 namespace {
 
+// Button A held for more than this many frames starts the charge.
+enum { CHARGE_HOLD_FRAMES = 16 };
+// Frames of the magic release and the dash, and of the down.
+enum { JIKI_MAGIC_FRAMES = 21, JIKI_DASH_FRAMES = 21, JIKI_DOWN_FRAMES = 140 };
+// Magic points the charge spends a frame.
+enum { CHARGE_MP_COST = 64 };
+
 // One axis of the dash: the speed towards the held direction (the plus one
 // winning), braked by 120 a frame; 0 when neither is held.
 void dash_axis(int32_t pad, int32_t minus_bit, int32_t plus_bit, int32_t speed, int32_t& v, int32_t& a) {
@@ -44,6 +51,32 @@ void knocked_step(player_record* p) {
   b.prev = b.cur;
   b.frames += 1;
   jiki_pose_transfer(p);
+}
+
+// The charge: the release, the dash, or back to the normal state.
+void jiki_charge(player_record* p) {
+  object_base& b = p->base;
+  input_state* in = wa_input();
+  score_status* sc = wa_score();
+  if (in->b_edge && sc->mp >= MP_RELEASE) {
+    b.alive = JIKI_MAGIC;
+  } else if (in->a_count == 0 && sc->mp >= MP_DASH && in->direction != DIR_NONE) {
+    sc->mp -= MP_DASH;
+    const int32_t pad = wa_video()->pad_bits;
+    motion& m = b.cur;
+    dash_axis(pad, PAD_LEFT, PAD_RIGHT, 2816, m.vx, m.ax);
+    dash_axis(pad, PAD_UP, PAD_DOWN, 3072, m.vy, m.ay);
+    b.alive = JIKI_DASH;
+    if (wa_settings()->xvi_mode) {
+      for (motion& t : p->trail) {
+        t.x = m.x;
+        t.y = m.y;
+      }
+    }
+    sound_play_se(SE_DASH);
+  } else if (sc->mp == 0 || in->a_count == 0) {
+    b.alive = JIKI_NORMAL;
+  }
 }
 
 void transition(player_record* p) {
@@ -97,7 +130,7 @@ void transition(player_record* p) {
         } else {
           st->main_state = MAIN_CONTINUE;
           st->step = 0;
-          st->timer = 720;
+          st->timer = CONTINUE_FRAMES;
           continue_choice = 1;
         }
       }
@@ -182,41 +215,13 @@ void jiki_setup(int32_t px, int32_t py, int32_t facing) {
   b.draw = jiki_draw;
   b.map_move = move_hit_map_water;
   b.hit = jiki_on_hit;
-  b.cur.px = px;
-  b.cur.py = py;
-  b.cur.x = px * 256;
-  b.cur.y = py * 256;
+  motion_at_pixel(b.cur, px, py);
   b.prev = b.cur;
   b.map_box = box4{-8, -8, 7, 23};
   b.hit_box = box4{-10, -9, 10, 23};
   b.facing = facing;
   b.alive = JIKI_NORMAL;
   p->invincible = INVINCIBLE_START;
-}
-
-void jiki_charge(player_record* p) {
-  object_base& b = p->base;
-  input_state* in = wa_input();
-  score_status* sc = wa_score();
-  if (in->b_edge && sc->mp >= MP_RELEASE) {
-    b.alive = JIKI_MAGIC;
-  } else if (in->a_count == 0 && sc->mp >= MP_DASH && in->direction != DIR_NONE) {
-    sc->mp -= MP_DASH;
-    const int32_t pad = wa_video()->pad_bits;
-    motion& m = b.cur;
-    dash_axis(pad, PAD_LEFT, PAD_RIGHT, 2816, m.vx, m.ax);
-    dash_axis(pad, PAD_UP, PAD_DOWN, 3072, m.vy, m.ay);
-    b.alive = JIKI_DASH;
-    if (wa_settings()->xvi_mode) {
-      for (motion& t : p->trail) {
-        t.x = m.x;
-        t.y = m.y;
-      }
-    }
-    sound_play_se(SE_DASH);
-  } else if (sc->mp == 0 || in->a_count == 0) {
-    b.alive = JIKI_NORMAL;
-  }
 }
 
 int32_t jiki_update(void* self) {

@@ -1,9 +1,11 @@
 // The player's normal state: controls, physics, magic points, the shop door,
 // section-exit walks and walking dust.
+#include <algorithm>
 #include <cstring>
 
 #include "core/base/map_collision.h"
 #include "core/base/sound_rules.h"
+#include "core/base/stage_tables.h"
 #include "core/fx/effect.h"
 #include "core/player/blade.h"
 #include "core/player/player.h"
@@ -15,13 +17,6 @@ const int32_t kMpRising[6] = {153, 172, 192, 211, 230, 249};
 const int32_t kConveyorPush[4] = {128, 256, 256, 256};
 const int32_t kSlideSpeed[4] = {256, 512, 512, 512};
 
-// Sections 1 to 10 of stages 1 to 6.
-const int8_t kSectionExit[6][10] = {
-    {6, 6, 6, 6, 5, 5, 5, 5, 5, 5}, {6, 6, 6, 6, 5, 5, 5, 5, 5, 5}, {4, 4, 4, 4, 5, 5, 5, 5, 5, 5},
-    {8, 8, 8, 8, 5, 5, 5, 5, 5, 5}, {6, 6, 8, 4, 4, 8, 8, 6, 5, 5}, {6, 6, 6, 6, 6, 5, 5, 5, 5, 5},
-};
-
-int32_t clamp_index(int32_t v, int32_t last) { return v < 0 ? 0 : (v > last ? last : v); }
 
 const int32_t kPadDirections = PAD_UP | PAD_DOWN | PAD_LEFT | PAD_RIGHT;
 
@@ -41,9 +36,7 @@ void section_exit_walk(player_record* p, int32_t dir) {
     pad |= dir == DIR_RIGHT ? PAD_RIGHT : PAD_LEFT;
     const int32_t wall = dir == DIR_RIGHT ? b.map_hit.wall_right : b.map_hit.wall_left;
     if (wall != 0) pad |= PAD_UP | PAD_A;
-    if (dir == DIR_RIGHT && wa_stage()->stage == 6 &&
-        (b.map_hit.floor == ATTR_PASSABLE || b.map_hit.floor == ATTR_PASSABLE_SLOW))
-      pad |= PAD_DOWN | PAD_A;
+    if (dir == DIR_RIGHT && wa_stage()->stage == 6 && attr_is_passable(b.map_hit.floor)) pad |= PAD_DOWN | PAD_A;
     if (b.map_hit.water != 0) pad |= PAD_DOWN | PAD_A;
     if (pad & PAD_A) {
       in->b_count += 1;
@@ -63,18 +56,15 @@ void section_exit_walk(player_record* p, int32_t dir) {
 void door_probe(player_record* p) {
   const stage_context* st = wa_stage();
   const motion& m = p->base.cur;
-  int32_t c1 = (m.x - 8 * 256) >> 11;
-  int32_t c2 = (m.x + 8 * 256) >> 11;
-  int32_t r1 = (m.y - 20 * 256) >> 11;
-  int32_t r2 = (m.y + 24 * 256) >> 11;
+  // the cells under the player's box, cut to the section
   const box4& sb = st->section_bounds;
-  if (c1 < (sb.x1 >> 3)) c1 = sb.x1 >> 3;
-  if (c2 > (sb.x2 >> 3)) c2 = sb.x2 >> 3;
-  if (r1 < (sb.y1 >> 3)) r1 = sb.y1 >> 3;
-  if (r2 > (sb.y2 >> 3)) r2 = sb.y2 >> 3;
+  const int32_t c1 = std::max((m.x - 8 * 256) >> 11, sb.x1 >> 3);
+  const int32_t c2 = std::min((m.x + 8 * 256) >> 11, sb.x2 >> 3);
+  const int32_t r1 = std::max((m.y - 20 * 256) >> 11, sb.y1 >> 3);
+  const int32_t r2 = std::min((m.y + 24 * 256) >> 11, sb.y2 >> 3);
   for (int32_t r = r1; r <= r2; ++r)
     for (int32_t c = c1; c <= c2; ++c)
-      if (map_attr_at(c * 8, r * 8) == ATTR_DOOR) p->on_door = 1;
+      if (map_attr_cell(c, r) == ATTR_DOOR) p->on_door = 1;
 }
 
 void enter_shop() {
@@ -86,21 +76,26 @@ void enter_shop() {
   std::memset(ow->shop_sold, 0, sizeof ow->shop_sold);
   ow->shop_cursor_x = 0;
   ow->shop_cursor_y = 0;
-  ow->shop_sold[0] = sc->lv_blade == 5;
-  ow->shop_sold[1] = sc->lv_magic == 5;
-  ow->shop_sold[2] = sc->lv_charge == 5;
-  ow->shop_sold[3] = sc->hp == HP_FULL;
-  ow->shop_sold[4] = sc->left >= LIVES_MAX;
+  ow->shop_sold[SHOP_BOX_BLADE] = sc->lv_blade == 5;
+  ow->shop_sold[SHOP_BOX_MAGIC] = sc->lv_magic == 5;
+  ow->shop_sold[SHOP_BOX_CHARGE] = sc->lv_charge == 5;
+  ow->shop_sold[SHOP_BOX_HP] = sc->hp == HP_FULL;
+  ow->shop_sold[SHOP_BOX_LIFE] = sc->left >= LIVES_MAX;
   sc->mp = MP_FULL;
-  // the shop keeps the text-plane scroll itself, in its first step
+  ow->shop_saved_txt_x = wa_video()->txt_scroll.x;
+  ow->shop_saved_txt_y = wa_video()->txt_scroll.y;
   ow->shop_used = 1;
 }
 
 }  // namespace
 
 int32_t section_exit_direction(int32_t stage, int32_t section) {
-  if (stage < 1 || stage > 6 || section < 1 || section > 10) return DIR_NONE;
-  return kSectionExit[stage - 1][section - 1];
+  const int32_t* kinds = stage_section_kinds(stage);
+  if (!kinds || section < 1 || section > SECTIONS_PER_STAGE) return DIR_NONE;
+  // the section kinds are the walk's directions; the boss section walks nowhere
+  static_assert(int32_t{SECTION_KIND_BOSS} == int32_t{DIR_NONE}, "the boss section's kind reads as no direction");
+  const int32_t kind = kinds[section - 1];
+  return kind == 0 ? DIR_NONE : kind;
 }
 
 int32_t jiki_input(player_record* p, int32_t* gravity) {
@@ -139,7 +134,7 @@ int32_t jiki_input(player_record* p, int32_t* gravity) {
         sound_play_se(SE_STEP);
       }
     }
-    const int32_t level = clamp_index(gs->game_level, 3);
+    const int32_t level = std::clamp<int32_t>(gs->game_level, GAME_LEVEL_EASY, GAME_LEVEL_HARD);
     if (floor == ATTR_CONVEYOR_RIGHT) m.vx += kConveyorPush[level];
     if (floor == ATTR_CONVEYOR_LEFT) m.vx -= kConveyorPush[level];
     if (!left && !right && floor == ATTR_SLIDE)
@@ -185,7 +180,7 @@ void jiki_control(player_record* p) {
     st->focus_target_x = 128 * 256;
   st->focus_target_y = (b.map_hit.floor == 0 && m.vy > 0) ? 85 * 256 : 170 * 256;
 
-  const int32_t lv = clamp_index(sc->lv_charge, 5);
+  const int32_t lv = std::clamp(sc->lv_charge, 0, 5);
   if (b.map_hit.floor == 0 && m.vy < 0) sc->mp += kMpRising[lv];
   if (in->a_count == 0 || sc->mp >= kMpRegen[lv]) sc->mp += kMpRegen[lv];
   if (sc->mp > MP_FULL) sc->mp = MP_FULL;

@@ -2,6 +2,7 @@
 // player charges, thrown out and flying back.
 #include "core/player/ring.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/base/sound_rules.h"
@@ -12,6 +13,8 @@
 
 namespace {
 
+// Frames of the released ring's flight out, and of its return.
+enum { RING_FLIGHT_FRAMES = 31 };
 const int32_t kRingDamage[6] = {150, 175, 200, 225, 250, 275};
 
 struct formation {
@@ -26,7 +29,7 @@ const formation kReleased = {{4, 4, 5, 5, 3, 3, 6, 6}, {12, 12, -12, -12, 12, 12
 const int32_t kReleaseVx[10] = {0, -3072, 0, 3072, -3072, 0, 3072, -3072, 0, 3072};
 const int32_t kReleaseVy[10] = {0, 3072, 3072, 3072, 0, 0, 0, -3072, -3072, -3072};
 
-int32_t ring_damage(int32_t lv) { return kRingDamage[lv < 0 ? 0 : (lv > 5 ? 5 : lv)]; }
+int32_t ring_damage(int32_t lv) { return kRingDamage[std::clamp(lv, 0, 5)]; }
 
 void set_formation(ring_record* r, const formation& f) {
   for (int32_t i = 0; i < 8; ++i) {
@@ -52,13 +55,86 @@ void release_ring(ring_record* r) {
   const input_state* in = wa_input();
   sc->mp -= MP_RELEASE;
   int32_t dir = in->direction;
-  if (dir <= 0 || dir == DIR_NONE || dir > 9)
+  if (dir < DIR_DOWN_LEFT || dir == DIR_NONE || dir > DIR_UP_RIGHT)
     dir = wa_objects()->player.base.facing == FACING_LEFT ? DIR_LEFT : DIR_RIGHT;
   r->base.cur.vx = kReleaseVx[dir];
   r->base.cur.vy = kReleaseVy[dir];
   set_formation(r, kReleased);
   r->base.alive = RING_RELEASED;
   sound_play_se(SE_MAGIC);
+}
+
+int32_t ring_piece_update(void* self) {
+  ring_piece* pc = static_cast<ring_piece*>(self);
+  const score_status* sc = wa_score();
+  const motion& centre = wa_objects()->ring.base.cur;
+  int32_t s = pc->speed;
+  if (sc->mp < MP_DASH || sc->hp == 0) s >>= 1;
+  pc->angle = (pc->angle + s) & 0x1FF;
+  const circle_offsets& row = circle_table[pc->radius];
+  pc->x = centre.x + row.x[pc->angle];
+  pc->y = centre.y + row.y[pc->angle];
+  pc->px = pc->x >> 8;
+  pc->py = pc->y >> 8;
+  motion& t = pc->trail;
+  const int32_t d = (pc->x - t.x) >> 2;
+  const int32_t e = (pc->y - t.y) >> 2;
+  t.vx = d;
+  t.vy = e;
+  t.x += d;
+  t.y += e;
+  recompute_pixels(t);
+  pc->frames += 1;
+  return 0;
+}
+
+void ring_piece_draw(void* self) {
+  const ring_piece* pc = static_cast<const ring_piece*>(self);
+  const ring_record& r = wa_objects()->ring;
+  const stage_context* st = wa_stage();
+  const score_status* sc = wa_score();
+  const int32_t stage_count = wa_objects()->stage_count;
+  const int32_t lv = sc->lv_magic;
+  const bool released = r.base.alive == RING_RELEASED;
+  const screen_pos sp = screen_of(pc->trail);
+  const int32_t x = sp.sx + 8;
+  const int32_t ty = sp.sy;
+  const int32_t mirror = (stage_count >> 3) & 1;
+
+  if (released && (lv >= 5 || (lv == 4 && pc->index <= 3))) {
+    sprite_entry* e = sprite_take(2);
+    if (!e) return;
+    const int32_t p = st->sprite_base + PAT_RING_LARGE + ((stage_count >> 1) & 2);
+    sprite_put(e, x, ty - 16, p, 7, mirror, 0);
+    sprite_put(e + 1, x, ty, p + 1, 7, mirror, 0);
+    return;
+  }
+
+  const int32_t shown = lv <= 0 ? 2 : (lv == 1 ? 4 : (lv == 2 ? 6 : 8));
+  if (pc->index >= shown) return;
+  int32_t pal = 6;
+  if (lv >= 5 || (lv == 4 && pc->index <= 3)) pal = 7;
+  if (!released && sc->mp < MP_RELEASE) pal = 8;  // too little magic to throw the ring
+  sprite_entry* e = sprite_take_front();
+  if (!e) {
+    log_blade_sprites_full();
+    return;
+  }
+  sprite_put(e, x, ty + 8, st->sprite_base + PAT_RING_PIECE + ((stage_count >> 2) & 1), pal, mirror, 0);
+}
+
+void init_magic_piece(int32_t piece, int32_t angle, int32_t radius_row, int32_t speed) {
+  if (piece < 0 || piece >= 8) return;
+  ring_record* r = &wa_objects()->ring;
+  ring_piece& pc = r->pieces[piece];
+  pc.index = piece;
+  pc.angle = angle & 0x1FF;
+  pc.radius = radius_row;
+  pc.speed = speed;
+  pc.active = 1;
+  pc.update = ring_piece_update;
+  pc.draw = ring_piece_draw;
+  pc.trail = r->base.cur;
 }
 
 }  // namespace
@@ -74,20 +150,6 @@ void magic_setup() {
   r->damage = ring_damage(wa_score()->lv_magic);
   static const int32_t kStartAngle[8] = {0, 256, 0, 256, 128, 374, 128, 374};
   for (int32_t i = 0; i < 8; ++i) init_magic_piece(i, kStartAngle[i], kOrbit.radius[i], kOrbit.speed[i]);
-}
-
-void init_magic_piece(int32_t piece, int32_t angle, int32_t radius_row, int32_t speed) {
-  if (piece < 0 || piece >= 8) return;
-  ring_record* r = &wa_objects()->ring;
-  ring_piece& pc = r->pieces[piece];
-  pc.index = piece;
-  pc.angle = angle & 0x1FF;
-  pc.radius = radius_row;
-  pc.speed = speed;
-  pc.active = 1;
-  pc.update = ring_piece_update;
-  pc.draw = ring_piece_draw;
-  pc.trail = r->base.cur;
 }
 
 int32_t magic_update(void* self) {
@@ -165,68 +227,9 @@ int32_t magic_update(void* self) {
   return 0;
 }
 
-int32_t ring_piece_update(void* self) {
-  ring_piece* pc = static_cast<ring_piece*>(self);
-  const score_status* sc = wa_score();
-  const motion& centre = wa_objects()->ring.base.cur;
-  int32_t s = pc->speed;
-  if (sc->mp < MP_DASH || sc->hp == 0) s >>= 1;
-  pc->angle = (pc->angle + s) & 0x1FF;
-  const circle_offsets& row = circle_table[pc->radius];
-  pc->x = centre.x + row.x[pc->angle];
-  pc->y = centre.y + row.y[pc->angle];
-  pc->px = pc->x >> 8;
-  pc->py = pc->y >> 8;
-  motion& t = pc->trail;
-  const int32_t d = (pc->x - t.x) >> 2;
-  const int32_t e = (pc->y - t.y) >> 2;
-  t.vx = d;
-  t.vy = e;
-  t.x += d;
-  t.y += e;
-  recompute_pixels(t);
-  pc->frames += 1;
-  return 0;
-}
-
 void magic_draw(void* self) {
   ring_record* r = static_cast<ring_record*>(self);
   if (r->base.alive == RING_IDLE) return;
   for (ring_piece& pc : r->pieces)
     if (pc.active == 1 && pc.draw) pc.draw(&pc);
-}
-
-void ring_piece_draw(void* self) {
-  const ring_piece* pc = static_cast<const ring_piece*>(self);
-  const ring_record& r = wa_objects()->ring;
-  const stage_context* st = wa_stage();
-  const score_status* sc = wa_score();
-  const int32_t stage_count = wa_objects()->stage_count;
-  const int32_t lv = sc->lv_magic;
-  const bool released = r.base.alive == RING_RELEASED;
-  const screen_pos sp = screen_of(pc->trail);
-  const int32_t x = sp.sx + 8;
-  const int32_t ty = sp.sy;
-  const int32_t mirror = (stage_count >> 3) & 1;
-
-  if (released && (lv >= 5 || (lv == 4 && pc->index <= 3))) {
-    sprite_entry* e = sprite_take(2);
-    if (!e) return;
-    const int32_t p = st->sprite_base + PAT_RING_LARGE + ((stage_count >> 1) & 2);
-    sprite_put(e, x, ty - 16, p, 7, mirror, 0);
-    sprite_put(e + 1, x, ty, p + 1, 7, mirror, 0);
-    return;
-  }
-
-  const int32_t shown = lv <= 0 ? 2 : (lv == 1 ? 4 : (lv == 2 ? 6 : 8));
-  if (pc->index >= shown) return;
-  int32_t pal = 6;
-  if (lv >= 5 || (lv == 4 && pc->index <= 3)) pal = 7;
-  if (!released && sc->mp < MP_RELEASE) pal = 8;  // too little magic to throw the ring
-  sprite_entry* e = sprite_take_front();
-  if (!e) {
-    log_blade_sprites_full();
-    return;
-  }
-  sprite_put(e, x, ty + 8, st->sprite_base + PAT_RING_PIECE + ((stage_count >> 2) & 1), pal, mirror, 0);
 }

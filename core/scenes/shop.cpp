@@ -1,15 +1,17 @@
+// The shop: its steps from the closing frame to the return to play, the
+// menu with its boxes and prices, and its sprites.
 #include "core/scenes/shop.h"
 
 #include "core/base/digits.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
-#include "core/flow/object_move.h"
+#include "core/flow/camera.h"
 #include "core/flow/sprite_build.h"
+#include "core/flow/video_layers.h"
+#include "core/player/blade.h"
 #include "core/player/player.h"
 #include "host/transfer.h"
-
-scroll_pos shop_saved_txt_scroll = {0, 0};
 
 namespace {
 
@@ -18,7 +20,6 @@ namespace {
 enum { PAT_SHOP_CURSOR = PAT_PLAYER_POSE, PAT_SOLD_SIGN = PAT_PLAYER_POSE + 4 };
 // Their sources in jiki_bank: the cursor, the blocked cursor, the sold sign.
 enum { SRC_CURSOR = 116, SRC_CURSOR_BLOCKED = 120, SRC_SOLD_SIGN = 124 };
-enum { BOX_LIFE = 4, BOX_LEAVE = 5 };
 // The cursor starts at (128, 128), moves 3 pixels a frame and stays within
 // 10 to 246 on both axes.
 enum { CURSOR_START = 128, CURSOR_SPEED = 3, CURSOR_MIN = 10, CURSOR_MAX = 246 };
@@ -53,19 +54,19 @@ int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi 
 int32_t* box_value(int32_t b) {
   score_status* sc = wa_score();
   switch (b) {
-    case 0: return &sc->lv_blade;
-    case 1: return &sc->lv_magic;
-    case 2: return &sc->lv_charge;
-    case 3: return &sc->hp;
-    case 4: return &sc->left;
+    case SHOP_BOX_BLADE: return &sc->lv_blade;
+    case SHOP_BOX_MAGIC: return &sc->lv_magic;
+    case SHOP_BOX_CHARGE: return &sc->lv_charge;
+    case SHOP_BOX_HP: return &sc->hp;
+    case SHOP_BOX_LIFE: return &sc->left;
     default: return nullptr;
   }
 }
 
 bool limit_reached(int32_t b) {
-  if (b == BOX_LEAVE) return false;
+  if (b == SHOP_BOX_LEAVE) return false;
   // Lives go up to 9; the levels and hp up to 5.
-  return *box_value(b) >= (b == BOX_LIFE ? 9 : 5);
+  return *box_value(b) >= (b == SHOP_BOX_LIFE ? LIVES_MAX : 5);
 }
 
 void put_block(int32_t n, const int32_t (*xy_pat)[3]) {
@@ -87,11 +88,11 @@ int32_t shop_price(int32_t box) {
   const score_status* sc = wa_score();
   const int32_t level = clamp(wa_settings()->game_level, GAME_LEVEL_EASY, GAME_LEVEL_HARD);
   switch (box) {
-    case 0: return level_prices[level][clamp(sc->lv_blade, 0, 5)];
-    case 1: return level_prices[level][clamp(sc->lv_magic, 0, 5)];
-    case 2: return level_prices[level][clamp(sc->lv_charge, 0, 5)];
-    case 3: return hp_prices[level][clamp(sc->hp, 0, 5)];
-    case 4: return life_prices[clamp(sc->lives_bought, 0, 5)];
+    case SHOP_BOX_BLADE: return level_prices[level][clamp(sc->lv_blade, 0, 5)];
+    case SHOP_BOX_MAGIC: return level_prices[level][clamp(sc->lv_magic, 0, 5)];
+    case SHOP_BOX_CHARGE: return level_prices[level][clamp(sc->lv_charge, 0, 5)];
+    case SHOP_BOX_HP: return hp_prices[level][clamp(sc->hp, 0, 5)];
+    case SHOP_BOX_LIFE: return life_prices[clamp(sc->lives_bought, 0, 5)];
     default: return 0;
   }
 }
@@ -102,15 +103,14 @@ int32_t shop_step(int32_t step) {
   object_work* ow = wa_objects();
   switch (step) {
     case SHOP_CLOSE:
-      shop_saved_txt_scroll = v->txt_scroll;
       ctx->slide = slide_closing(ctx->slide);
       if (ctx->slide == SLIDE_CLOSED) ctx->step = SHOP_SET_UP;
       break;
     case SHOP_SET_UP:
-      v->enable_reg = (v->enable_reg & ~0x4000) | 0xB000;
+      v->enable_reg = (v->enable_reg & ~LAYER_PAGE1) | LAYER_PAGE0 | LAYER_PAGE2 | LAYER_PAGE3;
       stack_transfer_pal(ctx->pal_slot, ctx->pal_shop, 0, 1);
       set_scroll(v->txt_scroll, 0, ctx->stage == 4 ? 0 : 512);
-      v->bg_control &= ~0x9000;
+      hide_bg_planes(v);
       ow->shop_cursor_x = CURSOR_START;
       ow->shop_cursor_y = CURSOR_START;
       stack_transfer_sp(ctx->jiki_bank, SRC_CURSOR, ctx->sprite_base + PAT_SHOP_CURSOR, 4);
@@ -129,20 +129,20 @@ int32_t shop_step(int32_t step) {
       if (ctx->slide == SLIDE_CLOSED) ctx->step = SHOP_RESTORE;
       break;
     case SHOP_RESTORE:
-      v->enable_reg |= 0xF000;
+      v->enable_reg |= LAYER_PAGE0 | LAYER_PAGE1 | LAYER_PAGE2 | LAYER_PAGE3;
       stack_transfer_pal(ctx->pal_slot, ctx->pal_stage, 0, 1);
       if (ctx->frame_hook) ctx->frame_hook();
       update_camera();
-      v->bg_control = (v->bg_control & ~0x8000) | 0x1000;
+      show_bg_plane1(v);
       // The player's pose back over the cursor patterns, and the slash's.
       jiki_pose_transfer(&ow->player);
-      stack_transfer_sp(0, ((ow->blade.base.frames >> 1) + 28) * 3, ctx->sprite_base + PAT_BLADE, 3);
+      blade_pattern_transfer(ow->blade.base.frames);
       build_frame_sprites();
       ctx->step = SHOP_REOPEN;
       break;
     case SHOP_REOPEN:
       ctx->slide = slide_opening(ctx->slide);
-      v->txt_scroll = shop_saved_txt_scroll;
+      set_scroll(v->txt_scroll, ow->shop_saved_txt_x, ow->shop_saved_txt_y);
       if (ctx->slide == SLIDE_OPEN) {
         ctx->step = SHOP_DONE;
         ctx->main_state = MAIN_PLAY;
@@ -179,18 +179,14 @@ void shop_menu() {
     sound_play_se(SE_CURSOR_NG);
     return;
   }
-  if (b == BOX_LEAVE) {
+  if (b == SHOP_BOX_LEAVE) {
     ctx->step = SHOP_LEAVE;
   } else {
     const int32_t points_left = points - shop_price(b);
     *box_value(b) += 1;
-    if (b == BOX_LIFE) sc->lives_bought += 1;
+    if (b == SHOP_BOX_LIFE) sc->lives_bought += 1;
     ow->shop_sold[b] = 1;
-    int32_t value = points_left;
-    for (int32_t k = 0; k < 6; ++k) {
-      sc->point[k] = value % 10;
-      value /= 10;
-    }
+    digits_set(sc->point, 6, points_left);
   }
   sound_play_se(SE_CURSOR_OK);
 }
@@ -215,7 +211,7 @@ int32_t draw_shop(int32_t step) {
   };
   put_block(4, cursor);
 
-  for (int32_t b = 0; b < BOX_LEAVE; ++b) {
+  for (int32_t b = 0; b < SHOP_BOX_LEAVE; ++b) {
     if (!ow->shop_sold[b]) continue;
     int32_t sign[4][3];
     for (int32_t j = 0; j < 4; ++j) {

@@ -22,13 +22,7 @@ int32_t shop_step(int32_t step);
 void shop_menu();
 int32_t draw_shop(int32_t step);
 
-enum { SHOP_BOXES = 6 };
-
 // The box (0 to 5) whose cursor rectangle holds the point, or -1.
 int32_t shop_box_at(int32_t x, int32_t y);
 // The price of the box at the current values and game level.
 int32_t shop_price(int32_t box);
-
-// The stage's text-plane scroll while the shop is open; taken while the
-// frame closes (step 0), before the shop moves the text plane.
-extern scroll_pos shop_saved_txt_scroll;

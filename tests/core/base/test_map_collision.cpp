@@ -334,10 +334,23 @@ TEST(MapAttrAt, ReadsCellsAndGivesZeroOutsideTheMap) {
   for (const auto& c : cases) EXPECT_EQ(map_attr_at(c[0], c[1]), c[2]) << c[0] << ", " << c[1];
 }
 
+TEST(MapAttrCell, ReadsByCellAndClampsIntoTheMapOnRequest) {
+  AttrMap map({"#.", ".~", "=b"});
+  ASSERT_TRUE(map.ok());
+  // (col, row) -> attribute; outside the map 0
+  const int32_t cells[][3] = {{0, 0, 1}, {1, 1, 7}, {0, 2, 2}, {1, 2, 11}, {2, 0, 0}, {0, 3, 0}, {-1, 1, 0}};
+  for (const auto& c : cells) EXPECT_EQ(map_attr_cell(c[0], c[1]), c[2]) << c[0] << ", " << c[1];
+  // (px, py) -> the attribute of the nearest cell inside the map
+  const int32_t clamped[][3] = {{-40, -40, 1}, {100, -3, 0}, {100, 9, 7}, {-1, 100, 2}, {500, 500, 11}, {4, 12, 0}};
+  for (const auto& c : clamped) EXPECT_EQ(map_attr_clamped(c[0], c[1]), c[2]) << c[0] << ", " << c[1];
+}
+
 TEST(MapCollision, NoMapLoadedMovesFreely) {
   release_bgmap();
   map_fixture::set_section(0, 0, 255, 255);
   EXPECT_EQ(map_attr_at(10, 10), 0);
+  EXPECT_EQ(map_attr_cell(1, 1), 0);
+  EXPECT_EQ(map_attr_clamped(-5, 500), 0);
   for (object_map_move_fn move : {move_hit_map, move_hit_map_water, move_fall_floor, move_fall_floor_block,
                                   move_hit_cell}) {
     object_base o = make_object(100, 100, kPlayerBox);

@@ -1,5 +1,7 @@
 #include "core/base/pools.h"
 
+#include <vector>
+
 #include "tests/core/common/stage_fixture.h"
 
 namespace {
@@ -47,6 +49,29 @@ TEST_F(Pools, ReleasedSlotIsTheNextHandedOutAndUnlinksCleanly) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->base.slot, 3);
   EXPECT_EQ(pool_appear(pool)->base.slot, 6);
+}
+
+TEST_F(Pools, ListWalkGoesOnPastRecordsItReleases) {
+  auto& pool = wa_objects()->bullet_pool;
+  for (int i = 0; i < 5; ++i) pool_appear(pool)->kind = i;  // the list: 4 3 2 1 0
+  std::vector<int32_t> seen;
+  for_each_active(pool, [&](enemy_bullet* b) {
+    seen.push_back(b->kind);
+    if (b->kind % 2 == 0) stack_push(b);  // the head, the middle and the tail go
+  });
+  EXPECT_EQ(seen, (std::vector<int32_t>{4, 3, 2, 1, 0}));
+  seen.clear();
+  for_each_active(pool, [&](enemy_bullet* b) { seen.push_back(b->kind); });
+  EXPECT_EQ(seen, (std::vector<int32_t>{3, 1}));
+
+  int32_t asked = 0;
+  EXPECT_TRUE(any_active(pool, [&](const enemy_bullet* b) {
+    ++asked;
+    return b->kind == 3;
+  }));
+  EXPECT_EQ(asked, 1);  // it stops at the first that holds
+  EXPECT_FALSE(any_active(pool, [](const enemy_bullet* b) { return b->kind == 4; }));
+  EXPECT_FALSE(any_active(wa_objects()->item_pool, [](const item*) { return true; }));
 }
 
 TEST_F(Pools, FreeStackAndActiveListAlwaysAddUpToTheCapacity) {
