@@ -145,7 +145,11 @@ bool plat_read_file(const char* path, std::string* out, size_t max_bytes, bool* 
   FILE* f = plat_fopen(path, "rb");
   if (f == nullptr) return false;
   struct stat st;
-  bool fits = fstat(fileno(f), &st) == 0 && uint64_t(st.st_size) <= max_bytes;
+  if (fstat(fileno(f), &st) != 0) {
+    std::fclose(f);
+    return false;
+  }
+  bool fits = uint64_t(st.st_size) <= max_bytes;
   char buf[65536];
   size_t n;
   while (fits && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
