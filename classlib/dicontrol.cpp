@@ -323,12 +323,20 @@ int DICONTROL::BeginReplay(const char* path, int header_bytes) {
   if (!path) return 0;
   FILE* f = plat_fopen(path, "rb");
   if (!f) return 0;
-  if (header_bytes > 0 && std::fseek(f, header_bytes, SEEK_SET) != 0) {
+  const long start = header_bytes > 0 ? header_bytes : 0;
+  const long most = start + long(DICONTROL_REPLAY_MAX_RECORDS) * SINPUTFORMAT_BYTES;
+  long size = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  if (size > most) {
+    PrintErrorLog("DICONTROL::BeginReplay : 入力記録が%d件を超えるため再生しません。[%s]\n",
+                  DICONTROL_REPLAY_MAX_RECORDS, path);
+  }
+  if (size < 0 || size > most || std::fseek(f, start, SEEK_SET) != 0) {
     std::fclose(f);
     return 0;
   }
   uint8_t buf[SINPUTFORMAT_BYTES];
-  while (std::fread(buf, 1, sizeof buf, f) == sizeof buf) {
+  for (long n = 0; n < DICONTROL_REPLAY_MAX_RECORDS && std::fread(buf, 1, sizeof buf, f) == sizeof buf; ++n) {
     if (!Records) continue;
     _SINPUTFORMAT r;
     DeserializeInputFormat(buf, &r);

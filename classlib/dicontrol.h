@@ -87,6 +87,9 @@ class SVALARRAY {
 #define DICONTROL_PATH_BYTES 260
 // Records per grow step of the reader's array.
 #define DICONTROL_RECORD_STEP 216000
+// The most records a replay reads: 24 hours at 60 frames a second. A longer
+// recording is not replayed.
+#define DICONTROL_REPLAY_MAX_RECORDS 5184000
 
 class DICONTROL : public CUtils {
  public:
@@ -111,6 +114,8 @@ class DICONTROL : public CUtils {
   int IsRecording() const { return Recording; }
 
   int BeginRecord(const char* path);
+  // Reads the records after header_bytes; 0 when the file cannot be read or
+  // holds more than DICONTROL_REPLAY_MAX_RECORDS records (with a line).
   int BeginReplay(const char* path, int header_bytes);
   void EndRecordReplay(const void* header, int header_bytes);
   // Ends a recording without writing anything: its records are dropped.

@@ -14,6 +14,8 @@ CLogFile* g_info_log = nullptr;
 CLogFile* g_error_log = nullptr;
 
 const char kRepeatNote[] = "CLogFile::Write : 同じ行が%u回書かれたため、これ以降は書きません。[%.*s]\n";
+const char kFormatNote[] =
+    "CLogFile::Write : 行の種類が%d種類を超えたため、この書式の新しい行はこれ以降書きません。[%.*s]\n";
 const char kManyNote[] =
     "CLogFile::Write : 行の種類が%d種類を超えたため、これ以降の新しい行は書きません。\n";
 const char kLeftOutNote[] = "CLogFile::Close : 書かなかった行は合わせて%llu行です。\n";
@@ -36,6 +38,12 @@ uint64_t HashText(int kind, const char* text, size_t length) {
   h *= 0xD6E8FEB86659FD93ull;
   h ^= h >> 32;
   return h == 0 ? 1 : h;
+}
+
+// The length of a text as a note shows it: without its line feed.
+int ShownLength(const char* text, size_t length) {
+  if (length > 0 && text[length - 1] == '\n') --length;
+  return length > INT_MAX ? INT_MAX : int(length);
 }
 
 // A formatted text: the format itself when it converts nothing, the one
@@ -89,7 +97,7 @@ class FormattedText {
 }  // namespace
 
 CLogRepeatCounter::CLogRepeatCounter()
-    : Slots(nullptr), Used(0), SharedCopies(0), LeftOutCount(0) {}
+    : Slots(nullptr), Used(0), FormatsUsed(0), SharedCopies(0), LeftOutCount(0) {}
 
 CLogRepeatCounter::~CLogRepeatCounter() { delete[] Slots; }
 
@@ -97,36 +105,44 @@ void CLogRepeatCounter::Reset() {
   delete[] Slots;
   Slots = nullptr;
   Used = 0;
+  FormatsUsed = 0;
   SharedCopies = 0;
   LeftOutCount = 0;
 }
 
-CLogRepeatCounter::Verdict CLogRepeatCounter::Count(int kind, const char* text, size_t length) {
-  constexpr uint32_t kSlots = 2 * kDistinct;
-  if (Slots == nullptr) Slots = new (std::nothrow) Slot[kSlots]();
-  uint32_t* copies = &SharedCopies;
-  Verdict reached = kFirstOfMany;
-  if (Slots != nullptr) {
-    const uint64_t hash = HashText(kind, text, length);
-    const uint32_t length32 = length > UINT32_MAX ? UINT32_MAX : uint32_t(length);
-    for (uint32_t i = uint32_t(hash) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
-      Slot& slot = Slots[i];
-      if (slot.Hash == hash && slot.Length == length32) {
-        copies = &slot.Copies;
-        reached = kFirstRepeat;
-        break;
-      }
-      if (slot.Hash == 0) {
-        // Half the slots stay free, so every search ends.
-        if (Used < kDistinct) {
-          slot = Slot{hash, length32, 0};
-          ++Used;
-          copies = &slot.Copies;
-          reached = kFirstRepeat;
-        }
-        break;
-      }
+uint32_t* CLogRepeatCounter::Find(Slot* slots, int32_t most, int32_t* used, int kind, const char* key,
+                                  size_t length) {
+  const uint32_t count = 2 * uint32_t(most);  // a power of two
+  const uint64_t hash = HashText(kind, key, length);
+  const uint32_t length32 = length > UINT32_MAX ? UINT32_MAX : uint32_t(length);
+  for (uint32_t i = uint32_t(hash) & (count - 1);; i = (i + 1) & (count - 1)) {
+    Slot& slot = slots[i];
+    if (slot.Hash == hash && slot.Length == length32) return &slot.Copies;
+    if (slot.Hash == 0) {
+      // Half the slots stay free, so every search ends.
+      if (*used >= most) return nullptr;
+      slot = Slot{hash, length32, 0};
+      ++*used;
+      return &slot.Copies;
     }
+  }
+}
+
+CLogRepeatCounter::Verdict CLogRepeatCounter::Count(int kind, const char* format, const char* text,
+                                                    size_t length) {
+  if (Slots == nullptr) Slots = new (std::nothrow) Slot[2 * (kDistinct + kFormats)]();
+  uint32_t* copies = nullptr;
+  Verdict reached = kFirstRepeat;
+  if (Slots != nullptr) {
+    copies = Find(Slots, kDistinct, &Used, kind, text, length);
+    if (copies == nullptr && format != nullptr) {
+      copies = Find(Slots + 2 * kDistinct, kFormats, &FormatsUsed, kind, format, std::strlen(format));
+      reached = kFirstOfFormat;
+    }
+  }
+  if (copies == nullptr) {
+    copies = &SharedCopies;
+    reached = kFirstOfMany;
   }
   if (*copies < kLimit) {
     ++*copies;
@@ -190,16 +206,19 @@ void CLogFile::Emit(const char* prefix, bool counted, const char* format, va_lis
   if (File == nullptr && !Open()) return;
   FormattedText text(format, args);
   if (counted) {
-    switch (Repeats.Count(prefix != nullptr, text.Text(), text.Length())) {
+    // The writer of a line: its format, or the text itself when the format
+    // only passes a text on ("%s": a message of a table).
+    const char* writer = std::strcmp(format, "%s") == 0 && text.Text() != nullptr ? text.Text() : format;
+    switch (Repeats.Count(prefix != nullptr, writer, text.Text(), text.Length())) {
       case CLogRepeatCounter::kWrite:
         break;
-      case CLogRepeatCounter::kFirstRepeat: {
-        size_t shown = text.Length();
-        if (shown > 0 && text.Text()[shown - 1] == '\n') --shown;
-        WriteNote(kRepeatNote, CLogRepeatCounter::kLimit, shown > INT_MAX ? INT_MAX : int(shown),
+      case CLogRepeatCounter::kFirstRepeat:
+        WriteNote(kRepeatNote, CLogRepeatCounter::kLimit, ShownLength(text.Text(), text.Length()),
                   text.Text());
         return;
-      }
+      case CLogRepeatCounter::kFirstOfFormat:
+        WriteNote(kFormatNote, CLogRepeatCounter::kDistinct, ShownLength(writer, std::strlen(writer)), writer);
+        return;
       case CLogRepeatCounter::kFirstOfMany:
         WriteNote(kManyNote, CLogRepeatCounter::kDistinct);
         return;

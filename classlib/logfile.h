@@ -10,18 +10,23 @@
 #define YELTWIN_PRINTF(f, a) __attribute__((format(printf, f, a)))
 
 // How often each distinct text has been written to one log. A text written
-// kLimit times is written no more; after kDistinct distinct texts, every new
-// one shares a single count with the same limit, so the table stays small
-// and the log bounded whatever its callers write.
+// kLimit times is written no more. After kDistinct distinct texts, every new
+// text shares one count with the same limit with the other new texts of its
+// format (its writer; for a "%s" line, the text), so that a writer that floods the table leaves room
+// for the first lines of every later one; after kFormats such formats, the
+// new texts of any further format share one last count. The tables stay
+// small and the log bounded whatever its callers write.
 class CLogRepeatCounter {
  public:
   static constexpr uint32_t kLimit = 1000;
   static constexpr int32_t kDistinct = 1024;
+  static constexpr int32_t kFormats = 256;
 
   enum Verdict {
     kWrite,          // below the limit: write it
     kFirstRepeat,    // this text reached the limit just now
-    kFirstOfMany,    // the shared count of new texts reached it just now
+    kFirstOfFormat,  // the shared count of its format's new texts reached it just now
+    kFirstOfMany,    // the last shared count reached it just now
     kLeftOut         // already past the limit
   };
 
@@ -30,9 +35,9 @@ class CLogRepeatCounter {
   CLogRepeatCounter& operator=(const CLogRepeatCounter&) = delete;
   ~CLogRepeatCounter();
 
-  // Counts one more copy of the text; kind keeps texts of different line
-  // kinds (info, error) apart.
-  Verdict Count(int kind, const char* text, size_t length);
+  // Counts one more copy of the text, written by the given format (a
+  // C string); kind keeps texts of different line kinds (info, error) apart.
+  Verdict Count(int kind, const char* format, const char* text, size_t length);
   // Copies left out since the last Reset.
   uint64_t LeftOut() const { return LeftOutCount; }
   void Reset();
@@ -43,8 +48,12 @@ class CLogRepeatCounter {
     uint32_t Length;
     uint32_t Copies;
   };
-  Slot* Slots;  // kDistinct * 2 slots, made on the first text
+  // The count of the key in a table of 2 * most slots, added while fewer
+  // than most are used; null when it is not there and cannot be added.
+  static uint32_t* Find(Slot* slots, int32_t most, int32_t* used, int kind, const char* key, size_t length);
+  Slot* Slots;  // kDistinct * 2 text slots, then kFormats * 2 format slots, made on the first text
   int32_t Used;
+  int32_t FormatsUsed;
   uint32_t SharedCopies;
   uint64_t LeftOutCount;
 };

@@ -4,18 +4,27 @@
 #include <cstdio>
 #include <cstring>
 
+#include "classlib/logfile.h"
 #include "platform/files.h"
 
 namespace {
-FILE* g_core_log = nullptr;
+// Counted as the info and error logs are: a text written 1000 times is
+// written no more, and closing counts what was left out. Never destroyed, so
+// that writers during shutdown find it.
+CLogFile& core_file() {
+  static CLogFile* file = new CLogFile;
+  return *file;
+}
 int32_t g_once_flags[8];
 }  // namespace
 
 int32_t open_nimb_log() {
   close_nimb_log();
   for (int i = 0; i < 4; ++i) g_once_flags[i] = 0;
-  g_core_log = plat_fopen(NIMB_CORE_LOG_NAME, "wt");
-  if (!g_core_log) {
+  CLogFile& file = core_file();
+  file.SetLevel(1);
+  if (!file.SetFileName(NIMB_CORE_LOG_NAME) || !file.Open()) {
+    file.Close();
     std::printf("open_nimb_log : ファイルを開けませんでした。[%s]\n", NIMB_CORE_LOG_NAME);
     std::printf("nimb_logを開けませんでした。");
     std::fflush(stdout);
@@ -24,30 +33,28 @@ int32_t open_nimb_log() {
   return 0;
 }
 
-void close_nimb_log() {
-  if (g_core_log) std::fclose(g_core_log);
-  g_core_log = nullptr;
-}
+void close_nimb_log() { core_file().Close(); }
 
-bool core_log_is_open() { return g_core_log != nullptr; }
+bool core_log_is_open() { return core_file().IsOpen() != 0; }
 
 int32_t core_log(const char* format, ...) {
-  if (!g_core_log) return 0;
+  CLogFile& file = core_file();
+  if (!file.IsOpen()) return 0;
   va_list ap;
   va_start(ap, format);
-  std::vfprintf(g_core_log, format, ap);
+  file.Print(format, ap);  // flushed
   va_end(ap);
-  std::fflush(g_core_log);
   return 0;
 }
 
 void core_log_once(int32_t number, const char* format, ...) {
   if (number < 0 || number > 7 || g_once_flags[number]) return;
   g_once_flags[number] = 1;
-  if (!g_core_log) return;
+  CLogFile& file = core_file();
+  if (!file.IsOpen()) return;
   va_list ap;
   va_start(ap, format);
-  std::vfprintf(g_core_log, format, ap);
+  file.Write(format, ap);
   va_end(ap);
 }
 

@@ -5,7 +5,9 @@
 #define NIMB_CORE_LOG_NAME "nimb_core.log"
 
 // Opens the core log with mode "wt" (closing an open one first) and clears
-// the once-flags 0 to 3. 0, or -1 when it cannot be opened (both messages
+// the once-flags 0 to 3. Its texts are counted as those of the info and
+// error logs (CLogFile): past the limit a text is left out, and closing
+// writes how many were. 0, or -1 when it cannot be opened (both messages
 // then go to standard output).
 int32_t open_nimb_log();
 void close_nimb_log();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "classlib/darray.h"
 #include "classlib/gstr.h"
@@ -67,12 +68,17 @@ int CNimbConfParser::KeyNameToCode(const char* text) { return platform_key_code_
 void CNimbConfParser::Load() {
   SetDefaults();
   PrintLog("設定ファイルの読み込みを試みます。[%s]\n", NIMB_CONF_NAME);
-  FILE* fp = plat_fopen(NIMB_CONF_NAME, "rt");
-  if (!fp) {
+  std::string text;
+  bool too_large = false;
+  if (!plat_read_file(NIMB_CONF_NAME, &text, NIMB_CONF_MAX_BYTES, &too_large)) {
+    if (too_large)
+      PrintErrorLog("CNimbConfParser::Load : 設定ファイルが%dバイトを超えるため読み込みません。[%s]\n",
+                    NIMB_CONF_MAX_BYTES, NIMB_CONF_NAME);
     PrintLog("設定ファイルが存在しませんでした。デフォルトの設定で起動します。[%s]\n", NIMB_CONF_NAME);
   } else {
     char buf[255];
-    while (std::fgets(buf, sizeof buf, fp)) {
+    size_t pos = 0;
+    while (plat_next_line(text, &pos, buf, sizeof buf)) {
       CGStr line(buf);
       if (!line.Trim()) continue;
       const char* text = line.GetBuffer();
@@ -89,7 +95,6 @@ void CNimbConfParser::Load() {
         PrintErrorLog("[ERROR] 設定の取り込みに失敗しました。key = [%s], value = [%s]\n", key, value);
       }
     }
-    std::fclose(fp);
   }
   BuildBindings();
 }

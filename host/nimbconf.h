@@ -6,6 +6,8 @@
 #include "classlib/utils.h"
 
 #define NIMB_CONF_NAME "NimbConf.cnf"
+// A larger settings file is refused whole (the defaults stay).
+#define NIMB_CONF_MAX_BYTES 262144
 
 class CNimbConfParser : public CUtils {
  public:

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "host/corelog.h"
 #include "platform/files.h"
@@ -217,13 +218,18 @@ int32_t set_se_setting(const resource_line& line) {
 }
 
 int32_t load_resource_settings(const char* path) {
-  FILE* f = path ? plat_fopen(path, "rt") : nullptr;
-  if (!f) {
+  std::string text;
+  bool too_large = false;
+  if (!path || !plat_read_file(path, &text, RESOURCE_SETTINGS_MAX_BYTES, &too_large)) {
+    if (too_large)
+      core_log("load_resource_settings : ファイルが%dバイトを超えるため読み込みません。[%s]\n",
+               RESOURCE_SETTINGS_MAX_BYTES, path);
     core_log("ファイルを開けませんでした。\n");
     return -1;
   }
   char buf[255];
-  while (std::fgets(buf, sizeof buf, f)) {
+  size_t pos = 0;
+  while (plat_next_line(text, &pos, buf, sizeof buf)) {
     resource_line line = split_resource_line(buf);
     if (!line.valid) continue;
     int32_t result;
@@ -237,7 +243,6 @@ int32_t load_resource_settings(const char* path) {
       result = -1;
     if (result != 0) core_log("値の取り込みに失敗しました。key = [%s], value=[%s]\n", line.key, line.value);
   }
-  std::fclose(f);
   dump_settings();
   return 0;
 }

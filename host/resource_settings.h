@@ -33,9 +33,11 @@ struct resource_line {
   char value[256];
 };
 
+// A larger resource settings file is refused whole.
+enum { RESOURCE_SETTINGS_MAX_BYTES = 262144 };
 // Reads the file into resource_settings (later lines replace earlier values)
 // and dumps the settings to the core log. 0 when the file was read, -1 when
-// it cannot be opened.
+// it cannot be opened or is larger than RESOURCE_SETTINGS_MAX_BYTES.
 int32_t load_resource_settings(const char* path);
 // Splits one text line at its first "=": comments, empty lines and lines
 // without "=" are not valid.

@@ -1,8 +1,10 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -99,28 +101,58 @@ std::string platform_path(const char* path) {
 FILE* plat_fopen(const char* path, const char* mode) {
   if (path == nullptr || mode == nullptr) return nullptr;
   std::string m;
+  int flags = 0;
   for (const char* c = mode; *c != 0; ++c) {
-    if (*c != 't') m += *c;
+    if (*c == 't') continue;
+    m += *c;
+    if (*c == 'r') flags = O_RDONLY;
+    else if (*c == 'w') flags = O_WRONLY | O_CREAT | O_TRUNC;
+    else if (*c == 'a') flags = O_WRONLY | O_CREAT | O_APPEND;
+    else if (*c == '+') flags = (flags & ~O_ACCMODE) | O_RDWR;
+    else if (*c == 'x') flags |= O_EXCL;
   }
-  FILE* f = std::fopen(platform_path(path).c_str(), m.c_str());
-  // Linux opens a folder for reading; the runtime this stands in for does not.
-  struct stat st;
-  if (f != nullptr && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    errno = EISDIR;
+  if (m.empty() || (m[0] != 'r' && m[0] != 'w' && m[0] != 'a')) {
+    errno = EINVAL;
     return nullptr;
   }
+  // Non-blocking, so that a FIFO without a writer (or reader) cannot hang
+  // the open; only regular files are used, in any mode: a FIFO or a device
+  // could block a read or a write, or never end. (Linux opens a folder for
+  // reading; the runtime this stands in for does not.)
+  int fd = ::open(platform_path(path).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  const bool got = fstat(fd, &st) == 0;
+  if (!got || !S_ISREG(st.st_mode)) {
+    const int why = got && S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    errno = why;
+    return nullptr;
+  }
+  const int status = fcntl(fd, F_GETFL);
+  if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+    ::close(fd);
+    return nullptr;
+  }
+  FILE* f = fdopen(fd, m.c_str());
+  if (f == nullptr) ::close(fd);
   return f;
 }
 
-bool plat_read_file(const char* path, std::string* out, size_t max_bytes) {
+bool plat_read_file(const char* path, std::string* out, size_t max_bytes, bool* too_large) {
   out->clear();
+  if (too_large != nullptr) *too_large = false;
   FILE* f = plat_fopen(path, "rb");
   if (f == nullptr) return false;
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0) {
+    std::fclose(f);
+    return false;
+  }
+  bool fits = uint64_t(st.st_size) <= max_bytes;
   char buf[65536];
   size_t n;
-  bool fits = true;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+  while (fits && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
     if (n > max_bytes - out->size()) {
       fits = false;
       break;
@@ -128,7 +160,22 @@ bool plat_read_file(const char* path, std::string* out, size_t max_bytes) {
     out->append(buf, n);
   }
   std::fclose(f);
+  if (!fits) {
+    out->clear();
+    if (too_large != nullptr) *too_large = true;
+  }
   return fits;
+}
+
+bool plat_next_line(const std::string& text, size_t* pos, char* buf, size_t size) {
+  if (size < 2 || *pos >= text.size()) return false;
+  size_t n = std::min(size - 1, text.size() - *pos);
+  const void* feed = std::memchr(text.data() + *pos, '\n', n);
+  if (feed != nullptr) n = size_t(static_cast<const char*>(feed) - (text.data() + *pos)) + 1;
+  std::memcpy(buf, text.data() + *pos, n);
+  buf[n] = '\0';
+  *pos += n;
+  return true;
 }
 
 int plat_remove(const char* path) {

@@ -13,14 +13,21 @@
 // up case-insensitively in its folder (the first match in name order).
 std::string platform_path(const char* path);
 
-// fopen through platform_path; "t" in the mode is dropped. A folder does
-// not open, in any mode.
+// fopen through platform_path; "t" in the mode is dropped. Only a regular
+// file opens, in any mode (null and EISDIR for a folder, EINVAL for a FIFO,
+// device or socket); the open never blocks.
 FILE* plat_fopen(const char* path, const char* mode);
 // remove through platform_path; 0 or -1.
 int plat_remove(const char* path);
 // The whole file into *out. false when it cannot be opened, or when it holds
-// more than max_bytes.
-bool plat_read_file(const char* path, std::string* out, size_t max_bytes = SIZE_MAX);
+// more than max_bytes (then *too_large, where given, is set, and a file
+// already larger when opened is not read at all).
+bool plat_read_file(const char* path, std::string* out, size_t max_bytes = SIZE_MAX,
+                    bool* too_large = nullptr);
+// The next piece of text from *pos on, as fgets(buf, size) gives it from a
+// file: up to size - 1 bytes, through the first line feed, then a 0. false
+// at the end of the text (or when size is below 2).
+bool plat_next_line(const std::string& text, size_t* pos, char* buf, size_t size);
 
 // 1 when the file or folder exists, else 0.
 int PathFileExistsA(const char* path);

@@ -593,7 +593,7 @@ void platform_release_all_graphs() {
 
 int LoadImageAsGraph(const char* path, int /*flag*/) {
   std::string data;
-  if (!path || !plat_read_file(path, &data, size_t(1) << 30)) return -1;
+  if (!path || !plat_read_file(path, &data, size_t(BMP_MAX_FILE_BYTES))) return -1;
   int w = 0, h = 0;
   std::vector<uint32_t> pixels;
   if (!bmp_decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), &w, &h, &pixels))

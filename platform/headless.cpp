@@ -14,6 +14,15 @@ struct Environment {
   uint64_t pumps = 0;
 };
 
+int64_t parse_quit_after(const char* q) {
+  if (!q || !*q) return -1;
+  char* end = nullptr;
+  long long v = std::strtoll(q, &end, 10);
+  if (end && *end == 0 && v >= 0 && v != LLONG_MAX) return v;
+  std::fprintf(stderr, "YELTWIN_QUIT_AFTER=%s: not a call count; ignored\n", q);
+  return -1;
+}
+
 Environment& env() {
   static Environment e;
   if (!e.loaded) {
@@ -22,16 +31,7 @@ Environment& env() {
     e.headless = h && h[0] && !(h[0] == '0' && h[1] == 0);
     const char* k = std::getenv("YELTWIN_KEYS");
     e.key_script = k ? k : "";
-    const char* q = std::getenv("YELTWIN_QUIT_AFTER");
-    e.quit_after = -1;
-    if (q && *q) {
-      char* end = nullptr;
-      long long v = std::strtoll(q, &end, 10);
-      if (end && *end == 0 && v >= 0 && v != LLONG_MAX)
-        e.quit_after = v;
-      else
-        std::fprintf(stderr, "YELTWIN_QUIT_AFTER=%s: not a call count; ignored\n", q);
-    }
+    e.quit_after = parse_quit_after(std::getenv("YELTWIN_QUIT_AFTER"));
   }
   return e;
 }
@@ -48,4 +48,12 @@ void platform_reload_environment() {
   env().loaded = false;
   env().pumps = 0;
   env();
+}
+
+void platform_set_headless(bool headless) { env().headless = headless; }
+void platform_set_key_script_path(const std::string& path) { env().key_script = path; }
+
+void platform_set_quit_after(const char* text) {
+  env().quit_after = parse_quit_after(text);
+  env().pumps = 0;
 }

@@ -23,3 +23,11 @@ uint64_t platform_note_pump();
 
 // Test hook: read the environment again and reset the pump counter.
 void platform_reload_environment();
+// Test hooks in place of changing the environment, which no code changes
+// once a thread may run (SDL's threads read it). Each holds until the next
+// platform_reload_environment.
+void platform_set_headless(bool headless);
+void platform_set_key_script_path(const std::string& path);
+// The count as YELTWIN_QUIT_AFTER=text would give it (null: not set; a
+// malformed text is reported and ignored); resets the pump counter.
+void platform_set_quit_after(const char* text);

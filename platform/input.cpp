@@ -14,6 +14,10 @@
 
 namespace {
 
+// A larger key script is not used; the longest script of a whole game is
+// some 30 KB.
+constexpr size_t kKeyScriptMaxBytes = size_t(16) << 20;
+
 // ---- key names ------------------------------------------------------------
 
 struct KeyName {
@@ -363,8 +367,13 @@ bool platform_load_key_script_text(const char* text) {
 
 bool platform_load_key_script_file(const char* path) {
   std::string text;
-  if (!plat_read_file(path, &text)) {
-    std::fprintf(stderr, "%s: cannot open the key script; key script not used\n", path);
+  bool too_large = false;
+  if (!plat_read_file(path, &text, kKeyScriptMaxBytes, &too_large)) {
+    if (too_large)
+      std::fprintf(stderr, "%s: key script larger than %zu bytes; key script not used\n", path,
+                   kKeyScriptMaxBytes);
+    else
+      std::fprintf(stderr, "%s: cannot open the key script; key script not used\n", path);
     load_script("", path);
     return false;
   }

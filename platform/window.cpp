@@ -157,8 +157,9 @@ int InitializeLibrary() {
   if (s.running) return 0;
   if (platform_headless()) {
     // Headless never opens a real window, whatever the environment asks.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Hints, not the environment, which SDL's threads read.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "platform: SDL video: %s\n", SDL_GetError());

@@ -97,10 +97,8 @@ BENCHMARK(BM_StretchIntoBackBuffer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecon
 // uploaded and copied to the window (SDL's software renderer over the dummy
 // driver here).
 void BM_PresentWithDisplay(benchmark::State& state) {
-  const char* was = std::getenv("YELTWIN_HEADLESS");
-  const std::string old = was ? was : "";
-  setenv("YELTWIN_HEADLESS", "0", 1);
   platform_reload_environment();
+  platform_set_headless(false);
   SetGraphMode(768, 512, 32, 60);
   ChangeWindowMode(1);
   if (InitializeLibrary() == 0) {
@@ -117,10 +115,6 @@ void BM_PresentWithDisplay(benchmark::State& state) {
     state.SkipWithError("no window");
   }
   TerminateLibrary();
-  if (was)
-    setenv("YELTWIN_HEADLESS", old.c_str(), 1);
-  else
-    unsetenv("YELTWIN_HEADLESS");
   platform_reload_environment();
 }
 BENCHMARK(BM_PresentWithDisplay)->Unit(benchmark::kMicrosecond);

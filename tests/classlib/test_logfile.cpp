@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/common/fixtures.h"
 
@@ -280,7 +281,12 @@ TEST_F(LogFileTest, CountsStartAnewWithEachFile) {
   EXPECT_EQ(ReadFile(Path(3)), Repeat("[error] again\n", 1000));
 }
 
-TEST_F(LogFileTest, NewTextsPastTheTableShareOneCount) {
+std::string FormatNote(const std::string& format) {
+  return "[error] CLogFile::Write : 行の種類が1024種類を超えたため、この書式の新しい行はこれ以降書きません。[" +
+         format + "]\n";
+}
+
+TEST_F(LogFileTest, NewTextsPastTheTableShareOneCountPerFormat) {
   CLogFile log;
   Name(log, 1, 1);
   SetErrorLogFile(&log);
@@ -291,17 +297,58 @@ TEST_F(LogFileTest, NewTextsPastTheTableShareOneCount) {
     expected += "[error] text " + std::string(4 - std::to_string(i).size(), '0') + std::to_string(i) +
                 " counted\n";
   }
-  // The next thousand new texts are written, then new ones are left out.
+  // The next thousand new texts of one format are written, then its new
+  // ones are left out.
   for (int i = 0; i < 1100; ++i) {
     PrintErrorLog("late %d\n", i);
     if (i < 1000) expected += "[error] late " + std::to_string(i) + "\n";
   }
-  expected += kManyNote;
+  expected += FormatNote("late %d");
+  // A later failure of another writer still reaches the log.
+  for (int i = 0; i < 3; ++i) PrintErrorLog("sheet missing [%s]\n", "st1");
+  expected += Repeat("[error] sheet missing [st1]\n", 3);
   // Texts of the table keep their own counts.
   PrintErrorLog("text %04d counted\n", 7);
   expected += "[error] text 0007 counted\n";
   log.Close();
   EXPECT_EQ(ReadFile(Path(1)), expected + LeftOutLine(100));
+}
+
+TEST_F(LogFileTest, PastTheFormatsEveryNewTextSharesOneLastCount) {
+  CLogFile log;
+  Name(log, 1, 1);
+  SetErrorLogFile(&log);
+  std::string expected;
+  for (int i = 0; i < 1024; ++i) {
+    PrintErrorLog("text %d\n", i);
+    expected += "[error] text " + std::to_string(i) + "\n";
+  }
+  // "text %d" took the first of the 256 formats' counts; 255 more formats
+  // of four texts each take the rest.
+  PrintErrorLog("text %d\n", 1024);
+  expected += "[error] text 1024\n";
+  std::vector<std::string> formats;
+  for (int f = 0; f < 255 + 2; ++f) formats.push_back("writer " + std::to_string(f) + ": %d\n");
+  for (int f = 0; f < 255; ++f) {
+    for (int i = 0; i < 4; ++i) {
+      PrintErrorLog(formats[f].c_str(), i);
+      expected += "[error] writer " + std::to_string(f) + ": " + std::to_string(i) + "\n";
+    }
+  }
+  // Two further formats share the last count: 600 texts each, 1000 written.
+  for (int f = 255; f < 257; ++f) {
+    for (int i = 0; i < 600; ++i) {
+      PrintErrorLog(formats[f].c_str(), i);
+      if ((f - 255) * 600 + i < 1000)
+        expected += "[error] writer " + std::to_string(f) + ": " + std::to_string(i) + "\n";
+    }
+  }
+  expected += kManyNote;
+  // The formats that have a count keep it.
+  PrintErrorLog(formats[0].c_str(), 99);
+  expected += "[error] writer 0: 99\n";
+  log.Close();
+  EXPECT_EQ(ReadFile(Path(1)), expected + LeftOutLine(200));
 }
 
 TEST_F(LogFileTest, LongTextsAndDebugLines) {

@@ -6,6 +6,9 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -102,6 +105,27 @@ inline bool WriteBmp(const std::string& path, int w, int h,
     }
   }
   return WriteFile(path, out);
+}
+
+// Runs body in a child process and waits for it at most `seconds`: body's
+// result (0 to 255), 128 + the signal that ended the child, or -1 when it
+// had not ended in time (it is then killed). For code that might hang.
+inline int ExitCodeWithin(int seconds, const std::function<int()>& body) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return -2;
+  if (child == 0) std::_Exit(body());
+  for (long waited_ms = 0;; waited_ms += 10) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (waited_ms >= seconds * 1000L) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    usleep(10000);
+  }
 }
 
 }  // namespace fixtures

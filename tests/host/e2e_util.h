@@ -54,9 +54,10 @@ inline void ensure_resource_settings(const std::string& dir) {
 }
 
 // Runs yeltwin with `args` (already shell-quoted) in dir; with the key
-// script `keys` when it is not empty.
+// script `keys` when it is not empty. With a time limit (seconds), a run
+// still going then is ended and exits with 124.
 inline run_result run(const std::string& dir, const std::string& args, long quit_after = 200,
-                      const std::string& keys = "") {
+                      const std::string& keys = "", int time_limit = 0) {
   ensure_resource_settings(dir);
   std::string cmd = "cd '" + dir + "' && env YELTWIN_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
   if (quit_after >= 0) cmd += " YELTWIN_QUIT_AFTER=" + std::to_string(quit_after);
@@ -64,6 +65,7 @@ inline run_result run(const std::string& dir, const std::string& args, long quit
     write_file(dir + "/keys.txt", keys);
     cmd += " YELTWIN_KEYS=keys.txt";
   }
+  if (time_limit > 0) cmd += " timeout -k 5 " + std::to_string(time_limit);
   cmd += " '" + std::string(YELTWIN_BINARY_DIR) + "/yeltwin' " + args + " >stdout.txt 2>stderr.txt";
   run_result r;
   int st = std::system(cmd.c_str());
@@ -73,6 +75,21 @@ inline run_result run(const std::string& dir, const std::string& args, long quit
   ::unlink((dir + "/stderr.txt").c_str());
   ::unlink((dir + "/stdout.txt").c_str());
   return r;
+}
+
+// A fresh folder with the demo data set's resource settings and links to
+// its stage-1 files but the sheet "st1/SPBG_ST1.bmp"; "" when it cannot be
+// made.
+inline std::string folder_without_the_sheet(const std::string& name) {
+  const std::string dir = scratch_dir(name);
+  const std::string data = std::string(YELTWIN_BINARY_DIR) + "/game/resources/Win";
+  const std::string st1 = data + "/st1";
+  const std::string cmd = "mkdir -p '" + dir + "/resources/Win/st1' && cp '" + data + "/RES.cnf' '" + data +
+                          "/RES_XVI.cnf' '" + dir + "/resources/Win/' && cd '" + dir +
+                          "/resources/Win/st1' && for f in '" + st1 +
+                          "'/*; do [ \"$(basename \"$f\")\" = SPBG_ST1.bmp ] || ln -s \"$f\" .; done";
+  if (dir.empty() || std::system(cmd.c_str()) != 0) return "";
+  return dir;
 }
 
 }  // namespace e2e

@@ -208,14 +208,12 @@ TEST_F(EndFrame, LeftShiftFastForwardsOnlyAReplay) {
 }
 
 TEST_F(EndFrame, ClosedWindowRaisesTheQuitFlag) {
-  setenv("YELTWIN_QUIT_AFTER", "2", 1);
-  platform_reload_environment();
+  platform_set_quit_after("2");
   std::vector<int32_t> quit;
   for (int i = 0; i < 4; ++i) {
     end_frame();
     quit.push_back(wa_score()->quit);
   }
-  unsetenv("YELTWIN_QUIT_AFTER");
   platform_reload_environment();
   EXPECT_EQ(quit, (std::vector<int32_t>{0, 0, 1, 1}));
 }

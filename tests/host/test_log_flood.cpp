@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,20 +36,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The demo data set with its resource settings, but without the sheet of
-// stage 1.
-std::string FolderWithoutTheSheet(const std::string& name) {
-  const std::string dir = e2e::scratch_dir(name);
-  const std::string data = std::string(YELTWIN_BINARY_DIR) + "/game/resources/Win";
-  const std::string st1 = data + "/st1";
-  const std::string cmd = "mkdir -p '" + dir + "/resources/Win/st1' && cp '" + data + "/RES.cnf' '" + data +
-                          "/RES_XVI.cnf' '" + dir + "/resources/Win/' && cd '" + dir +
-                          "/resources/Win/st1' && for f in '" + st1 +
-                          "'/*; do [ \"$(basename \"$f\")\" = SPBG_ST1.bmp ] || ln -s \"$f\" .; done";
-  if (std::system(cmd.c_str()) != 0) return "";
-  return dir;
-}
-
 struct FloodRun {
   std::vector<std::string> lines;
   long long left_out = -1;  // from the closing line
@@ -56,7 +43,7 @@ struct FloodRun {
 
 FloodRun RunFlood(const std::string& name, long frames) {
   FloodRun run;
-  const std::string dir = FolderWithoutTheSheet(name);
+  const std::string dir = e2e::folder_without_the_sheet(name);
   EXPECT_FALSE(dir.empty());
   e2e::run_result r = e2e::run(dir, "-s 1 -st -si", frames);
   EXPECT_EQ(r.exit_code, 0);
@@ -110,6 +97,48 @@ TEST(LogFlood, MissingSheetLeavesABoundedErrorLog) {
   ASSERT_EQ(longer.lines.size(), lines.size());
   for (size_t i = 0; i + 1 < lines.size(); ++i) ASSERT_EQ(longer.lines[i], lines[i]) << "line " << i;
   EXPECT_GT(longer.left_out, shorter.left_out + 1500 * 200);
+}
+
+// A settings file of 25 000 unknown keys fills the table of texts and
+// uses up its writers' counts; the missing sheet that follows still gets its
+// lines, and each failing draw its own.
+TEST(LogFlood, SettingsFloodLeavesRoomForTheMissingSheet) {
+  const std::string dir = e2e::folder_without_the_sheet("flood_settings");
+  ASSERT_FALSE(dir.empty());
+  std::string conf;
+  char line[32];
+  for (int i = 0; i < 25000; ++i) {
+    std::snprintf(line, sizeof line, "K%05d=1\n", i);
+    conf += line;
+  }
+  e2e::write_file(dir + "/NimbConf.cnf", conf);
+  e2e::run_result r = e2e::run(dir, "-s 1 -st -si", 100);
+  EXPECT_EQ(r.exit_code, 0);
+  const std::vector<std::string> lines = Lines(e2e::read_file(dir + "/nimb_win_error.log"));
+  // Two lines a key: 512 keys fill the table, and each line's format has
+  // its thousand more, up to key 1511.
+  ASSERT_GT(lines.size(), 3026 + kLoadLines.size());
+  for (int i = 0; i < 1512; ++i) {
+    std::snprintf(line, sizeof line, "K%05d", i);
+    const std::string key = line;
+    ASSERT_EQ(lines[2 * i], "[error] 未知の設定項目が検出されました。key=[" + key + "], value=[1]") << i;
+    ASSERT_EQ(lines[2 * i + 1], "[error] [ERROR] 設定の取り込みに失敗しました。key = [" + key + "], value = [1]")
+        << i;
+  }
+  const std::string note =
+      "[error] CLogFile::Write : 行の種類が1024種類を超えたため、この書式の新しい行はこれ以降書きません。[";
+  EXPECT_EQ(lines[3024], note + "未知の設定項目が検出されました。key=[%s], value=[%s]]");
+  EXPECT_EQ(lines[3025], note + "[ERROR] 設定の取り込みに失敗しました。key = [%s], value = [%s]]");
+  for (size_t i = 0; i < kLoadLines.size(); ++i) EXPECT_EQ(lines[3026 + i], kLoadLines[i]) << "line " << i;
+  // The sprite draws fail 128 times a frame and reach their thousand; the
+  // plane's draws, a few a frame, are all there.
+  for (const std::string& text : {kGetSprite, kDrawSprite})
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[error] " + text), 1000) << text;
+  for (const std::string& text : {kGetGraphic, kDrawGraphic}) {
+    EXPECT_GT(std::count(lines.begin(), lines.end(), "[error] " + text), 100) << text;
+    EXPECT_LT(std::count(lines.begin(), lines.end(), "[error] " + text), 1000) << text;
+  }
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), kPlayMedia), 1);
 }
 
 TEST(LogFlood, IntactStageWritesNoErrorLog) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "scratch_test.h"
+#include "classlib/logfile.h"
 #include "host/nimbconf.h"
 #include "platform/input.h"
 
@@ -63,6 +64,43 @@ TEST_F(Settings, LoadStartsFromTheDefaults) {
   conf.Load();
   EXPECT_EQ(conf.BGM_VOLUME, 3);
   EXPECT_EQ(conf.SE_VOLUME, 127);
+}
+
+// A file of the limit is read; one byte more and it is refused whole, with
+// a line, and the defaults stay.
+TEST_F(Settings, FileLargerThanTheLimitIsRefusedWhole) {
+  CLogFile info, error;
+  ASSERT_EQ(info.SetFileName("info.log"), 1);
+  ASSERT_EQ(error.SetFileName("error.log"), 1);
+  info.SetLevel(1);
+  error.SetLevel(1);
+  SetLogFile(&info);
+  SetErrorLogFile(&error);
+  const std::string line = "BGM_VOLUME=3\n";
+  for (size_t size : {size_t(NIMB_CONF_MAX_BYTES), size_t(NIMB_CONF_MAX_BYTES) + 1}) {
+    SCOPED_TRACE(size);
+    const bool fits = size <= 262144;
+    e2e::write_file(NIMB_CONF_NAME, line + std::string(size - line.size(), '\n'));
+    CNimbConfParser conf;
+    conf.Load();
+    EXPECT_EQ(conf.BGM_VOLUME, fits ? 3 : 127);
+    info.Close();
+    error.Close();
+    const std::string info_text = e2e::read_file("info.log");
+    EXPECT_EQ(info_text.find("設定ファイルが存在しませんでした。デフォルトの設定で起動します。[NimbConf.cnf]\n") !=
+                  std::string::npos,
+              !fits);
+    EXPECT_EQ(e2e::read_file("error.log"),
+              fits ? "" : "[error] CNimbConfParser::Load : 設定ファイルが262144バイトを超えるため読み込みません。"
+                          "[NimbConf.cnf]\n");
+    ASSERT_EQ(info.SetFileName("info.log"), 1);
+    ASSERT_EQ(error.SetFileName("error.log"), 1);
+    info.SetLevel(1);
+    error.SetLevel(1);
+    unlink("error.log");
+  }
+  SetLogFile(nullptr);
+  SetErrorLogFile(nullptr);
 }
 
 TEST(SettingsNumbers, AtoiReadingSaturates) {

@@ -1,6 +1,10 @@
 #include "host/resource_settings.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/host/res_fixtures.h"
 
@@ -212,6 +216,55 @@ TEST_F(ResourceSettings, DumpOfAnEmptyFileNamesEveryEntry) {
 TEST_F(ResourceSettings, MissingFileFails) {
   EXPECT_EQ(load_resource_settings("resources/Win/RES.cnf"), -1);
   EXPECT_EQ(take_log(), "ファイルを開けませんでした。\n");
+}
+
+// A file of the limit is read; one byte more and it is refused whole.
+TEST_F(ResourceSettings, FileLargerThanTheLimitIsRefusedWhole) {
+  const std::string line = "DIR_BGM = a\n";
+  for (size_t size : {size_t(RESOURCE_SETTINGS_MAX_BYTES), size_t(RESOURCE_SETTINGS_MAX_BYTES) + 1}) {
+    SCOPED_TRACE(size);
+    clear();
+    e2e::write_file("RES.cnf", line + std::string(size - line.size(), '\n'));
+    const bool fits = size <= 262144;
+    EXPECT_EQ(load_resource_settings("RES.cnf"), fits ? 0 : -1);
+    EXPECT_EQ(str(resource_settings.DIR_BGM), fits ? "a" : "<none>");
+    const std::string log = take_log();
+    if (fits)
+      EXPECT_EQ(log.find("DIR_BGM : a\n"), 0u);
+    else
+      EXPECT_EQ(log,
+                "load_resource_settings : ファイルが262144バイトを超えるため読み込みません。[RES.cnf]\n"
+                "ファイルを開けませんでした。\n");
+  }
+}
+
+// 20 000 distinct bad lines: the core log keeps the first 1024 texts and a
+// thousand more of their writer, notes where it stops, still holds the dump
+// (another writer) and counts what it left out when it closes.
+TEST_F(ResourceSettings, ManyDistinctBadLinesLeaveABoundedCoreLog) {
+  std::string text;
+  char line[32];
+  for (int i = 0; i < 20000; ++i) {
+    std::snprintf(line, sizeof line, "X%05d=1\n", i);
+    text += line;
+  }
+  e2e::write_file("RES.cnf", text);
+  ASSERT_EQ(load_resource_settings("RES.cnf"), 0);
+  close_nimb_log();
+  std::vector<std::string> lines;
+  std::istringstream in(log());
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 2024u + 1 + 137 + 1);
+  for (int i = 0; i < 2024; ++i) {
+    std::snprintf(line, sizeof line, "X%05d", i);
+    ASSERT_EQ(lines[i], "値の取り込みに失敗しました。key = [" + std::string(line) + "], value=[1]") << i;
+  }
+  EXPECT_EQ(lines[2024],
+            "[error] CLogFile::Write : 行の種類が1024種類を超えたため、この書式の新しい行はこれ以降書きません。"
+            "[値の取り込みに失敗しました。key = [%s], value=[%s]]");
+  EXPECT_EQ(lines[2025], "DIR_BGM : NULL");
+  EXPECT_EQ(lines[2025 + 136], "SE[22] : (NULL, 0, 0, 0, 0)");
+  EXPECT_EQ(lines.back(), "[error] CLogFile::Close : 書かなかった行は合わせて17976行です。");
 }
 
 TEST_F(ResourceSettings, FailedCopyKeepsTheEarlierValue) {

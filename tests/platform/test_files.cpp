@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/common/fixtures.h"
 
@@ -182,6 +184,113 @@ TEST_F(Files, FolderDoesNotOpenAsFile) {
   EXPECT_FALSE(plat_read_file(sys("Folder.cnf").c_str(), &data));
   EXPECT_EQ(data, "");
   EXPECT_NE(PathIsDirectoryA(sys("Folder.cnf").c_str()), 0);  // left as it was
+}
+
+// FIFOs (alone, with a reader, with both ends open) and links to devices
+// in place of a file: no mode opens them, and no open waits for the other
+// end of a FIFO. Run in a child with a deadline, as a blocking open hangs.
+TEST_F(Files, OnlyRegularFilesOpenAndNoOpenWaits) {
+  ASSERT_EQ(mkfifo(os("pipe.cnf").c_str(), 0666), 0);
+  ASSERT_EQ(symlink("/dev/zero", os("zero.cnf").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", os("null.log").c_str()), 0);
+  const std::string names[] = {"pipe.cnf", "zero.cnf", "null.log"};
+  const char* const modes[] = {"rb", "rt", "r+b", "wb", "wt", "ab"};
+  const int ends[] = {-1, O_RDONLY, O_RDWR};  // the FIFO's other end opened by the test
+  struct Try {
+    int end;
+    std::string name;
+    const char* mode;
+  };
+  std::vector<Try> tries;
+  for (int end : ends)
+    for (const std::string& name : names)
+      for (const char* mode : modes) tries.push_back({end, name, mode});
+  const int rc = fixtures::ExitCodeWithin(20, [&] {
+    int held = -1;
+    for (size_t i = 0; i < tries.size(); ++i) {
+      const Try& t = tries[i];
+      if (i == 0 || tries[i - 1].end != t.end) {
+        if (held != -1) close(held);
+        held = t.end == -1 ? -1 : open(os("pipe.cnf").c_str(), t.end | O_NONBLOCK);
+        if (t.end != -1 && held == -1) return 255;
+      }
+      errno = 0;
+      FILE* f = plat_fopen(sys(t.name).c_str(), t.mode);
+      if (f != nullptr || (errno != EINVAL && errno != ENXIO)) return int(i % 250) + 1;
+    }
+    return 0;
+  });
+  ASSERT_GE(rc, 0) << "an open waited";
+  ASSERT_NE(rc, 255) << "the FIFO's other end did not open";
+  if (rc > 0) {
+    const Try& t = tries[size_t(rc - 1)];
+    ADD_FAILURE() << t.name << " opened (or failed oddly) as " << t.mode << " with end " << t.end;
+  }
+  struct stat st;
+  ASSERT_EQ(lstat(os("pipe.cnf").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));  // left as it was
+  ASSERT_EQ(lstat(os("zero.cnf").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// A read refused for its size; a file larger than the limit when opened is
+// not read at all. A device is no file to read.
+TEST_F(Files, ReadFileKeepsToItsLimit) {
+  os_write(os("ten.cnf"), "0123456789");
+  ASSERT_EQ(symlink("/dev/zero", os("zero.cnf").c_str()), 0);
+  struct Case {
+    const char* name;
+    size_t limit;
+    bool read, too_large;
+    const char* text;
+  } cases[] = {
+      {"ten.cnf", 10, true, false, "0123456789"},
+      {"ten.cnf", SIZE_MAX, true, false, "0123456789"},
+      {"ten.cnf", 9, false, true, ""},
+      {"ten.cnf", 0, false, true, ""},
+      {"missing.cnf", 10, false, false, ""},
+      {"zero.cnf", 1 << 20, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.limit));
+    std::string data = "kept";
+    bool too_large = !c.too_large;
+    EXPECT_EQ(plat_read_file(sys(c.name).c_str(), &data, c.limit, &too_large), c.read);
+    EXPECT_EQ(too_large, c.too_large);
+    EXPECT_EQ(data, c.text);
+  }
+}
+
+// The pieces fgets(buf, size) gives: through each line feed, at most
+// size - 1 bytes, a 0 byte ending the C string early.
+TEST(FilesLines, NextLineCutsAsFgetsDoes) {
+  struct Case {
+    std::string text;
+    size_t size;
+    std::vector<std::string> pieces;  // as C strings
+    std::vector<size_t> ends;         // *pos after each piece
+  } cases[] = {
+      {"ab\ncd", 255, {"ab\n", "cd"}, {3, 5}},
+      {"\n\n", 255, {"\n", "\n"}, {1, 2}},
+      {"abcd\n", 3, {"ab", "cd", "\n"}, {2, 4, 5}},
+      {"abc", 4, {"abc"}, {3}},
+      {std::string("x\0y\nz", 5), 255, {"x", "z"}, {4, 5}},
+      {"", 255, {}, {}},
+      {"ab", 1, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text) + " " + std::to_string(c.size));
+    std::vector<std::string> pieces;
+    std::vector<size_t> ends;
+    std::vector<char> buf(c.size + 1, '#');
+    size_t pos = 0;
+    while (pieces.size() < 10 && plat_next_line(c.text, &pos, buf.data(), c.size)) {
+      pieces.push_back(buf.data());
+      ends.push_back(pos);
+    }
+    EXPECT_EQ(pieces, c.pieces);
+    EXPECT_EQ(ends, c.ends);
+  }
 }
 
 TEST_F(Files, MakeDirectory) {

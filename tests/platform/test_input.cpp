@@ -233,8 +233,8 @@ std::string write_keys_file(const char* name, const char* text) {
   return fixtures::WriteFile(path, text) ? path : "";
 }
 
-// The script named by YELTWIN_KEYS is read at the first use. Each case runs
-// in a fresh process, where nothing has loaded a script yet.
+// The key script (YELTWIN_KEYS, set here by its hook) is read at the first
+// use. Each case runs in a fresh process, where nothing has loaded a script yet.
 TEST(KeyScriptEnvironment, LoadedAtFirstUse) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::string good = write_keys_file("keys.txt", "0 +X\n1 -X\n");
@@ -243,8 +243,7 @@ TEST(KeyScriptEnvironment, LoadedAtFirstUse) {
   ASSERT_FALSE(bad.empty());
   EXPECT_EXIT(
       {
-        setenv("YELTWIN_KEYS", good.c_str(), 1);
-        platform_reload_environment();
+        platform_set_key_script_path(good);
         bool before = held('X');
         platform_key_script_step(0);
         bool during = held('X');
@@ -254,8 +253,7 @@ TEST(KeyScriptEnvironment, LoadedAtFirstUse) {
       ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(
       {
-        setenv("YELTWIN_KEYS", bad.c_str(), 1);
-        platform_reload_environment();
+        platform_set_key_script_path(bad);
         bool first = held('X');  // loads the script
         platform_key_script_step(0);
         std::_Exit(!first && !held('X') ? 0 : 1);
@@ -288,20 +286,11 @@ TEST(Joystick, HeadlessHasNoDeviceAndBadIdsAreRefused) {
 // Runs a test as with a display (SDL's dummy drivers stay), so that the
 // joystick calls reach SDL.
 struct NotHeadless {
-  std::string old;
-  bool had;
-  NotHeadless() : had(std::getenv("YELTWIN_HEADLESS") != nullptr) {
-    if (had) old = std::getenv("YELTWIN_HEADLESS");
-    setenv("YELTWIN_HEADLESS", "0", 1);
+  NotHeadless() {
     platform_reload_environment();
+    platform_set_headless(false);
   }
-  ~NotHeadless() {
-    if (had)
-      setenv("YELTWIN_HEADLESS", old.c_str(), 1);
-    else
-      unsetenv("YELTWIN_HEADLESS");
-    platform_reload_environment();
-  }
+  ~NotHeadless() { platform_reload_environment(); }
 };
 
 // A virtual SDL joystick with 6 axes, 40 buttons and a hat, attached while

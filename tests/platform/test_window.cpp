@@ -22,7 +22,6 @@ class Window : public ::testing::Test {
   }
   void TearDown() override {
     TerminateLibrary();
-    unsetenv("YELTWIN_QUIT_AFTER");
     platform_reload_environment();
   }
 };
@@ -47,18 +46,14 @@ TEST_F(Window, StartsAndEndsMoreThanOnce) {
   EXPECT_EQ(PumpWindowMessages(), 0);
 }
 
+// A hint of the highest priority also beats the environment; SDL_Quit
+// clears it.
 TEST_F(Window, HeadlessUsesTheDummyVideoDriverWhateverTheEnvironmentSays) {
   ASSERT_TRUE(platform_headless());
-  const char* old = std::getenv("SDL_VIDEODRIVER");
-  const std::string saved = old ? old : "";
-  setenv("SDL_VIDEODRIVER", "no_such_video_driver", 1);
+  ASSERT_EQ(SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "no_such_video_driver", SDL_HINT_OVERRIDE), SDL_TRUE);
   const int rc = InitializeLibrary();
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   TerminateLibrary();
-  if (old)
-    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-  else
-    unsetenv("SDL_VIDEODRIVER");
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(driver, "dummy");
 }
@@ -167,20 +162,11 @@ std::vector<uint32_t> window_pixels(int* w, int* h) {
 
 // Runs a test as with a display (the dummy video driver stays).
 struct NotHeadless {
-  std::string old;
-  bool had;
-  NotHeadless() : had(std::getenv("YELTWIN_HEADLESS") != nullptr) {
-    if (had) old = std::getenv("YELTWIN_HEADLESS");
-    setenv("YELTWIN_HEADLESS", "0", 1);
+  NotHeadless() {
     platform_reload_environment();
+    platform_set_headless(false);
   }
-  ~NotHeadless() {
-    if (had)
-      setenv("YELTWIN_HEADLESS", old.c_str(), 1);
-    else
-      unsetenv("YELTWIN_HEADLESS");
-    platform_reload_environment();
-  }
+  ~NotHeadless() { platform_reload_environment(); }
 };
 
 TEST_F(Window, WithADisplayPresentShowsTheBackBufferAtEverySize) {
@@ -239,8 +225,7 @@ TEST_F(Window, WithADisplayPresentShowsTheBackBufferAtEverySize) {
 }
 
 TEST_F(Window, PumpReportsTheQuitCountAndCloseRequests) {
-  setenv("YELTWIN_QUIT_AFTER", "3", 1);
-  platform_reload_environment();
+  platform_set_quit_after("3");
   ASSERT_EQ(InitializeLibrary(), 0);
   EXPECT_EQ(PumpWindowMessages(), 0);
   EXPECT_EQ(PumpWindowMessages(), 0);
@@ -249,8 +234,7 @@ TEST_F(Window, PumpReportsTheQuitCountAndCloseRequests) {
   EXPECT_EQ(PumpWindowMessages(), -1);
   EXPECT_EQ(platform_pump_count(), 5u);
 
-  unsetenv("YELTWIN_QUIT_AFTER");
-  platform_reload_environment();
+  platform_set_quit_after(nullptr);
   EXPECT_EQ(PumpWindowMessages(), 0);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -265,9 +249,8 @@ TEST_F(Window, PumpReportsTheQuitCountAndCloseRequests) {
 
 TEST_F(Window, MalformedQuitCountIsReportedAndIgnored) {
   for (const char* value : {"3x", "-1", "ten", "+", "99999999999999999999"}) {
-    setenv("YELTWIN_QUIT_AFTER", value, 1);
     testing::internal::CaptureStderr();
-    platform_reload_environment();
+    platform_set_quit_after(value);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(std::string("YELTWIN_QUIT_AFTER=") + value), std::string::npos) << err;
     EXPECT_EQ(platform_quit_after(), -1) << value;
@@ -276,8 +259,7 @@ TEST_F(Window, MalformedQuitCountIsReportedAndIgnored) {
 }
 
 TEST_F(Window, PumpCountsBeforeStartToo) {
-  setenv("YELTWIN_QUIT_AFTER", "1", 1);
-  platform_reload_environment();
+  platform_set_quit_after("1");
   EXPECT_EQ(PumpWindowMessages(), 0);
   EXPECT_EQ(PumpWindowMessages(), -1);
 }

@@ -27,7 +27,6 @@ class SceneRunTest : public ScenesTest {
       TerminateLibrary();
       CDevsContextWin::GetInstance()->Reset();
     }
-    unsetenv("YELTWIN_QUIT_AFTER");
     platform_reload_environment();
     ScenesTest::TearDown();
   }
@@ -36,8 +35,7 @@ class SceneRunTest : public ScenesTest {
   // it counts as closed, which raises the quit flag. Call it before script().
   void close_window_on(int64_t n) {
     wa_score()->quit = 0;
-    setenv("YELTWIN_QUIT_AFTER", std::to_string(n).c_str(), 1);
-    platform_reload_environment();
+    platform_set_quit_after(std::to_string(n).c_str());
     end_frame_no_input();  // pump 0: the next end of frame is the first
     base_ = platform_pump_count();
   }
