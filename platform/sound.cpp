@@ -137,7 +137,8 @@ Uint32 chunk_ms(const Mix_Chunk* chunk) {
 bool looks_like_sound(const std::string& data) {
   if (data.size() < 4) return false;
   const unsigned char* d = reinterpret_cast<const unsigned char*>(data.data());
-  if (!std::memcmp(d, "RIFF", 4) || !std::memcmp(d, "OggS", 4) || !std::memcmp(d, "ID3", 3)) {
+  if (!std::memcmp(d, "RIFF", 4) || !std::memcmp(d, "FORM", 4) || !std::memcmp(d, "OggS", 4) ||
+      !std::memcmp(d, "fLaC", 4) || !std::memcmp(d, "ID3", 3)) {
     return true;
   }
   return d[0] == 0xFF && (d[1] & 0xE6) == 0xE2;

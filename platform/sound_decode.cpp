@@ -265,7 +265,7 @@ constexpr size_t kFmtRead = 1046;  // the most of a fmt chunk SDL's loader reads
 
 // One `fmt ` and one `data` chunk, the format before the data, inside the
 // RIFF chunk: the only chunks that SDL's loader and any other reader agree
-// on. A second of either is refused.
+// on. A second of either anywhere in the file is refused.
 bool decode_wav(File& file, const SoundSpec& spec, size_t max_bytes, Sink& sink) {
   uint8_t head[12];
   if (!file.read_at(0, head, 12) || std::memcmp(head, "RIFF", 4) || std::memcmp(head + 8, "WAVE", 4))
@@ -275,16 +275,19 @@ bool decode_wav(File& file, const SoundSpec& spec, size_t max_bytes, Sink& sink)
   uint64_t fmt_at = 0, fmt_len = 0, data_at = 0, data_len = 0;
   bool have_fmt = false, have_data = false;
   uint64_t at = 12;
-  for (int n = 0; at + 8 <= file.size && at + 8 <= riff_end; ++n) {
+  // Chunks past the RIFF chunk are not used, but a second fmt or data
+  // there is refused too (another reader would take it).
+  for (int n = 0; at + 8 <= file.size; ++n) {
     uint8_t ch[8];
     if (n >= kMaxChunks || !file.read_at(at, ch, 8)) return false;
     const uint64_t len = le32(ch + 4);
+    const bool inside = at + 8 <= riff_end;
     if (!std::memcmp(ch, "fmt ", 4)) {
       if (have_fmt || have_data) return false;
-      have_fmt = true, fmt_at = at + 8, fmt_len = len;
+      have_fmt = inside, fmt_at = at + 8, fmt_len = len;
     } else if (!std::memcmp(ch, "data", 4)) {
       if (have_data) return false;
-      have_data = true, data_at = at + 8, data_len = len;
+      have_data = inside, data_at = at + 8, data_len = len;
     }
     at += 8 + len + (len & 1);
   }
