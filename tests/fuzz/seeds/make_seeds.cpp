@@ -311,7 +311,7 @@ void chunk(bytes& out, const char* id, const bytes& body, bool big_endian) {
   if (body.size() & 1) out.push_back(0);
 }
 std::vector<int16_t> tone(int rate, int frames) {
-  std::vector<int16_t> s(size_t(frames));
+  std::vector<int16_t> s(static_cast<size_t>(frames));
   for (int i = 0; i < frames; ++i) s[size_t(i)] = int16_t(8000 * std::sin(2 * 3.14159265 * 440 * i / rate));
   return s;
 }
