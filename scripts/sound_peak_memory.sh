@@ -25,7 +25,7 @@ run() {
   cp -r "$BUILD/game/resources" "$dir/resources"
   [ -n "$file" ] && cp "$file" "$dir/resources/Win/$target"
   (cd "$dir" && YELTWIN_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy YELTWIN_QUIT_AFTER="$QUIT" \
-    "$BUILD/yeltwin" -s 1 -st -si >/dev/null 2>&1) &
+    exec "$BUILD/yeltwin" -s 1 -st -si >/dev/null 2>&1) &
   local pid=$! peak=0 hwm
   while kill -0 "$pid" 2>/dev/null; do
     hwm="$(awk '/^VmHWM:/{print $2}' "/proc/$pid/status" 2>/dev/null || true)"
@@ -33,7 +33,11 @@ run() {
     sleep 0.05
   done
   wait "$pid" || true
-  echo "VmHWM ${peak} kB: ${file:+$(basename "$file") as }${file:+$target}${file:-intact}"
+  if [ -n "$file" ]; then
+    echo "VmHWM ${peak} kB: $(basename "$file") as $target"
+  else
+    echo "VmHWM ${peak} kB: intact"
+  fi
 }
 
 run "" ""
