@@ -679,7 +679,7 @@ TEST_F(Sound, UnreadableOrCorruptFilesAreRefused) {
   EXPECT_EQ(LoadSoundFile(nullptr, 3, -1), -1);
 }
 
-TEST_F(Sound, SoundsPastTheDecodeBoundAreRefusedBeforeDecoding) {
+TEST_F(Sound, SoundsPastTheDecodeBoundAreRefused) {
   // The bound: ten minutes in the mixer's format (44 100 Hz, 16-bit stereo).
   struct Case {
     const char* name;
@@ -707,8 +707,9 @@ TEST_F(Sound, SoundsPastTheDecodeBoundAreRefusedBeforeDecoding) {
       EXPECT_EQ(platform_release_sound(h), 0);
     } else {
       EXPECT_EQ(h, -1);
-      // Refused from the header or the stream's length: nothing near the
-      // decoded size was ever asked for.
+      // Refused from the WAV header, or the Opus stream stopped at the
+      // bound as it decoded in pieces: SDL never held anything near the
+      // decoded size.
       EXPECT_LT(SdlAllocationWatch::Largest(), 1u << 20);
     }
     std::remove(c.path.c_str());
