@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "platform/sound_decode.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kFirstHandle = 0x40000000;
 constexpr int kChannelStep = 16;
+constexpr int kMixerSamples = 1024;  // the mixer's buffer, in sample frames
 
 struct Play {
   int channel;
@@ -29,6 +31,7 @@ struct Play {
 
 struct Sound {
   Mix_Chunk* chunk = nullptr;  // null for a silent sound (no mixer at all)
+  SoundPcm pcm;                // the chunk's samples, ours
   int buffers = 1;
   int volume = 255;
   std::vector<Play> plays;
@@ -58,12 +61,13 @@ Mixer& mixer() {
 int clamp_volume(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 bool try_open_mixer() {
-  if (platform_headless()) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // Headless, the dummy driver unless the environment names one.
+  if (platform_headless()) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     mixer().own_audio = true;
   }
-  return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+  return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kMixerSamples) == 0;
 }
 
 void quit_audio_subsystem() {
@@ -117,6 +121,7 @@ void free_sound(int handle, Sound& s) {
     Mix_FreeChunk(s.chunk);
     s.chunk = nullptr;
   }
+  sound_pcm_free(&s.pcm);
 }
 
 Uint32 chunk_ms(const Mix_Chunk* chunk) {
@@ -132,7 +137,8 @@ Uint32 chunk_ms(const Mix_Chunk* chunk) {
 bool looks_like_sound(const std::string& data) {
   if (data.size() < 4) return false;
   const unsigned char* d = reinterpret_cast<const unsigned char*>(data.data());
-  if (!std::memcmp(d, "RIFF", 4) || !std::memcmp(d, "OggS", 4) || !std::memcmp(d, "ID3", 3)) {
+  if (!std::memcmp(d, "RIFF", 4) || !std::memcmp(d, "FORM", 4) || !std::memcmp(d, "OggS", 4) ||
+      !std::memcmp(d, "fLaC", 4) || !std::memcmp(d, "ID3", 3)) {
     return true;
   }
   return d[0] == 0xFF && (d[1] & 0xE6) == 0xE2;
@@ -200,6 +206,12 @@ void platform_sound_close() {
   m.channels.clear();
 }
 
+size_t platform_sound_data(int handle, const unsigned char** data) {
+  const Sound* s = find_sound(handle);
+  if (data) *data = s ? s->pcm.data : nullptr;
+  return s ? s->pcm.size : 0;
+}
+
 bool platform_is_sound_handle(int handle) { return handle >= kFirstHandle; }
 
 int platform_release_sound(int handle) {
@@ -212,43 +224,16 @@ int platform_release_sound(int handle) {
 
 namespace {
 
-// Seconds of sound, as its decoder reads them from the header or the
-// stream's length without decoding it; -1 when it tells none.
-double stream_seconds(SDL_RWops* rw) {
-  Mix_Music* music = Mix_LoadMUS_RW(rw, 0);
-  if (!music) return -1.0;
-  double seconds = Mix_MusicDuration(music);
-  Mix_FreeMusic(music);
-  return seconds;
-}
-
-// The bytes a second of sound takes in the mixer's format.
-double mixer_bytes_per_second() {
-  int freq = 0, channels = 0;
-  Uint16 format = 0;
-  if (!Mix_QuerySpec(&freq, &format, &channels)) return 0.0;
-  return double(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
-}
-
-// The sound of the file in the mixer's format, or null when it cannot be
-// decoded or would decode past SOUND_MAX_DECODED_BYTES.
-Mix_Chunk* decode_bounded(FILE* f) {
-  SDL_RWops* rw = SDL_RWFromFP(f, SDL_FALSE);
-  if (!rw) return nullptr;
-  Mix_Chunk* chunk = nullptr;
-  const double seconds = stream_seconds(rw);
-  if (seconds >= 0.0 && seconds * mixer_bytes_per_second() <= double(SOUND_MAX_DECODED_BYTES) &&
-      SDL_RWseek(rw, 0, RW_SEEK_SET) == 0) {
-    chunk = Mix_LoadWAV_RW(rw, 0);
-    // The length is the decoder's word; what it decoded is kept only within
-    // the bound too.
-    if (chunk && (chunk->alen == 0 || chunk->alen > SOUND_MAX_DECODED_BYTES)) {
-      Mix_FreeChunk(chunk);
-      chunk = nullptr;
-    }
-  }
-  SDL_RWclose(rw);
-  return chunk;
+// The sound of the file in the mixer's format, decoded within
+// SOUND_MAX_DECODED_BYTES; false when it cannot be decoded or passes them.
+bool decode_bounded(FILE* f, uint64_t size, Sound& s) {
+  SoundSpec spec;
+  if (!Mix_QuerySpec(&spec.freq, &spec.format, &spec.channels)) return false;
+  spec.samples = kMixerSamples;
+  if (!sound_decode(f, size, spec, SOUND_MAX_DECODED_BYTES, &s.pcm)) return false;
+  s.chunk = Mix_QuickLoad_RAW(s.pcm.data, Uint32(s.pcm.size));
+  if (!s.chunk) sound_pcm_free(&s.pcm);
+  return s.chunk != nullptr;
 }
 
 }  // namespace
@@ -273,8 +258,7 @@ int LoadSoundFile(const char* path, int buffers, int /*reserved*/) {
   s.buffers = buffers;
   bool ok = got > 0 && std::fseek(f, 0, SEEK_SET) == 0;
   if (ok && m.open) {
-    s.chunk = decode_bounded(f);
-    ok = s.chunk != nullptr;
+    ok = decode_bounded(f, uint64_t(st.st_size), s);
   } else if (ok) {
     ok = looks_like_sound(std::string(head, got));
   }

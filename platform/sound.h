@@ -1,10 +1,12 @@
 // Sound handles: a sound file decoded into memory, playable on up to a given
 // number of overlapping play buffers.
 //
-// Ogg Vorbis, Ogg Opus, WAV and MP3 files are accepted (SDL2_mixer). Sound
+// WAV, AIFF, Ogg Vorbis, Ogg Opus, FLAC and MP3 files are accepted (see
+// sound_decode.h), played through SDL2_mixer. Sound
 // handles share ReleaseHandle (graphics.h) with graphs. Results are 0 for
 // success and -1 for failure unless said otherwise.
 #pragma once
+#include <cstddef>
 
 #define SOUND_PLAY_NORMAL 0      // plays and waits until the sound ends
 #define SOUND_PLAY_BACKGROUND 1  // plays once, returns at once
@@ -21,10 +23,9 @@
 // (1 to 16, clamped; 3 in this system); the third argument is reserved (-1).
 // Handle (0x40000000 and up, never a graph's), or -1 when the file cannot be
 // read or decoded, when it is larger than SOUND_MAX_FILE_BYTES, or when its
-// header or its stream's length says that it decodes past
-// SOUND_MAX_DECODED_BYTES in the mixer's format: such a file is refused
-// before it is decoded, and so is one whose length cannot be read. The file
-// is read as it is decoded, never whole. Without a working sound device a file is still read and
+// sound passes SOUND_MAX_DECODED_BYTES in the mixer's format: the decode
+// stops there (a WAV or AIFF whose header says so is refused before it is
+// decoded). The file is read as it is decoded, never whole. Without a working sound device a file is still read and
 // decoded, and plays silently (see platform_sound_open). Opens the sound
 // device first when platform_sound_open has not run.
 int LoadSoundFile(const char* path, int buffers, int reserved);
@@ -55,6 +56,9 @@ int platform_mixer_volume(int volume);
 // or -1 for a handle that is not (or no longer) loaded.
 bool platform_is_sound_handle(int handle);
 int platform_release_sound(int handle);
+// The decoded bytes of a loaded sound in the mixer's format, *data pointing
+// at them; 0 for an unknown handle or a sound loaded without a mixer.
+size_t platform_sound_data(int handle, const unsigned char** data);
 // Releases every sound; platform_sound_close does so first.
 void platform_release_all_sounds();
 // Opens and closes the sound device; called by InitializeLibrary and

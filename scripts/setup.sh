@@ -16,7 +16,7 @@ fi
 
 PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
           zlib1g-dev libgtest-dev libbenchmark-dev libvorbis-dev libogg-dev
-          libopusenc-dev libopusfile-dev)
+          libopusenc-dev libopusfile-dev libflac-dev libmpg123-dev)
 [ "$FUZZ" = "1" ] && PACKAGES+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -198,7 +198,18 @@ TEST_F(SoundManager, MissingOrOversizedFileGivesThreeLinesInOrder) {
   // decode past the platform's bound.
   const std::string oversized = scratch_dir() + "/oversized.wav";
   write_wav(oversized, 601000, 1000);
-  for (const std::string& path : {scratch_dir() + "/no_such_sound.wav", oversized}) {
+  // A short sound followed by a second data chunk: the readers disagree on
+  // which counts, so it is refused.
+  const std::string two_data = scratch_dir() + "/two_data.wav";
+  write_wav(two_data, 100);
+  {
+    FILE* f = plat_fopen(two_data.c_str(), "ab");
+    ASSERT_NE(f, nullptr);
+    const uint8_t chunk[10] = {'d', 'a', 't', 'a', 2, 0, 0, 0, 0, 0};
+    ASSERT_EQ(std::fwrite(chunk, 1, sizeof chunk, f), sizeof chunk);
+    std::fclose(f);
+  }
+  for (const std::string& path : {scratch_dir() + "/no_such_sound.wav", oversized, two_data}) {
     SCOPED_TRACE(path);
     CDShowControl sound;
     EXPECT_EQ(sound.AddAudio(path.c_str(), 127, 0), -1);
@@ -213,6 +224,7 @@ TEST_F(SoundManager, MissingOrOversizedFileGivesThreeLinesInOrder) {
     EXPECT_EQ(TakeLog(), lines + lines);
   }
   plat_remove(oversized.c_str());
+  plat_remove(two_data.c_str());
 }
 
 TEST_F(SoundManager, BadIndexAndFreedSlotLines) {

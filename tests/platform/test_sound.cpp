@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <FLAC/stream_encoder.h>
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <ogg/ogg.h>
@@ -246,6 +247,251 @@ std::string snd_mp3(const std::string& name, int frames) {
   return snd_write(path, b) ? path : "";
 }
 
+// ---- crafted and intact files of every format -----------------------------------
+
+using Bytes = std::vector<unsigned char>;
+
+void snd_put32be(Bytes& b, uint32_t v) {
+  for (int i = 3; i >= 0; --i) b.push_back((v >> (8 * i)) & 0xFF);
+}
+
+// A chunk of a RIFF (little-endian lengths) or IFF (big-endian) file.
+void snd_chunk(Bytes& out, const char* id, const Bytes& body, bool big_endian = false) {
+  out.insert(out.end(), id, id + 4);
+  if (big_endian) snd_put32be(out, uint32_t(body.size())); else snd_put32(out, uint32_t(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  if (body.size() & 1) out.push_back(0);
+}
+
+Bytes snd_fmt(unsigned tag, unsigned channels, uint32_t rate, unsigned bits) {
+  Bytes b;
+  const unsigned align = channels * bits / 8;
+  snd_put16(b, tag);
+  snd_put16(b, channels);
+  snd_put32(b, rate);
+  snd_put32(b, rate * align);
+  snd_put16(b, align);
+  snd_put16(b, bits);
+  return b;
+}
+
+Bytes snd_riff(const Bytes& chunks) {
+  Bytes b = {'R', 'I', 'F', 'F'};
+  snd_put32(b, uint32_t(4 + chunks.size()));
+  b.insert(b.end(), {'W', 'A', 'V', 'E'});
+  b.insert(b.end(), chunks.begin(), chunks.end());
+  return b;
+}
+
+// A tone as samples of `bits` (8, 16, or 32 for float) in `channels`.
+Bytes snd_pcm(uint32_t rate, unsigned channels, unsigned bits, int ms) {
+  Bytes b;
+  std::vector<float> tone = snd_tone(int(rate), ms);
+  for (float v : tone) {
+    for (unsigned c = 0; c < channels; ++c) {
+      const float x = c ? -v : v;
+      if (bits == 8) b.push_back(static_cast<unsigned char>(128 + int(x * 127)));
+      if (bits == 16) snd_put16(b, static_cast<uint16_t>(static_cast<int16_t>(x * 32767)));
+      if (bits == 32) {
+        uint32_t u;
+        std::memcpy(&u, &x, 4);
+        snd_put32(b, u);
+      }
+    }
+  }
+  return b;
+}
+
+std::string snd_save(const std::string& name, const Bytes& b) {
+  std::string path = snd_dir() + "/" + name;
+  return snd_write(path, b) ? path : "";
+}
+
+std::string snd_wav_of(const std::string& name, unsigned tag, uint32_t rate, unsigned channels, unsigned bits,
+                       int ms) {
+  Bytes chunks;
+  snd_chunk(chunks, "fmt ", snd_fmt(tag, channels, rate, bits));
+  snd_chunk(chunks, "data", snd_pcm(rate, channels, bits, ms));
+  return snd_save(name, snd_riff(chunks));
+}
+
+// AIFF: COMM (channels, frames, bits, rate as an 80-bit float) and SSND.
+Bytes snd_comm(unsigned channels, uint32_t frames, unsigned bits, uint32_t rate) {
+  Bytes b;
+  b.push_back(channels >> 8), b.push_back(channels & 0xFF);
+  snd_put32be(b, frames);
+  b.push_back(bits >> 8), b.push_back(bits & 0xFF);
+  int exponent = 31;
+  while (!(rate & 0x80000000u)) rate <<= 1, --exponent;
+  const unsigned e = 16383 + exponent;
+  b.push_back(e >> 8), b.push_back(e & 0xFF);
+  snd_put32be(b, rate);
+  snd_put32be(b, 0);
+  return b;
+}
+
+Bytes snd_aiff_bytes(const Bytes& chunks) {
+  Bytes b = {'F', 'O', 'R', 'M'};
+  snd_put32be(b, uint32_t(4 + chunks.size()));
+  b.insert(b.end(), {'A', 'I', 'F', 'F'});
+  b.insert(b.end(), chunks.begin(), chunks.end());
+  return b;
+}
+
+Bytes snd_ssnd(const Bytes& samples) {
+  Bytes b(8, 0);
+  b.insert(b.end(), samples.begin(), samples.end());
+  return b;
+}
+
+// Big-endian signed samples of a tone.
+Bytes snd_pcm_be(uint32_t rate, unsigned channels, unsigned bits, int ms) {
+  Bytes le = snd_pcm(rate, channels, bits, ms), be;
+  if (bits == 8) {
+    for (unsigned char c : le) be.push_back(static_cast<unsigned char>(c ^ 0x80));
+  } else {
+    for (size_t i = 0; i + 1 < le.size(); i += 2) be.push_back(le[i + 1]), be.push_back(le[i]);
+  }
+  return be;
+}
+
+std::string snd_aiff(const std::string& name, uint32_t rate, unsigned channels, unsigned bits, int ms) {
+  Bytes samples = snd_pcm_be(rate, channels, bits, ms);
+  Bytes chunks;
+  snd_chunk(chunks, "COMM", snd_comm(channels, uint32_t(samples.size() / (channels * bits / 8)), bits, rate), true);
+  snd_chunk(chunks, "SSND", snd_ssnd(samples), true);
+  return snd_save(name, snd_aiff_bytes(chunks));
+}
+
+// Vorbis of silence or a tone at any rate.
+Bytes snd_vorbis_bytes(int rate, int ms, bool silent) {
+  std::vector<float> pcm = snd_tone(rate, ms);
+  if (silent) std::fill(pcm.begin(), pcm.end(), 0.0f);
+  Bytes out;
+  auto put_page = [&out](const ogg_page& og) {
+    out.insert(out.end(), og.header, og.header + og.header_len);
+    out.insert(out.end(), og.body, og.body + og.body_len);
+  };
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, 1, rate, silent ? 0.0f : 0.3f) != 0) return {};
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block vb;
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 5);
+  ogg_packet h1, h2, h3;
+  vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
+  ogg_stream_packetin(&os, &h1);
+  ogg_stream_packetin(&os, &h2);
+  ogg_stream_packetin(&os, &h3);
+  ogg_page og;
+  while (ogg_stream_flush(&os, &og)) put_page(og);
+  for (size_t at = 0;; at += 4096) {
+    const int n = int(std::min<size_t>(4096, pcm.size() - std::min(at, pcm.size())));
+    if (n > 0) {
+      float** buf = vorbis_analysis_buffer(&vd, n);
+      std::memcpy(buf[0], pcm.data() + at, size_t(n) * sizeof(float));
+    }
+    vorbis_analysis_wrote(&vd, n);
+    ogg_packet op;
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      while (vorbis_bitrate_flushpacket(&vd, &op)) {
+        ogg_stream_packetin(&os, &op);
+        while (ogg_stream_pageout(&os, &og)) put_page(og);
+      }
+    }
+    if (n == 0) break;
+  }
+  while (ogg_stream_flush(&os, &og)) put_page(og);
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return out;
+}
+
+// The same Ogg stream whose last page's granule position says `granule`.
+Bytes snd_ogg_last_granule(Bytes b, int64_t granule) {
+  size_t last = 0;
+  for (size_t at = 0; at + 27 <= b.size();) {
+    size_t body = 0;
+    const size_t segs = b[at + 26];
+    for (size_t i = 0; i < segs; ++i) body += b[at + 27 + i];
+    last = at;
+    at += 27 + segs + body;
+  }
+  for (int i = 0; i < 8; ++i) b[last + 6 + i] = static_cast<unsigned char>(uint64_t(granule) >> (8 * i));
+  ogg_page og;
+  og.header = &b[last];
+  og.header_len = 27 + b[last + 26];
+  og.body = &b[last + og.header_len];
+  long body = 0;
+  for (int i = 0; i < b[last + 26]; ++i) body += b[last + 27 + i];
+  og.body_len = body;
+  ogg_page_checksum_set(&og);
+  return b;
+}
+
+// FLAC of 16-bit mono; with `unknown_length` the stream info's total
+// samples stay 0 ("unknown", as a stream written without seeking says).
+Bytes snd_flac_bytes(int rate, int ms, bool silent, bool unknown_length) {
+  std::vector<float> tone = snd_tone(rate, ms);
+  std::vector<FLAC__int32> pcm(tone.size());
+  for (size_t i = 0; i < tone.size(); ++i) pcm[i] = silent ? 0 : FLAC__int32(tone[i] * 32767);
+  Bytes out;
+  FLAC__StreamEncoder* enc = FLAC__stream_encoder_new();
+  FLAC__stream_encoder_set_channels(enc, 1);
+  FLAC__stream_encoder_set_bits_per_sample(enc, 16);
+  FLAC__stream_encoder_set_sample_rate(enc, unsigned(rate));
+  FLAC__stream_encoder_set_total_samples_estimate(enc, unknown_length ? 0 : pcm.size());
+  auto write = [](const FLAC__StreamEncoder*, const FLAC__byte* p, size_t n, uint32_t, uint32_t, void* c) {
+    static_cast<Bytes*>(c)->insert(static_cast<Bytes*>(c)->end(), p, p + n);
+    return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
+  };
+  bool ok = FLAC__stream_encoder_init_stream(enc, write, nullptr, nullptr, nullptr, &out) ==
+            FLAC__STREAM_ENCODER_INIT_STATUS_OK;
+  for (size_t at = 0; ok && at < pcm.size(); at += 4096) {
+    const unsigned n = unsigned(std::min<size_t>(4096, pcm.size() - at));
+    const FLAC__int32* chans[1] = {pcm.data() + at};
+    ok = FLAC__stream_encoder_process(enc, chans, n);
+  }
+  ok = FLAC__stream_encoder_finish(enc) && ok;
+  FLAC__stream_encoder_delete(enc);
+  return ok ? out : Bytes{};
+}
+
+// Silent MP3 frames (see snd_mp3) after a Xing frame that counts `said`
+// frames.
+Bytes snd_mp3_xing(int frames, uint32_t said) {
+  Bytes b = {0xFF, 0xFB, 0x90, 0x44};
+  b.insert(b.end(), 32, 0);  // side information
+  b.insert(b.end(), {'X', 'i', 'n', 'g', 0, 0, 0, 1});
+  snd_put32be(b, said);
+  b.resize(417, 0);
+  for (int i = 0; i < frames; ++i) {
+    b.insert(b.end(), {0xFF, 0xFB, 0x90, 0x44});
+    b.insert(b.end(), 417 - 4, 0);
+  }
+  return b;
+}
+
+// What the mixer's own loader makes of a file (the reference for intact
+// files): its bytes, or empty.
+Bytes mixer_decode(const std::string& path) {
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+  if (!chunk) return {};
+  Bytes b(chunk->abuf, chunk->abuf + chunk->alen);
+  Mix_FreeChunk(chunk);
+  return b;
+}
+
 // ---- helpers -----------------------------------------------------------------
 
 uint32_t real_ms() { return SDL_GetTicks(); }
@@ -433,7 +679,7 @@ TEST_F(Sound, UnreadableOrCorruptFilesAreRefused) {
   EXPECT_EQ(LoadSoundFile(nullptr, 3, -1), -1);
 }
 
-TEST_F(Sound, SoundsPastTheDecodeBoundAreRefusedBeforeDecoding) {
+TEST_F(Sound, SoundsPastTheDecodeBoundAreRefused) {
   // The bound: ten minutes in the mixer's format (44 100 Hz, 16-bit stereo).
   struct Case {
     const char* name;
@@ -461,8 +707,9 @@ TEST_F(Sound, SoundsPastTheDecodeBoundAreRefusedBeforeDecoding) {
       EXPECT_EQ(platform_release_sound(h), 0);
     } else {
       EXPECT_EQ(h, -1);
-      // Refused from the header or the stream's length: nothing near the
-      // decoded size was ever asked for.
+      // Refused from the WAV header, or the Opus stream stopped at the
+      // bound as it decoded in pieces: SDL never held anything near the
+      // decoded size.
       EXPECT_LT(SdlAllocationWatch::Largest(), 1u << 20);
     }
     std::remove(c.path.c_str());
@@ -518,13 +765,11 @@ TEST_F(Sound, CloseDropsEveryHandle) {
 // decode, refuse corrupt files and take their real durations.
 TEST(SoundWithoutDevice, PlaysSilentlyWithRealDurations) {
   platform_sound_close();
-  const char* old = std::getenv("SDL_AUDIODRIVER");
-  std::string saved = old ? old : "";
-  setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no_such_audio_driver", SDL_HINT_OVERRIDE);
   testing::internal::CaptureStderr();
   int opened = platform_sound_open();
   std::string err = testing::internal::GetCapturedStderr();
-  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   EXPECT_EQ(opened, -1);
   EXPECT_NE(err.find("sound"), std::string::npos);
   EXPECT_EQ(platform_sound_open(), -1);  // asked again while open
@@ -540,6 +785,135 @@ TEST(SoundWithoutDevice, PlaysSilentlyWithRealDurations) {
   EXPECT_EQ(LoadSoundFile(bad.c_str(), 3, -1), -1);
   platform_sound_close();
   EXPECT_EQ(IsSoundPlaying(h), -1);
+}
+
+
+// Intact files of every format decode to the samples the mixer's own loader
+// gives them, and to their length at the mixer's 44 100 Hz stereo: 100 ms
+// is 4 410 frames of 4 bytes.
+TEST_F(Sound, IntactFilesDecodeAsTheMixerDecodesThem) {
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_TRUE(Mix_QuerySpec(&freq, &format, &channels));
+  ASSERT_EQ(freq, 44100);
+  ASSERT_EQ(channels, 2);
+  struct Case {
+    const char* name;
+    std::string path;
+    size_t bytes;  // 0: as the mixer's loader says
+  };
+  const Case cases[] = {
+      {"wav 22050 Hz mono (the demo's)", snd_wav_of("i22.wav", 1, 22050, 1, 16, 100), 17640},
+      {"wav 44100 Hz mono", snd_wav_of("i44.wav", 1, 44100, 1, 16, 100), 17640},
+      {"wav 44100 Hz stereo, the mixer's own", snd_wav_of("i44s.wav", 1, 44100, 2, 16, 100), 17640},
+      {"wav 8-bit 11025 Hz", snd_wav_of("i11.wav", 1, 11025, 1, 8, 100), 4 * 4408},
+      {"wav 48000 Hz stereo", snd_wav_of("i48.wav", 1, 48000, 2, 16, 100), 17640},
+      {"wav 8000 Hz float", snd_wav_of("i8f.wav", 3, 8000, 1, 32, 100), 17640},
+      {"aiff 22050 Hz 16-bit", snd_aiff("i22.aiff", 22050, 1, 16, 100), 17640},
+      {"aiff 44100 Hz 8-bit stereo", snd_aiff("i44.aiff", 44100, 2, 8, 100), 17640},
+      {"vorbis 44100 Hz", snd_save("i44.ogg", snd_vorbis_bytes(44100, 100, false)), 17640},
+      {"vorbis 22050 Hz (the demo's)", snd_save("i22.ogg", snd_vorbis_bytes(22050, 100, false)), 0},
+      {"opus", snd_opus("i.opus", 100), 0},
+      {"flac 44100 Hz", snd_save("i44.flac", snd_flac_bytes(44100, 100, false, false)), 17640},
+      {"flac 22050 Hz", snd_save("i22.flac", snd_flac_bytes(22050, 100, false, false)), 0},
+      {"mp3", snd_mp3("i.mp3", 4), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.path.empty());
+    const Bytes want = mixer_decode(c.path);
+    ASSERT_FALSE(want.empty());
+    const int h = LoadSoundFile(c.path.c_str(), 3, -1);
+    ASSERT_GE(h, 0x40000000);
+    const unsigned char* data = nullptr;
+    const size_t size = platform_sound_data(h, &data);
+    if (c.bytes) {
+      EXPECT_EQ(size, c.bytes);
+    }
+    ASSERT_EQ(size, want.size());
+    EXPECT_EQ(std::memcmp(data, want.data(), size), 0);
+    EXPECT_EQ(platform_release_sound(h), 0);
+  }
+}
+
+// Files whose headers lie about their length, or whose chunks disagree:
+// each is refused as a missing file is (the sound manager then writes the
+// same lines), with no crash, and none keeps more than the bound.
+TEST_F(Sound, CraftedFilesAreRefusedAsMissingOnes) {
+  // The mixer's loader overflowed its conversion buffer on this one.
+  Bytes two_data;
+  snd_chunk(two_data, "fmt ", snd_fmt(1, 1, 1000, 8));
+  snd_chunk(two_data, "data", Bytes(5965234, 128));
+  snd_chunk(two_data, "data", Bytes(2, 128));
+
+  // A second fmt chunk that says another rate; a second data chunk, larger.
+  Bytes second_fmt;
+  snd_chunk(second_fmt, "fmt ", snd_fmt(1, 1, 44100, 16));
+  snd_chunk(second_fmt, "fmt ", snd_fmt(1, 1, 1000, 8));
+  snd_chunk(second_fmt, "data", snd_pcm(44100, 1, 16, 200));
+  Bytes second_data;
+  snd_chunk(second_data, "fmt ", snd_fmt(1, 1, 44100, 16));
+  snd_chunk(second_data, "data", snd_pcm(44100, 1, 16, 200));
+  snd_chunk(second_data, "data", Bytes(2000000, 0));
+
+  // AIFF: a second COMM that says 30 minutes.
+  Bytes aiff;
+  snd_chunk(aiff, "COMM", snd_comm(1, 4410, 16, 22050), true);
+  snd_chunk(aiff, "SSND", snd_ssnd(snd_pcm_be(22050, 1, 16, 200)), true);
+  snd_chunk(aiff, "COMM", snd_comm(1, 30 * 60 * 22050, 16, 22050), true);
+
+  // AIFF whose COMM says more frames than its SSND holds.
+  Bytes short_ssnd;
+  snd_chunk(short_ssnd, "COMM", snd_comm(1, 44100, 16, 22050), true);
+  snd_chunk(short_ssnd, "SSND", snd_ssnd(snd_pcm_be(22050, 1, 16, 200)), true);
+
+  // Silence past the bound's 600 s, the length told wrong (opusfile trims
+  // some of the Opus stream to its last granule).
+  const Bytes vorbis = snd_ogg_last_granule(snd_vorbis_bytes(8000, 610000, true), 8000);
+  std::string opus_path = snd_opus_silence("lying.opus", 660);
+  ASSERT_FALSE(opus_path.empty());
+  Bytes opus;
+  {
+    const std::string text = fixtures::ReadFile(opus_path);
+    opus = snd_ogg_last_granule(Bytes(text.begin(), text.end()), 48000 + 312);
+  }
+  const Bytes flac = snd_flac_bytes(8000, 610000, true, true);
+  const int mp3_frames = 610 * 44100 / 1152 + 1;
+
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"wav with two data chunks", snd_save("two_data.wav", snd_riff(two_data))},
+      {"wav with a second fmt", snd_save("second_fmt.wav", snd_riff(second_fmt))},
+      {"wav with a second data", snd_save("second_data.wav", snd_riff(second_data))},
+      {"aiff with a second COMM", snd_save("second_comm.aiff", snd_aiff_bytes(aiff))},
+      {"aiff longer than its SSND", snd_save("short_ssnd.aiff", snd_aiff_bytes(short_ssnd))},
+      {"vorbis whose last granule says 1 s", snd_save("lying.ogg", vorbis)},
+      {"opus whose last granule says 1 s", snd_save("lying.opus", opus)},
+      {"flac of unknown length", snd_save("unknown.flac", flac)},
+      {"mp3 whose Xing frame says 10 frames", snd_save("xing.mp3", snd_mp3_xing(mp3_frames, 10))},
+  };
+  // scripts/sound_peak_memory.sh plays the game with these files.
+  const char* keep = std::getenv("YELTWIN_SOUND_FIXTURES");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.path.empty());
+    const int h = LoadSoundFile(c.path.c_str(), 3, -1);
+    EXPECT_EQ(h, -1) << platform_sound_data(h, nullptr);
+    if (keep) std::filesystem::copy_file(c.path, std::string(keep) + c.path.substr(c.path.rfind('/')));
+    std::remove(c.path.c_str());
+  }
+  // Unknown length within the bound loads as the mixer's loader has it.
+  const std::string ok = snd_save("ok.flac", snd_flac_bytes(8000, 2000, true, true));
+  const int h = LoadSoundFile(ok.c_str(), 3, -1);
+  ASSERT_GE(h, 0x40000000);
+  EXPECT_EQ(platform_sound_data(h, nullptr), mixer_decode(ok).size());
+  // Two seconds, less the resampler's last 512 input frames, which the
+  // mixer's stream never gives out (64 ms at 8 kHz).
+  // (within the rounding of each frame's resampling).
+  EXPECT_NEAR(double(platform_sound_data(h, nullptr)), (2 * 44100 - 512 * 44100 / 8000) * 4.0, 64.0);
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 // Writes the seed corpus of every fuzz target into OUT/<target>/:
 //   fuzz_seeds_maker OUT
 // Small valid inputs of each kind, built here byte by byte.
+#include <FLAC/stream_encoder.h>
+#include <ogg/ogg.h>
+#include <opus/opusenc.h>
 #include <sys/stat.h>
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
 
 #include <cstdint>
 #include <cstdio>
@@ -293,6 +299,165 @@ void input_seeds() {
   put("fuzz_replay_start", "short_header", bytes(header.begin(), header.begin() + 100));
 }
 
+// ---- sounds ------------------------------------------------------------------
+
+void be32(bytes& b, uint32_t v) {
+  for (int i = 3; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
+}
+void chunk(bytes& out, const char* id, const bytes& body, bool big_endian) {
+  out.insert(out.end(), id, id + 4);
+  if (big_endian) be32(out, uint32_t(body.size())); else le32(out, uint32_t(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  if (body.size() & 1) out.push_back(0);
+}
+std::vector<int16_t> tone(int rate, int frames) {
+  std::vector<int16_t> s(static_cast<size_t>(frames));
+  for (int i = 0; i < frames; ++i) s[size_t(i)] = int16_t(8000 * std::sin(2 * 3.14159265 * 440 * i / rate));
+  return s;
+}
+bytes wav(int rate, int channels, int bits, int frames) {
+  bytes fmt, data;
+  le16(fmt, 1), le16(fmt, uint32_t(channels)), le32(fmt, uint32_t(rate));
+  le32(fmt, uint32_t(rate * channels * bits / 8)), le16(fmt, uint32_t(channels * bits / 8)), le16(fmt, uint32_t(bits));
+  for (int16_t v : tone(rate, frames))
+    for (int c = 0; c < channels; ++c) {
+      if (bits == 8) data.push_back(uint8_t(128 + v / 256)); else le16(data, uint16_t(v));
+    }
+  bytes chunks;
+  chunk(chunks, "fmt ", fmt, false);
+  chunk(chunks, "data", data, false);
+  bytes b = {'R', 'I', 'F', 'F'};
+  le32(b, uint32_t(4 + chunks.size()));
+  b.insert(b.end(), {'W', 'A', 'V', 'E'});
+  return cat(b, chunks);
+}
+bytes aiff(int frames) {
+  bytes comm = {0, 1}, ssnd(8, 0);
+  be32(comm, uint32_t(frames));
+  comm.insert(comm.end(), {0, 16, 0x40, 0x0D, 0xAC, 0x44, 0, 0, 0, 0, 0, 0});  // 22 050 Hz
+  for (int16_t v : tone(22050, frames)) ssnd.push_back(uint8_t(uint16_t(v) >> 8)), ssnd.push_back(uint8_t(v));
+  bytes chunks;
+  chunk(chunks, "COMM", comm, true);
+  chunk(chunks, "SSND", ssnd, true);
+  bytes b = {'F', 'O', 'R', 'M'};
+  be32(b, uint32_t(4 + chunks.size()));
+  b.insert(b.end(), {'A', 'I', 'F', 'F'});
+  return cat(b, chunks);
+}
+bytes vorbis(int rate, int frames) {
+  bytes out;
+  auto page = [&out](const ogg_page& og) {
+    out.insert(out.end(), og.header, og.header + og.header_len);
+    out.insert(out.end(), og.body, og.body + og.body_len);
+  };
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, 1, rate, 0.0f) != 0) return {};
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block vb;
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 3);
+  ogg_packet h1, h2, h3, op;
+  vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
+  ogg_stream_packetin(&os, &h1);
+  ogg_stream_packetin(&os, &h2);
+  ogg_stream_packetin(&os, &h3);
+  ogg_page og;
+  while (ogg_stream_flush(&os, &og)) page(og);
+  std::vector<int16_t> pcm = tone(rate, frames);
+  float** buf = vorbis_analysis_buffer(&vd, frames);
+  for (int i = 0; i < frames; ++i) buf[0][i] = pcm[size_t(i)] / 32768.0f;
+  vorbis_analysis_wrote(&vd, frames);
+  vorbis_analysis_wrote(&vd, 0);
+  while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+    vorbis_analysis(&vb, nullptr);
+    vorbis_bitrate_addblock(&vb);
+    while (vorbis_bitrate_flushpacket(&vd, &op)) {
+      ogg_stream_packetin(&os, &op);
+      while (ogg_stream_pageout(&os, &og)) page(og);
+    }
+  }
+  while (ogg_stream_flush(&os, &og)) page(og);
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return out;
+}
+bytes opus(int frames) {
+  bytes out;
+  OpusEncCallbacks cb = {
+      [](void* c, const unsigned char* p, opus_int32 n) {
+        static_cast<bytes*>(c)->insert(static_cast<bytes*>(c)->end(), p, p + n);
+        return 0;
+      },
+      [](void*) { return 0; }};
+  OggOpusComments* comments = ope_comments_create();
+  int err = 0;
+  OggOpusEnc* enc = ope_encoder_create_callbacks(&cb, &out, comments, 48000, 1, 0, &err);
+  if (enc) {
+    std::vector<int16_t> pcm = tone(48000, frames);
+    ope_encoder_write(enc, pcm.data(), frames);
+    ope_encoder_drain(enc);
+    ope_encoder_destroy(enc);
+  }
+  ope_comments_destroy(comments);
+  return out;
+}
+bytes flac(int rate, int frames) {
+  bytes out;
+  FLAC__StreamEncoder* enc = FLAC__stream_encoder_new();
+  FLAC__stream_encoder_set_channels(enc, 1);
+  FLAC__stream_encoder_set_bits_per_sample(enc, 16);
+  FLAC__stream_encoder_set_sample_rate(enc, unsigned(rate));
+  FLAC__stream_encoder_set_blocksize(enc, 256);
+  auto write = [](const FLAC__StreamEncoder*, const FLAC__byte* p, size_t n, uint32_t, uint32_t, void* c) {
+    static_cast<bytes*>(c)->insert(static_cast<bytes*>(c)->end(), p, p + n);
+    return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
+  };
+  if (FLAC__stream_encoder_init_stream(enc, write, nullptr, nullptr, nullptr, &out) ==
+      FLAC__STREAM_ENCODER_INIT_STATUS_OK) {
+    std::vector<int16_t> pcm = tone(rate, frames);
+    std::vector<FLAC__int32> wide(pcm.begin(), pcm.end());
+    const FLAC__int32* chans[1] = {wide.data()};
+    FLAC__stream_encoder_process(enc, chans, unsigned(frames));
+    FLAC__stream_encoder_finish(enc);
+  }
+  FLAC__stream_encoder_delete(enc);
+  return out;
+}
+// Silent MPEG-1 Layer III frames of 417 bytes, 44.1 kHz joint stereo.
+bytes mp3(int frames, bool id3) {
+  bytes b;
+  if (id3) b = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < frames; ++i) {
+    b.insert(b.end(), {0xFF, 0xFB, 0x90, 0x44});
+    b.insert(b.end(), 413, 0);
+  }
+  return b;
+}
+void sound_seeds() {
+  // The first byte picks music or a sound effect.
+  auto seed = [](const char* name, uint8_t how, const bytes& b) {
+    if (b.empty()) ++g_failures;
+    put("fuzz_sound", name, cat(bytes{how}, b));
+  };
+  seed("wav_22050_mono", 0, wav(22050, 1, 16, 400));
+  seed("wav_8bit_stereo", 1, wav(11025, 2, 8, 300));
+  seed("wav_mixer_format", 0, wav(44100, 2, 16, 200));
+  seed("aiff", 1, aiff(300));
+  seed("vorbis", 0, vorbis(22050, 2000));
+  seed("opus", 1, opus(4800));
+  seed("flac", 0, flac(8000, 1000));
+  seed("mp3", 1, mp3(3, false));
+  seed("mp3_id3", 0, mp3(2, true));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -305,5 +470,6 @@ int main(int argc, char** argv) {
   text_seeds();
   map_seeds();
   input_seeds();
+  sound_seeds();
   return g_failures ? 1 : 0;
 }

@@ -1,0 +1,39 @@
+// Sound files decoded into the mixer's format, bounded while they decode.
+//
+// WAV (every encoding SDL's WAV loader reads), AIFF (8- and 16-bit PCM),
+// Ogg Vorbis (libvorbisfile), Ogg Opus (opusfile), FLAC (libFLAC) and MP3
+// (libmpg123). Each is decoded piece by piece and converted with SDL's
+// converter in the same steps the mixer would take on the whole file, so
+// an intact file gives the samples the mixer's own loader gives; the decode
+// stops as soon as its output passes the bound.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// The mixer's output format.
+struct SoundSpec {
+  int freq = 0;
+  uint16_t format = 0;  // an SDL audio format
+  int channels = 0;
+  int samples = 0;      // the mixer's buffer, in sample frames
+};
+
+// A decoded sound; its bytes are mapped for it alone.
+struct SoundPcm {
+  uint8_t* data = nullptr;
+  size_t size = 0;    // bytes of sound
+  size_t mapped = 0;  // bytes mapped at data
+};
+
+// The lowest and highest sample rates of a file that are decoded.
+constexpr int SOUND_MIN_RATE = 1000;
+constexpr int SOUND_MAX_RATE = 768000;
+
+// Decodes the file (read from its current position to its end; `file_size`
+// bytes in all) into `spec`'s format. False, with nothing kept, when the
+// format is unknown, the file is corrupt or inconsistent, or its sound
+// passes `max_bytes` (the decode stops there).
+bool sound_decode(FILE* f, uint64_t file_size, const SoundSpec& spec, size_t max_bytes,
+                  SoundPcm* out);
+void sound_pcm_free(SoundPcm* pcm);
