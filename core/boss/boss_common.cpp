@@ -66,10 +66,7 @@ void boss_setup_place(enemy* e, const box4& box, int32_t px, int32_t py) {
   find_enemy_spot(box, &spot);  // only its draws count
   b.alive = 1;
   b.cur = motion{};
-  b.cur.px = px;
-  b.cur.py = py;
-  b.cur.x = px * 256;
-  b.cur.y = py * 256;
+  motion_at_pixel(b.cur, px, py);
   b.prev = b.cur;
 }
 
