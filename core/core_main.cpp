@@ -1,3 +1,5 @@
+// The core entry: start-up and shutdown, the main loop of plays (title,
+// game, ending) and the stage sequence of a game.
 #include "core/core_main.h"
 
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include "core/base/stage_tables.h"
 #include "core/flow/score_log.h"
 #include "core/flow/stage_setup.h"
+#include "core/flow/video_layers.h"
 #include "core/player/player.h"
 #include "core/scenes/ending.h"
 #include "core/scenes/intermission.h"
@@ -66,8 +69,9 @@ void clear_records_but_settings() {
 
 void fill_game_settings() {
   game_settings* gs = wa_settings();
-  gs->max_sp_transfer_sets = 12;
-  gs->max_pal_transfer_sets = 8;
+  // Each queue's whole room a frame.
+  gs->max_sp_transfer_sets = SP_TRANSFER_CAPACITY;
+  gs->max_pal_transfer_sets = PAL_TRANSFER_CAPACITY;
   gs->no_sound = g_launch_options.no_sound;
   gs->game_level = g_launch_options.game_level;
   gs->initial_life = 3;
@@ -96,8 +100,9 @@ int32_t nimbcore_main() {
 
   for (int32_t s = 1; s <= STAGE_COUNT; ++s) count_spawn_tables(stage_spawn_tables(s), SPAWN_TABLES_PER_STAGE);
 
-  v->enable_reg = (v->enable_reg & ~0x8000) | 0x7E00;
-  v->priority_reg = (v->priority_reg & ~0xE4D8) | 0x1B24;
+  // Every layer on but graphic page 0 (the one-page mode shows it).
+  v->enable_reg = (v->enable_reg & ~LAYER_PAGE0) | (LAYERS_ALL & ~LAYER_PAGE0);
+  set_stage_priorities(v);
 
   CGGame* game = CGGame::GetInstance();
   if (load_resource_settings(wa_settings()->xvi_mode ? RESOURCE_SETTINGS_XVI_PATH : RESOURCE_SETTINGS_PATH) != 0)
@@ -146,8 +151,8 @@ void run_ending() {
   ctx->section = 0;
   ctx->step = 0;
   ctx->timer = ENDING_OPENING_TRANSITION_STEP;
-  v->enable_reg &= ~0xFE00;
-  v->bg_control = (v->bg_control & ~0x9000) | 0x40;
+  v->enable_reg &= ~LAYERS_ALL;
+  v->bg_control = (v->bg_control & ~BG_PLANES) | 0x40;
   set_scroll(v->grp_scroll[0], 0, 256);
   end_frame();
 
@@ -158,8 +163,8 @@ void run_ending() {
     core_log("ending_init : リソースの読み込み中にエラーが発生しました。\n");
   } else {
     stack_transfer_pal(ctx->pal_slot, 2, 0, 1);
-    v->enable_reg |= 0xFE00;
-    v->priority_reg = (v->priority_reg & ~0xE4D8) | 0x1B24;
+    v->enable_reg |= LAYERS_ALL;
+    set_stage_priorities(v);
     wa_objects()->stage_count = 0;
   }
   exec_ending();

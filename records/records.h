@@ -214,6 +214,10 @@ struct object_work {
   int32_t shop_cursor_x;
   int32_t shop_cursor_y;
   int32_t shop_used;
+  // The stage's text-plane scroll as the shop was entered; restored as it
+  // closes. Two integers, so that input_state still ends the record.
+  int32_t shop_saved_txt_x;
+  int32_t shop_saved_txt_y;
   input_state input;  // must stay the last member
 };
 static_assert(offsetof(object_work, input) + sizeof(input_state) == sizeof(object_work),

@@ -1,3 +1,5 @@
+// Decimal digit counters: adding with carry, counting down, reading and
+// writing their value.
 #include "core/base/digits.h"
 
 void digits_add(int32_t* digits, int32_t n, int32_t position, int32_t amount) {
@@ -47,4 +49,11 @@ int32_t digits_value(const int32_t* digits, int32_t n) {
   int32_t v = 0, scale = 1;
   for (int32_t i = 0; i < n; ++i, scale *= 10) v += digits[i] * scale;
   return v;
+}
+
+void digits_set(int32_t* digits, int32_t n, int32_t value) {
+  for (int32_t k = 0; k < n; ++k) {
+    digits[k] = value % 10;
+    value /= 10;
+  }
 }

@@ -9,3 +9,6 @@ void digits_add_list(int32_t* digits, int32_t n, const int32_t* list);
 // Lowers a 3-digit counter by one from the given digit: 0, or -1 when exhausted.
 int32_t digits_dec(int32_t* digits, int32_t position);
 int32_t digits_value(const int32_t* digits, int32_t n);
+// Writes a value of 0 or more into the n digits: digit k := (value / 10^k)
+// mod 10, so only its last n digits are kept.
+void digits_set(int32_t* digits, int32_t n, int32_t value);

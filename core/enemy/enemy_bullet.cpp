@@ -148,18 +148,18 @@ void draw_oriented(void* self) {  // kind 8
   sprite_entry* s = take(b, 2, &sx, &sy);
   if (!s) return;
   switch (b->base.facing) {
-    case 1:
-    case 9:
+    case DIR_DOWN_LEFT:
+    case DIR_UP_RIGHT:
       sprite_put_corner(&s[0], sx - 4, sy - 12, pat(70), 6, 0, 0);
       sprite_put_corner(&s[1], sx - 12, sy - 4, pat(70), 6, 0, 0);
       break;
-    case 2:
-    case 8:
+    case DIR_DOWN:
+    case DIR_UP:
       sprite_put_corner(&s[0], sx - 8, sy - 14, pat(69), 6, 0, 0);
       sprite_put_corner(&s[1], sx - 8, sy - 2, pat(69), 6, 0, 0);
       break;
-    case 3:
-    case 7:
+    case DIR_DOWN_RIGHT:
+    case DIR_UP_LEFT:
       sprite_put_corner(&s[0], sx - 12, sy - 12, pat(70), 6, 1, 0);
       sprite_put_corner(&s[1], sx - 4, sy - 4, pat(70), 6, 1, 0);
       break;

@@ -7,6 +7,7 @@
 #include "core/base/map_collision.h"
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
+#include "core/base/sprite_table.h"
 #include "core/enemy/enemy.h"
 #include "core/fx/effect.h"
 #include "core/fx/explosion.h"
@@ -138,7 +139,7 @@ void on_damage_boss(int32_t, void* self, void*, int32_t damage) {
   e->base.frames = 0;
   digits_add_list(wa_score()->socre, 9, enemy_score_table[type][combo_index(ow->combo_lv)].v);
   combo_up(ow);
-  stack_transfer_sp(sc->boss_bank, boss_down_pattern_table[enemy_stage_index()], sc->sprite_base + 63, 2);
+  stack_transfer_sp(sc->boss_bank, boss_down_pattern_table[enemy_stage_index()], sc->sprite_base + PAT_COIN, 2);
   const int32_t x = e->base.cur.x, y = e->base.cur.y;
   for (int32_t i = 0; i < n; ++i) {
     int32_t a = 320 + (rand_next() & 127);

@@ -318,22 +318,22 @@ int32_t enemy_type10_update(void* self) {
   if ((b.frames & (hard ? 7 : 15)) == 0) {
     const int32_t phase = (b.frames >> (hard ? 3 : 4)) & 1;
     const object_base& pl = player_base();
-    const bool looks_left = b.facing == 4 || b.facing == 7 || b.facing == 1;
+    const bool looks_left = b.facing == DIR_LEFT || b.facing == DIR_UP_LEFT || b.facing == DIR_DOWN_LEFT;
     if ((rand_next() & 1) == 0) {
       b.facing = pl.cur.x - m.x >= 0 ? FACING_RIGHT : FACING_LEFT;
     } else if (pl.cur.y - m.y < 0) {
-      b.facing = looks_left ? 7 : 8;
+      b.facing = looks_left ? DIR_UP_LEFT : DIR_UP;
     } else {
-      b.facing = looks_left ? 1 : 3;
+      b.facing = looks_left ? DIR_DOWN_LEFT : DIR_DOWN_RIGHT;
     }
     m.vx = m.vy = 0;
     if (phase == 1) {
       const int32_t s = hard ? 1024 : 512;
       switch (b.facing) {
-        case 1: case 2: case 3: m.vy = s; break;
-        case 4: m.vx = -s; break;
-        case 6: m.vx = s; break;
-        case 7: case 8: case 9: m.vy = -s; break;
+        case DIR_DOWN_LEFT: case DIR_DOWN: case DIR_DOWN_RIGHT: m.vy = s; break;
+        case DIR_LEFT: m.vx = -s; break;
+        case DIR_RIGHT: m.vx = s; break;
+        case DIR_UP_LEFT: case DIR_UP: case DIR_UP_RIGHT: m.vy = -s; break;
         default: break;
       }
     }
@@ -365,11 +365,11 @@ void enemy_type10_draw(void* self) {
 
 void enemy_type10_fire(enemy* e) {
   switch (e->base.facing) {
-    case 4: fire_facing(e, BULLET_POINTED, -1024, 0, 4); break;
-    case 6: fire_facing(e, BULLET_POINTED, 1024, 0, 6); break;
-    case 1: case 2: case 3: fire_facing(e, BULLET_POINTED, 0, 1024, 2); break;
-    case 7: case 8: case 9: fire_facing(e, BULLET_POINTED, 0, -1024, 8); break;
-    default: fire_facing(e, BULLET_POINTED, 1024, 0, 4); break;
+    case DIR_LEFT: fire_facing(e, BULLET_POINTED, -1024, 0, DIR_LEFT); break;
+    case DIR_RIGHT: fire_facing(e, BULLET_POINTED, 1024, 0, DIR_RIGHT); break;
+    case DIR_DOWN_LEFT: case DIR_DOWN: case DIR_DOWN_RIGHT: fire_facing(e, BULLET_POINTED, 0, 1024, DIR_DOWN); break;
+    case DIR_UP_LEFT: case DIR_UP: case DIR_UP_RIGHT: fire_facing(e, BULLET_POINTED, 0, -1024, DIR_UP); break;
+    default: fire_facing(e, BULLET_POINTED, 1024, 0, DIR_LEFT); break;
   }
 }
 
@@ -425,8 +425,9 @@ void enemy_type14_draw(void* self) { draw_round(as_enemy(self), 12, type14_patte
 
 // The fan of three downwards; false when the pool refused one of them.
 bool type14_fan(enemy* e) {
-  return fire_facing(e, BULLET_POINTED, 720, 720, 3) && fire_facing(e, BULLET_POINTED, 0, 1020, 2) &&
-         fire_facing(e, BULLET_POINTED, -720, 720, 1);
+  return fire_facing(e, BULLET_POINTED, 720, 720, DIR_DOWN_RIGHT) &&
+         fire_facing(e, BULLET_POINTED, 0, 1020, DIR_DOWN) &&
+         fire_facing(e, BULLET_POINTED, -720, 720, DIR_DOWN_LEFT);
 }
 
 void enemy_type14_fire_first(enemy* e) {

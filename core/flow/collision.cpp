@@ -1,3 +1,5 @@
+// The collision passes of a frame: the player's attacks over the enemy and
+// bullet grids, the enemies and bullets against the player, the items.
 #include "core/flow/collision.h"
 
 #include <cstring>

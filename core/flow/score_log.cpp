@@ -1,5 +1,8 @@
+// The section bonuses and the play's score log: a "frame" row every 16
+// frames, a "section_clear" row at each clear.
 #include "core/flow/score_log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/base/digits.h"
@@ -9,6 +12,9 @@
 #include "records/records.h"
 
 namespace {
+
+// A "frame" row on the frames whose frame_count is a multiple of 16.
+enum { SCORE_LOG_FRAME_MASK = 15 };
 
 FILE* score_log_file = nullptr;
 
@@ -33,13 +39,8 @@ void section_clear_score() {
   ow->time_bonus = digits_value(ow->timelimit, 3) * 500;
   ow->hp_bonus = sc->left * 25000 + sc->hp * 5000;
   // The score stays at nine nines rather than wrapping past them.
-  int64_t s = static_cast<int64_t>(digits_value(sc->socre, 9)) + ow->hp_bonus + ow->time_bonus;
-  if (s > 999999999) s = 999999999;
-  if (s < 0) s = 0;
-  for (int32_t k = 0; k < 9; ++k) {
-    sc->socre[k] = static_cast<int32_t>(s % 10);
-    s /= 10;
-  }
+  const int64_t s = static_cast<int64_t>(digits_value(sc->socre, 9)) + ow->hp_bonus + ow->time_bonus;
+  digits_set(sc->socre, 9, static_cast<int32_t>(std::clamp<int64_t>(s, 0, 999999999)));
   if (g_launch_options.score_log) write_row("section_clear", ow->time_bonus, ow->hp_bonus);
 }
 
@@ -68,5 +69,5 @@ void close_score_log() {
 bool score_log_is_open() { return score_log_file != nullptr; }
 
 void write_score_log_frame_row() {
-  if (g_launch_options.score_log && (wa_score()->frame_count & 15) == 0) write_row("frame", 0, 0);
+  if (g_launch_options.score_log && (wa_score()->frame_count & SCORE_LOG_FRAME_MASK) == 0) write_row("frame", 0, 0);
 }

@@ -8,6 +8,6 @@ void section_clear_score();
 int32_t open_score_log();
 void close_score_log();
 bool score_log_is_open();
-// The "frame" row of the stage loop: written while the log is on and open,
-// when frame_count is a multiple of 16.
+// The "frame" row of the stage loop, called every frame: written while the
+// log is on and open, when frame_count is a multiple of 16.
 void write_score_log_frame_row();

@@ -1,7 +1,11 @@
+// The sprite build of a stage frame: the status display, the clear and
+// pause banners, every live object's draw, and the number sprites.
 #include "core/flow/sprite_build.h"
 
+#include <algorithm>
+
 #include "core/base/sprite_table.h"
-#include "core/flow/object_move.h"
+#include "core/flow/offscreen_marker.h"
 #include "core/player/player.h"
 #include "host/cmdline.h"
 #include "host/endframe.h"
@@ -74,7 +78,7 @@ void draw_hud_digits() {
   const score_status* sc = wa_score();
 
   int32_t lives = 0;
-  if (ow->player.base.alive) lives = sc->left < 0 ? 0 : (sc->left > 9 ? 9 : sc->left);
+  if (ow->player.base.alive) lives = std::clamp<int32_t>(sc->left, 0, LIVES_MAX);
   if (!put_digit(lives, 256, 257)) return;
   if (!put_counter(sc->socre, 9, 184, 9, 16)) return;
   if (!put_counter(ow->timelimit, 3, 124, 9, 32)) return;

@@ -1,3 +1,5 @@
+// The stage hooks: each stage's text-plane parallax, its animated tiles and
+// the patterns its section clears load.
 #include "core/flow/stage_hooks.h"
 
 #include "core/base/scroll_steps.h"
@@ -127,11 +129,6 @@ void st3_anim_hook() {
     stack_transfer_sp(wa_stage()->bg_anim_bank, 4 * anim_phase() + (shop_used() ? 16 : 0), 1, 4);
 }
 
-void st6_anim_hook() {
-  if (every_8_frames())
-    stack_transfer_sp(wa_stage()->bg_anim_bank, 4 * anim_phase() + (shop_used() ? 16 : 0), 1, 4);
-}
-
 void st4_anim_hook() {
   const int32_t m = wa_objects()->stage_count & 15;
   if (m != 14 && m != 15 && m != 0) return;
@@ -201,6 +198,11 @@ void st5_event_hook(int32_t section) {
     default:
       break;
   }
+}
+
+void st3_stage_start() {
+  set_txt(768, 256);
+  stack_transfer_sp(wa_stage()->enemy_bank, 0, 144, 48);
 }
 
 void st4_anim_reset() { st4_anim_counter = 0; }

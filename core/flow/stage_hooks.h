@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "records/records.h"
+
 void default_scroll_hook();
 void st1_scroll_hook();
 void st1_anim_hook();
@@ -15,9 +17,12 @@ void st5_scroll_hook();
 void st5_anim_hook();
 void st5_event_hook(int32_t section);
 void st6_scroll_hook();
-void st6_anim_hook();
+// Stage 6 animates its tiles as stage 3 does.
+constexpr stage_hook_fn st6_anim_hook = st3_anim_hook;
 
-// The stage globals that exec_stage_main resets.
+// The stages' starts, run by exec_stage_main: stage 3's text plane and
+// first enemy patterns; the stage globals of stages 4 and 5 reset.
+void st3_stage_start();
 void st4_anim_reset();
 void st5_scroll_reset();
 

@@ -1,3 +1,5 @@
+// Stage preparation: the records, pools, map and resources of a stage and
+// its hooks; each stage's own parts in one row; the start of its play.
 #include "core/flow/stage_setup.h"
 
 #include <cstring>
@@ -5,8 +7,10 @@
 #include "core/base/pools.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/stage_tables.h"
-#include "core/flow/object_move.h"
+#include "core/flow/camera.h"
+#include "core/flow/play_timers.h"
 #include "core/flow/stage_hooks.h"
+#include "core/flow/video_layers.h"
 #include "core/player/player.h"
 #include "core/player/ring.h"
 #include "host/corelog.h"
@@ -17,36 +21,35 @@
 
 namespace {
 
-void set_layer_registers(video_regs* v) {
-  v->enable_reg = (v->enable_reg & ~0x800) | 0xF600;
-  v->priority_reg = (v->priority_reg & ~0xE4D8) | 0x1B24;
-}
-
-struct stage_resources {
+// What each stage has of its own: its loader and hooks, its start (run by
+// exec_stage_main before the music), and the x of the camera's focus.
+struct stage_extras {
   int32_t (*load)();
   stage_hook_fn frame_hook;
   stage_hook_fn move_hook;
   section_hook_fn section_hook;
+  stage_hook_fn start;
+  int32_t focus_x;  // pixels
 };
 
-const stage_resources resources[STAGE_COUNT] = {
-    {resource_load_st1, st1_scroll_hook, st1_anim_hook, nullptr},
-    {resource_load_st2, default_scroll_hook, st2_anim_hook, nullptr},
-    {resource_load_st3, st3_scroll_hook, st3_anim_hook, st3_event_hook},
-    {resource_load_st4, st4_scroll_hook, st4_anim_hook, nullptr},
-    {resource_load_st5, st5_scroll_hook, st5_anim_hook, st5_event_hook},
-    {resource_load_st6, st6_scroll_hook, st6_anim_hook, nullptr},
+// Stage 4 climbs facing left: its focus stands farther right.
+enum { FOCUS_X = 85, FOCUS_X_FACING_LEFT = 170, FOCUS_Y = 170 };
+
+const stage_extras extras[STAGE_COUNT] = {
+    // load              frame_hook           move_hook      section_hook    start             focus_x
+    {resource_load_st1, st1_scroll_hook, st1_anim_hook, nullptr, nullptr, FOCUS_X},
+    {resource_load_st2, default_scroll_hook, st2_anim_hook, nullptr, nullptr, FOCUS_X},
+    {resource_load_st3, st3_scroll_hook, st3_anim_hook, st3_event_hook, st3_stage_start, FOCUS_X},
+    {resource_load_st4, st4_scroll_hook, st4_anim_hook, nullptr, st4_anim_reset, FOCUS_X_FACING_LEFT},
+    {resource_load_st5, st5_scroll_hook, st5_anim_hook, st5_event_hook, st5_scroll_reset, FOCUS_X},
+    {resource_load_st6, st6_scroll_hook, st6_anim_hook, nullptr, nullptr, FOCUS_X},
 };
+
+const stage_extras* extras_of(int32_t stage) {
+  return stage >= 1 && stage <= STAGE_COUNT ? &extras[stage - 1] : nullptr;
+}
 
 }  // namespace
-
-void reset_time_limit() {
-  int32_t* digits = wa_objects()->timelimit;
-  digits[0] = 0;
-  digits[1] = 0;
-  digits[2] = 3;
-  wa_stage()->time_tick = 0;
-}
 
 int32_t prepare_stage_context(int32_t stage) {
   stage_context* ctx = wa_stage();
@@ -64,9 +67,10 @@ int32_t prepare_stage_context(int32_t stage) {
     return -1;
   }
 
-  set_layer_registers(v);
+  set_stage_layers(v);
+  set_stage_priorities(v);
   for (scroll_pos& s : v->grp_scroll) s = {0, 0};
-  v->bg_control = (v->bg_control & ~0xF800) | 0x440;
+  reset_bg_control(v);
 
   std::memset(static_cast<void*>(ow), 0, sizeof *ow);
   reset_time_limit();
@@ -96,12 +100,11 @@ int32_t prepare_stage_context(int32_t stage) {
   ctx->move_hook = nullptr;
   ctx->section_hook = nullptr;
 
-  if (table) {
-    const stage_resources& r = resources[stage - 1];
-    r.load();
-    ctx->frame_hook = r.frame_hook;
-    ctx->move_hook = r.move_hook;
-    ctx->section_hook = r.section_hook;
+  if (const stage_extras* x = extras_of(stage)) {
+    x->load();
+    ctx->frame_hook = x->frame_hook;
+    ctx->move_hook = x->move_hook;
+    ctx->section_hook = x->section_hook;
   } else {
     core_log("ステージの初期化処理中にエラーが発生しました。stage_no = %d\n", stage);
   }
@@ -120,15 +123,16 @@ int32_t stage_init(int32_t stage) {
   const section_bounds_entry* bounds = stage_section_bounds(stage);
 
   ctx->sub_state = SUB_PLAY;
-  set_layer_registers(v);
-  v->bg_control = (v->bg_control & ~0x8000) | 0x1000;
+  set_stage_layers(v);
+  set_stage_priorities(v);
+  show_bg_plane1(v);
 
   if (table) jiki_setup(table->player_x, table->player_y, table->player_facing);
   magic_setup();
 
-  int32_t focus_x = (stage == 4 ? 170 : 85) * 256;
-  ctx->focus_target_x = ctx->focus_x = focus_x;
-  ctx->focus_target_y = ctx->focus_y = 170 * 256;
+  const stage_extras* x = extras_of(stage);
+  ctx->focus_target_x = ctx->focus_x = (x ? x->focus_x : FOCUS_X) * 256;
+  ctx->focus_target_y = ctx->focus_y = FOCUS_Y * 256;
 
   if (table) {
     ctx->camera_x = ctx->prev_camera_x = table->camera_x * 256;
@@ -143,4 +147,9 @@ int32_t stage_init(int32_t stage) {
   ctx->slide = SLIDE_CLOSED;
   slide_page0();
   return 0;
+}
+
+void start_stage_extras(int32_t stage) {
+  const stage_extras* x = extras_of(stage);
+  if (x && x->start) x->start();
 }

@@ -82,7 +82,8 @@ void enter_shop() {
   ow->shop_sold[SHOP_BOX_HP] = sc->hp == HP_FULL;
   ow->shop_sold[SHOP_BOX_LIFE] = sc->left >= LIVES_MAX;
   sc->mp = MP_FULL;
-  // the shop keeps the text-plane scroll itself, in its first step
+  ow->shop_saved_txt_x = wa_video()->txt_scroll.x;
+  ow->shop_saved_txt_y = wa_video()->txt_scroll.y;
   ow->shop_used = 1;
 }
 

@@ -1,3 +1,5 @@
+// The ending: the slides with their transitions, the staff roll over the
+// text plane, the results and the all-clear log.
 #include "core/scenes/ending.h"
 
 #include <cstdio>

@@ -1,8 +1,11 @@
+// The intermission before each stage (a route of panels over the text
+// plane) and the two pictures that open stage 1.
 #include "core/scenes/intermission.h"
 
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/flow/sprite_build.h"
+#include "core/flow/video_layers.h"
 #include "host/endframe.h"
 #include "host/transfer.h"
 #include "records/records.h"
@@ -82,7 +85,7 @@ int32_t exec_stage_intermission(int32_t stage, int32_t pal_slot, int32_t pal_set
   video_regs* v = wa_video();
   const intermission_waypoint* route = intermission_route(stage);
 
-  v->enable_reg = (v->enable_reg & ~0x7000) | 0x8400;
+  v->enable_reg = (v->enable_reg & ~(LAYER_PAGE1 | LAYER_PAGE2 | LAYER_PAGE3)) | LAYER_PAGE0 | LAYER_TEXT;
   v->grp_scroll[0].x = 256;
   intermission_x = is_end(route[0]) ? 0 : route[0].x;
   intermission_y = is_end(route[0]) ? 0 : route[0].y;
@@ -128,7 +131,8 @@ int32_t exec_stage_opening(int32_t stage) {
   ctx->slide = SLIDE_CLOSED;
   set_scroll(v->grp_scroll[1], 256, 256);
   set_scroll(v->grp_scroll[2], 256, 256);
-  v->enable_reg = (v->enable_reg & ~0x3C00) | 0xC200;
+  v->enable_reg = (v->enable_reg & ~(LAYER_PAGE2 | LAYER_PAGE3 | LAYER_ONE_PAGE | LAYER_TEXT)) | LAYER_PAGE0 |
+                  LAYER_PAGE1 | LAYER_SPRITES;
 
   // The frame slides in.
   while (!quit()) {
@@ -145,7 +149,7 @@ int32_t exec_stage_opening(int32_t stage) {
     if (in->a_edge || in->b_edge) {
       if (ctx->timer == SECOND_PICTURE) break;
       ctx->timer = SECOND_PICTURE;
-      v->enable_reg = (v->enable_reg & ~0x4000) | 0x2000;
+      v->enable_reg = (v->enable_reg & ~LAYER_PAGE1) | LAYER_PAGE2;
       sound_play_se(SE_CURSOR);
     }
     end_frame();
@@ -162,7 +166,7 @@ int32_t exec_stage_opening(int32_t stage) {
   set_scroll(v->grp_scroll[1], 0, 0);
   set_scroll(v->grp_scroll[2], 0, 0);
   set_scroll(v->grp_scroll[0], 0, 256);
-  v->enable_reg = (v->enable_reg & ~0x800) | 0xF600;
+  set_stage_layers(v);
   sound_stop_all_bgm();
   end_frame();
   return 0;

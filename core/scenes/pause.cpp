@@ -1,26 +1,16 @@
+// The pause menu: the cursor between give-up and resume, and the give-up
+// that closes the frame.
 #include "core/scenes/pause.h"
 
-#include "core/base/digits.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
-#include "core/base/sprite_table.h"
-#include "core/flow/sprite_build.h"
-#include "core/player/player.h"
 #include "host/endframe.h"
 #include "records/records.h"
 
 namespace {
 
-// A give-up closes the frame over 90 frames; a continue is refused while the
-// countdown is at 600 or more (its first 120 frames).
-enum { GIVE_UP_FRAMES = 90, CONTINUE_REFUSED_FROM = 600 };
-// The game-over fade (`step`): the picture slides in, waits for A, and the
-// frame closes.
-enum { FADE_IN = 0, FADE_WAIT = 1, FADE_CLOSE = 2 };
-
-void put_one(int32_t x, int32_t y, int32_t offset) {
-  if (sprite_entry* e = sprite_take(1)) sprite_put(e, x, y, wa_stage()->sprite_base + offset, 5, 0, 0);
-}
+// A give-up closes the frame over 90 frames.
+enum { GIVE_UP_FRAMES = 90 };
 
 }  // namespace
 
@@ -61,93 +51,4 @@ int32_t pause_menu() {
   }
   ctx->timer += 1;
   return 0;
-}
-
-void exec_continue() {
-  stage_context* ctx = wa_stage();
-  score_status* sc = wa_score();
-  const input_state* in = wa_input();
-
-  if (ctx->timer > 0) ctx->timer -= 1;
-
-  if (in->direction_count == 1) {
-    const int32_t pad = wa_video()->pad_bits;
-    if (pad & PAD_LEFT) continue_choice = 1;
-    if (pad & PAD_RIGHT) continue_choice = 0;
-    if (pad & (PAD_LEFT | PAD_RIGHT)) sound_play_se(SE_CURSOR);
-  }
-
-  if (ctx->timer >= CONTINUE_REFUSED_FROM) {
-    if (in->a_edge) sound_play_se(SE_CURSOR_NG);
-  } else if (in->a_edge) {
-    if (continue_choice == 1) {
-      ctx->main_state = MAIN_PLAY;
-      sc->left = wa_settings()->initial_life;
-      player_record& p = wa_objects()->player;
-      p.base.alive = JIKI_NORMAL;
-      p.invincible = INVINCIBLE_START;
-      sc->hp = HP_FULL;
-      sc->mp = MP_FULL;
-      digits_add(sc->socre, 9, 0, 1);
-      sc->continues += 1;
-      if (sc->lv_blade < 3) sc->lv_blade = 3;
-      if (sc->lv_magic < 3) sc->lv_magic = 3;
-      if (sc->lv_charge < 3) sc->lv_charge = 3;
-    } else {
-      ctx->timer = 0;
-    }
-    sound_play_se(SE_CURSOR_OK);
-  }
-
-  // A YES taken on the countdown's last frame keeps the game going.
-  if (ctx->main_state == MAIN_CONTINUE && ctx->timer <= 0) {
-    ctx->main_state = MAIN_GAME_OVER;
-    ctx->step = FADE_IN;
-    ctx->timer = 0;
-    set_scroll(wa_video()->grp_scroll[0], 0, 0);
-  }
-}
-
-void draw_continue() {
-  const stage_context* ctx = wa_stage();
-  const int32_t s = ctx->timer / 60;
-  if (s <= 9) {
-    put_one(140, 102, PAT_DIGIT + s);
-  } else if (wa_score()->frame_count & 2) {
-    put_one(140, 102, PAT_DIGIT + 9);
-  }
-  put_one(continue_choice == 1 ? 90 : 151, 119, PAT_CURSOR);
-  continue_after_sprites();
-}
-
-void continue_after_sprites() { set_scroll(wa_video()->grp_scroll[3], 0, 256); }
-
-void game_over_fade_step() {
-  stage_context* ctx = wa_stage();
-  switch (ctx->step) {
-    case FADE_IN: {
-      const int32_t before = ctx->timer;
-      ctx->timer += 4;
-      if (ctx->timer > 256 || before == 252) {
-        ctx->timer = 256;
-        ctx->step = FADE_WAIT;
-      }
-      break;
-    }
-    case FADE_WAIT:
-      if (wa_input()->a_edge) ctx->step = FADE_CLOSE;
-      break;
-    case FADE_CLOSE:
-      ctx->slide = slide_closing(ctx->slide);
-      if (ctx->slide == SLIDE_CLOSED) ctx->result = RESULT_GAME_OVER;
-      break;
-    default:
-      break;
-  }
-  game_over_after_sprites();
-}
-
-void game_over_after_sprites() {
-  slide_page0();
-  set_scroll(wa_video()->grp_scroll[3], wa_stage()->timer, 256);
 }

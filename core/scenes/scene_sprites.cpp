@@ -1,3 +1,5 @@
+// The title's and the ending's shared sprites: one sheet sprite, the game
+// level's name and the version digits.
 #include "core/scenes/scene_sprites.h"
 
 #include "core/base/sprite_table.h"

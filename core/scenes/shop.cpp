@@ -1,16 +1,17 @@
+// The shop: its steps from the closing frame to the return to play, the
+// menu with its boxes and prices, and its sprites.
 #include "core/scenes/shop.h"
 
 #include "core/base/digits.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
-#include "core/flow/object_move.h"
+#include "core/flow/camera.h"
 #include "core/flow/sprite_build.h"
+#include "core/flow/video_layers.h"
 #include "core/player/blade.h"
 #include "core/player/player.h"
 #include "host/transfer.h"
-
-scroll_pos shop_saved_txt_scroll = {0, 0};
 
 namespace {
 
@@ -102,15 +103,14 @@ int32_t shop_step(int32_t step) {
   object_work* ow = wa_objects();
   switch (step) {
     case SHOP_CLOSE:
-      shop_saved_txt_scroll = v->txt_scroll;
       ctx->slide = slide_closing(ctx->slide);
       if (ctx->slide == SLIDE_CLOSED) ctx->step = SHOP_SET_UP;
       break;
     case SHOP_SET_UP:
-      v->enable_reg = (v->enable_reg & ~0x4000) | 0xB000;
+      v->enable_reg = (v->enable_reg & ~LAYER_PAGE1) | LAYER_PAGE0 | LAYER_PAGE2 | LAYER_PAGE3;
       stack_transfer_pal(ctx->pal_slot, ctx->pal_shop, 0, 1);
       set_scroll(v->txt_scroll, 0, ctx->stage == 4 ? 0 : 512);
-      v->bg_control &= ~0x9000;
+      hide_bg_planes(v);
       ow->shop_cursor_x = CURSOR_START;
       ow->shop_cursor_y = CURSOR_START;
       stack_transfer_sp(ctx->jiki_bank, SRC_CURSOR, ctx->sprite_base + PAT_SHOP_CURSOR, 4);
@@ -129,11 +129,11 @@ int32_t shop_step(int32_t step) {
       if (ctx->slide == SLIDE_CLOSED) ctx->step = SHOP_RESTORE;
       break;
     case SHOP_RESTORE:
-      v->enable_reg |= 0xF000;
+      v->enable_reg |= LAYER_PAGE0 | LAYER_PAGE1 | LAYER_PAGE2 | LAYER_PAGE3;
       stack_transfer_pal(ctx->pal_slot, ctx->pal_stage, 0, 1);
       if (ctx->frame_hook) ctx->frame_hook();
       update_camera();
-      v->bg_control = (v->bg_control & ~0x8000) | 0x1000;
+      show_bg_plane1(v);
       // The player's pose back over the cursor patterns, and the slash's.
       jiki_pose_transfer(&ow->player);
       blade_pattern_transfer(ow->blade.base.frames);
@@ -142,7 +142,7 @@ int32_t shop_step(int32_t step) {
       break;
     case SHOP_REOPEN:
       ctx->slide = slide_opening(ctx->slide);
-      v->txt_scroll = shop_saved_txt_scroll;
+      set_scroll(v->txt_scroll, ow->shop_saved_txt_x, ow->shop_saved_txt_y);
       if (ctx->slide == SLIDE_OPEN) {
         ctx->step = SHOP_DONE;
         ctx->main_state = MAIN_PLAY;
@@ -186,11 +186,7 @@ void shop_menu() {
     *box_value(b) += 1;
     if (b == SHOP_BOX_LIFE) sc->lives_bought += 1;
     ow->shop_sold[b] = 1;
-    int32_t value = points_left;
-    for (int32_t k = 0; k < 6; ++k) {
-      sc->point[k] = value % 10;
-      value /= 10;
-    }
+    digits_set(sc->point, 6, points_left);
   }
   sound_play_se(SE_CURSOR_OK);
 }

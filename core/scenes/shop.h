@@ -26,7 +26,3 @@ int32_t draw_shop(int32_t step);
 int32_t shop_box_at(int32_t x, int32_t y);
 // The price of the box at the current values and game level.
 int32_t shop_price(int32_t box);
-
-// The stage's text-plane scroll while the shop is open; taken while the
-// frame closes (step 0), before the shop moves the text plane.
-extern scroll_pos shop_saved_txt_scroll;

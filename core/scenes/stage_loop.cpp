@@ -1,3 +1,5 @@
+// The stage loop: one frame per turn by main state, the play frame by sub
+// state, the section and stage clears, and the bomb's cut-in.
 #include "core/scenes/stage_loop.h"
 
 #include "core/base/hit_grid.h"
@@ -6,12 +8,15 @@
 #include "core/base/stage_tables.h"
 #include "core/flow/collision.h"
 #include "core/flow/object_move.h"
+#include "core/flow/play_timers.h"
 #include "core/flow/score_log.h"
 #include "core/flow/sprite_build.h"
 #include "core/flow/stage_hooks.h"
 #include "core/flow/stage_setup.h"
 #include "core/player/blade.h"
 #include "core/player/player.h"
+#include "core/scenes/continue_prompt.h"
+#include "core/scenes/game_over.h"
 #include "core/scenes/pause.h"
 #include "core/scenes/shop.h"
 #include "host/cmdline.h"
@@ -29,6 +34,8 @@ enum { STAGE_CLEAR_FRAMES = 420, SLOW_EXTRA_FRAMES = 2, HITSTOP_EXTRA_FRAMES = 1
 // The bomb's cut-in (`step`): the picture drops in, slides in, holds for 30
 // frames and slides out.
 enum { CUT_IN_DROP = 0, CUT_IN_SLIDE_IN = 1, CUT_IN_HOLD = 2, CUT_IN_SLIDE_OUT = 3, CUT_IN_HOLD_FRAMES = 30 };
+// The core log's once-per-run number of a failed stage frame.
+enum { LOG_ONCE_STAGE_FRAME = 1 };
 
 bool view_inside(const box4& a) {
   const stage_context* ctx = wa_stage();
@@ -82,27 +89,8 @@ void stage_clear_frame() {
   check_item_pickup();
 }
 
-// The stage's own starting state: the text plane of stage 3, the hook
-// globals of stages 4 and 5.
-void reset_stage_extras(int32_t stage) {
-  switch (stage) {
-    case 3:
-      wa_video()->txt_scroll = {768, 256};
-      break;
-    case 4:
-      st4_anim_reset();
-      break;
-    case 5:
-      st5_scroll_reset();
-      break;
-    default:
-      break;
-  }
-}
-
-// The stage music, the stage palette and, on stage 3, its first enemy
-// patterns.
-void start_stage_music_and_transfers(int32_t stage) {
+// The stage music and the stage palette.
+void start_stage_music_and_palette(int32_t stage) {
   stage_context* ctx = wa_stage();
   if (stage < 1 || stage > STAGE_COUNT) {
     core_log("exec_stage_main : stage_noが不正です。stage_no = %d\n", stage);
@@ -110,7 +98,6 @@ void start_stage_music_and_transfers(int32_t stage) {
   }
   if (!wa_settings()->no_sound) sound_play_bgm(wa_sound()->bgm_index[BGM_MAIN]);
   stack_transfer_pal(ctx->pal_slot, ctx->pal_stage, 0, 1);
-  if (stage == 3) stack_transfer_sp(ctx->enemy_bank, 0, 144, 48);
 }
 
 // The cut-in picture slides left by 16 on row 0; true once its x has come
@@ -129,8 +116,8 @@ int32_t exec_stage_main(int32_t stage) {
   score_status* sc = wa_score();
 
   stage_init(stage);
-  reset_stage_extras(stage);
-  start_stage_music_and_transfers(stage);
+  start_stage_extras(stage);
+  start_stage_music_and_palette(stage);
 
   do {
     ow->sprite_cursor = 0;
@@ -168,7 +155,7 @@ int32_t exec_stage_main(int32_t stage) {
       for (int i = 0; i < HITSTOP_EXTRA_FRAMES; ++i) end_frame_no_input();
       ow->hitstop_flag = 0;
     }
-    if (g_launch_options.score_log && (sc->frame_count & 15) == 0) write_score_log_frame_row();
+    write_score_log_frame_row();
     ow->stage_count += 1;
     sc->frame_count += 1;
   } while (ctx->result == RESULT_RUNNING && sc->quit == 0);
@@ -215,7 +202,7 @@ int32_t stage_frame() {
       }
       break;
   }
-  if (res != 0) core_log_once(1, "ステージの1フレーム分の移動処理でエラーが発生しました。res = %d\n", res);
+  if (res != 0) core_log_once(LOG_ONCE_STAGE_FRAME, "ステージの1フレーム分の移動処理でエラーが発生しました。res = %d\n", res);
   return 0;
 }
 

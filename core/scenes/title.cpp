@@ -1,3 +1,5 @@
+// The title scene: the blinking prompt, the menu, the configuration page
+// with its music test, the help pages and the version digits.
 #include "core/scenes/title.h"
 
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/flow/sprite_build.h"
+#include "core/flow/video_layers.h"
 #include "core/player/player.h"
 #include "core/scenes/scene_sprites.h"
 #include "host/corelog.h"
@@ -52,8 +55,8 @@ void frames_without_counting(int32_t n) {
 void show_picture_pages(int32_t x01, int32_t y01, int32_t x23, int32_t y23) {
   video_regs* v = wa_video();
   hide_entries_from_cursor();
-  v->bg_control &= ~0x9000;
-  v->enable_reg &= ~0x400;
+  hide_bg_planes(v);
+  v->enable_reg &= ~LAYER_TEXT;
   v->grp_scroll[0] = {uint16_t(x01), uint16_t(y01)};
   v->grp_scroll[1] = {uint16_t(x01), uint16_t(y01)};
   v->grp_scroll[2] = {uint16_t(x23), uint16_t(y23)};
@@ -88,6 +91,16 @@ const char* music_entry(int32_t row, int32_t column) {
 bool playable(int32_t row, int32_t column) {
   const char* name = music_entry(row, column);
   return name && std::strcmp(name, "SILENT") != 0;
+}
+
+void resource_release_bgm_single(int32_t track) {
+  CDShowControl* sound = CDShowControl::GetInstance();
+  if (sound->StopAllMedia() == 0) {
+    core_log("resource_release_bgm_single : 再生停止に失敗しました。\n");
+    return;
+  }
+  if (sound->RemoveMedia(track) == 0)
+    core_log("resource_release_bgm_single : メディアのリリースに失敗しました。index=%d\n", track);
 }
 
 int32_t sound_test_step(int32_t depth, int32_t delta) {
@@ -145,16 +158,6 @@ void play_music_test_entry() {
 }
 
 }  // namespace
-
-void resource_release_bgm_single(int32_t track) {
-  CDShowControl* sound = CDShowControl::GetInstance();
-  if (sound->StopAllMedia() == 0) {
-    core_log("resource_release_bgm_single : 再生停止に失敗しました。\n");
-    return;
-  }
-  if (sound->RemoveMedia(track) == 0)
-    core_log("resource_release_bgm_single : メディアのリリースに失敗しました。index=%d\n", track);
-}
 
 int32_t sound_test_next(int32_t depth) { return sound_test_step(depth, 1); }
 int32_t sound_test_prev(int32_t depth) { return sound_test_step(depth, -1); }
@@ -323,8 +326,8 @@ void draw_help() {
   stage_context* ctx = wa_stage();
   wa_objects()->sprite_cursor = 0;
   hide_entries_from_cursor();
-  v->bg_control &= ~0x9000;
-  v->enable_reg |= 0x400;
+  hide_bg_planes(v);
+  v->enable_reg |= LAYER_TEXT;
   const int32_t p = ctx->section;
   v->txt_scroll = {uint16_t((p & 3) * 256), uint16_t(((p >> 2) & 3) * 256)};
   stack_transfer_pal(ctx->pal_slot, p == 12 ? 1 : 0, 0, 1);
@@ -385,8 +388,8 @@ int32_t title_init() {
   std::memset(ctx, 0, sizeof *ctx);
   prepare_render_target();
   for (int32_t i = 0; i < 128; ++i) v->sprite_table[i] = sprite_entry{0, 0, 0, 3, 0};
-  v->enable_reg &= ~0xFE00;
-  v->bg_control &= ~0x9000;
+  v->enable_reg &= ~LAYERS_ALL;
+  hide_bg_planes(v);
   for (auto& s : v->grp_scroll) s = {0, 0};
   end_frame();
   if (resource_load_title() != 0) {
@@ -394,9 +397,10 @@ int32_t title_init() {
   } else {
     sound_test_row = sound_test_column = 0;
     sound_test_track = -1;
-    v->enable_reg = (v->enable_reg & ~0xC00) | 0xF200;
+    v->enable_reg = (v->enable_reg & ~(LAYER_ONE_PAGE | LAYER_TEXT)) | LAYER_PAGE0 | LAYER_PAGE1 | LAYER_PAGE2 |
+                    LAYER_PAGE3 | LAYER_SPRITES;
     v->priority_reg = (v->priority_reg & ~0xE46C) | 0x1B90;
-    v->bg_control = (v->bg_control & ~0xF800) | 0x440;
+    reset_bg_control(v);
     ctx->result = TITLE_RESULT_NONE;
     ctx->sprite_base = 64;
   }

@@ -16,7 +16,6 @@ int32_t config_move_sound();
 // 1 when a playable entry was found (row and column moved there), else 0.
 int32_t sound_test_next(int32_t depth);
 int32_t sound_test_prev(int32_t depth);
-void resource_release_bgm_single(int32_t track);
 
 // The music test's selection and loaded track (-1 none); they live through
 // the whole run.

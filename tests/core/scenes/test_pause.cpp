@@ -1,6 +1,8 @@
 #include "core/scenes/pause.h"
 
 #include "core/player/player.h"
+#include "core/scenes/continue_prompt.h"
+#include "core/scenes/game_over.h"
 #include "core/scenes/stage_loop.h"
 #include "host/mapstore.h"
 #include "scenes_fixture.h"

@@ -181,7 +181,10 @@ TEST_F(Shop, StepsCloseSetUpOpenAndReturn) {
   ctx->pal_stage = 2;
   ctx->slide = 0;
   ctx->step = 0;
-  v->txt_scroll = scroll_pos{123, 45};
+  // As the entry leaves it: the stage's scroll saved, then moved on.
+  wa_objects()->shop_saved_txt_x = 123;
+  wa_objects()->shop_saved_txt_y = 45;
+  v->txt_scroll = scroll_pos{124, 46};
   v->enable_reg = 0x7E00;
   v->bg_control = 0xFFFF;
 
@@ -405,6 +408,52 @@ class ShopVisit : public PlayerStage {
 
 int32_t ShopVisit::hook_calls = 0;
 int32_t ShopVisit::hook_camera_x = 0;
+
+// Frames of the stage loop from the door to the end of the shop, with a
+// frame hook that drifts the text plane by one pixel a frame, as stage 3's
+// does: play frames run the object move, shop frames the shop's steps.
+class ShopScroll : public PlayerStage {
+ protected:
+  void SetUp() override {
+    PlayerStage::SetUp();
+    if (HasFatalFailure()) return;
+    stand(100);
+    paint(12, 27, ATTR_DOOR);
+    wa_stage()->frame_hook = drift;
+  }
+  static void drift() { wa_video()->txt_scroll.x += 1; }
+  void frame(int32_t pad) {
+    input(pad);
+    wa_video()->sp_transfer_count = 0;
+    wa_video()->pal_transfer_count = 0;
+    stage_context* ctx = wa_stage();
+    if (ctx->main_state == MAIN_SHOP) {
+      if (ctx->step == SHOP_MENU) ctx->step = SHOP_LEAVE;  // out through the exit box
+      shop_step(ctx->step);
+    } else {
+      move_objects();
+    }
+  }
+};
+
+TEST_F(ShopScroll, ClosingRestoresTheScrollTheShopOpenedOn) {
+  video_regs* v = wa_video();
+  v->txt_scroll = scroll_pos{100, 7};
+  frame(0);
+  ASSERT_EQ(v->txt_scroll.x, 101);
+  // The entry frame: the player enters the shop during the updates, the
+  // hook drifts the plane after them.
+  frame(KEY_DOWN | KEY_A);
+  ASSERT_EQ(wa_stage()->main_state, MAIN_SHOP);
+  EXPECT_EQ(v->txt_scroll.x, 102);
+  int32_t frames = 0;
+  while (wa_stage()->main_state == MAIN_SHOP && frames < 400) frame(0), ++frames;
+  ASSERT_EQ(wa_stage()->main_state, MAIN_PLAY);
+  EXPECT_EQ(P(v->txt_scroll.x, v->txt_scroll.y), P(101, 7));
+  // Play goes on from there.
+  frame(0);
+  EXPECT_EQ(v->txt_scroll.x, 102);
+}
 
 TEST_F(ShopVisit, LeavingRestoresThePoseOfTheSlashThatOpenedTheShop) {
   run_to(5);

@@ -5,6 +5,8 @@
 
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/flow/camera.h"
+#include "core/flow/offscreen_marker.h"
 #include "host/mapstore.h"
 #include "tests/core/player/map_fixture.h"
 #include "tests/core/stage/stage_fixture.h"
