@@ -70,9 +70,10 @@ void homing(enemy_bullet* b, int32_t window_end) {
 bool struck_by_blade(const enemy_bullet* b) {
   object_work* ow = wa_objects();
   if (ow->blade.base.alive && hit_test_rect(&ow->blade.base, &b->base)) return true;
-  for (const subweapon* w = ow->subweapon_pool.head; w; w = w->next)
-    if ((w->kind == SUBWEAPON_WAVE || w->kind == SUBWEAPON_WAVE_STRONG) && w->base.alive && hit_test_rect(&w->base, &b->base)) return true;
-  return false;
+  return any_active(ow->subweapon_pool, [b](const subweapon* w) {
+    return (w->kind == SUBWEAPON_WAVE || w->kind == SUBWEAPON_WAVE_STRONG) && w->base.alive &&
+           hit_test_rect(&w->base, &b->base);
+  });
 }
 
 void draw_kind11(void* self) {

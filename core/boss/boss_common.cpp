@@ -66,10 +66,7 @@ void boss_setup_place(enemy* e, const box4& box, int32_t px, int32_t py) {
   find_enemy_spot(box, &spot);  // only its draws count
   b.alive = 1;
   b.cur = motion{};
-  b.cur.px = px;
-  b.cur.py = py;
-  b.cur.x = px * 256;
-  b.cur.y = py * 256;
+  motion_at_pixel(b.cur, px, py);
   b.prev = b.cur;
 }
 
@@ -125,6 +122,9 @@ void boss_transfer(int32_t first, int32_t target, int32_t count) {
   stack_transfer_sp(wa_stage()->boss_bank, first, target, count);
 }
 
+namespace {
+
+// Every dying frame begins so.
 void boss_dying_hold(enemy* e) {
   player_record* p = boss_player();
   p->invincible = BOSS_DYING_INVINCIBLE;
@@ -132,10 +132,18 @@ void boss_dying_hold(enemy* e) {
   boss_stop(e);
 }
 
+// Frames as raised by the move.
+bool boss_dying_effect_due(const enemy* e) {
+  return e->base.frames <= BOSS_DYING_EFFECT_FRAMES && (e->base.frames & 7) == 0;
+}
+
+// The clear music and the release into the enemy pool.
 void boss_finish(enemy* e) {
   sound_play_clear_bgm(wa_stage()->stage - 1);
   stack_push(e);
 }
+
+}  // namespace
 
 void boss_dying_sequence(enemy* e, const boss_dying_steps& steps) {
   boss_dying_hold(e);

@@ -83,24 +83,18 @@ void boss_transfer(int32_t first, int32_t target, int32_t count);
 // Frames of the dying state: the defeat effects come while frames is at
 // most BOSS_DYING_EFFECT_FRAMES, the record goes at BOSS_DYING_FRAMES.
 enum { BOSS_DYING_EFFECT_FRAMES = 180, BOSS_DYING_FRAMES = 360 };
-// Every dying frame begins so: the player invincible without blinking, the
-// boss's acceleration and velocity 0.
-void boss_dying_hold(enemy* e);
-// A defeat effect falls due every 8 dying frames up to
-// BOSS_DYING_EFFECT_FRAMES (frames as raised by the move).
-inline bool boss_dying_effect_due(const enemy* e) {
-  return e->base.frames <= BOSS_DYING_EFFECT_FRAMES && (e->base.frames & 7) == 0;
-}
 // The exploding types 17, 18, 20 and 21 are drawn while frames is below
 // BOSS_DYING_EFFECT_FRAMES.
 inline bool boss_dying_hidden(const enemy* e) {
   return e->base.alive == BOSS_DYING && e->base.frames >= BOSS_DYING_EFFECT_FRAMES;
 }
 typedef void (*boss_pose_fn)(enemy* e);
-// The steps of a boss's dying frame, in this order: the hold, then
+// The steps of a boss's dying frame, in this order: the hold (the player
+// invincible without blinking, the boss's acceleration and velocity 0), then
 // `before_move` (none: the boss stays stopped), the move, `pose` (the pose
 // and gauge transfers), `effect` when a defeat effect is due (none: no
-// effect), and at `end_frame` the clear music and the release.
+// effect; one falls due every 8 frames up to BOSS_DYING_EFFECT_FRAMES),
+// and at `end_frame` the clear music and the release into the enemy pool.
 struct boss_dying_steps {
   boss_pose_fn before_move;
   boss_pose_fn pose;
@@ -111,8 +105,6 @@ void boss_dying_sequence(enemy* e, const boss_dying_steps& steps);
 // The exploding types 17, 18, 20 and 21: nothing before the move, a large
 // explosion with SE_ENEMY_DOWN as the effect, the end at BOSS_DYING_FRAMES.
 void boss_dying_sequence(enemy* e, boss_pose_fn pose);
-// The clear music and the release into the enemy pool.
-void boss_finish(enemy* e);
 
 // Palette blocks: the body (BOSS_PAL_BODY, named with the effects;
 // ENEMY_FLASH_BLOCK while hit), the gauge strip under it.

@@ -1,4 +1,5 @@
-// The boss of stage 1 (type 17): hops and throws falling shots.
+// The boss of stage 1 (type 17): hops, walks a little, and lobs falling
+// shots.
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/sprite_table.h"

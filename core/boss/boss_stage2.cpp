@@ -1,5 +1,5 @@
-// The boss of stage 2 (type 18): rises, hovers and fires spreads of homing
-// shots.
+// The boss of stage 2 (type 18): rises, then hovers with delayed side shots
+// and stands to fan out homing shots.
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/sprite_table.h"

@@ -1,4 +1,5 @@
-// The boss of stage 4 (type 20): moves about and fires large homing shots.
+// The boss of stage 4 (type 20): floats above the player, swaying, now and
+// then rising or sinking, and fires rings of large homing shots.
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/sprite_table.h"

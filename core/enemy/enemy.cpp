@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/base/map_collision.h"
+#include "core/base/motion.h"
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
 #include "core/enemy/enemy_types.h"
@@ -170,7 +171,7 @@ int32_t find_enemy_spot(const box4& box, enemy_spot* out) {
       bool blocked = false;
       for (int32_t row = row_from; row <= row_to && !blocked; ++row)
         for (int32_t col = col_from; col <= col_to && !blocked; ++col)
-          blocked = attr_is_solid(enemy_attr_cell(col, row));
+          blocked = attr_is_solid(map_attr_cell(col, row));
       if (blocked) continue;
       if (out) *out = enemy_spot{x, y};
       return 0;
@@ -185,12 +186,7 @@ int32_t spot_place(enemy* e, const box4& box) {
   e->base.hit_box = box;
   enemy_spot spot{};
   int32_t rc = find_enemy_spot(box, &spot);
-  if (rc == 0) {
-    e->base.cur.x = spot.x * 256;
-    e->base.cur.y = spot.y * 256;
-    e->base.cur.px = spot.x;
-    e->base.cur.py = spot.y;
-  }
+  if (rc == 0) motion_at_pixel(e->base.cur, spot.x, spot.y);
   e->base.alive = ENEMY_ACTIVE;
   e->base.prev = e->base.cur;
   return rc;

@@ -73,10 +73,6 @@ extern const int32_t type14_fire_table[7];
 int32_t enemy_level_index();
 int32_t enemy_stage_index();
 
-// The attribute byte of cell (col, row) of the attribute page in use; 0
-// outside the map or while no map is loaded.
-int32_t enemy_attr_cell(int32_t col, int32_t row);
-
 // ---------------------------------------------------------------------------
 // The set-ups of the types 17 to 23 (the bosses and the stage-5
 // satellites), which appear_enemy's set-up table leaves to the boss layer,

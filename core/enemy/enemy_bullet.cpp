@@ -235,7 +235,7 @@ enemy_bullet* appear_enemy_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx
 int32_t bullet_hit_map(const motion* m) {
   const stage_context* sc = wa_stage();
   if (m->px < 0 || m->py < 0 || (m->px >> 3) >= sc->map_width || (m->py >> 3) >= sc->map_height) return 1;
-  return attr_is_solid(enemy_attr_cell(m->px >> 3, m->py >> 3));
+  return attr_is_solid(map_attr_at(m->px, m->py));
 }
 
 void ebullet_on_hit(int32_t, void* self, void*, int32_t) {

@@ -1,10 +1,9 @@
 // The per-level enemy tables (hit points, fire masks, drops, scores), the
-// table rows by level and stage, and the attribute map read.
+// table rows by level and stage.
 #include "core/enemy/enemy.h"
 
 #include <algorithm>
 
-#include "core/base/map_collision.h"
 
 namespace {
 
@@ -77,13 +76,3 @@ int32_t enemy_level_index() {
 int32_t enemy_stage_index() {
   return std::clamp(wa_stage()->stage, 1, 6);
 }
-
-int32_t enemy_attr_cell(int32_t col, int32_t row) {
-  const stage_context* sc = wa_stage();
-  if (col < 0 || row < 0 || col >= sc->map_width || row >= sc->map_height) return 0;
-  int32_t page = sc->attr_page;
-  int32_t pages = sc->map_page_count > 0 ? sc->map_page_count : 1;
-  if (!sc->attr_pages || page < 0 || page >= pages || !sc->attr_pages[page]) return 0;
-  return sc->attr_pages[page][static_cast<int64_t>(row) * sc->map_width + col];
-}
-

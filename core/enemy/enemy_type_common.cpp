@@ -19,12 +19,6 @@ int32_t stage_row_index(int32_t param) { return stage() - 1 + 6 * std::clamp(par
 
 int32_t fire_mask(int32_t type) { return enemy_fire_mask_table[level()][std::clamp(type, 0, ENEMY_TYPE_COUNT - 1)]; }
 
-int32_t attr_clamped(int32_t px, int32_t py) {
-  const stage_context* st = wa_stage();
-  if (st->map_width < 1 || st->map_height < 1) return 0;  // no map
-  return enemy_attr_cell(std::clamp(px >> 3, 0, st->map_width - 1), std::clamp(py >> 3, 0, st->map_height - 1));
-}
-
 void move_step(motion& m) {
   motion_step(m);
   stop_at_fall_limit(m);

@@ -27,8 +27,6 @@ inline const object_base& player_base() { return wa_objects()->player.base; }
 
 // The fire mask of a type (1 to 16) at the current level.
 int32_t fire_mask(int32_t type);
-// The attribute at a pixel position, the cell clamped into the map; 0 without a map.
-int32_t attr_clamped(int32_t px, int32_t py);
 
 // ay := g, v += a, position += v, pixel position; a fall below the map stops
 // at the fall limit with vy := 0.

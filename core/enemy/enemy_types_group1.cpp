@@ -17,6 +17,12 @@ const int32_t type8_patterns[6] = {152, 152, 168, 152, 168, 156};
 const int32_t type12_patterns[6] = {144, 144, 144, 144, 176, 176};
 const int32_t type13_patterns[6] = {185, 185, 153, 185, 185, 185};
 
+// The end of the updates of types 7, 8 and 12: the shot test (rule zero),
+// finish, register.
+void shot_end(enemy* e, int32_t type) {
+  shot_test(e, type, SHOT_ZERO);
+  finish_and_register(e);
+}
 
 // Types 1 and 2: a hop whenever landed, and every 64 frames a stop or, one
 // time in four, a slow walk.
@@ -110,8 +116,7 @@ int32_t enemy_type7_update(void* self) {
     physics_step(m, 24);
     map_move_dropping(e);
   }
-  shot_test(e, 7, SHOT_ZERO);
-  finish_and_register(e);
+  shot_end(e, 7);
   return 0;
 }
 
@@ -160,8 +165,7 @@ int32_t enemy_type8_update(void* self) {
   e->base.facing = dx <= 0 ? FACING_RIGHT : FACING_LEFT;
   if (pl.facing != e->base.facing) m.vx >>= 2;
   move_step(m);
-  shot_test(e, 8, SHOT_ZERO);
-  finish_and_register(e);
+  shot_end(e, 8);
   return 0;
 }
 
@@ -187,8 +191,7 @@ int32_t enemy_type12_update(void* self) {
   }
   physics_step(m, 48);
   map_move_dropping(e);
-  shot_test(e, 12, SHOT_ZERO);
-  finish_and_register(e);
+  shot_end(e, 12);
   return 0;
 }
 

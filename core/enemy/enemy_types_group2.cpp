@@ -68,13 +68,9 @@ void settle(enemy* e) {
   finish(e);
 }
 
-// The attributes a walker can stand on.
-bool is_footing(int32_t attr) {
-  switch (attr) {
-    case 1: case 2: case 3: case 5: case 6: case 9: case 10: case 11: return true;
-    default: return false;
-  }
-}
+// The attributes a walker can stand on: the solid ones and the floor that
+// holds only from above (not its slow kind).
+bool is_footing(int32_t attr) { return attr_is_solid(attr) || attr == ATTR_PASSABLE; }
 
 void fire_fan(enemy* e, int32_t kind, const int32_t (&v)[3][2]) {
   for (const auto& b : v) fire_bullet(e, kind, facing_sign(e) * b[0], b[1]);
@@ -226,7 +222,7 @@ int32_t enemy_type9_update(void* self) {
   } else {
     if (landed(e)) {
       const int32_t ahead = ((m.x + m.vx) >> 8) + 4 * facing_sign(e);
-      if (!is_footing(attr_clamped(ahead, m.py + b.map_box.y2 + 4))) turn_around(e);
+      if (!is_footing(map_attr_clamped(ahead, m.py + b.map_box.y2 + 4))) turn_around(e);
     }
     const object_base& pl = player_base();
     if (m.py + b.map_box.y2 == pl.cur.py + pl.map_box.y2) {

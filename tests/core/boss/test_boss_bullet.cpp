@@ -40,6 +40,28 @@ TEST_F(BossBullet, BadKindIsRefusedBeforeTheRecordIsTouched) {
   EXPECT_EQ(e2e::take_core_log(), "");
 }
 
+// The pool is asked first: a full pool refuses any kind without a line.
+// The enemy and the boss refusals share one once-per-run line, so after the
+// boss line a bad enemy kind writes nothing; the pool is as it was.
+TEST_F(BossBullet, BadKindsOfBothLayersShareOneLineAndAFullPoolWritesNone) {
+  auto& pool = wa_objects()->bullet_pool;
+  for (int i = 0; i < 16; ++i) ASSERT_NE(appear_enemy_bullet(BULLET_ROUND, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(appear_boss_bullet(10, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(appear_enemy_bullet(12, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(e2e::take_core_log(), "");
+
+  ebullet_on_hit(0, pool.head, nullptr, 0);
+  ASSERT_EQ(pool.top, 0);
+  const enemy_bullet* head = pool.head;
+  EXPECT_EQ(appear_boss_bullet(15, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(appear_enemy_bullet(12, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(appear_enemy_bullet(16, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(e2e::take_core_log(), "ボス弾の種別が不正です。type=15\n");
+  EXPECT_EQ(pool.top, 0);
+  EXPECT_EQ(pool.head, head);
+  EXPECT_NE(appear_boss_bullet(12, 0, 0, 0, 0), nullptr);  // the free slot is still there
+}
+
 TEST_F(BossBullet, SpawnSetsBoxMotionAndCallbacks) {
   enemy_bullet* b = appear_boss_bullet(13, 1000 * 256 + 7, 500 * 256, -300, 200);
   ASSERT_NE(b, nullptr);
