@@ -8,12 +8,23 @@
 
 #include "classlib/logfile.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define DARRAY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DARRAY_ASAN 1
+#endif
+#endif
+#ifdef DARRAY_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 template <class T>
 class CDArray {
   static_assert(std::is_trivially_copyable<T>::value, "CDArray holds plain values or pointers");
 
  public:
-  explicit CDArray(int32_t step = 10) : Items(nullptr), Step(step), Count(0), Capacity(0) {}
+  explicit CDArray(int32_t step = 10) : Items(nullptr), Step(step), Count(0), Capacity(0), Reserved(0) {}
   CDArray(const CDArray&) = delete;
   CDArray& operator=(const CDArray&) = delete;
   virtual ~CDArray() { RemoveAll(); }
@@ -24,9 +35,8 @@ class CDArray {
       int32_t step = Step > 0 ? Step : 1;
       if (Count > INT32_MAX - step) return -1;
       int32_t capacity = Count + step;
-      T* items = static_cast<T*>(std::realloc(Items, sizeof(T) * static_cast<size_t>(capacity)));
-      if (items == nullptr) return -1;
-      Items = items;
+      if (capacity > Reserved && !Reserve(capacity)) return -1;
+      Mark(Capacity, capacity);
       Capacity = capacity;
     }
     return Count++;
@@ -51,10 +61,12 @@ class CDArray {
     return 1;
   }
   void RemoveAll() {
+    Mark(Capacity, Reserved);
     std::free(Items);
     Items = nullptr;
     Count = 0;
     Capacity = 0;
+    Reserved = 0;
   }
   // Shrinks to n elements and to n rounded up to whole steps (0 releases the
   // block). Nothing happens unless 0 <= n < count.
@@ -68,10 +80,15 @@ class CDArray {
     int32_t capacity = (n + step - 1) / step * step;
     Count = n;
     if (capacity >= Capacity) return;
+    Mark(Capacity, Reserved);
     T* items = static_cast<T*>(std::realloc(Items, sizeof(T) * static_cast<size_t>(capacity)));
-    if (items == nullptr) return;  // keep the old block
+    if (items == nullptr) {  // keep the old block
+      Mark(Reserved, Capacity);
+      return;
+    }
     Items = items;
     Capacity = capacity;
+    Reserved = capacity;
   }
   // Empties the array (elements untouched) and sets the step.
   void SetStep(int32_t step) {
@@ -80,10 +97,44 @@ class CDArray {
   }
 
  private:
+  // The block grows by half again (at least to `capacity`), so that adding n
+  // elements copies O(n) of them and not O(n^2 / step); the capacity seen
+  // outside still grows by steps.
+  bool Reserve(int32_t capacity) {
+    int32_t want = Reserved > INT32_MAX / 3 * 2 ? INT32_MAX : Reserved + Reserved / 2;
+    if (want < capacity) want = capacity;
+    Mark(Capacity, Reserved);
+    T* items = static_cast<T*>(std::realloc(Items, sizeof(T) * static_cast<size_t>(want)));
+    if (items == nullptr && want > capacity) {
+      want = capacity;
+      items = static_cast<T*>(std::realloc(Items, sizeof(T) * static_cast<size_t>(want)));
+    }
+    if (items == nullptr) {
+      Mark(Reserved, Capacity);
+      return false;
+    }
+    Items = items;
+    Reserved = want;
+    Mark(Reserved, Capacity);
+    return true;
+  }
+  // Under AddressSanitizer the slots past the capacity stay unreachable, as
+  // when the block ended there.
+  void Mark(int32_t from, int32_t to) {
+#ifdef DARRAY_ASAN
+    if (Items != nullptr && from != to)
+      __sanitizer_annotate_contiguous_container(Items, Items + Reserved, Items + from, Items + to);
+#else
+    (void)from;
+    (void)to;
+#endif
+  }
+
   T* Items;
   int32_t Step;
   int32_t Count;
   int32_t Capacity;
+  int32_t Reserved;  // slots in the block
 };
 
 typedef CDArray<int32_t> CDLongArray;

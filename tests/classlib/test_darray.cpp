@@ -54,6 +54,31 @@ TEST(DArray, GrowsInWholeStepsKeepingElements) {
   EXPECT_EQ(Values(a), expected);
 }
 
+// Thousands of adds: the capacity still moves by steps while the block
+// grows faster, and the elements survive every move of it and a truncation.
+TEST(DArray, LongGrowthKeepsStepCapacityAndElements) {
+  for (int32_t step : {1, 7}) {
+    CDArray<int32_t> a(step);
+    std::vector<int32_t> expected;
+    for (int32_t i = 0; i < 5000; ++i) {
+      ASSERT_EQ(a.Add(i * 3), i);
+      expected.push_back(i * 3);
+      ASSERT_EQ(a.GetCapacity(), (i / step + 1) * step) << step << " " << i;
+    }
+    EXPECT_EQ(Values(a), expected);
+    a.Truncate(1000);
+    EXPECT_EQ(a.GetCapacity(), (1000 + step - 1) / step * step);
+    expected.resize(1000);
+    for (int32_t i = 1000; i < 3000; ++i) {
+      ASSERT_EQ(a.AddEmpty(), i);
+      a.GetAt(i) = -i;
+      expected.push_back(-i);
+    }
+    EXPECT_EQ(a.GetCapacity(), (3000 + step - 1) / step * step);
+    EXPECT_EQ(Values(a), expected);
+  }
+}
+
 TEST(DArray, NonPositiveStepStillGrows) {
   for (int32_t step : {0, -3}) {
     CDArray<int32_t> a(step);
