@@ -8,6 +8,8 @@
 
 namespace {
 
+// The grids' cells: GRID_CELLS x GRID_CELLS of 64 pixels over the view.
+enum { VIEW_SIZE = 256, GRID_CELLS = 4, GRID_CELL_SHIFT = 6 };
 template <int CAP>
 int32_t grid_entry(hit_grid<CAP>& grid, object_base* obj) {
   grid_range r;

@@ -18,8 +18,6 @@ enum {
   HIT_ITEM = 8
 };
 
-// The grids' cells: GRID_CELLS x GRID_CELLS of 64 pixels over the view.
-enum { VIEW_SIZE = 256, GRID_CELLS = 4, GRID_CELL_SHIFT = 6 };
 
 struct grid_range {
   int32_t cx1, cy1, cx2, cy2;  // cells 0 to 3, inclusive

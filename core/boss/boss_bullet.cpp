@@ -1,4 +1,8 @@
+// Boss bullets, kinds 11 to 14: spawn, moves (frames rises by 2 in each
+// update), the bomb's bounces and blade strikes, and the draws.
 #include "core/boss/boss_bullet.h"
+
+#include <algorithm>
 
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
@@ -22,16 +26,15 @@ constexpr int32_t HOMING_TOP_SPEED = 16 * 256;
 // for BOMB_STRIKE_COOLDOWN frames.
 enum { BOMB_LAST_BOUNCE = 384, BOMB_AGE = 500, BOMB_STRIKE_COOLDOWN = 5 };
 
-int32_t clamp_speed(int32_t v) {
-  return v < -HOMING_TOP_SPEED ? -HOMING_TOP_SPEED : (v > HOMING_TOP_SPEED ? HOMING_TOP_SPEED : v);
-}
+int32_t clamp_speed(int32_t v) { return std::clamp(v, -HOMING_TOP_SPEED, HOMING_TOP_SPEED); }
 
 bool outside_section(const motion& m) {
   const box4& sb = wa_stage()->section_bounds;
   return m.px < sb.x1 || m.px > sb.x2 || m.py < sb.y1 || m.py > sb.y2;
 }
 
-// Steps 1 to 3 of the move: motion, map move, prev := motion, frames += 1.
+// The move: motion, map move, prev := motion, frames += 1. Each update
+// adds 1 to frames again at its end, so frames rises by 2 a frame.
 void bullet_move(enemy_bullet* b) {
   object_base& o = b->base;
   motion_step(o.cur);
@@ -124,17 +127,10 @@ const boss_bullet_kind kinds[4] = {
 }  // namespace
 
 enemy_bullet* appear_boss_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
-  auto& pool = wa_objects()->bullet_pool;
-  if (pool.top < 0) return nullptr;
-  // The kind is checked before anything is taken or linked, so a bad kind
-  // leaves the pool exactly as it was.
-  if (kind < BOSS_BULLET_FALLING || kind > BOSS_BULLET_HOMING_LARGE) {
-    core_log_once(5, "ボス弾の種別が不正です。type=%d\n", kind);
-    return nullptr;
-  }
-  int32_t slot = pool_pop_slot(pool);
+  const bool kind_ok = kind >= BOSS_BULLET_FALLING && kind <= BOSS_BULLET_HOMING_LARGE;
+  const int32_t slot = bullet_take_slot(kind, kind_ok, "ボス弾の種別が不正です。type=%d\n");
   if (slot < 0) return nullptr;
-  enemy_bullet* b = pool_link(pool, slot);
+  enemy_bullet* b = pool_link(wa_objects()->bullet_pool, slot);
   const boss_bullet_kind& k = kinds[kind - BOSS_BULLET_FALLING];
   object_base& o = b->base;
   b->kind = kind;

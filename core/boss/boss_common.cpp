@@ -1,3 +1,8 @@
+// What the bosses share: the movement step, state changes by rows, the
+// set-up by rows, the dying sequence, the gauge and the sprite groups; the
+// boss set-up table for appear_enemy.
+#include <algorithm>
+
 #include "core/base/motion.h"
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
@@ -132,17 +137,29 @@ void boss_finish(enemy* e) {
   stack_push(e);
 }
 
-void boss_dying_sequence(enemy* e, boss_pose_fn pose) {
+void boss_dying_sequence(enemy* e, const boss_dying_steps& steps) {
   boss_dying_hold(e);
+  if (steps.before_move) steps.before_move(e);
   boss_move(e);
-  pose(e);
-  if (boss_dying_effect_due(e)) {
-    int32_t r0 = rand_next();
-    int32_t r1 = rand_next();
-    appear_exp(EXPLOSION_LARGE, e->base.cur.x + ((r0 & 63) - 32) * 256, e->base.cur.y + ((r1 & 63) - 32) * 256, 512);
-    sound_play_se(SE_ENEMY_DOWN);
-  }
-  if (e->base.frames == BOSS_DYING_FRAMES) boss_finish(e);
+  steps.pose(e);
+  if (steps.effect && boss_dying_effect_due(e)) steps.effect(e);
+  if (e->base.frames == steps.end_frame) boss_finish(e);
+}
+
+namespace {
+
+// A large explosion up to 32 pixels from the boss.
+void boss_dying_explosion(enemy* e) {
+  int32_t r0 = rand_next();
+  int32_t r1 = rand_next();
+  appear_exp(EXPLOSION_LARGE, e->base.cur.x + ((r0 & 63) - 32) * 256, e->base.cur.y + ((r1 & 63) - 32) * 256, 512);
+  sound_play_se(SE_ENEMY_DOWN);
+}
+
+}  // namespace
+
+void boss_dying_sequence(enemy* e, boss_pose_fn pose) {
+  boss_dying_sequence(e, boss_dying_steps{nullptr, pose, boss_dying_explosion, BOSS_DYING_FRAMES});
 }
 
 void boss_put_mirrored_row(sprite_entry* s, int32_t sx, int32_t top, const int32_t patterns[6], int32_t pal) {
@@ -185,7 +202,7 @@ void draw_boss_gauge(enemy* e, int32_t first, int32_t target) {
   if (e->max_hit_points > 0)
     b = static_cast<int32_t>(static_cast<int64_t>(e->hit_points) * 1984 / e->max_hit_points) >> 6;
   // A dying boss's negative hit points show the empty gauge.
-  b = b < 0 ? 0 : (b > 31 ? 31 : b);
+  b = std::clamp(b, 0, 31);
   const int32_t bank = wa_stage()->boss_bank;
   stack_transfer_sp(bank, first, target, 1);
   stack_transfer_sp(bank, b >= 16 ? first + 17 : first + 1 + b, target + 1, 1);

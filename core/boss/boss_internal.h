@@ -97,9 +97,19 @@ inline bool boss_dying_hidden(const enemy* e) {
   return e->base.alive == BOSS_DYING && e->base.frames >= BOSS_DYING_EFFECT_FRAMES;
 }
 typedef void (*boss_pose_fn)(enemy* e);
-// A dying frame of the exploding types: hold, move, `pose` queues the pose
-// and the gauge, an explosion when due, then the clear music and the
-// release at BOSS_DYING_FRAMES.
+// The steps of a boss's dying frame, in this order: the hold, then
+// `before_move` (none: the boss stays stopped), the move, `pose` (the pose
+// and gauge transfers), `effect` when a defeat effect is due (none: no
+// effect), and at `end_frame` the clear music and the release.
+struct boss_dying_steps {
+  boss_pose_fn before_move;
+  boss_pose_fn pose;
+  boss_pose_fn effect;
+  int32_t end_frame;
+};
+void boss_dying_sequence(enemy* e, const boss_dying_steps& steps);
+// The exploding types 17, 18, 20 and 21: nothing before the move, a large
+// explosion with SE_ENEMY_DOWN as the effect, the end at BOSS_DYING_FRAMES.
 void boss_dying_sequence(enemy* e, boss_pose_fn pose);
 // The clear music and the release into the enemy pool.
 void boss_finish(enemy* e);

@@ -1,3 +1,4 @@
+// The boss of stage 1 (type 17): hops and throws falling shots.
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/sprite_table.h"
@@ -19,13 +20,6 @@ void type17_pose(enemy* e) {
 }
 
 }  // namespace
-
-const boss_setup_row setup_row = {
-    box4{-32, -48, 31, 47}, START_AT, 4862, 352, 0, BOSS_SPAWNED, update_boss_type17, draw_boss_type17,
-    move_fall_floor, nullptr, 0, {}, false, nullptr, false,
-};
-
-void setup_boss_type17(int32_t slot) { boss_setup(slot, setup_row); }
 
 int32_t update_boss_type17(void* self) {
   enemy* e = boss_of(self);
@@ -51,6 +45,8 @@ int32_t update_boss_type17(void* self) {
   return 0;
 }
 
+namespace {
+
 void draw_boss_type17(void* self) {
   enemy* e = boss_of(self);
   if (boss_dying_hidden(e)) return;
@@ -62,3 +58,16 @@ void draw_boss_type17(void* self) {
   }
   draw_boss_parts(e, STRIP_DY, t + BODY_COUNT);
 }
+
+}  // namespace
+
+// clang-format off
+const boss_setup_row setup_row = {
+    // map and hit box         start     x     y    facing state         update              draw
+       box4{-32, -48, 31, 47}, START_AT, 4862, 352, 0,     BOSS_SPAWNED, update_boss_type17, draw_boss_type17,
+    // map move         fire     work[0] start-up transfers (first, target, count) palette debris   burst
+       move_fall_floor, nullptr, 0,      {},                                       false,  nullptr, false,
+};
+// clang-format on
+
+void setup_boss_type17(int32_t slot) { boss_setup(slot, setup_row); }

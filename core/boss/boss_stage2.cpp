@@ -1,3 +1,5 @@
+// The boss of stage 2 (type 18): rises, hovers and fires spreads of homing
+// shots.
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/sprite_table.h"
@@ -60,16 +62,6 @@ void type18_swing(enemy* e) {
   e->base.cur.vy = sin_table[e->work[W_SWING] & 511] >> 1;
   e->work[W_SWING] += 1;
 }
-
-}  // namespace
-
-// 128 pixels to the right of the player.
-const boss_setup_row setup_row = {
-    box4{-40, -50, 39, 49}, START_PLAYER_X, 128, 608, FACING_LEFT, BOSS_SPAWNED, update_boss_type18, draw_boss_type18,
-    move_hit_cell, fire_boss_type18, 0, {{224, 62, 2}}, false, nullptr, true,
-};
-
-void setup_boss_type18(int32_t slot) { boss_setup(slot, setup_row); }
 
 void boss_type18_rise(enemy* e) {
   object_base& b = e->base;
@@ -138,6 +130,8 @@ int32_t update_boss_type18(void* self) {
   return 0;
 }
 
+}  // namespace
+
 void fire_boss_type18(enemy* e) {
   const int32_t vys[3] = {-256, 0, 256};
   int32_t x = e->base.cur.x, y = e->base.cur.y;
@@ -145,8 +139,24 @@ void fire_boss_type18(enemy* e) {
   for (int32_t vy : vys) appear_enemy_bullet(BULLET_TALL, x + 32 * 256, y + 4 * 256, 6 * 256, vy);
 }
 
+namespace {
+
 // The spread shows the boss from the front.
 void draw_boss_type18(void* self) {
   enemy* e = boss_of(self);
   draw_boss_body48(e, BODY_SLOTS, e->base.alive == SPREADING, STRIP_DY, GAUGE_SLOTS);
 }
+
+}  // namespace
+
+// 128 pixels to the right of the player.
+// clang-format off
+const boss_setup_row setup_row = {
+    // map and hit box         start           x    y    facing       state         update              draw
+       box4{-40, -50, 39, 49}, START_PLAYER_X, 128, 608, FACING_LEFT, BOSS_SPAWNED, update_boss_type18, draw_boss_type18,
+    // map move       fire              work[0] start-up transfers (first, target, count) palette debris   burst
+       move_hit_cell, fire_boss_type18, 0,      {{224, 62, 2}},                           false,  nullptr, true,
+};
+// clang-format on
+
+void setup_boss_type18(int32_t slot) { boss_setup(slot, setup_row); }

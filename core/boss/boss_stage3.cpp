@@ -1,3 +1,5 @@
+// The boss of stage 3 (type 19): drops in, pauses, then lobs bombs, dashes
+// or leaps; runs away when defeated.
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/sound_rules.h"
@@ -60,16 +62,6 @@ void type19_state_change(enemy* e) {
     boss_set_state(e, c->next == ANY_ATTACK ? LOBBING + attack_choice[rand_next() & 15] : c->next);
   }
 }
-
-}  // namespace
-
-// Far to the left of the player, and dropping in from the start.
-const boss_setup_row setup_row = {
-    box4{-11, -24, 10, 23}, START_PLAYER_X, -540, 640, FACING_RIGHT, DROPPING_IN, update_boss_type19,
-    draw_boss_type19, move_fall_floor_block, nullptr, 0, {{152, 160, 4}}, true, nullptr, false,
-};
-
-void setup_boss_type19(int32_t slot) { boss_setup(slot, setup_row); }
 
 void boss_type19_lob(enemy* e) {
   object_base& b = e->base;
@@ -140,23 +132,33 @@ void boss_type19_leap(enemy* e) {
   type19_pose(e, n);
 }
 
-void boss_type19_dying(enemy* e) {
+// The dying frame differs from the exploding types' in three steps: the
+// boss runs away after BOSS_DYING_EFFECT_FRAMES, turns to the player after
+// the move, and its effects are puffs with SE_ENEMY_DAMAGE.
+void type19_run_away(enemy* e) {
   object_base& b = e->base;
-  boss_dying_hold(e);
-  if (b.frames > BOSS_DYING_EFFECT_FRAMES) b.cur.vx = (b.facing == FACING_LEFT ? 4 : -4) * 256;  // runs away
-  boss_move_rest(e);
+  if (b.frames > BOSS_DYING_EFFECT_FRAMES) b.cur.vx = (b.facing == FACING_LEFT ? 4 : -4) * 256;
+}
+
+void type19_dying_pose(enemy* e) {
+  object_base& b = e->base;
   boss_face_player(e);
   type19_pose(e, b.frames <= BOSS_DYING_EFFECT_FRAMES ? (b.frames >> 4) & 1 : POSE_AIR + ((b.frames >> 2) & 1));
-  if (boss_dying_effect_due(e)) {
-    int32_t r0 = rand_next();
-    int32_t r1 = rand_next();
-    int32_t a = rand_next() & 511;
-    appear_esp_vec(EFFECT_PUFF, b.cur.x + ((r0 & 63) - 32) * 256, b.cur.y + ((r1 & 63) - 32) * 256, 2 * cos_table[a],
-                   2 * sin_table[a]);
-    sound_play_se(SE_ENEMY_DAMAGE);
-  }
-  if (b.frames == BOSS_DYING_FRAMES) boss_finish(e);
 }
+
+void type19_dying_puff(enemy* e) {
+  object_base& b = e->base;
+  int32_t r0 = rand_next();
+  int32_t r1 = rand_next();
+  int32_t a = rand_next() & 511;
+  appear_esp_vec(EFFECT_PUFF, b.cur.x + ((r0 & 63) - 32) * 256, b.cur.y + ((r1 & 63) - 32) * 256, 2 * cos_table[a],
+                 2 * sin_table[a]);
+  sound_play_se(SE_ENEMY_DAMAGE);
+}
+
+const boss_dying_steps dying_steps = {type19_run_away, type19_dying_pose, type19_dying_puff, BOSS_DYING_FRAMES};
+
+void boss_type19_dying(enemy* e) { boss_dying_sequence(e, dying_steps); }
 
 void boss_type19_step(enemy* e) {
   object_base& b = e->base;
@@ -234,3 +236,17 @@ void draw_boss_type19(void* self) {
     sprite_put_corner(&s[i], p.sx + 12 + a + 16 * i, p.sy - 52 - a, EXTRA_SLOTS + i, BOSS_PAL_BODY, 0);
   sprite_put_corner(&s[6], p.sx + 12 + a, p.sy - 36 - a, EXTRA_SLOTS + 6, BOSS_PAL_BODY, 0);
 }
+
+}  // namespace
+
+// Far to the left of the player, and dropping in from the start.
+// clang-format off
+const boss_setup_row setup_row = {
+    // map and hit box         start           x     y    facing        state        update              draw
+       box4{-11, -24, 10, 23}, START_PLAYER_X, -540, 640, FACING_RIGHT, DROPPING_IN, update_boss_type19, draw_boss_type19,
+    // map move               fire     work[0] start-up transfers (first, target, count) palette debris   burst
+       move_fall_floor_block, nullptr, 0,      {{152, 160, 4}},                          true,   nullptr, false,
+};
+// clang-format on
+
+void setup_boss_type19(int32_t slot) { boss_setup(slot, setup_row); }

@@ -1,3 +1,4 @@
+// The boss of stage 4 (type 20): moves about and fires large homing shots.
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/sprite_table.h"
@@ -28,16 +29,6 @@ void type20_pose(enemy* e, int32_t n) {
 }
 
 void type20_dying_pose(enemy* e) { type20_pose(e, (e->base.frames >> 4) & 1); }
-
-}  // namespace
-
-// At x 256, 256 pixels above the player; facing 0 until the first update.
-const boss_setup_row setup_row = {
-    box4{-32, -48, 31, 47}, START_PLAYER_Y, 256, -256, 0, BOSS_SPAWNED, update_boss_type20, draw_boss_type20,
-    move_hit_cell, nullptr, 0, {{144, 176, 4}}, true, nullptr, true,
-};
-
-void setup_boss_type20(int32_t slot) { boss_setup(slot, setup_row); }
 
 void boss_type20_move(enemy* e) {
   object_base& b = e->base;
@@ -98,3 +89,17 @@ int32_t update_boss_type20(void* self) {
 }
 
 void draw_boss_type20(void* self) { draw_boss_body48(boss_of(self), BODY_SLOTS, false, STRIP_DY, GAUGE_SLOTS); }
+
+}  // namespace
+
+// At x 256, 256 pixels above the player; facing 0 until the first update.
+// clang-format off
+const boss_setup_row setup_row = {
+    // map and hit box         start           x    y     facing state         update              draw
+       box4{-32, -48, 31, 47}, START_PLAYER_Y, 256, -256, 0,     BOSS_SPAWNED, update_boss_type20, draw_boss_type20,
+    // map move       fire     work[0] start-up transfers (first, target, count) palette debris   burst
+       move_hit_cell, nullptr, 0,      {{144, 176, 4}},                          true,   nullptr, true,
+};
+// clang-format on
+
+void setup_boss_type20(int32_t slot) { boss_setup(slot, setup_row); }

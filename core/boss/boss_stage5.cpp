@@ -1,3 +1,4 @@
+// The boss of stage 5 (type 21) and its satellites (type 22).
 #include <cstdlib>
 
 #include "core/base/hit_grid.h"
@@ -55,27 +56,11 @@ void put_column(sprite_entry* s, const screen_pos& p, int32_t bob, int32_t pal) 
 
 }  // namespace
 
-// Hidden at the start (work word 0), pattern 0 (work word 1); no map move.
-const boss_setup_row setup_row = {
-    box4{-32, -48, 31, 47}, START_AT, 1205, 844, 0, BOSS_SPAWNED, update_boss_type21, draw_boss_type21, nullptr,
-    nullptr, 1, {{96, BOTTOM_SLOTS, 3}, {99, COLUMN_SLOTS, 6}}, true, nullptr, false,
-};
-
-void setup_boss_type21(int32_t slot) { boss_setup(slot, setup_row); }
-
-void setup_satellite(int32_t slot) {
-  enemy* e = boss_record(slot);
-  if (!e) return;
-  spot_place(e, box4{0, 0, -1, -1});
-  e->base.update = update_satellite;
-  e->base.draw = draw_satellite;
-}
-
 void appear_satellite(enemy* boss, int32_t dx, int32_t dy, int32_t p) {
   auto& pool = wa_objects()->enemy_pool;
   int32_t slot = pool_pop_slot(pool);
   if (slot < 0) return;
-  appear_enemy(slot, 22, 0, -1);
+  appear_enemy(slot, SATELLITE_TYPE, 0, -1);
   enemy* s = &pool.records[slot];
   if (!s->base.alive) return;
   s->base.cur = boss->base.cur;
@@ -86,6 +71,8 @@ void appear_satellite(enemy* boss, int32_t dx, int32_t dy, int32_t p) {
   s->work[S_BACK] = 0;
   s->work[S_PATTERN] = p;
 }
+
+namespace {
 
 void boss_type21_appear(enemy* e) {
   object_base& b = e->base;
@@ -249,4 +236,26 @@ void draw_satellite(void* self) {
   if (!s) return;
   screen_pos p = screen_of(e->base.cur);
   boss_put_grid(s, p.sx, p.sy - 16, SATELLITE_SLOTS, 2, 2, SATELLITE_PAL, 0);
+}
+
+}  // namespace
+
+// Hidden at the start (work word 0), pattern 0 (work word 1); no map move.
+// clang-format off
+const boss_setup_row setup_row = {
+    // map and hit box         start     x     y    facing state         update              draw
+       box4{-32, -48, 31, 47}, START_AT, 1205, 844, 0,     BOSS_SPAWNED, update_boss_type21, draw_boss_type21,
+    // map move fire     work[0] start-up transfers (first, target, count)       palette debris   burst
+       nullptr, nullptr, 1,      {{96, BOTTOM_SLOTS, 3}, {99, COLUMN_SLOTS, 6}}, true,   nullptr, false,
+};
+// clang-format on
+
+void setup_boss_type21(int32_t slot) { boss_setup(slot, setup_row); }
+
+void setup_satellite(int32_t slot) {
+  enemy* e = boss_record(slot);
+  if (!e) return;
+  spot_place(e, box4{0, 0, -1, -1});
+  e->base.update = update_satellite;
+  e->base.draw = draw_satellite;
 }

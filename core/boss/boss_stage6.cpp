@@ -1,3 +1,5 @@
+// The boss of stage 6 (type 23): stands among its debris; a defeat of its
+// own with a burst, slow motion and a shorter end.
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/sound_rules.h"
@@ -34,6 +36,14 @@ void type23_defeat_burst(enemy* e) {
   wa_objects()->slow_flag = 1;
 }
 
+// The back layer's dying poses 2 and 3, and the gauge.
+void type23_dying_pose(enemy* e) {
+  boss_transfer(12 * (((e->base.frames >> 4) & 1) + 2), BACK_SLOTS, 12);
+  type23_gauge(e);
+}
+
+const boss_dying_steps dying_steps = {nullptr, type23_dying_pose, nullptr, TYPE23_DYING_FRAMES};
+
 // Eight pieces 20 to 51 pixels to either side, facing the boss; both draws
 // are taken even when the bullet pool is full.
 void scatter_debris(enemy* e) {
@@ -48,26 +58,15 @@ void scatter_debris(enemy* e) {
   }
 }
 
-}  // namespace
-
-const boss_setup_row setup_row = {
-    box4{-11, -24, 10, 23}, START_AT, 6068, 470, 0, BOSS_SPAWNED, update_boss_type23, draw_boss_type23,
-    move_fall_floor_block, nullptr, 0, {{120, 176, 4}}, true, scatter_debris, false,
-};
-
-void setup_boss_type23(int32_t slot) { boss_setup(slot, setup_row); }
-
 int32_t update_boss_type23(void* self) {
   enemy* e = boss_of(self);
   object_base& b = e->base;
   if (b.alive == BOSS_DYING) {
+    // Unlike the other bosses: the burst once, before the first dying
+    // frame, in place of the effects every 8 frames; the end at
+    // TYPE23_DYING_FRAMES.
     if (b.frames == 0) type23_defeat_burst(e);
-    boss_dying_hold(e);
-    boss_move(e);
-    int32_t n = (b.frames >> 4) & 1;
-    boss_transfer(12 * (n + 2), BACK_SLOTS, 12);
-    type23_gauge(e);
-    if (b.frames == TYPE23_DYING_FRAMES) boss_finish(e);
+    boss_dying_sequence(e, dying_steps);
     return 0;
   }
   b.cur.ay = 24;
@@ -91,3 +90,16 @@ void draw_boss_type23(void* self) {
   if (sprite_entry* s = sprite_take(12)) boss_put_grid(s, p.sx, p.sy - 36, BACK_SLOTS, 4, 3, BOSS_PAL_BODY, 0);
   draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
 }
+
+}  // namespace
+
+// clang-format off
+const boss_setup_row setup_row = {
+    // map and hit box         start     x     y    facing state         update              draw
+       box4{-11, -24, 10, 23}, START_AT, 6068, 470, 0,     BOSS_SPAWNED, update_boss_type23, draw_boss_type23,
+    // map move               fire     work[0] start-up transfers (first, target, count) palette debris          burst
+       move_fall_floor_block, nullptr, 0,      {{120, 176, 4}},                          true,   scatter_debris, false,
+};
+// clang-format on
+
+void setup_boss_type23(int32_t slot) { boss_setup(slot, setup_row); }

@@ -1,4 +1,8 @@
+// The enemy framework: the set-up table of the ordinary types, appear_enemy,
+// the spot search and placement, and the delayed shots.
 #include "core/enemy/enemy.h"
+
+#include <algorithm>
 
 #include "core/base/map_collision.h"
 #include "core/base/pools.h"
@@ -159,10 +163,10 @@ int32_t find_enemy_spot(const box4& box, enemy_spot* out) {
       // The cells under the box, clamped into the map.
       int32_t col_from = (x + box.x1) >> 3, col_to = (x + box.x2) >> 3;
       int32_t row_from = (y + box.y1) >> 3, row_to = (y + box.y2) >> 3;
-      if (col_from < 0) col_from = 0;
-      if (row_from < 0) row_from = 0;
-      if (col_to > map_last_col) col_to = map_last_col;
-      if (row_to > map_last_row) row_to = map_last_row;
+      col_from = std::max(col_from, 0);
+      row_from = std::max(row_from, 0);
+      col_to = std::min(col_to, map_last_col);
+      row_to = std::min(row_to, map_last_row);
       bool blocked = false;
       for (int32_t row = row_from; row <= row_to && !blocked; ++row)
         for (int32_t col = col_from; col <= col_to && !blocked; ++col)

@@ -83,6 +83,7 @@ int32_t enemy_attr_cell(int32_t col, int32_t row);
 // by type - FIRST_BOSS_TYPE: each sets up the record in `slot` of the enemy
 // pool. The boss layer defines the table.
 
-enum { FIRST_BOSS_TYPE = 17 };
+// SATELLITE_TYPE: the satellites that the stage-5 boss launches.
+enum { FIRST_BOSS_TYPE = 17, SATELLITE_TYPE = 22 };
 typedef void (*boss_setup_fn)(int32_t slot);
 extern const boss_setup_fn boss_setup_table[ENEMY_TYPE_COUNT - FIRST_BOSS_TYPE];

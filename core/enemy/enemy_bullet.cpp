@@ -1,4 +1,9 @@
+// Enemy bullets: the bullet pool's first appear step with its kind check,
+// the spawn of kinds 0 to 10 and 15, their moves and draws, the map test
+// and the shared hit callback.
 #include "core/enemy/enemy_bullet.h"
+
+#include <algorithm>
 
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
@@ -56,8 +61,8 @@ int32_t ebullet_move_homing(void* self) {
     const motion& p = wa_objects()->player.base.cur;
     m.vx += p.x > m.x ? 6 : -6;
     m.vy += p.y > m.y ? 6 : -6;
-    m.vx = m.vx < -2048 ? -2048 : (m.vx > 2048 ? 2048 : m.vx);
-    m.vy = m.vy < -2048 ? -2048 : (m.vy > 2048 ? 2048 : m.vy);
+    m.vx = std::clamp(m.vx, -2048, 2048);
+    m.vy = std::clamp(m.vy, -2048, 2048);
   }
   motion_step(m);
   grid_entry_ebullet(&b->base);
@@ -143,18 +148,18 @@ void draw_oriented(void* self) {  // kind 8
   sprite_entry* s = take(b, 2, &sx, &sy);
   if (!s) return;
   switch (b->base.facing) {
-    case 1:
-    case 9:
+    case DIR_DOWN_LEFT:
+    case DIR_UP_RIGHT:
       sprite_put_corner(&s[0], sx - 4, sy - 12, pat(70), 6, 0, 0);
       sprite_put_corner(&s[1], sx - 12, sy - 4, pat(70), 6, 0, 0);
       break;
-    case 2:
-    case 8:
+    case DIR_DOWN:
+    case DIR_UP:
       sprite_put_corner(&s[0], sx - 8, sy - 14, pat(69), 6, 0, 0);
       sprite_put_corner(&s[1], sx - 8, sy - 2, pat(69), 6, 0, 0);
       break;
-    case 3:
-    case 7:
+    case DIR_DOWN_RIGHT:
+    case DIR_UP_LEFT:
       sprite_put_corner(&s[0], sx - 12, sy - 12, pat(70), 6, 1, 0);
       sprite_put_corner(&s[1], sx - 4, sy - 4, pat(70), 6, 1, 0);
       break;
@@ -194,16 +199,22 @@ const bullet_kind kinds[BULLET_KINDS] = {
 
 }  // namespace
 
-enemy_bullet* appear_enemy_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
-  object_work* ow = wa_objects();
-  int32_t slot = pool_pop_slot(ow->bullet_pool);
-  if (slot < 0) return nullptr;
-  if (kind < 0 || kind >= BULLET_KINDS || (kind >= FIRST_BOSS_BULLET && kind <= LAST_BOSS_BULLET)) {
-    core_log_once(5, "敵弾の種別が不正です。type=%d\n", kind);
-    pool_give_back(ow->bullet_pool, slot);
-    return nullptr;
+int32_t bullet_take_slot(int32_t kind, bool kind_ok, const char* message) {
+  auto& pool = wa_objects()->bullet_pool;
+  if (pool.top < 0) return -1;
+  if (!kind_ok) {
+    core_log_once(LOG_ONCE_BULLET_KIND, message, kind);
+    return -1;
   }
-  enemy_bullet* b = pool_link(ow->bullet_pool, slot);
+  return pool_pop_slot(pool);
+}
+
+enemy_bullet* appear_enemy_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
+  const bool kind_ok =
+      kind >= 0 && kind < BULLET_KINDS && (kind < FIRST_BOSS_BULLET || kind > LAST_BOSS_BULLET);
+  const int32_t slot = bullet_take_slot(kind, kind_ok, "敵弾の種別が不正です。type=%d\n");
+  if (slot < 0) return nullptr;
+  enemy_bullet* b = pool_link(wa_objects()->bullet_pool, slot);
   motion& m = b->base.cur;
   b->kind = kind;
   motion_place(m, x, y, vx, vy);

@@ -26,6 +26,14 @@ enum {
 // below 90 and leaves off the view once above 120.
 enum { BULLET_BURST_FRAMES = 30, BULLET_HOMING_FRAMES = 90, BULLET_HOMING_LIFE = 120 };
 
+// The core log's once-per-run number of a refused bullet kind, shared by
+// the enemy and the boss bullets: only the first of either is written.
+enum { LOG_ONCE_BULLET_KIND = 5 };
+// The first appear step of every bullet: a slot taken from the bullet
+// pool, or -1 when the pool is full (silently) or when `kind_ok` is false
+// (`message` logged once with the kind; the pool is left as it was).
+int32_t bullet_take_slot(int32_t kind, bool kind_ok, const char* message);
+
 enemy_bullet* appear_enemy_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy);
 // 1 when the pixel position is outside the map or on a solid attribute.
 int32_t bullet_hit_map(const motion* m);

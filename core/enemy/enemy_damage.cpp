@@ -1,8 +1,13 @@
+// The enemies' hit callbacks: damage, the defeat with its score, combo and
+// drops, the guards that turn hits away, and the bosses' defeat.
+#include <algorithm>
+
 #include "core/base/digits.h"
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
+#include "core/base/sprite_table.h"
 #include "core/enemy/enemy.h"
 #include "core/fx/effect.h"
 #include "core/fx/explosion.h"
@@ -15,7 +20,7 @@ constexpr int32_t COMBO_TOP = COMBO_LEVELS - 1;
 // The attacker's cooldown after a deflect, in frames.
 constexpr int32_t DEFLECT_COOLDOWN = 2;
 
-int32_t combo_index(int32_t lv) { return lv < 0 ? 0 : (lv > COMBO_TOP ? COMBO_TOP : lv); }
+int32_t combo_index(int32_t lv) { return std::clamp(lv, 0, COMBO_TOP); }
 
 int32_t type_index(int32_t type) { return type < 0 || type >= ENEMY_TYPE_COUNT ? 0 : type; }
 
@@ -28,8 +33,8 @@ void combo_up(object_work* ow) {
 // A turned-away hit: nothing while the attacker's cooldown runs; else the
 // cooldown, `count` sparks of speed `speed` at (x, y), and the sound.
 void deflect(object_base* attacker, int32_t x, int32_t y, int32_t count, int32_t speed) {
-  if (attacker->work[0] != 0) return;
-  attacker->work[0] = DEFLECT_COOLDOWN;
+  if (attacker->work[WORK_DEFLECT_COOLDOWN] != 0) return;
+  attacker->work[WORK_DEFLECT_COOLDOWN] = DEFLECT_COOLDOWN;
   for (int32_t i = 0; i < count; ++i) {
     int32_t a = rand_next() & 511;
     appear_esp_vec(EFFECT_SHORT_SPARK, x, y, speed * cos_table[a], speed * sin_table[a]);
@@ -134,7 +139,7 @@ void on_damage_boss(int32_t, void* self, void*, int32_t damage) {
   e->base.frames = 0;
   digits_add_list(wa_score()->socre, 9, enemy_score_table[type][combo_index(ow->combo_lv)].v);
   combo_up(ow);
-  stack_transfer_sp(sc->boss_bank, boss_down_pattern_table[enemy_stage_index()], sc->sprite_base + 63, 2);
+  stack_transfer_sp(sc->boss_bank, boss_down_pattern_table[enemy_stage_index()], sc->sprite_base + PAT_COIN, 2);
   const int32_t x = e->base.cur.x, y = e->base.cur.y;
   for (int32_t i = 0; i < n; ++i) {
     int32_t a = 320 + (rand_next() & 127);

@@ -1,4 +1,8 @@
+// The per-level enemy tables (hit points, fire masks, drops, scores), the
+// table rows by level and stage, and the attribute map read.
 #include "core/enemy/enemy.h"
+
+#include <algorithm>
 
 #include "core/base/map_collision.h"
 
@@ -67,13 +71,11 @@ const int32_t boss_down_pattern_table[7] = {0, 82, 250, 178, 170, 210, 146};
 const int32_t type14_fire_table[7] = {0, 0, 0, 1, 0, 0, 0};
 
 int32_t enemy_level_index() {
-  int32_t lv = wa_settings()->game_level;
-  return lv < 0 ? 0 : (lv > 3 ? 3 : lv);
+  return std::clamp(wa_settings()->game_level, 0, ENEMY_LEVELS - 1);
 }
 
 int32_t enemy_stage_index() {
-  int32_t st = wa_stage()->stage;
-  return st < 1 ? 1 : (st > 6 ? 6 : st);
+  return std::clamp(wa_stage()->stage, 1, 6);
 }
 
 int32_t enemy_attr_cell(int32_t col, int32_t row) {

@@ -4,7 +4,7 @@
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/enemy/enemy_types.h"
-#include "core/enemy/types/type_common.h"
+#include "core/enemy/enemy_type_common.h"
 
 using namespace enemy_types;
 
@@ -32,8 +32,7 @@ void hopper_update(enemy* e, bool shoots) {
   physics_step(m, 24);
   map_move(e, 0);
   if (shoots) shot_test(e, 2, SHOT_ZERO);
-  finish(e);
-  register_enemy(e);
+  finish_and_register(e);
 }
 
 void hopper_draw(enemy* e, int32_t pal) {
@@ -43,8 +42,6 @@ void hopper_draw(enemy* e, int32_t pal) {
   draw_put(&c, -8, -16, p, 0, 0);
   draw_put(&c, -8, 0, p + 1, 0, 0);
 }
-
-}  // namespace
 
 int32_t enemy_type1_update(void* self) {
   hopper_update(as_enemy(self), false);
@@ -114,8 +111,7 @@ int32_t enemy_type7_update(void* self) {
     map_move_dropping(e);
   }
   shot_test(e, 7, SHOT_ZERO);
-  finish(e);
-  register_enemy(e);
+  finish_and_register(e);
   return 0;
 }
 
@@ -165,15 +161,11 @@ int32_t enemy_type8_update(void* self) {
   if (pl.facing != e->base.facing) m.vx >>= 2;
   move_step(m);
   shot_test(e, 8, SHOT_ZERO);
-  finish(e);
-  register_enemy(e);
+  finish_and_register(e);
   return 0;
 }
 
-void enemy_type8_draw(void* self) {
-  enemy* e = as_enemy(self);
-  draw_quad_walk(e, 14, type8_patterns[stage() - 1]);
-}
+void enemy_type8_draw(void* self) { draw_quad_walk(as_enemy(self), 14, type8_patterns[stage() - 1]); }
 
 void enemy_type8_fire(enemy* e) {
   const object_base& pl = player_base();
@@ -196,15 +188,11 @@ int32_t enemy_type12_update(void* self) {
   physics_step(m, 48);
   map_move_dropping(e);
   shot_test(e, 12, SHOT_ZERO);
-  finish(e);
-  register_enemy(e);
+  finish_and_register(e);
   return 0;
 }
 
-void enemy_type12_draw(void* self) {
-  enemy* e = as_enemy(self);
-  draw_quad_walk(e, 14, type12_patterns[stage() - 1]);
-}
+void enemy_type12_draw(void* self) { draw_quad_walk(as_enemy(self), 14, type12_patterns[stage() - 1]); }
 
 void enemy_type12_fire(enemy* e) {
   for (int32_t k = 0; k < 8; ++k) {
@@ -240,35 +228,23 @@ void enemy_type13_fire(enemy* e) {
   for (int32_t a = 0; a < 512; a += 128) fire_bullet(e, BULLET_HOMING, cos_table[a], sin_table[a]);
 }
 
-namespace {
-
-const enemy_type_callbacks routines[17] = {
-    {nullptr, nullptr, nullptr},
+// The types of this group; the others come from enemy_group2_routines().
+const enemy_type_callbacks routines[FIRST_BOSS_TYPE] = {
+    {},
     {enemy_type1_update, enemy_type1_draw, nullptr},
     {enemy_type2_update, enemy_type2_draw, enemy_type2_fire},
-    {enemy_type3_update, enemy_type3_draw, enemy_type3_fire},
-    {enemy_type4_update, enemy_type4_draw, enemy_type4_fire},
-    {enemy_type5_update, enemy_type5_draw, enemy_type5_fire},
-    {enemy_type6_update, enemy_type6_draw, enemy_type6_fire},
+    {}, {}, {}, {},
     {enemy_type7_update, enemy_type7_draw, enemy_type7_fire},
     {enemy_type8_update, enemy_type8_draw, enemy_type8_fire},
-    {enemy_type9_update, enemy_type9_draw, nullptr},
-    {enemy_type10_update, enemy_type10_draw, enemy_type10_fire},
-    {enemy_type11_update, enemy_type11_draw, nullptr},
+    {}, {}, {},
     {enemy_type12_update, enemy_type12_draw, enemy_type12_fire},
     {enemy_type13_update, enemy_type13_draw, enemy_type13_fire},
-    {enemy_type14_update, enemy_type14_draw, enemy_type14_fire_first},
-    {enemy_type15_update, enemy_type15_draw, enemy_type15_fire},
-    {enemy_type16_update, enemy_type16_draw, enemy_type16_fire},
+    {}, {}, {},
 };
 
 }  // namespace
 
 const enemy_type_callbacks* enemy_type_routines(int32_t type) {
-  if (type < 1 || type > 16) return nullptr;
-  return &routines[type];
-}
-
-enemy_fire_fn type14_fire_routine(int32_t index) {
-  return index == 1 ? enemy_type14_fire_second : enemy_type14_fire_first;
+  if (type < 1 || type >= FIRST_BOSS_TYPE) return nullptr;
+  return routines[type].update ? &routines[type] : enemy_group2_routines(type);
 }

@@ -4,7 +4,7 @@
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/enemy/enemy_types.h"
-#include "core/enemy/types/type_common.h"
+#include "core/enemy/enemy_type_common.h"
 #include "core/fx/effect.h"
 
 using namespace enemy_types;
@@ -54,7 +54,8 @@ int32_t bob(const enemy* e, int32_t amount) {
   return (phase == 0 || phase == 3) ? amount : -amount;
 }
 
-// Falls under gravity 24 without moving sideways (charging, waiting).
+// A fixed slow fall without moving sideways (charging, waiting): the
+// velocity is set to (0, 24) every frame, so it never gathers speed.
 void settle(enemy* e) {
   motion& m = e->base.cur;
   m.ax = 0;
@@ -85,8 +86,6 @@ enemy_bullet* fire_facing(enemy* e, int32_t kind, int32_t vx, int32_t vy, int32_
   if (b) b->base.facing = facing;
   return b;
 }
-
-}  // namespace
 
 // Type 3: turns at random every 128 frames and walks slowly.
 int32_t enemy_type3_update(void* self) {
@@ -152,8 +151,7 @@ int32_t enemy_type5_update(void* self) {
   patrol(e, 256, 0);
   m.vy += m.ay;
   motion_move(m);
-  finish(e);
-  register_enemy(e);
+  finish_and_register(e);
   shot_test(e, 5, SHOT_BELOW_3);
   return 0;
 }
@@ -324,22 +322,22 @@ int32_t enemy_type10_update(void* self) {
   if ((b.frames & (hard ? 7 : 15)) == 0) {
     const int32_t phase = (b.frames >> (hard ? 3 : 4)) & 1;
     const object_base& pl = player_base();
-    const bool looks_left = b.facing == 4 || b.facing == 7 || b.facing == 1;
+    const bool looks_left = b.facing == DIR_LEFT || b.facing == DIR_UP_LEFT || b.facing == DIR_DOWN_LEFT;
     if ((rand_next() & 1) == 0) {
       b.facing = pl.cur.x - m.x >= 0 ? FACING_RIGHT : FACING_LEFT;
     } else if (pl.cur.y - m.y < 0) {
-      b.facing = looks_left ? 7 : 8;
+      b.facing = looks_left ? DIR_UP_LEFT : DIR_UP;
     } else {
-      b.facing = looks_left ? 1 : 3;
+      b.facing = looks_left ? DIR_DOWN_LEFT : DIR_DOWN_RIGHT;
     }
     m.vx = m.vy = 0;
     if (phase == 1) {
       const int32_t s = hard ? 1024 : 512;
       switch (b.facing) {
-        case 1: case 2: case 3: m.vy = s; break;
-        case 4: m.vx = -s; break;
-        case 6: m.vx = s; break;
-        case 7: case 8: case 9: m.vy = -s; break;
+        case DIR_DOWN_LEFT: case DIR_DOWN: case DIR_DOWN_RIGHT: m.vy = s; break;
+        case DIR_LEFT: m.vx = -s; break;
+        case DIR_RIGHT: m.vx = s; break;
+        case DIR_UP_LEFT: case DIR_UP: case DIR_UP_RIGHT: m.vy = -s; break;
         default: break;
       }
     }
@@ -371,11 +369,11 @@ void enemy_type10_draw(void* self) {
 
 void enemy_type10_fire(enemy* e) {
   switch (e->base.facing) {
-    case 4: fire_facing(e, BULLET_POINTED, -1024, 0, 4); break;
-    case 6: fire_facing(e, BULLET_POINTED, 1024, 0, 6); break;
-    case 1: case 2: case 3: fire_facing(e, BULLET_POINTED, 0, 1024, 2); break;
-    case 7: case 8: case 9: fire_facing(e, BULLET_POINTED, 0, -1024, 8); break;
-    default: fire_facing(e, BULLET_POINTED, 1024, 0, 4); break;
+    case DIR_LEFT: fire_facing(e, BULLET_POINTED, -1024, 0, DIR_LEFT); break;
+    case DIR_RIGHT: fire_facing(e, BULLET_POINTED, 1024, 0, DIR_RIGHT); break;
+    case DIR_DOWN_LEFT: case DIR_DOWN: case DIR_DOWN_RIGHT: fire_facing(e, BULLET_POINTED, 0, 1024, DIR_DOWN); break;
+    case DIR_UP_LEFT: case DIR_UP: case DIR_UP_RIGHT: fire_facing(e, BULLET_POINTED, 0, -1024, DIR_UP); break;
+    default: fire_facing(e, BULLET_POINTED, 1024, 0, DIR_LEFT); break;
   }
 }
 
@@ -429,15 +427,12 @@ int32_t enemy_type14_update(void* self) {
 
 void enemy_type14_draw(void* self) { draw_round(as_enemy(self), 12, type14_patterns[stage() - 1]); }
 
-namespace {
-
 // The fan of three downwards; false when the pool refused one of them.
 bool type14_fan(enemy* e) {
-  return fire_facing(e, BULLET_POINTED, 720, 720, 3) && fire_facing(e, BULLET_POINTED, 0, 1020, 2) &&
-         fire_facing(e, BULLET_POINTED, -720, 720, 1);
+  return fire_facing(e, BULLET_POINTED, 720, 720, DIR_DOWN_RIGHT) &&
+         fire_facing(e, BULLET_POINTED, 0, 1020, DIR_DOWN) &&
+         fire_facing(e, BULLET_POINTED, -720, 720, DIR_DOWN_LEFT);
 }
-
-}  // namespace
 
 void enemy_type14_fire_first(enemy* e) {
   if (!type14_fan(e)) return;
@@ -497,4 +492,34 @@ void enemy_type16_draw(void* self) {
 void enemy_type16_fire(enemy* e) {
   fire_bullet(e, BULLET_SMALL, facing_sign(e) * 1020, 0);
   fire_bullet(e, BULLET_SMALL, facing_sign(e) * 1016, -facing_sign(e) * 76);
+}
+
+// The types of this group by number; the others are the first group's.
+struct typed_routines {
+  int32_t type;
+  enemy_type_callbacks routines;
+};
+const typed_routines group_routines[] = {
+    {3, {enemy_type3_update, enemy_type3_draw, enemy_type3_fire}},
+    {4, {enemy_type4_update, enemy_type4_draw, enemy_type4_fire}},
+    {5, {enemy_type5_update, enemy_type5_draw, enemy_type5_fire}},
+    {6, {enemy_type6_update, enemy_type6_draw, enemy_type6_fire}},
+    {9, {enemy_type9_update, enemy_type9_draw, nullptr}},
+    {10, {enemy_type10_update, enemy_type10_draw, enemy_type10_fire}},
+    {11, {enemy_type11_update, enemy_type11_draw, nullptr}},
+    {14, {enemy_type14_update, enemy_type14_draw, enemy_type14_fire_first}},
+    {15, {enemy_type15_update, enemy_type15_draw, enemy_type15_fire}},
+    {16, {enemy_type16_update, enemy_type16_draw, enemy_type16_fire}},
+};
+
+}  // namespace
+
+const enemy_type_callbacks* enemy_group2_routines(int32_t type) {
+  for (const typed_routines& r : group_routines)
+    if (r.type == type) return &r.routines;
+  return nullptr;
+}
+
+enemy_fire_fn type14_fire_routine(int32_t index) {
+  return index == 1 ? enemy_type14_fire_second : enemy_type14_fire_first;
 }

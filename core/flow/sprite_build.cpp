@@ -76,7 +76,7 @@ void draw_hud_digits() {
   const score_status* sc = wa_score();
 
   int32_t lives = 0;
-  if (ow->player.base.alive) lives = std::clamp(sc->left, 0, 9);  // one digit
+  if (ow->player.base.alive) lives = std::clamp<int32_t>(sc->left, 0, LIVES_MAX);
   if (!put_digit(lives, 256, 257)) return;
   if (!put_counter(sc->socre, 9, 184, 9, 16)) return;
   if (!put_counter(ow->timelimit, 3, 124, 9, 32)) return;

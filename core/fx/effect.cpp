@@ -13,6 +13,9 @@
 
 namespace {
 
+// base.alive of a point spark once it moves in screen coordinates, from
+// the frame POINT_SPARK_TURN on.
+enum { POINT_SPARK_ON_SCREEN = 6, POINT_SPARK_TURN = 20 };
 effect* as_effect(void* self) { return static_cast<effect*>(self); }
 
 int32_t base_pattern() { return wa_stage()->sprite_base; }

@@ -29,9 +29,6 @@ enum {
 enum { BOSS6_BACK_SLOTS = 144 };
 constexpr int32_t BOSS_PAL_BODY = 12;
 
-// base.alive of a point spark once it moves in screen coordinates, from
-// the frame POINT_SPARK_TURN on.
-enum { POINT_SPARK_ON_SCREEN = 6, POINT_SPARK_TURN = 20 };
 
 // The new effect, or none when the pool is full or the kind is not one of the above.
 effect* appear_esp_vec(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy);

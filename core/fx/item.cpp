@@ -14,6 +14,12 @@
 
 namespace {
 
+// item::level of a big coin (a coin keeps the combo level 0 to 5).
+enum { BIG_COIN_LEVEL = 99 };
+// item::lifetime of a big coin; every item blinks in its last ITEM_BLINK_FRAMES.
+enum { BIG_COIN_LIFETIME = 65535, ITEM_BLINK_FRAMES = 100 };
+// A pickup's extension of the combo timer (at most to COMBO_TIME).
+enum { COMBO_TIMER_PICKUP = 60 };
 item* as_item(void* self) { return static_cast<item*>(self); }
 
 const int32_t coin_lifetime[4] = {600, 600, 300, 300};

@@ -19,6 +19,11 @@ void log_blade_sprites_full() {
 
 namespace {
 
+// The frames the slash runs, a wave flies, the bomb lasts.
+enum { BLADE_FRAMES = 8, WAVE_FRAMES = 8, BOMB_FRAMES = 240 };
+// Damage of one hit of the slash, the two waves and the bomb.
+enum { BLADE_DAMAGE = 300, WAVE_DAMAGE = 160, WAVE_STRONG_DAMAGE = 180, BOMB_DAMAGE = 150 };
+
 int32_t move_blade(void* self) {
   blade_record* bl = static_cast<blade_record*>(self);
   object_base& b = bl->base;

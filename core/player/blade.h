@@ -4,16 +4,12 @@
 
 #include "records/records.h"
 
-// blade_record::base.alive while the slash runs, and the frames it runs.
-enum { BLADE_ACTIVE = 2, BLADE_FRAMES = 8 };
+// blade_record::base.alive while the slash runs.
+enum { BLADE_ACTIVE = 2 };
 
 // Sub-weapon kinds (subweapon::kind): the two waves of the slash, and the
 // bomb.
 enum { SUBWEAPON_WAVE = 1, SUBWEAPON_WAVE_STRONG = 2, SUBWEAPON_BOMB = 3 };
-// Frames a wave flies; frames of the bomb.
-enum { WAVE_FRAMES = 8, BOMB_FRAMES = 240 };
-// Damage of one hit of the slash, the two waves and the bomb.
-enum { BLADE_DAMAGE = 300, WAVE_DAMAGE = 160, WAVE_STRONG_DAMAGE = 180, BOMB_DAMAGE = 150 };
 
 // Once-per-run numbers of the core log: the sprite table full for the slash
 // (and the ring's pieces), and an unknown sub-weapon kind.

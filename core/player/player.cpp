@@ -12,6 +12,13 @@ int32_t continue_choice = 1;
 
 namespace {
 
+// Button A held for more than this many frames starts the charge.
+enum { CHARGE_HOLD_FRAMES = 16 };
+// Frames of the magic release and the dash, and of the down.
+enum { JIKI_MAGIC_FRAMES = 21, JIKI_DASH_FRAMES = 21, JIKI_DOWN_FRAMES = 140 };
+// Magic points the charge spends a frame.
+enum { CHARGE_MP_COST = 64 };
+
 // One axis of the dash: the speed towards the held direction (the plus one
 // winning), braked by 120 a frame; 0 when neither is held.
 void dash_axis(int32_t pad, int32_t minus_bit, int32_t plus_bit, int32_t speed, int32_t& v, int32_t& a) {

@@ -12,21 +12,14 @@ enum { MP_FULL = 0x8000, MP_DASH = 3072, MP_RELEASE = 6963 };
 // Full hit points; the lives that fill the shop's life box.
 enum { HP_FULL = 5, LIVES_MAX = 9 };
 
-// Button A held for more than this many frames starts the charge.
-enum { CHARGE_HOLD_FRAMES = 16 };
-// Frames of the magic release and the dash, and of the down.
-enum { JIKI_MAGIC_FRAMES = 21, JIKI_DASH_FRAMES = 21, JIKI_DOWN_FRAMES = 140 };
-// Invincibility: at a start and a new life, after the release, the dash, the
-// bomb and the shop, after a hit, as the bomb is spawned, while down.
+// Frames of invincibility (player_record::invincible).
 enum {
-  INVINCIBLE_START = 120,
-  INVINCIBLE_AFTER = 60,
-  INVINCIBLE_HIT = 90,
-  INVINCIBLE_BOMB = 300,
-  INVINCIBLE_DOWN = 10
+  INVINCIBLE_START = 120,  // at a stage start and a new life
+  INVINCIBLE_AFTER = 60,   // after the release, the dash, the bomb and the shop
+  INVINCIBLE_HIT = 90,     // after a hit
+  INVINCIBLE_BOMB = 300,   // as the bomb is spawned
+  INVINCIBLE_DOWN = 10     // while down
 };
-// Magic points the charge spends a frame.
-enum { CHARGE_MP_COST = 64 };
 
 // Clears the player record and sets it up at a stage start: position in
 // pixels, facing, state 1, boxes, callbacks, 120 frames of invincibility.

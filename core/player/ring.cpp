@@ -13,6 +13,8 @@
 
 namespace {
 
+// Frames of the released ring's flight out, and of its return.
+enum { RING_FLIGHT_FRAMES = 31 };
 const int32_t kRingDamage[6] = {150, 175, 200, 225, 250, 275};
 
 struct formation {
@@ -53,7 +55,7 @@ void release_ring(ring_record* r) {
   const input_state* in = wa_input();
   sc->mp -= MP_RELEASE;
   int32_t dir = in->direction;
-  if (dir <= 0 || dir == DIR_NONE || dir > 9)
+  if (dir < DIR_DOWN_LEFT || dir == DIR_NONE || dir > DIR_UP_RIGHT)
     dir = wa_objects()->player.base.facing == FACING_LEFT ? DIR_LEFT : DIR_RIGHT;
   r->base.cur.vx = kReleaseVx[dir];
   r->base.cur.vy = kReleaseVy[dir];

@@ -4,8 +4,6 @@
 
 #include "records/records.h"
 
-// Frames of the released ring's flight out, and of its return.
-enum { RING_FLIGHT_FRAMES = 31 };
 
 // Clears the ring and sets it up at the player at a stage start.
 void magic_setup();

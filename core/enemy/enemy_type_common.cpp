@@ -1,4 +1,8 @@
-#include "core/enemy/types/type_common.h"
+// Pieces shared by the ordinary enemy types: table rows, the physics and
+// map steps, the off-screen fall, the shot test, bullets and the draws.
+#include "core/enemy/enemy_type_common.h"
+
+#include <algorithm>
 
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
@@ -9,21 +13,16 @@
 
 namespace enemy_types {
 
-namespace {
-
-int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
-}  // namespace
-
 int32_t level() { return enemy_level_index(); }
 int32_t stage() { return enemy_stage_index(); }
-int32_t stage_row_index(int32_t param) { return stage() - 1 + 6 * clamp(param, 0, 1); }
+int32_t stage_row_index(int32_t param) { return stage() - 1 + 6 * std::clamp(param, 0, 1); }
 
-int32_t fire_mask(int32_t type) { return enemy_fire_mask_table[level()][clamp(type, 0, ENEMY_TYPE_COUNT - 1)]; }
+int32_t fire_mask(int32_t type) { return enemy_fire_mask_table[level()][std::clamp(type, 0, ENEMY_TYPE_COUNT - 1)]; }
 
 int32_t attr_clamped(int32_t px, int32_t py) {
   const stage_context* st = wa_stage();
-  return enemy_attr_cell(clamp(px >> 3, 0, st->map_width - 1), clamp(py >> 3, 0, st->map_height - 1));
+  if (st->map_width < 1 || st->map_height < 1) return 0;  // no map
+  return enemy_attr_cell(std::clamp(px >> 3, 0, st->map_width - 1), std::clamp(py >> 3, 0, st->map_height - 1));
 }
 
 void move_step(motion& m) {

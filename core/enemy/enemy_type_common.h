@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/enemy/enemy.h"
+#include "core/enemy/enemy_types.h"
 #include "records/records.h"
 
 namespace enemy_types {
@@ -40,8 +41,14 @@ void map_move(enemy* e, int32_t flag);
 void move_and_finish(enemy* e, int32_t g);
 // The map move through floors passable from below (flag 1) while dropping.
 inline void map_move_dropping(enemy* e) { map_move(e, e->base.alive == ENEMY_DROPPING ? 1 : 0); }
+// prev := motion, frames += 1.
 void finish(enemy* e);
 void register_enemy(enemy* e);
+// The end of most updates: finish, then the hit-grid registration.
+inline void finish_and_register(enemy* e) {
+  finish(e);
+  register_enemy(e);
+}
 // While off screen: the fall of 2 pixels a frame until landed, then waiting;
 // registers either way. True when the enemy is off screen (the caller stops).
 bool offscreen_fall(enemy* e);
@@ -83,51 +90,7 @@ void draw_round(const enemy* e, int32_t pal, int32_t first);
 
 }  // namespace enemy_types
 
-// The routines of the two groups, gathered by enemy_type_routines().
-int32_t enemy_type1_update(void* self);
-void enemy_type1_draw(void* self);
-int32_t enemy_type2_update(void* self);
-void enemy_type2_draw(void* self);
-int32_t enemy_type3_update(void* self);
-void enemy_type3_draw(void* self);
-int32_t enemy_type4_update(void* self);
-void enemy_type4_draw(void* self);
-int32_t enemy_type5_update(void* self);
-void enemy_type5_draw(void* self);
-int32_t enemy_type6_update(void* self);
-void enemy_type6_draw(void* self);
-int32_t enemy_type7_update(void* self);
-void enemy_type7_draw(void* self);
-int32_t enemy_type8_update(void* self);
-void enemy_type8_draw(void* self);
-int32_t enemy_type9_update(void* self);
-void enemy_type9_draw(void* self);
-int32_t enemy_type10_update(void* self);
-void enemy_type10_draw(void* self);
-int32_t enemy_type11_update(void* self);
-void enemy_type11_draw(void* self);
-int32_t enemy_type12_update(void* self);
-void enemy_type12_draw(void* self);
-int32_t enemy_type13_update(void* self);
-void enemy_type13_draw(void* self);
-int32_t enemy_type14_update(void* self);
-void enemy_type14_draw(void* self);
-int32_t enemy_type15_update(void* self);
-void enemy_type15_draw(void* self);
-int32_t enemy_type16_update(void* self);
-void enemy_type16_draw(void* self);
-
-void enemy_type2_fire(enemy* e);
-void enemy_type3_fire(enemy* e);
-void enemy_type4_fire(enemy* e);
-void enemy_type5_fire(enemy* e);
-void enemy_type6_fire(enemy* e);
-void enemy_type7_fire(enemy* e);
-void enemy_type8_fire(enemy* e);
-void enemy_type10_fire(enemy* e);
-void enemy_type12_fire(enemy* e);
-void enemy_type13_fire(enemy* e);
-void enemy_type14_fire_first(enemy* e);
-void enemy_type14_fire_second(enemy* e);
-void enemy_type15_fire(enemy* e);
-void enemy_type16_fire(enemy* e);
+// The routines of the second group's types (3, 4, 5, 6, 9, 10, 11, 14, 15
+// and 16), or none for any other type: enemy_type_routines() takes these
+// for the types the first group does not hold.
+const enemy_type_callbacks* enemy_group2_routines(int32_t type);
