@@ -86,6 +86,12 @@ bool any_active(const object_pool<T, N>& pool, Pred pred) {
   return false;
 }
 
+// The records in use: the pool's capacity less its free slots.
+template <typename T, int N>
+int32_t pool_in_use(const object_pool<T, N>& pool) {
+  return N - (pool.top + 1);
+}
+
 // Fills the six pools' free stacks (after object_work was zeroed).
 void init_object_pools();
 

@@ -2,6 +2,7 @@
 // bullet grids, the enemies and bullets against the player, the items.
 #include "core/flow/collision.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/base/hit_grid.h"
@@ -90,8 +91,7 @@ void dash_pass() {
   object_work* ow = wa_objects();
   player_record& p = ow->player;
   if (p.base.alive != JIKI_DASH || !on_screen(&p.base)) return;
-  int32_t lv = wa_score()->lv_blade;
-  lv = lv < 0 ? 0 : (lv > 5 ? 5 : lv);
+  const int32_t lv = std::clamp(wa_score()->lv_blade, 0, 5);
   if (attack(ow->enemy_grid, ow->enemy_pool, &p.base, HIT_DASH, dash_damage[lv]) > 0) hitstop(&p.base);
   attack(ow->bullet_grid, ow->bullet_pool, &p.base, HIT_DASH, DASH_BULLET_DAMAGE);
 }
@@ -108,11 +108,9 @@ void check_collisions() {
 
   if (ow->blade.base.alive != 0) attack(ow->enemy_grid, ow->enemy_pool, &ow->blade.base, HIT_BLADE, ow->blade.damage);
 
-  for (subweapon* sw = ow->subweapon_pool.head; sw;) {
-    subweapon* next = sw->next;
+  for_each_active(ow->subweapon_pool, [ow](subweapon* sw) {
     if (sw->base.alive != 0) attack(ow->enemy_grid, ow->enemy_pool, &sw->base, sw->hit_kind, sw->damage);
-    sw = next;
-  }
+  });
 
   ring_pass();
   dash_pass();

@@ -3,6 +3,7 @@
 // camera and the play's countdowns.
 #include "core/flow/object_move.h"
 
+#include "core/base/pools.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/stage_tables.h"
 #include "core/enemy/enemy.h"
@@ -13,12 +14,11 @@
 
 namespace {
 
-template <typename T>
-void update_list(T* r) {
-  while (r) {
+template <typename T, int N>
+void update_list(object_pool<T, N>& pool) {
+  for_each_active(pool, [](T* r) {
     if (r->base.update) r->base.update(r);
-    r = r->next;
-  }
+  });
 }
 
 void keep_in_section(enemy* e) {
@@ -41,14 +41,12 @@ void keep_in_section(enemy* e) {
 }
 
 void update_enemies() {
-  enemy* e = wa_objects()->enemy_pool.head;
-  while (e) {
+  for_each_active(wa_objects()->enemy_pool, [](enemy* e) {
     e->damaged = 0;
     if (e->base.update) e->base.update(e);
     enemy_shot_countdown(e);
     keep_in_section(e);
-    e = e->next;
-  }
+  });
 }
 
 }  // namespace
@@ -64,12 +62,12 @@ int32_t move_objects() {
   if (ow->player.base.alive && ow->player.base.update) ow->player.base.update(&ow->player);
   if (ow->blade.base.alive && ow->blade.base.update) ow->blade.base.update(&ow->blade);
   if (ow->ring.base.alive && ow->ring.base.update) ow->ring.base.update(&ow->ring);
-  update_list(ow->subweapon_pool.head);
+  update_list(ow->subweapon_pool);
   update_enemies();
-  update_list(ow->bullet_pool.head);
-  update_list(ow->explosion_pool.head);
-  update_list(ow->item_pool.head);
-  update_list(ow->effect_pool.head);
+  update_list(ow->bullet_pool);
+  update_list(ow->explosion_pool);
+  update_list(ow->item_pool);
+  update_list(ow->effect_pool);
 
   slide_page0();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/base/pools.h"
 #include "core/base/sprite_table.h"
 #include "core/flow/offscreen_marker.h"
 #include "core/player/player.h"
@@ -15,10 +16,11 @@ namespace {
 
 int32_t pattern(int32_t offset) { return wa_stage()->sprite_base + offset; }
 
-template <typename T>
-void draw_list(T* r) {
-  for (; r; r = r->next)
+template <typename T, int N>
+void draw_list(object_pool<T, N>& pool) {
+  for_each_active(pool, [](T* r) {
     if (r->base.draw) r->base.draw(r);
+  });
 }
 
 // One digit entry of the status display; false when none is left.
@@ -36,11 +38,6 @@ bool put_counter(const int32_t* digits, int32_t n, int32_t x0, int32_t step, int
   for (int32_t i = top; i >= 0; --i)
     if (!put_digit(digits[i], x0 + step * (n - 1 - i), y)) return false;
   return true;
-}
-
-int32_t enemies_in_pool() {
-  const object_work* ow = wa_objects();
-  return 16 - (ow->enemy_pool.top + 1);
 }
 
 }  // namespace
@@ -70,7 +67,8 @@ void draw_hud_status() {
   wa_video()->grp_scroll[3].x = static_cast<uint16_t>((MP_FULL - sc->mp) >> 8);
   wa_video()->grp_scroll[3].y = 0;
 
-  draw_number(ctx->spawn_table[0].remaining + ctx->spawn_table[1].remaining + enemies_in_pool(), 188, 32);
+  const int32_t to_come = ctx->spawn_table[0].remaining + ctx->spawn_table[1].remaining;
+  draw_number(to_come + pool_in_use(wa_objects()->enemy_pool), 188, 32);
 }
 
 void draw_hud_digits() {
@@ -96,17 +94,17 @@ void draw_objects() {
   if (ow->player.base.alive && ow->player.base.draw) ow->player.base.draw(&ow->player);
   if (ow->blade.base.alive && ow->blade.base.draw) ow->blade.base.draw(&ow->blade);
   if (ow->ring.base.alive && ow->ring.base.draw) ow->ring.base.draw(&ow->ring);
-  draw_list(ow->subweapon_pool.head);
-  draw_list(ow->bullet_pool.head);
-  draw_list(ow->effect_pool.head);
-  draw_list(ow->explosion_pool.head);
-  for (enemy* r = ow->enemy_pool.head; r; r = r->next) {
+  draw_list(ow->subweapon_pool);
+  draw_list(ow->bullet_pool);
+  draw_list(ow->effect_pool);
+  draw_list(ow->explosion_pool);
+  for_each_active(ow->enemy_pool, [](enemy* r) {
     if (r->base.offscreen)
       draw_offscreen_marker(r);
     else if (r->base.draw)
       r->base.draw(r);
-  }
-  draw_list(ow->item_pool.head);
+  });
+  draw_list(ow->item_pool);
 }
 
 void build_frame_sprites() {

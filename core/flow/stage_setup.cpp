@@ -35,15 +35,17 @@ struct stage_extras {
 // Stage 4 climbs facing left: its focus stands farther right.
 enum { FOCUS_X = 85, FOCUS_X_FACING_LEFT = 170, FOCUS_Y = 170 };
 
+// clang-format off
 const stage_extras extras[STAGE_COUNT] = {
-    // load              frame_hook           move_hook      section_hook    start             focus_x
-    {resource_load_st1, st1_scroll_hook, st1_anim_hook, nullptr, nullptr, FOCUS_X},
-    {resource_load_st2, default_scroll_hook, st2_anim_hook, nullptr, nullptr, FOCUS_X},
-    {resource_load_st3, st3_scroll_hook, st3_anim_hook, st3_event_hook, st3_stage_start, FOCUS_X},
-    {resource_load_st4, st4_scroll_hook, st4_anim_hook, nullptr, st4_anim_reset, FOCUS_X_FACING_LEFT},
-    {resource_load_st5, st5_scroll_hook, st5_anim_hook, st5_event_hook, st5_scroll_reset, FOCUS_X},
-    {resource_load_st6, st6_scroll_hook, st6_anim_hook, nullptr, nullptr, FOCUS_X},
+  // load              frame_hook           move_hook      section_hook    start             focus_x
+    {resource_load_st1, st1_scroll_hook,     st1_anim_hook, nullptr,        nullptr,          FOCUS_X},
+    {resource_load_st2, default_scroll_hook, st2_anim_hook, nullptr,        nullptr,          FOCUS_X},
+    {resource_load_st3, st3_scroll_hook,     st3_anim_hook, st3_event_hook, st3_stage_start,  FOCUS_X},
+    {resource_load_st4, st4_scroll_hook,     st4_anim_hook, nullptr,        st4_anim_reset,   FOCUS_X_FACING_LEFT},
+    {resource_load_st5, st5_scroll_hook,     st5_anim_hook, st5_event_hook, st5_scroll_reset, FOCUS_X},
+    {resource_load_st6, st6_scroll_hook,     st6_anim_hook, nullptr,        nullptr,          FOCUS_X},
 };
+// clang-format on
 
 const stage_extras* extras_of(int32_t stage) {
   return stage >= 1 && stage <= STAGE_COUNT ? &extras[stage - 1] : nullptr;

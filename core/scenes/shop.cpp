@@ -2,6 +2,8 @@
 // menu with its boxes and prices, and its sprites.
 #include "core/scenes/shop.h"
 
+#include <algorithm>
+
 #include "core/base/digits.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
@@ -48,8 +50,6 @@ const int32_t hp_prices[4][6] = {
 };
 const int32_t life_prices[6] = {30000, 50000, 80000, 100000, 200000, 300000};
 
-int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 // The value box b raises: a power level, hp, or lives.
 int32_t* box_value(int32_t b) {
   score_status* sc = wa_score();
@@ -69,6 +69,19 @@ bool limit_reached(int32_t b) {
   return *box_value(b) >= (b == SHOP_BOX_LIFE ? LIVES_MAX : 5);
 }
 
+// The frame closes (or opens) by one step; once it is there, `step` :=
+// next.
+void close_then(int32_t next) {
+  stage_context* ctx = wa_stage();
+  ctx->slide = slide_closing(ctx->slide);
+  if (ctx->slide == SLIDE_CLOSED) ctx->step = next;
+}
+void open_then(int32_t next) {
+  stage_context* ctx = wa_stage();
+  ctx->slide = slide_opening(ctx->slide);
+  if (ctx->slide == SLIDE_OPEN) ctx->step = next;
+}
+
 void put_block(int32_t n, const int32_t (*xy_pat)[3]) {
   sprite_entry* e = sprite_take(n);
   if (!e) return;
@@ -86,13 +99,13 @@ int32_t shop_box_at(int32_t x, int32_t y) {
 
 int32_t shop_price(int32_t box) {
   const score_status* sc = wa_score();
-  const int32_t level = clamp(wa_settings()->game_level, GAME_LEVEL_EASY, GAME_LEVEL_HARD);
+  const int32_t level = std::clamp<int32_t>(wa_settings()->game_level, GAME_LEVEL_EASY, GAME_LEVEL_HARD);
   switch (box) {
-    case SHOP_BOX_BLADE: return level_prices[level][clamp(sc->lv_blade, 0, 5)];
-    case SHOP_BOX_MAGIC: return level_prices[level][clamp(sc->lv_magic, 0, 5)];
-    case SHOP_BOX_CHARGE: return level_prices[level][clamp(sc->lv_charge, 0, 5)];
-    case SHOP_BOX_HP: return hp_prices[level][clamp(sc->hp, 0, 5)];
-    case SHOP_BOX_LIFE: return life_prices[clamp(sc->lives_bought, 0, 5)];
+    case SHOP_BOX_BLADE: return level_prices[level][std::clamp<int32_t>(sc->lv_blade, 0, 5)];
+    case SHOP_BOX_MAGIC: return level_prices[level][std::clamp<int32_t>(sc->lv_magic, 0, 5)];
+    case SHOP_BOX_CHARGE: return level_prices[level][std::clamp<int32_t>(sc->lv_charge, 0, 5)];
+    case SHOP_BOX_HP: return hp_prices[level][std::clamp<int32_t>(sc->hp, 0, 5)];
+    case SHOP_BOX_LIFE: return life_prices[std::clamp<int32_t>(sc->lives_bought, 0, 5)];
     default: return 0;
   }
 }
@@ -103,8 +116,7 @@ int32_t shop_step(int32_t step) {
   object_work* ow = wa_objects();
   switch (step) {
     case SHOP_CLOSE:
-      ctx->slide = slide_closing(ctx->slide);
-      if (ctx->slide == SLIDE_CLOSED) ctx->step = SHOP_SET_UP;
+      close_then(SHOP_SET_UP);
       break;
     case SHOP_SET_UP:
       v->enable_reg = (v->enable_reg & ~LAYER_PAGE1) | LAYER_PAGE0 | LAYER_PAGE2 | LAYER_PAGE3;
@@ -118,15 +130,13 @@ int32_t shop_step(int32_t step) {
       ctx->step = SHOP_OPEN;
       break;
     case SHOP_OPEN:
-      ctx->slide = slide_opening(ctx->slide);
-      if (ctx->slide == SLIDE_OPEN) ctx->step = SHOP_MENU;
+      open_then(SHOP_MENU);
       break;
     case SHOP_MENU:
       shop_menu();
       break;
     case SHOP_LEAVE:
-      ctx->slide = slide_closing(ctx->slide);
-      if (ctx->slide == SLIDE_CLOSED) ctx->step = SHOP_RESTORE;
+      close_then(SHOP_RESTORE);
       break;
     case SHOP_RESTORE:
       v->enable_reg |= LAYER_PAGE0 | LAYER_PAGE1 | LAYER_PAGE2 | LAYER_PAGE3;
@@ -165,8 +175,8 @@ void shop_menu() {
   if (pad & PAD_RIGHT) ow->shop_cursor_x += CURSOR_SPEED;
   if (pad & PAD_UP) ow->shop_cursor_y -= CURSOR_SPEED;
   if (pad & PAD_DOWN) ow->shop_cursor_y += CURSOR_SPEED;
-  ow->shop_cursor_x = clamp(ow->shop_cursor_x, CURSOR_MIN, CURSOR_MAX);
-  ow->shop_cursor_y = clamp(ow->shop_cursor_y, CURSOR_MIN, CURSOR_MAX);
+  ow->shop_cursor_x = std::clamp<int32_t>(ow->shop_cursor_x, CURSOR_MIN, CURSOR_MAX);
+  ow->shop_cursor_y = std::clamp<int32_t>(ow->shop_cursor_y, CURSOR_MIN, CURSOR_MAX);
 
   const int32_t b = shop_box_at(ow->shop_cursor_x, ow->shop_cursor_y);
   const int32_t points = digits_value(sc->point, 6);

@@ -3,6 +3,7 @@
 #include "core/scenes/stage_loop.h"
 
 #include "core/base/hit_grid.h"
+#include "core/base/pools.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/stage_tables.h"
@@ -11,7 +12,6 @@
 #include "core/flow/play_timers.h"
 #include "core/flow/score_log.h"
 #include "core/flow/sprite_build.h"
-#include "core/flow/stage_hooks.h"
 #include "core/flow/stage_setup.h"
 #include "core/player/blade.h"
 #include "core/player/player.h"
@@ -19,7 +19,6 @@
 #include "core/scenes/game_over.h"
 #include "core/scenes/pause.h"
 #include "core/scenes/shop.h"
-#include "host/cmdline.h"
 #include "host/corelog.h"
 #include "host/endframe.h"
 #include "host/resource_settings.h"
@@ -209,7 +208,7 @@ int32_t stage_frame() {
 void section_clear_check() {
   stage_context* ctx = wa_stage();
   object_work* ow = wa_objects();
-  if (ow->enemy_pool.top != 15 || ctx->spawn_table[0].remaining != 0 || ctx->spawn_table[1].remaining != 0)
+  if (pool_in_use(ow->enemy_pool) != 0 || ctx->spawn_table[0].remaining != 0 || ctx->spawn_table[1].remaining != 0)
     return;
 
   ow->slow_flag = 0;
