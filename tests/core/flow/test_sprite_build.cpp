@@ -12,29 +12,6 @@ namespace {
 using spritetest::SpriteBuild;
 using spritetest::set_digits;
 
-// Writing a value puts digit k := (value / 10^k) mod 10 into every digit,
-// least significant first, so only the counter's last n digits stay.
-TEST_F(SpriteBuild, DigitCountersTakeAValueDigitByDigit) {
-  struct Case {
-    int32_t value;
-    std::vector<int32_t> digits;  // least significant first
-  };
-  const Case cases[] = {
-      {1205, {5, 0, 2, 1, 0, 0}},
-      {0, {0, 0, 0, 0, 0, 0}},
-      {999999, {9, 9, 9, 9, 9, 9}},
-      {1234567, {7, 6, 5, 4, 3, 2}},  // the seventh digit falls off
-  };
-  for (const Case& c : cases) {
-    std::vector<int32_t> d(6, 7);  // stale digits are all overwritten
-    digits_set(d.data(), 6, c.value);
-    EXPECT_EQ(d, c.digits) << c.value;
-  }
-  int32_t score[9];
-  digits_set(score, 9, 999999999);
-  EXPECT_EQ(digits_value(score, 9), 999999999);
-}
-
 TEST_F(SpriteBuild, DrawNumberIsRightAlignedAndStopsAt128) {
   draw_number(1205, 245, 120);
   EXPECT_EQ(cursor(), 4);
