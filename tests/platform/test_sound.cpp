@@ -1,11 +1,10 @@
+// The sound layer: loading every format, playing, volumes, handles, and the
+// refusal of corrupt, crafted and over-long files.
 #include <gtest/gtest.h>
 
-#include <FLAC/stream_encoder.h>
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <ogg/ogg.h>
-#include <opus/opusenc.h>
-#include <vorbis/vorbisenc.h>
 
 #include <cmath>
 #include <cstdint>
@@ -19,8 +18,20 @@
 
 #include "platform/sound.h"
 #include "tests/common/fixtures.h"
+#include "tests/platform/sound_fixtures.h"
 
 namespace {
+
+using sndfix::aiff_comm;
+using sndfix::aiff_form;
+using sndfix::aiff_ssnd;
+using sndfix::Bytes;
+using sndfix::chunk;
+using sndfix::put16;
+using sndfix::put32;
+using sndfix::put32be;
+using sndfix::riff_wave;
+using sndfix::wav_fmt;
 
 // ---- fixtures ----------------------------------------------------------------
 
@@ -42,120 +53,59 @@ bool snd_write(const std::string& path, const std::vector<unsigned char>& bytes)
   return fixtures::WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
+std::string snd_save(const std::string& name, const Bytes& b) {
+  std::string path = snd_dir() + "/" + name;
+  return !b.empty() && snd_write(path, b) ? path : "";
+}
+
 std::vector<float> snd_tone(int rate, int ms) {
   std::vector<float> s(static_cast<size_t>(rate) * ms / 1000);
   for (size_t i = 0; i < s.size(); ++i) s[i] = 0.3f * std::sin(2.0 * M_PI * 440.0 * i / rate);
   return s;
 }
 
-void snd_put16(std::vector<unsigned char>& b, unsigned v) {
-  b.push_back(v & 0xFF);
-  b.push_back((v >> 8) & 0xFF);
-}
-void snd_put32(std::vector<unsigned char>& b, uint32_t v) {
-  snd_put16(b, v & 0xFFFF);
-  snd_put16(b, v >> 16);
-}
-
 // The 44-byte header of a 16-bit PCM WAV.
-std::vector<unsigned char> snd_wav_header(uint32_t rate, unsigned channels, uint32_t data) {
-  std::vector<unsigned char> b;
-  b.insert(b.end(), {'R', 'I', 'F', 'F'});
-  snd_put32(b, 36 + data);
-  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  snd_put32(b, 16);
-  snd_put16(b, 1);  // PCM
-  snd_put16(b, channels);
-  snd_put32(b, rate);
-  snd_put32(b, rate * 2 * channels);
-  snd_put16(b, 2 * channels);
-  snd_put16(b, 16);
-  b.insert(b.end(), {'d', 'a', 't', 'a'});
-  snd_put32(b, data);
-  return b;
+Bytes snd_wav_header(uint32_t rate, unsigned channels, uint32_t data) {
+  Bytes chunks;
+  chunk(chunks, "fmt ", wav_fmt(1, channels, rate, 16));
+  chunks.insert(chunks.end(), {'d', 'a', 't', 'a'});
+  put32(chunks, data);
+  return riff_wave(chunks, data);
 }
 
 std::string snd_wav(const std::string& name, int ms) {
   std::vector<float> tone = snd_tone(44100, ms);
-  std::vector<unsigned char> b = snd_wav_header(44100, 1, static_cast<uint32_t>(tone.size() * 2));
-  for (float v : tone) snd_put16(b, static_cast<uint16_t>(static_cast<int16_t>(v * 32767)));
-  std::string path = snd_dir() + "/" + name;
-  return snd_write(path, b) ? path : "";
+  Bytes b = snd_wav_header(44100, 1, static_cast<uint32_t>(tone.size() * 2));
+  for (float v : tone) put16(b, static_cast<uint16_t>(static_cast<int16_t>(v * 32767)));
+  return snd_save(name, b);
 }
 
 // A WAV of silence, its samples a hole in the file.
 std::string snd_wav_silence(const std::string& name, uint32_t rate, unsigned channels, uint32_t seconds) {
   const uint32_t data = rate * seconds * 2 * channels;
-  std::string path = snd_dir() + "/" + name;
-  if (!snd_write(path, snd_wav_header(rate, channels, data))) return "";
+  std::string path = snd_save(name, snd_wav_header(rate, channels, data));
+  if (path.empty()) return "";
   std::error_code error;
   std::filesystem::resize_file(path, 44 + uint64_t(data), error);
   return error ? "" : path;
 }
 
+// Vorbis of silence or a tone at any rate, given to the encoder in 4096-sample
+// pieces.
+Bytes snd_vorbis_bytes(int rate, int ms, bool silent) {
+  std::vector<float> pcm = snd_tone(rate, ms);
+  if (silent) std::fill(pcm.begin(), pcm.end(), 0.0f);
+  return sndfix::encode_vorbis(pcm, rate, silent ? 0.0f : 0.3f, 5, 4096);
+}
+
+// A 44.1 kHz Vorbis tone given to the encoder at once.
 std::string snd_vorbis(const std::string& name, int ms) {
   std::vector<float> tone = snd_tone(44100, ms);
-  std::vector<unsigned char> out;
-  auto put_page = [&out](const ogg_page& og) {
-    out.insert(out.end(), og.header, og.header + og.header_len);
-    out.insert(out.end(), og.body, og.body + og.body_len);
-  };
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, 44100, 0.3f) != 0) return "";
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block vb;
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 7);
-  ogg_packet h1, h2, h3;
-  vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
-  ogg_stream_packetin(&os, &h1);
-  ogg_stream_packetin(&os, &h2);
-  ogg_stream_packetin(&os, &h3);
-  ogg_page og;
-  while (ogg_stream_flush(&os, &og)) put_page(og);
-  float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(tone.size()));
-  std::memcpy(buf[0], tone.data(), tone.size() * sizeof(float));
-  vorbis_analysis_wrote(&vd, static_cast<int>(tone.size()));
-  vorbis_analysis_wrote(&vd, 0);
-  ogg_packet op;
-  while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-    vorbis_analysis(&vb, nullptr);
-    vorbis_bitrate_addblock(&vb);
-    while (vorbis_bitrate_flushpacket(&vd, &op)) {
-      ogg_stream_packetin(&os, &op);
-      while (ogg_stream_pageout(&os, &og)) put_page(og);
-    }
-  }
-  while (ogg_stream_flush(&os, &og)) put_page(og);
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  std::string path = snd_dir() + "/" + name;
-  return snd_write(path, out) ? path : "";
+  return snd_save(name, sndfix::encode_vorbis(tone, 44100, 0.3f, 7, tone.size()));
 }
 
 std::string snd_opus(const std::string& name, int ms) {
-  std::vector<float> tone = snd_tone(48000, ms);
-  std::string path = snd_dir() + "/" + name;
-  OggOpusComments* comments = ope_comments_create();
-  int err = 0;
-  OggOpusEnc* enc = ope_encoder_create_file(path.c_str(), comments, 48000, 1, 0, &err);
-  if (!enc) {
-    ope_comments_destroy(comments);
-    return "";
-  }
-  bool ok = ope_encoder_write_float(enc, tone.data(), static_cast<int>(tone.size())) == OPE_OK &&
-            ope_encoder_drain(enc) == OPE_OK;
-  ope_encoder_destroy(enc);
-  ope_comments_destroy(comments);
-  return ok ? path : "";
+  return snd_save(name, sndfix::encode_opus(snd_tone(48000, ms), 48000));
 }
 
 // Ogg Opus of digital silence: every packet is a table-of-contents byte
@@ -191,8 +141,7 @@ std::string snd_opus_silence(const std::string& name, int seconds) {
   }
   while (ogg_stream_flush(&os, &og)) put(og);
   ogg_stream_clear(&os);
-  std::string path = snd_dir() + "/" + name;
-  return snd_write(path, out) ? path : "";
+  return snd_save(name, out);
 }
 
 // The largest single block that SDL (and the mixer, through it) asks for
@@ -235,53 +184,11 @@ SDL_realloc_func SdlAllocationWatch::realloc_;
 SDL_free_func SdlAllocationWatch::free_;
 size_t SdlAllocationWatch::largest_;
 
-// Silent MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, joint stereo: each 417-byte
-// frame has zeroed side information (no main data) and lasts 1152 samples.
-std::string snd_mp3(const std::string& name, int frames) {
-  std::vector<unsigned char> b;
-  for (int i = 0; i < frames; ++i) {
-    b.insert(b.end(), {0xFF, 0xFB, 0x90, 0x44});
-    b.insert(b.end(), 417 - 4, 0);
-  }
-  std::string path = snd_dir() + "/" + name;
-  return snd_write(path, b) ? path : "";
-}
+
+// Silent MP3 frames (see sndfix::mp3_silence).
+std::string snd_mp3(const std::string& name, int frames) { return snd_save(name, sndfix::mp3_silence(frames)); }
 
 // ---- crafted and intact files of every format -----------------------------------
-
-using Bytes = std::vector<unsigned char>;
-
-void snd_put32be(Bytes& b, uint32_t v) {
-  for (int i = 3; i >= 0; --i) b.push_back((v >> (8 * i)) & 0xFF);
-}
-
-// A chunk of a RIFF (little-endian lengths) or IFF (big-endian) file.
-void snd_chunk(Bytes& out, const char* id, const Bytes& body, bool big_endian = false) {
-  out.insert(out.end(), id, id + 4);
-  if (big_endian) snd_put32be(out, uint32_t(body.size())); else snd_put32(out, uint32_t(body.size()));
-  out.insert(out.end(), body.begin(), body.end());
-  if (body.size() & 1) out.push_back(0);
-}
-
-Bytes snd_fmt(unsigned tag, unsigned channels, uint32_t rate, unsigned bits) {
-  Bytes b;
-  const unsigned align = channels * bits / 8;
-  snd_put16(b, tag);
-  snd_put16(b, channels);
-  snd_put32(b, rate);
-  snd_put32(b, rate * align);
-  snd_put16(b, align);
-  snd_put16(b, bits);
-  return b;
-}
-
-Bytes snd_riff(const Bytes& chunks) {
-  Bytes b = {'R', 'I', 'F', 'F'};
-  snd_put32(b, uint32_t(4 + chunks.size()));
-  b.insert(b.end(), {'W', 'A', 'V', 'E'});
-  b.insert(b.end(), chunks.begin(), chunks.end());
-  return b;
-}
 
 // A tone as samples of `bits` (8, 16, or 32 for float) in `channels`.
 Bytes snd_pcm(uint32_t rate, unsigned channels, unsigned bits, int ms) {
@@ -291,57 +198,23 @@ Bytes snd_pcm(uint32_t rate, unsigned channels, unsigned bits, int ms) {
     for (unsigned c = 0; c < channels; ++c) {
       const float x = c ? -v : v;
       if (bits == 8) b.push_back(static_cast<unsigned char>(128 + int(x * 127)));
-      if (bits == 16) snd_put16(b, static_cast<uint16_t>(static_cast<int16_t>(x * 32767)));
+      if (bits == 16) put16(b, static_cast<uint16_t>(static_cast<int16_t>(x * 32767)));
       if (bits == 32) {
         uint32_t u;
         std::memcpy(&u, &x, 4);
-        snd_put32(b, u);
+        put32(b, u);
       }
     }
   }
   return b;
 }
 
-std::string snd_save(const std::string& name, const Bytes& b) {
-  std::string path = snd_dir() + "/" + name;
-  return snd_write(path, b) ? path : "";
-}
-
 std::string snd_wav_of(const std::string& name, unsigned tag, uint32_t rate, unsigned channels, unsigned bits,
                        int ms) {
   Bytes chunks;
-  snd_chunk(chunks, "fmt ", snd_fmt(tag, channels, rate, bits));
-  snd_chunk(chunks, "data", snd_pcm(rate, channels, bits, ms));
-  return snd_save(name, snd_riff(chunks));
-}
-
-// AIFF: COMM (channels, frames, bits, rate as an 80-bit float) and SSND.
-Bytes snd_comm(unsigned channels, uint32_t frames, unsigned bits, uint32_t rate) {
-  Bytes b;
-  b.push_back(channels >> 8), b.push_back(channels & 0xFF);
-  snd_put32be(b, frames);
-  b.push_back(bits >> 8), b.push_back(bits & 0xFF);
-  int exponent = 31;
-  while (!(rate & 0x80000000u)) rate <<= 1, --exponent;
-  const unsigned e = 16383 + exponent;
-  b.push_back(e >> 8), b.push_back(e & 0xFF);
-  snd_put32be(b, rate);
-  snd_put32be(b, 0);
-  return b;
-}
-
-Bytes snd_aiff_bytes(const Bytes& chunks) {
-  Bytes b = {'F', 'O', 'R', 'M'};
-  snd_put32be(b, uint32_t(4 + chunks.size()));
-  b.insert(b.end(), {'A', 'I', 'F', 'F'});
-  b.insert(b.end(), chunks.begin(), chunks.end());
-  return b;
-}
-
-Bytes snd_ssnd(const Bytes& samples) {
-  Bytes b(8, 0);
-  b.insert(b.end(), samples.begin(), samples.end());
-  return b;
+  chunk(chunks, "fmt ", wav_fmt(tag, channels, rate, bits));
+  chunk(chunks, "data", snd_pcm(rate, channels, bits, ms));
+  return snd_save(name, riff_wave(chunks));
 }
 
 // Big-endian signed samples of a tone.
@@ -355,66 +228,13 @@ Bytes snd_pcm_be(uint32_t rate, unsigned channels, unsigned bits, int ms) {
   return be;
 }
 
+// AIFF: COMM (channels, frames, bits, rate) and SSND.
 std::string snd_aiff(const std::string& name, uint32_t rate, unsigned channels, unsigned bits, int ms) {
   Bytes samples = snd_pcm_be(rate, channels, bits, ms);
   Bytes chunks;
-  snd_chunk(chunks, "COMM", snd_comm(channels, uint32_t(samples.size() / (channels * bits / 8)), bits, rate), true);
-  snd_chunk(chunks, "SSND", snd_ssnd(samples), true);
-  return snd_save(name, snd_aiff_bytes(chunks));
-}
-
-// Vorbis of silence or a tone at any rate.
-Bytes snd_vorbis_bytes(int rate, int ms, bool silent) {
-  std::vector<float> pcm = snd_tone(rate, ms);
-  if (silent) std::fill(pcm.begin(), pcm.end(), 0.0f);
-  Bytes out;
-  auto put_page = [&out](const ogg_page& og) {
-    out.insert(out.end(), og.header, og.header + og.header_len);
-    out.insert(out.end(), og.body, og.body + og.body_len);
-  };
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, rate, silent ? 0.0f : 0.3f) != 0) return {};
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block vb;
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 5);
-  ogg_packet h1, h2, h3;
-  vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
-  ogg_stream_packetin(&os, &h1);
-  ogg_stream_packetin(&os, &h2);
-  ogg_stream_packetin(&os, &h3);
-  ogg_page og;
-  while (ogg_stream_flush(&os, &og)) put_page(og);
-  for (size_t at = 0;; at += 4096) {
-    const int n = int(std::min<size_t>(4096, pcm.size() - std::min(at, pcm.size())));
-    if (n > 0) {
-      float** buf = vorbis_analysis_buffer(&vd, n);
-      std::memcpy(buf[0], pcm.data() + at, size_t(n) * sizeof(float));
-    }
-    vorbis_analysis_wrote(&vd, n);
-    ogg_packet op;
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-      vorbis_analysis(&vb, nullptr);
-      vorbis_bitrate_addblock(&vb);
-      while (vorbis_bitrate_flushpacket(&vd, &op)) {
-        ogg_stream_packetin(&os, &op);
-        while (ogg_stream_pageout(&os, &og)) put_page(og);
-      }
-    }
-    if (n == 0) break;
-  }
-  while (ogg_stream_flush(&os, &og)) put_page(og);
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  return out;
+  chunk(chunks, "COMM", aiff_comm(channels, uint32_t(samples.size() / (channels * bits / 8)), bits, rate), true);
+  chunk(chunks, "SSND", aiff_ssnd(samples), true);
+  return snd_save(name, aiff_form(chunks));
 }
 
 // The same Ogg stream whose last page's granule position says `granule`.
@@ -443,28 +263,9 @@ Bytes snd_ogg_last_granule(Bytes b, int64_t granule) {
 // samples stay 0 ("unknown", as a stream written without seeking says).
 Bytes snd_flac_bytes(int rate, int ms, bool silent, bool unknown_length) {
   std::vector<float> tone = snd_tone(rate, ms);
-  std::vector<FLAC__int32> pcm(tone.size());
-  for (size_t i = 0; i < tone.size(); ++i) pcm[i] = silent ? 0 : FLAC__int32(tone[i] * 32767);
-  Bytes out;
-  FLAC__StreamEncoder* enc = FLAC__stream_encoder_new();
-  FLAC__stream_encoder_set_channels(enc, 1);
-  FLAC__stream_encoder_set_bits_per_sample(enc, 16);
-  FLAC__stream_encoder_set_sample_rate(enc, unsigned(rate));
-  FLAC__stream_encoder_set_total_samples_estimate(enc, unknown_length ? 0 : pcm.size());
-  auto write = [](const FLAC__StreamEncoder*, const FLAC__byte* p, size_t n, uint32_t, uint32_t, void* c) {
-    static_cast<Bytes*>(c)->insert(static_cast<Bytes*>(c)->end(), p, p + n);
-    return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
-  };
-  bool ok = FLAC__stream_encoder_init_stream(enc, write, nullptr, nullptr, nullptr, &out) ==
-            FLAC__STREAM_ENCODER_INIT_STATUS_OK;
-  for (size_t at = 0; ok && at < pcm.size(); at += 4096) {
-    const unsigned n = unsigned(std::min<size_t>(4096, pcm.size() - at));
-    const FLAC__int32* chans[1] = {pcm.data() + at};
-    ok = FLAC__stream_encoder_process(enc, chans, n);
-  }
-  ok = FLAC__stream_encoder_finish(enc) && ok;
-  FLAC__stream_encoder_delete(enc);
-  return ok ? out : Bytes{};
+  std::vector<int32_t> pcm(tone.size());
+  for (size_t i = 0; i < tone.size(); ++i) pcm[i] = silent ? 0 : int32_t(tone[i] * 32767);
+  return sndfix::encode_flac(pcm, rate, 0, unknown_length ? 0 : pcm.size());
 }
 
 // Silent MP3 frames (see snd_mp3) after a Xing frame that counts `said`
@@ -473,13 +274,9 @@ Bytes snd_mp3_xing(int frames, uint32_t said) {
   Bytes b = {0xFF, 0xFB, 0x90, 0x44};
   b.insert(b.end(), 32, 0);  // side information
   b.insert(b.end(), {'X', 'i', 'n', 'g', 0, 0, 0, 1});
-  snd_put32be(b, said);
+  put32be(b, said);
   b.resize(417, 0);
-  for (int i = 0; i < frames; ++i) {
-    b.insert(b.end(), {0xFF, 0xFB, 0x90, 0x44});
-    b.insert(b.end(), 417 - 4, 0);
-  }
-  return b;
+  return sndfix::cat(b, sndfix::mp3_silence(frames));
 }
 
 // What the mixer's own loader makes of a file (the reference for intact
@@ -842,30 +639,30 @@ TEST_F(Sound, IntactFilesDecodeAsTheMixerDecodesThem) {
 TEST_F(Sound, CraftedFilesAreRefusedAsMissingOnes) {
   // The mixer's loader overflowed its conversion buffer on this one.
   Bytes two_data;
-  snd_chunk(two_data, "fmt ", snd_fmt(1, 1, 1000, 8));
-  snd_chunk(two_data, "data", Bytes(5965234, 128));
-  snd_chunk(two_data, "data", Bytes(2, 128));
+  chunk(two_data, "fmt ", wav_fmt(1, 1, 1000, 8));
+  chunk(two_data, "data", Bytes(5965234, 128));
+  chunk(two_data, "data", Bytes(2, 128));
 
   // A second fmt chunk that says another rate; a second data chunk, larger.
   Bytes second_fmt;
-  snd_chunk(second_fmt, "fmt ", snd_fmt(1, 1, 44100, 16));
-  snd_chunk(second_fmt, "fmt ", snd_fmt(1, 1, 1000, 8));
-  snd_chunk(second_fmt, "data", snd_pcm(44100, 1, 16, 200));
+  chunk(second_fmt, "fmt ", wav_fmt(1, 1, 44100, 16));
+  chunk(second_fmt, "fmt ", wav_fmt(1, 1, 1000, 8));
+  chunk(second_fmt, "data", snd_pcm(44100, 1, 16, 200));
   Bytes second_data;
-  snd_chunk(second_data, "fmt ", snd_fmt(1, 1, 44100, 16));
-  snd_chunk(second_data, "data", snd_pcm(44100, 1, 16, 200));
-  snd_chunk(second_data, "data", Bytes(2000000, 0));
+  chunk(second_data, "fmt ", wav_fmt(1, 1, 44100, 16));
+  chunk(second_data, "data", snd_pcm(44100, 1, 16, 200));
+  chunk(second_data, "data", Bytes(2000000, 0));
 
   // AIFF: a second COMM that says 30 minutes.
   Bytes aiff;
-  snd_chunk(aiff, "COMM", snd_comm(1, 4410, 16, 22050), true);
-  snd_chunk(aiff, "SSND", snd_ssnd(snd_pcm_be(22050, 1, 16, 200)), true);
-  snd_chunk(aiff, "COMM", snd_comm(1, 30 * 60 * 22050, 16, 22050), true);
+  chunk(aiff, "COMM", aiff_comm(1, 4410, 16, 22050), true);
+  chunk(aiff, "SSND", aiff_ssnd(snd_pcm_be(22050, 1, 16, 200)), true);
+  chunk(aiff, "COMM", aiff_comm(1, 30 * 60 * 22050, 16, 22050), true);
 
   // AIFF whose COMM says more frames than its SSND holds.
   Bytes short_ssnd;
-  snd_chunk(short_ssnd, "COMM", snd_comm(1, 44100, 16, 22050), true);
-  snd_chunk(short_ssnd, "SSND", snd_ssnd(snd_pcm_be(22050, 1, 16, 200)), true);
+  chunk(short_ssnd, "COMM", aiff_comm(1, 44100, 16, 22050), true);
+  chunk(short_ssnd, "SSND", aiff_ssnd(snd_pcm_be(22050, 1, 16, 200)), true);
 
   // Silence past the bound's 600 s, the length told wrong (opusfile trims
   // some of the Opus stream to its last granule).
@@ -885,11 +682,11 @@ TEST_F(Sound, CraftedFilesAreRefusedAsMissingOnes) {
     std::string path;
   };
   const Case cases[] = {
-      {"wav with two data chunks", snd_save("two_data.wav", snd_riff(two_data))},
-      {"wav with a second fmt", snd_save("second_fmt.wav", snd_riff(second_fmt))},
-      {"wav with a second data", snd_save("second_data.wav", snd_riff(second_data))},
-      {"aiff with a second COMM", snd_save("second_comm.aiff", snd_aiff_bytes(aiff))},
-      {"aiff longer than its SSND", snd_save("short_ssnd.aiff", snd_aiff_bytes(short_ssnd))},
+      {"wav with two data chunks", snd_save("two_data.wav", riff_wave(two_data))},
+      {"wav with a second fmt", snd_save("second_fmt.wav", riff_wave(second_fmt))},
+      {"wav with a second data", snd_save("second_data.wav", riff_wave(second_data))},
+      {"aiff with a second COMM", snd_save("second_comm.aiff", aiff_form(aiff))},
+      {"aiff longer than its SSND", snd_save("short_ssnd.aiff", aiff_form(short_ssnd))},
       {"vorbis whose last granule says 1 s", snd_save("lying.ogg", vorbis)},
       {"opus whose last granule says 1 s", snd_save("lying.opus", opus)},
       {"flac of unknown length", snd_save("unknown.flac", flac)},

@@ -9,7 +9,12 @@
 namespace {
 
 using spritetest::SpriteBuild;
-using spritetest::set_digits;
+
+// n digit counters, lowest first, holding value: written here, not by the
+// code under test.
+void set_digits(int32_t* d, int n, long long value) {
+  for (int i = 0; i < n; ++i, value /= 10) d[i] = static_cast<int32_t>(value % 10);
+}
 
 // Writing a value puts digit k := (value / 10^k) mod 10 into every digit,
 // least significant first, so only the counter's last n digits stay.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../host/input_fixtures.h"
+#include "core/base/digits.h"
 #include "core/base/sound_rules.h"
 #include "host/cmdline.h"
 #include "host/endframe.h"
@@ -117,12 +118,6 @@ class ScenesTest : public stagetest::StageTest {
     platform_key_script_step(static_cast<unsigned long long>(now - 1));
   }
 
-  static void set_digits(int32_t* d, int32_t n, int64_t value) {
-    for (int32_t k = 0; k < n; ++k) {
-      d[k] = static_cast<int32_t>(value % 10);
-      value /= 10;
-    }
-  }
   static int64_t digits(const int32_t* d, int32_t n) {
     int64_t v = 0;
     for (int32_t k = n - 1; k >= 0; --k) v = v * 10 + d[k];

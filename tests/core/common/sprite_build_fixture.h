@@ -25,9 +25,4 @@ class SpriteBuild : public stagetest::StageTest {
   }
 };
 
-// n digit counters, lowest first, holding value.
-inline void set_digits(int32_t* d, int n, long long value) {
-  for (int i = 0; i < n; ++i, value /= 10) d[i] = static_cast<int32_t>(value % 10);
-}
-
 }  // namespace spritetest

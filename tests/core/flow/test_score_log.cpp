@@ -30,10 +30,10 @@ TEST_F(SectionScore, PaysTimeAndHitPointBonuses) {
       {999, 3, 5, 999990000, 499500, 100000, 999999999},
   };
   for (const Case& c : cases) {
-    set_digits(wa_objects()->timelimit, 3, c.timelimit);
+    digits_set(wa_objects()->timelimit, 3, c.timelimit);
     wa_score()->left = c.left;
     wa_score()->hp = c.hp;
-    set_digits(wa_score()->socre, 9, c.score_before);
+    digits_set(wa_score()->socre, 9, c.score_before);
     section_clear_score();
     EXPECT_EQ(wa_objects()->time_bonus, c.time_bonus) << c.timelimit;
     EXPECT_EQ(wa_objects()->hp_bonus, c.hp_bonus) << c.timelimit;
@@ -84,13 +84,13 @@ TEST_F(ScoreLog, RowsCarryTheStateAndAreFlushed) {
   ow->stage_count = 20;
   ctx->stage = 2;
   ctx->section = 3;
-  set_digits(sc->socre, 9, 45678);
-  set_digits(sc->point, 6, 981200);
+  digits_set(sc->socre, 9, 45678);
+  digits_set(sc->point, 6, 981200);
   sc->left = 2;
   sc->hp = 4;
   sc->mp = 30000;
   ow->combo_lv = 1;
-  set_digits(ow->timelimit, 3, 123);
+  digits_set(ow->timelimit, 3, 123);
   sc->lv_blade = 1;
   sc->lv_magic = 2;
   sc->lv_charge = 3;

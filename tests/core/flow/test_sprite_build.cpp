@@ -4,13 +4,13 @@
 
 #include <vector>
 
+#include "core/base/digits.h"
 #include "host/endframe.h"
 #include "tests/core/common/sprite_build_fixture.h"
 
 namespace {
 
 using spritetest::SpriteBuild;
-using spritetest::set_digits;
 
 TEST_F(SpriteBuild, DrawNumberIsRightAlignedAndStopsAt128) {
   draw_number(1205, 245, 120);
@@ -36,9 +36,9 @@ TEST_F(SpriteBuild, HudPlacesDigitsAndMarks) {
   sc->lv_magic = 0;
   sc->lv_charge = 5;
   sc->mp = 0x4000;
-  set_digits(sc->socre, 9, 0);
-  set_digits(ow->timelimit, 3, 45);
-  set_digits(sc->point, 6, 1200);
+  digits_set(sc->socre, 9, 0);
+  digits_set(ow->timelimit, 3, 45);
+  digits_set(sc->point, 6, 1200);
   ow->combo_lv = 2;
   ow->combo_timer = 160;
   wa_stage()->spawn_table[0].remaining = 7;
@@ -100,7 +100,7 @@ TEST_F(SpriteBuild, LivesDigitShowsAtMostNine) {
 
 TEST_F(SpriteBuild, FullScoreFillsNineColumnsAndADownPlayerShowsNoLives) {
   wa_score()->left = 4;
-  set_digits(wa_score()->socre, 9, 123456789);
+  digits_set(wa_score()->socre, 9, 123456789);
   draw_hud_digits();
   EXPECT_EQ(digits(0, 1), (std::vector<digit_at>{{256, 257, 0}}));
   for (int i = 0; i < 9; ++i) {

@@ -29,7 +29,7 @@ class Continue : public scenes::ScenesTest {
     sc->lv_blade = 1;
     sc->lv_magic = 4;
     sc->lv_charge = 0;
-    set_digits(sc->socre, 9, 12349);
+    digits_set(sc->socre, 9, 12349);
     wa_objects()->player.base.alive = 8;
   }
   static void frame(int32_t a, int32_t direction_count = 0, int32_t pad = 0) {

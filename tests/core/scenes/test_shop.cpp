@@ -26,7 +26,7 @@ class Shop : public ScenesTest {
     sc->hp = 3;
     sc->left = 2;
   }
-  static void points(int64_t p) { set_digits(wa_score()->point, 6, p); }
+  static void points(int32_t p) { digits_set(wa_score()->point, 6, p); }
   static int64_t points() { return digits(wa_score()->point, 6); }
   static void cursor(int32_t x, int32_t y) {
     wa_objects()->shop_cursor_x = x;

@@ -63,7 +63,7 @@ TEST_F(StageLoop, SectionClearWaitsForEveryEnemyAndBothGroups) {
   wa_settings()->game_level = 1;
   wa_score()->hp = 3;
   wa_score()->left = 2;
-  set_digits(ow->timelimit, 3, 123);
+  digits_set(ow->timelimit, 3, 123);
   hooked_section = 0;
   ctx->section_hook = note_section;
   section_clear_check();
@@ -86,7 +86,7 @@ TEST_F(StageLoop, BossSectionClearsTheStageAndKeepsHpOnNormal) {
   ctx->section = 5;
   wa_settings()->game_level = 2;
   wa_score()->hp = 3;
-  set_digits(ow->timelimit, 3, 8);
+  digits_set(ow->timelimit, 3, 8);
   hooked_section = 0;
   ctx->section_hook = note_section;
   section_clear_check();

@@ -1,14 +1,9 @@
 // Writes the seed corpus of every fuzz target into OUT/<target>/:
 //   fuzz_seeds_maker OUT
 // Small valid inputs of each kind, built here byte by byte.
-#include <FLAC/stream_encoder.h>
-#include <ogg/ogg.h>
-#include <opus/opusenc.h>
 #include <sys/stat.h>
-#include <vorbis/vorbisenc.h>
 
 #include <cmath>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,10 +11,11 @@
 #include <vector>
 
 #include "host/inputcap.h"
+#include "../../platform/sound_fixtures.h"
 
 namespace {
 
-using bytes = std::vector<uint8_t>;
+using bytes = sndfix::Bytes;
 
 std::string g_out;
 int g_failures = 0;
@@ -37,19 +33,9 @@ void put(const std::string& target, const std::string& name, const bytes& b) {
 void put(const std::string& target, const std::string& name, const std::string& text) {
   put(target, name, bytes(text.begin(), text.end()));
 }
-bytes cat(bytes a, const bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-void le16(bytes& b, uint32_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-void le32(bytes& b, uint32_t v) {
-  le16(b, v & 0xFFFF);
-  le16(b, v >> 16);
-}
+using sndfix::cat;
+using sndfix::put16;
+using sndfix::put32;
 
 struct Bmp {
   int32_t width = 4;
@@ -73,33 +59,33 @@ bytes bmp(Bmp s) {
   const uint32_t colour_bytes = uint32_t(fields_after ? 12 : s.compression == 3 ? 0 : s.colours.size() * entry);
   const uint32_t off = 14 + s.header + colour_bytes;
   bytes b = {'B', 'M'};
-  le32(b, off + uint32_t(s.bits.size()));
-  le32(b, 0);
-  le32(b, off);
-  le32(b, s.header);
+  put32(b, off + uint32_t(s.bits.size()));
+  put32(b, 0);
+  put32(b, off);
+  put32(b, s.header);
   if (core) {
-    le16(b, uint32_t(s.width));
-    le16(b, uint32_t(h));
-    le16(b, 1);
-    le16(b, uint32_t(s.bpp));
+    put16(b, uint32_t(s.width));
+    put16(b, uint32_t(h));
+    put16(b, 1);
+    put16(b, uint32_t(s.bpp));
   } else {
-    le32(b, uint32_t(s.width));
-    le32(b, uint32_t(s.height));
-    le16(b, 1);
-    le16(b, uint32_t(s.bpp));
-    le32(b, s.compression);
-    le32(b, uint32_t(s.bits.size()));
-    le32(b, 2835);
-    le32(b, 2835);
-    le32(b, s.compression == 3 ? 0 : uint32_t(s.colours.size()));
-    le32(b, 0);
+    put32(b, uint32_t(s.width));
+    put32(b, uint32_t(s.height));
+    put16(b, 1);
+    put16(b, uint32_t(s.bpp));
+    put32(b, s.compression);
+    put32(b, uint32_t(s.bits.size()));
+    put32(b, 2835);
+    put32(b, 2835);
+    put32(b, s.compression == 3 ? 0 : uint32_t(s.colours.size()));
+    put32(b, 0);
     if (s.header > 40) {
-      for (int i = 0; i < 3; ++i) le32(b, s.compression == 3 ? s.colours[size_t(i)] : 0);
+      for (int i = 0; i < 3; ++i) put32(b, s.compression == 3 ? s.colours[size_t(i)] : 0);
       while (b.size() < 14 + s.header) b.push_back(0);
     }
   }
   if (fields_after)
-    for (int i = 0; i < 3; ++i) le32(b, s.colours[size_t(i)]);
+    for (int i = 0; i < 3; ++i) put32(b, s.colours[size_t(i)]);
   else if (s.compression != 3)
     for (uint32_t c : s.colours) {
       b.push_back(uint8_t(c));
@@ -301,145 +287,49 @@ void input_seeds() {
 
 // ---- sounds ------------------------------------------------------------------
 
-void be32(bytes& b, uint32_t v) {
-  for (int i = 3; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
-}
-void chunk(bytes& out, const char* id, const bytes& body, bool big_endian) {
-  out.insert(out.end(), id, id + 4);
-  if (big_endian) be32(out, uint32_t(body.size())); else le32(out, uint32_t(body.size()));
-  out.insert(out.end(), body.begin(), body.end());
-  if (body.size() & 1) out.push_back(0);
-}
 std::vector<int16_t> tone(int rate, int frames) {
   std::vector<int16_t> s(static_cast<size_t>(frames));
   for (int i = 0; i < frames; ++i) s[size_t(i)] = int16_t(8000 * std::sin(2 * 3.14159265 * 440 * i / rate));
   return s;
 }
+// The tone as the encoders take it, in [-1, 1].
+std::vector<float> tone_float(int rate, int frames) {
+  std::vector<float> f;
+  for (int16_t v : tone(rate, frames)) f.push_back(v / 32768.0f);
+  return f;
+}
 bytes wav(int rate, int channels, int bits, int frames) {
-  bytes fmt, data;
-  le16(fmt, 1), le16(fmt, uint32_t(channels)), le32(fmt, uint32_t(rate));
-  le32(fmt, uint32_t(rate * channels * bits / 8)), le16(fmt, uint32_t(channels * bits / 8)), le16(fmt, uint32_t(bits));
+  bytes data;
   for (int16_t v : tone(rate, frames))
     for (int c = 0; c < channels; ++c) {
-      if (bits == 8) data.push_back(uint8_t(128 + v / 256)); else le16(data, uint16_t(v));
+      if (bits == 8) data.push_back(uint8_t(128 + v / 256)); else put16(data, uint16_t(v));
     }
   bytes chunks;
-  chunk(chunks, "fmt ", fmt, false);
-  chunk(chunks, "data", data, false);
-  bytes b = {'R', 'I', 'F', 'F'};
-  le32(b, uint32_t(4 + chunks.size()));
-  b.insert(b.end(), {'W', 'A', 'V', 'E'});
-  return cat(b, chunks);
+  sndfix::chunk(chunks, "fmt ", sndfix::wav_fmt(1, unsigned(channels), uint32_t(rate), unsigned(bits)));
+  sndfix::chunk(chunks, "data", data);
+  return sndfix::riff_wave(chunks);
 }
 bytes aiff(int frames) {
-  bytes comm = {0, 1}, ssnd(8, 0);
-  be32(comm, uint32_t(frames));
-  comm.insert(comm.end(), {0, 16, 0x40, 0x0D, 0xAC, 0x44, 0, 0, 0, 0, 0, 0});  // 22 050 Hz
-  for (int16_t v : tone(22050, frames)) ssnd.push_back(uint8_t(uint16_t(v) >> 8)), ssnd.push_back(uint8_t(v));
+  bytes samples;
+  for (int16_t v : tone(22050, frames)) samples.push_back(uint8_t(uint16_t(v) >> 8)), samples.push_back(uint8_t(v));
   bytes chunks;
-  chunk(chunks, "COMM", comm, true);
-  chunk(chunks, "SSND", ssnd, true);
-  bytes b = {'F', 'O', 'R', 'M'};
-  be32(b, uint32_t(4 + chunks.size()));
-  b.insert(b.end(), {'A', 'I', 'F', 'F'});
-  return cat(b, chunks);
+  sndfix::chunk(chunks, "COMM", sndfix::aiff_comm(1, uint32_t(frames), 16, 22050), true);
+  sndfix::chunk(chunks, "SSND", sndfix::aiff_ssnd(samples), true);
+  return sndfix::aiff_form(chunks);
 }
 bytes vorbis(int rate, int frames) {
-  bytes out;
-  auto page = [&out](const ogg_page& og) {
-    out.insert(out.end(), og.header, og.header + og.header_len);
-    out.insert(out.end(), og.body, og.body + og.body_len);
-  };
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, rate, 0.0f) != 0) return {};
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block vb;
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 3);
-  ogg_packet h1, h2, h3, op;
-  vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
-  ogg_stream_packetin(&os, &h1);
-  ogg_stream_packetin(&os, &h2);
-  ogg_stream_packetin(&os, &h3);
-  ogg_page og;
-  while (ogg_stream_flush(&os, &og)) page(og);
-  std::vector<int16_t> pcm = tone(rate, frames);
-  float** buf = vorbis_analysis_buffer(&vd, frames);
-  for (int i = 0; i < frames; ++i) buf[0][i] = pcm[size_t(i)] / 32768.0f;
-  vorbis_analysis_wrote(&vd, frames);
-  vorbis_analysis_wrote(&vd, 0);
-  while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-    vorbis_analysis(&vb, nullptr);
-    vorbis_bitrate_addblock(&vb);
-    while (vorbis_bitrate_flushpacket(&vd, &op)) {
-      ogg_stream_packetin(&os, &op);
-      while (ogg_stream_pageout(&os, &og)) page(og);
-    }
-  }
-  while (ogg_stream_flush(&os, &og)) page(og);
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  return out;
+  return sndfix::encode_vorbis(tone_float(rate, frames), rate, 0.0f, 3, size_t(frames));
 }
-bytes opus(int frames) {
-  bytes out;
-  OpusEncCallbacks cb = {
-      [](void* c, const unsigned char* p, opus_int32 n) {
-        static_cast<bytes*>(c)->insert(static_cast<bytes*>(c)->end(), p, p + n);
-        return 0;
-      },
-      [](void*) { return 0; }};
-  OggOpusComments* comments = ope_comments_create();
-  int err = 0;
-  OggOpusEnc* enc = ope_encoder_create_callbacks(&cb, &out, comments, 48000, 1, 0, &err);
-  if (enc) {
-    std::vector<int16_t> pcm = tone(48000, frames);
-    ope_encoder_write(enc, pcm.data(), frames);
-    ope_encoder_drain(enc);
-    ope_encoder_destroy(enc);
-  }
-  ope_comments_destroy(comments);
-  return out;
-}
+bytes opus(int frames) { return sndfix::encode_opus(tone_float(48000, frames), 48000); }
 bytes flac(int rate, int frames) {
-  bytes out;
-  FLAC__StreamEncoder* enc = FLAC__stream_encoder_new();
-  FLAC__stream_encoder_set_channels(enc, 1);
-  FLAC__stream_encoder_set_bits_per_sample(enc, 16);
-  FLAC__stream_encoder_set_sample_rate(enc, unsigned(rate));
-  FLAC__stream_encoder_set_blocksize(enc, 256);
-  auto write = [](const FLAC__StreamEncoder*, const FLAC__byte* p, size_t n, uint32_t, uint32_t, void* c) {
-    static_cast<bytes*>(c)->insert(static_cast<bytes*>(c)->end(), p, p + n);
-    return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
-  };
-  if (FLAC__stream_encoder_init_stream(enc, write, nullptr, nullptr, nullptr, &out) ==
-      FLAC__STREAM_ENCODER_INIT_STATUS_OK) {
-    std::vector<int16_t> pcm = tone(rate, frames);
-    std::vector<FLAC__int32> wide(pcm.begin(), pcm.end());
-    const FLAC__int32* chans[1] = {wide.data()};
-    FLAC__stream_encoder_process(enc, chans, unsigned(frames));
-    FLAC__stream_encoder_finish(enc);
-  }
-  FLAC__stream_encoder_delete(enc);
-  return out;
+  const std::vector<int16_t> pcm = tone(rate, frames);
+  return sndfix::encode_flac(std::vector<int32_t>(pcm.begin(), pcm.end()), rate, 256, 0);
 }
-// Silent MPEG-1 Layer III frames of 417 bytes, 44.1 kHz joint stereo.
+// Silent MPEG-1 Layer III frames, after an ID3 tag's header or not.
 bytes mp3(int frames, bool id3) {
   bytes b;
   if (id3) b = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0};
-  for (int i = 0; i < frames; ++i) {
-    b.insert(b.end(), {0xFF, 0xFB, 0x90, 0x44});
-    b.insert(b.end(), 413, 0);
-  }
-  return b;
+  return cat(b, sndfix::mp3_silence(frames));
 }
 void sound_seeds() {
   // The first byte picks music or a sound effect.

@@ -1,0 +1,45 @@
+// Builders of sound files for the sound tests and the fuzz seeds: RIFF and
+// IFF chunks, WAV and AIFF headers, Ogg Vorbis, Ogg Opus, FLAC and silent
+// MP3 frames, all as bytes in memory.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace sndfix {
+
+using Bytes = std::vector<unsigned char>;
+
+void put16(Bytes& b, uint32_t v);    // little-endian
+void put32(Bytes& b, uint32_t v);
+void put32be(Bytes& b, uint32_t v);  // big-endian
+Bytes cat(Bytes a, const Bytes& b);
+
+// A chunk of a RIFF (little-endian lengths) or IFF (big-endian) file,
+// padded to an even length.
+void chunk(Bytes& out, const char* id, const Bytes& body, bool big_endian = false);
+// The body of a WAV fmt chunk.
+Bytes wav_fmt(unsigned tag, unsigned channels, uint32_t rate, unsigned bits);
+// RIFF/WAVE around `chunks`; its length counts `more` bytes that follow.
+Bytes riff_wave(const Bytes& chunks, uint32_t more = 0);
+// The body of an AIFF COMM chunk, the rate as an 80-bit float.
+Bytes aiff_comm(unsigned channels, uint32_t frames, unsigned bits, uint32_t rate);
+// The body of an AIFF SSND chunk: no offset, no block size.
+Bytes aiff_ssnd(const Bytes& samples);
+// FORM/AIFF around `chunks`.
+Bytes aiff_form(const Bytes& chunks);
+
+// Ogg Vorbis of mono samples in [-1, 1], given to the encoder `piece`
+// samples at a time; empty when the encoder refuses.
+Bytes encode_vorbis(const std::vector<float>& pcm, int rate, float quality, int serial, size_t piece);
+// Ogg Opus of mono samples in [-1, 1]; empty when the encoder fails.
+Bytes encode_opus(const std::vector<float>& pcm, int rate);
+// FLAC of 16-bit mono; block size 0 leaves the encoder's own, and
+// `total_estimate` 0 writes the total samples as unknown.
+Bytes encode_flac(const std::vector<int32_t>& pcm, int rate, unsigned block_size, uint64_t total_estimate);
+
+// Silent MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, joint stereo: each 417-byte
+// frame has zeroed side information (no main data) and lasts 1152 samples.
+Bytes mp3_silence(int frames);
+
+}  // namespace sndfix
