@@ -1,4 +1,4 @@
-#include "tools/audio.h"
+#include "audio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,17 +73,24 @@ std::vector<int16_t> synth_tune(const Tune& t, int rate) {
 }
 
 std::vector<uint8_t> encode_vorbis(const std::vector<int16_t>& pcm, int rate, int serial) {
+  std::vector<float> samples(pcm.size());
+  for (size_t i = 0; i < pcm.size(); ++i) samples[i] = pcm[i] / 32768.0f;
+  return encode_vorbis_float(samples, rate, 0.3f, serial, 4096, "yeltwin demo");
+}
+
+std::vector<uint8_t> encode_vorbis_float(const std::vector<float>& pcm, int rate, float quality, int serial,
+                                         size_t piece, const char* title) {
   std::vector<uint8_t> out;
 #ifdef DATAGEN_HAVE_VORBIS
   vorbis_info vi;
   vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, rate, 0.3f) != 0) {
+  if (vorbis_encode_init_vbr(&vi, 1, rate, quality) != 0) {
     vorbis_info_clear(&vi);
     return out;
   }
   vorbis_comment vc;
   vorbis_comment_init(&vc);
-  vorbis_comment_add_tag(&vc, "TITLE", "yeltwin demo");
+  if (title) vorbis_comment_add_tag(&vc, "TITLE", title);
   vorbis_dsp_state vd;
   vorbis_block vb;
   vorbis_analysis_init(&vd, &vi);
@@ -101,14 +108,16 @@ std::vector<uint8_t> encode_vorbis(const std::vector<int16_t>& pcm, int rate, in
     out.insert(out.end(), p.body, p.body + p.body_len);
   };
   while (ogg_stream_flush(&os, &og)) put(og);
-  const size_t chunk = 4096;
-  for (size_t pos = 0;; pos += chunk) {
-    size_t len = pos < pcm.size() ? std::min(chunk, pcm.size() - pos) : 0;
+  if (piece == 0) piece = 1;
+  // Each piece, then the end (a write of 0), each followed by the blocks
+  // the encoder can give out.
+  for (size_t pos = 0;; pos += piece) {
+    size_t len = pos < pcm.size() ? std::min(piece, pcm.size() - pos) : 0;
     if (len == 0) {
       vorbis_analysis_wrote(&vd, 0);
     } else {
       float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(len));
-      for (size_t i = 0; i < len; ++i) buf[0][i] = pcm[pos + i] / 32768.0f;
+      std::memcpy(buf[0], pcm.data() + pos, len * sizeof(float));
       vorbis_analysis_wrote(&vd, static_cast<int>(len));
     }
     while (vorbis_analysis_blockout(&vd, &vb) == 1) {
@@ -129,7 +138,7 @@ std::vector<uint8_t> encode_vorbis(const std::vector<int16_t>& pcm, int rate, in
   vorbis_comment_clear(&vc);
   vorbis_info_clear(&vi);
 #else
-  (void)pcm, (void)rate, (void)serial;
+  (void)pcm, (void)rate, (void)quality, (void)serial, (void)piece, (void)title;
 #endif
   return out;
 }

@@ -2,9 +2,7 @@
 #include "sound_fixtures.h"
 
 #include <FLAC/stream_encoder.h>
-#include <ogg/ogg.h>
 #include <opus/opusenc.h>
-#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cstring>
@@ -77,63 +75,6 @@ Bytes aiff_form(const Bytes& chunks) {
   put32be(b, uint32_t(4 + chunks.size()));
   b.insert(b.end(), {'A', 'I', 'F', 'F'});
   return cat(b, chunks);
-}
-
-Bytes encode_vorbis(const std::vector<float>& pcm, int rate, float quality, int serial, size_t piece) {
-  Bytes out;
-  auto put_page = [&out](const ogg_page& og) {
-    out.insert(out.end(), og.header, og.header + og.header_len);
-    out.insert(out.end(), og.body, og.body + og.body_len);
-  };
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, rate, quality) != 0) {
-    vorbis_info_clear(&vi);
-    return {};
-  }
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block vb;
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, serial);
-  ogg_packet h1, h2, h3;
-  vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
-  ogg_stream_packetin(&os, &h1);
-  ogg_stream_packetin(&os, &h2);
-  ogg_stream_packetin(&os, &h3);
-  ogg_page og;
-  while (ogg_stream_flush(&os, &og)) put_page(og);
-  if (piece == 0) piece = 1;
-  // Each piece, then the end (a write of 0), each followed by the blocks
-  // the encoder can give out.
-  for (size_t at = 0;; at += piece) {
-    const int n = int(std::min(piece, pcm.size() - std::min(at, pcm.size())));
-    if (n > 0) {
-      float** buf = vorbis_analysis_buffer(&vd, n);
-      std::memcpy(buf[0], pcm.data() + at, size_t(n) * sizeof(float));
-    }
-    vorbis_analysis_wrote(&vd, n);
-    ogg_packet op;
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-      vorbis_analysis(&vb, nullptr);
-      vorbis_bitrate_addblock(&vb);
-      while (vorbis_bitrate_flushpacket(&vd, &op)) {
-        ogg_stream_packetin(&os, &op);
-        while (ogg_stream_pageout(&os, &og)) put_page(og);
-      }
-    }
-    if (n == 0) break;
-  }
-  while (ogg_stream_flush(&os, &og)) put_page(og);
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  return out;
 }
 
 Bytes encode_opus(const std::vector<float>& pcm, int rate) {

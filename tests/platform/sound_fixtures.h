@@ -1,6 +1,6 @@
 // Builders of sound files for the sound tests and the fuzz seeds: RIFF and
-// IFF chunks, WAV and AIFF headers, Ogg Vorbis, Ogg Opus, FLAC and silent
-// MP3 frames, all as bytes in memory.
+// IFF chunks, WAV and AIFF headers, Ogg Opus, FLAC and silent MP3 frames,
+// all as bytes in memory.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -29,9 +29,8 @@ Bytes aiff_ssnd(const Bytes& samples);
 // FORM/AIFF around `chunks`.
 Bytes aiff_form(const Bytes& chunks);
 
-// Ogg Vorbis of mono samples in [-1, 1], given to the encoder `piece`
-// samples at a time; empty when the encoder refuses.
-Bytes encode_vorbis(const std::vector<float>& pcm, int rate, float quality, int serial, size_t piece);
+// Ogg Vorbis: the data generator's encoder (datagen::encode_vorbis_float in
+// tools/audio.h), built into the same programs.
 // Ogg Opus of mono samples in [-1, 1]; empty when the encoder fails.
 Bytes encode_opus(const std::vector<float>& pcm, int rate);
 // FLAC of 16-bit mono; block size 0 leaves the encoder's own, and

@@ -19,6 +19,7 @@
 #include "platform/sound.h"
 #include "tests/common/fixtures.h"
 #include "tests/platform/sound_fixtures.h"
+#include "tools/audio.h"
 
 namespace {
 
@@ -95,13 +96,13 @@ std::string snd_wav_silence(const std::string& name, uint32_t rate, unsigned cha
 Bytes snd_vorbis_bytes(int rate, int ms, bool silent) {
   std::vector<float> pcm = snd_tone(rate, ms);
   if (silent) std::fill(pcm.begin(), pcm.end(), 0.0f);
-  return sndfix::encode_vorbis(pcm, rate, silent ? 0.0f : 0.3f, 5, 4096);
+  return datagen::encode_vorbis_float(pcm, rate, silent ? 0.0f : 0.3f, 5, 4096, nullptr);
 }
 
 // A 44.1 kHz Vorbis tone given to the encoder at once.
 std::string snd_vorbis(const std::string& name, int ms) {
   std::vector<float> tone = snd_tone(44100, ms);
-  return snd_save(name, sndfix::encode_vorbis(tone, 44100, 0.3f, 7, tone.size()));
+  return snd_save(name, datagen::encode_vorbis_float(tone, 44100, 0.3f, 7, tone.size(), nullptr));
 }
 
 std::string snd_opus(const std::string& name, int ms) {

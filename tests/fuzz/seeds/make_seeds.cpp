@@ -12,6 +12,7 @@
 
 #include "host/inputcap.h"
 #include "../../platform/sound_fixtures.h"
+#include "../../../tools/audio.h"
 
 namespace {
 
@@ -318,7 +319,7 @@ bytes aiff(int frames) {
   return sndfix::aiff_form(chunks);
 }
 bytes vorbis(int rate, int frames) {
-  return sndfix::encode_vorbis(tone_float(rate, frames), rate, 0.0f, 3, size_t(frames));
+  return datagen::encode_vorbis_float(tone_float(rate, frames), rate, 0.0f, 3, size_t(frames), nullptr);
 }
 bytes opus(int frames) { return sndfix::encode_opus(tone_float(48000, frames), 48000); }
 bytes flac(int rate, int frames) {
