@@ -1,3 +1,4 @@
+// The growable array: adds, removes, truncation and its steps.
 #include "classlib/darray.h"
 
 // Before gtest: the platform's stat record must precede <sys/stat.h>.

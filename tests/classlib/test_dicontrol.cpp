@@ -1,3 +1,4 @@
+// The input reader: buttons, directions, recording and replay.
 #include "classlib/dicontrol.h"
 #include "classlib/logfile.h"
 #include "platform/files.h"

@@ -1,3 +1,4 @@
+// The sound manager: loading, playing, volumes and its failure lines.
 #include "classlib/dshow.h"
 #include "platform/files.h"
 

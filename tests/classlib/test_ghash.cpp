@@ -1,3 +1,4 @@
+// Named values and the hash table.
 #include "classlib/ghash.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The string class.
 #include "classlib/gstr.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The info and error logs: their lines and their bounds.
 #include "classlib/logfile.h"
 
 // Before gtest: the platform's stat record must precede <sys/stat.h>.

@@ -1,3 +1,4 @@
+// The screen mode.
 #include "classlib/screenmode.h"
 
 #include <gtest/gtest.h>

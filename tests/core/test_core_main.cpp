@@ -1,3 +1,4 @@
+// The core entry, the main loop and the stage sequence.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// The game's shared records.
 #include <gtest/gtest.h>
 
 #include <cmath>

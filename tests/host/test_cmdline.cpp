@@ -1,3 +1,4 @@
+// The command line options.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The core log and numbered file names.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>

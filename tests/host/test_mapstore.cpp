@@ -1,3 +1,4 @@
+// The map store: loading maps and the view copies.
 #include <set>
 #include <utility>
 

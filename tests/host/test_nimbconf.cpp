@@ -1,3 +1,4 @@
+// The settings file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

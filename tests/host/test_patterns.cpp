@@ -1,3 +1,4 @@
+// The pattern sheets.
 #include <algorithm>
 
 #include "host/patterns.h"

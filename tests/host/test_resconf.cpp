@@ -1,3 +1,4 @@
+// The resource settings.
 #include "host/resource_settings.h"
 
 #include <cstdio>

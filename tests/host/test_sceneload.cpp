@@ -1,3 +1,4 @@
+// The scene loader.
 #include "classlib/dshow.h"
 #include "classlib/screenmode.h"
 #include "host/mapstore.h"

@@ -1,3 +1,4 @@
+// The scenes' sounds and music.
 #include "classlib/dshow.h"
 #include "host/devcontext.h"
 #include "host/resource_settings.h"

@@ -1,3 +1,4 @@
+// The clock.
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"

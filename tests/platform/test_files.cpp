@@ -1,3 +1,4 @@
+// Files and paths: name mapping, regular files only, read limits.
 #include "platform/files.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Graphics: pictures, drawing and the back buffer.
 #include "platform/graphics.h"
 // files.h before the system headers: its stat record's field names are
 // macros in <sys/stat.h>.

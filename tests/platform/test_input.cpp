@@ -1,3 +1,4 @@
+// Input: keys, the joystick and headless key scripts.
 #include <SDL.h>
 #include <gtest/gtest.h>
 

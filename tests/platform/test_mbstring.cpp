@@ -1,3 +1,4 @@
+// Shift-JIS text.
 #include "platform/mbstring.h"
 
 #include <gtest/gtest.h>

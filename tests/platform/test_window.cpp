@@ -1,3 +1,4 @@
+// The window, headless mode and the quit count.
 #include "platform/window.h"
 
 #include <SDL.h>

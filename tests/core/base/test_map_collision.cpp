@@ -1,3 +1,4 @@
+// Map collision: walls, floors, ceilings, water and the attribute reads.
 #include <gtest/gtest.h>
 
 #include <string>

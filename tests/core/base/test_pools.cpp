@@ -1,3 +1,4 @@
+// The object pools: taking, releasing and walking their records.
 #include "core/base/pools.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The sound rules: which effect plays, on which channel, and when.
 #include "core/base/sound_rules.h"
 
 #include "tests/core/common/music_spy.h"

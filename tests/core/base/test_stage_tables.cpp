@@ -1,3 +1,4 @@
+// The stage tables: sections, spawn groups and their kinds.
 #include <gtest/gtest.h>
 
 #include <algorithm>

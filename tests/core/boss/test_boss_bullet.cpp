@@ -1,3 +1,4 @@
+// The boss bullets: their moves, their hits and the bad kinds refused.
 #include <gtest/gtest.h>
 
 #include "core/base/map_collision.h"

@@ -1,3 +1,4 @@
+// The stage-1 boss.
 #include <gtest/gtest.h>
 
 #include "core/fx/explosion.h"

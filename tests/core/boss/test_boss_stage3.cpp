@@ -1,3 +1,4 @@
+// The stage-3 boss.
 #include <gtest/gtest.h>
 
 #include "tests/core/boss/boss_fixture.h"

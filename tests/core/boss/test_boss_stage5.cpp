@@ -1,3 +1,4 @@
+// The stage-5 boss and its satellites.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -1,3 +1,4 @@
+// The stage-6 boss.
 #include <gtest/gtest.h>
 
 #include "core/fx/effect.h"

@@ -1,3 +1,4 @@
+// The enemy framework: spawning, the set-up table, drawing and release.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The enemy bullets: firing, moving, drawing and the bad kinds refused.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Enemy damage: hits, deflections, defeats and their drops.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The section bonuses and the score log.
 #include "core/flow/score_log.h"
 
 #include <unistd.h>

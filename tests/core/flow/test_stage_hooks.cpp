@@ -1,3 +1,4 @@
+// The stages' frame, move and section hooks.
 #include "core/flow/stage_hooks.h"
 
 #include "core/flow/stage_setup.h"

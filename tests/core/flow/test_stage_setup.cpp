@@ -1,3 +1,4 @@
+// The stage set-up: each stage's loads, hooks, start and camera focus.
 #include "core/flow/stage_setup.h"
 
 #include <string>

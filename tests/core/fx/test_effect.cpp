@@ -1,3 +1,4 @@
+// The effects.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The explosions.
 #include <gtest/gtest.h>
 
 #include <string>

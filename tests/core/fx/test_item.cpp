@@ -1,3 +1,4 @@
+// The items: drops, pick-ups and what they give.
 #include <gtest/gtest.h>
 
 #include <string>

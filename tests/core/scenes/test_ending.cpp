@@ -1,3 +1,4 @@
+// The ending, the staff roll and the results.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The intermission and the stage-1 opening.
 #include "core/scenes/intermission.h"
 
 #include "classlib/dshow.h"

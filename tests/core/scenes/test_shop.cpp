@@ -1,3 +1,4 @@
+// The shop: its steps, boxes, prices, purchases and the scroll it keeps.
 #include "core/scenes/shop.h"
 
 #include "core/base/map_collision.h"

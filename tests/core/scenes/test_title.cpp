@@ -1,3 +1,4 @@
+// The title and its menus.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
