@@ -1,4 +1,4 @@
-// The pattern sheets.
+// The pattern sheets: definition and transfer sheets, their variants and refusals.
 #include <algorithm>
 
 #include "host/patterns.h"

@@ -1,4 +1,4 @@
-// Graphics: pictures, drawing and the back buffer.
+// Graphics: region blits, stretches, the back buffer, screenshots and BMPs.
 #include "platform/graphics.h"
 // files.h before the system headers: its stat record's field names are
 // macros in <sys/stat.h>.

@@ -1,4 +1,4 @@
-// The stage tables: sections, spawn groups and their kinds.
+// The stage tables: each section's areas and kind, and the spawn tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>

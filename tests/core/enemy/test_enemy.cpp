@@ -1,4 +1,5 @@
-// The enemy framework: spawning, the set-up table, drawing and release.
+// The enemy framework: hit points by level, the set-up table, spawn spots and
+// the bosses' appearances.
 #include <gtest/gtest.h>
 
 #include <string>

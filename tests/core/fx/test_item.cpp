@@ -1,4 +1,4 @@
-// The items: drops, pick-ups and what they give.
+// The items: coins and big coins, their pick-ups, landing and expiry.
 #include <gtest/gtest.h>
 
 #include <string>
