@@ -12,10 +12,10 @@
 // How often each distinct text has been written to one log. A text written
 // kLimit times is written no more. After kDistinct distinct texts, every new
 // text shares one count with the same limit with the other new texts of its
-// format (its writer; for a "%s" line, the text), so that a writer that floods the table leaves room
-// for the first lines of every later one; after kFormats such formats, the
-// new texts of any further format share one last count. The tables stay
-// small and the log bounded whatever its callers write.
+// format (its writer; for a "%s" line, the text), so that a writer that
+// floods the table leaves room for the first lines of every later one; after
+// kFormats such formats, the new texts of any further format share one last
+// count. The tables stay small and the log bounded whatever its callers write.
 class CLogRepeatCounter {
  public:
   static constexpr uint32_t kLimit = 1000;

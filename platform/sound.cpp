@@ -227,10 +227,10 @@ namespace {
 // The sound of the file in the mixer's format, decoded within
 // SOUND_MAX_DECODED_BYTES; false when it cannot be decoded or passes them.
 bool decode_bounded(FILE* f, uint64_t size, Sound& s) {
-  SoundSpec spec;
-  if (!Mix_QuerySpec(&spec.freq, &spec.format, &spec.channels)) return false;
-  spec.samples = kMixerSamples;
-  if (!sound_decode(f, size, spec, SOUND_MAX_DECODED_BYTES, &s.pcm)) return false;
+  MixerFormat mix;
+  if (!Mix_QuerySpec(&mix.freq, &mix.format, &mix.channels)) return false;
+  mix.samples = kMixerSamples;
+  if (!sound_decode(f, size, mix, SOUND_MAX_DECODED_BYTES, &s.pcm)) return false;
   s.chunk = Mix_QuickLoad_RAW(s.pcm.data, Uint32(s.pcm.size));
   if (!s.chunk) sound_pcm_free(&s.pcm);
   return s.chunk != nullptr;

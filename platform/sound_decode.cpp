@@ -110,15 +110,15 @@ bool rate_ok(long rate) { return rate >= SOUND_MIN_RATE && rate <= SOUND_MAX_RAT
 // audio stream into the mixer's format (as the mixer's music decoders do).
 class MusicOut {
  public:
-  MusicOut(const SoundSpec& spec, Sink& sink) : spec_(spec), sink_(sink) {}
+  MusicOut(const MixerFormat& mix, Sink& sink) : mix_(mix), sink_(sink) {}
   // A new stream for the decoder's format; what the old one held is dropped.
   bool open(SDL_AudioFormat format, int channels, long rate) {
     stream_.reset();
     if (!rate_ok(rate) || channels < 1 || channels > 8) return false;
-    stream_.reset(SDL_NewAudioStream(format, Uint8(channels), int(rate), spec_.format,
-                                     Uint8(spec_.channels), spec_.freq));
+    stream_.reset(SDL_NewAudioStream(format, Uint8(channels), int(rate), mix_.format,
+                                     Uint8(mix_.channels), mix_.freq));
     in_frame_ = size_t(frame_bytes(format, channels));
-    ratio_ = double(spec_.freq) / double(rate);
+    ratio_ = double(mix_.freq) / double(rate);
     return stream_ != nullptr;
   }
   bool opened() const { return stream_ != nullptr; }
@@ -126,7 +126,7 @@ class MusicOut {
     if (!stream_ || !sink_.good()) return false;
     bytes -= bytes % in_frame_;
     // Pieces whose conversion stays small (only very low rates split).
-    const double out_frame = 4.0 * spec_.channels;
+    const double out_frame = 4.0 * mix_.channels;
     const size_t most = std::max<size_t>(1, size_t(kMaxPutOutput / (ratio_ * out_frame + 1.0))) * in_frame_;
     const uint8_t* p = static_cast<const uint8_t*>(data);
     while (bytes > 0) {
@@ -144,7 +144,7 @@ class MusicOut {
   }
 
  private:
-  const SoundSpec& spec_;
+  const MixerFormat& mix_;
   Sink& sink_;
   Stream stream_;
   size_t in_frame_ = 1;
@@ -159,30 +159,30 @@ class MusicOut {
 // format in aligned pieces of a multiple of eight samples.
 class WholeOut {
  public:
-  WholeOut(const SoundSpec& spec, Sink& sink) : spec_(spec), sink_(sink) {}
+  WholeOut(const MixerFormat& mix, Sink& sink) : mix_(mix), sink_(sink) {}
   bool open(SDL_AudioFormat format, int channels, int rate) {
     if (!rate_ok(rate) || channels < 1 || channels > 8) return false;
     format_ = format;
     in_frame_ = size_t(frame_bytes(format, channels));
-    same_ = format == spec_.format && channels == spec_.channels && rate == spec_.freq;
+    same_ = format == mix_.format && channels == mix_.channels && rate == mix_.freq;
     if (same_) return true;
-    stream_.reset(SDL_NewAudioStream(format, Uint8(channels), rate, AUDIO_F32SYS, Uint8(spec_.channels),
-                                     spec_.freq));
+    stream_.reset(SDL_NewAudioStream(format, Uint8(channels), rate, AUDIO_F32SYS, Uint8(mix_.channels),
+                                     mix_.freq));
     if (!stream_) return false;
-    if (rate != spec_.freq) {
-      padding_ = rate > spec_.freq ? (kResamplerPadding * int64_t(rate) + spec_.freq - 1) / spec_.freq
+    if (rate != mix_.freq) {
+      padding_ = rate > mix_.freq ? (kResamplerPadding * int64_t(rate) + mix_.freq - 1) / mix_.freq
                                    : kResamplerPadding;
     }
-    int64_t step = rate / std::gcd(rate, spec_.freq);
+    int64_t step = rate / std::gcd(rate, mix_.freq);
     if (step * int64_t(in_frame_) > (1 << 20)) step = 1;  // no whole step within reach
     const int64_t piece = std::max<int64_t>(16384, padding_);
     piece_ = size_t((piece + step - 1) / step * step);
     next_ = piece_ + size_t(padding_);
-    if (spec_.format != AUDIO_F32SYS &&
-        SDL_BuildAudioCVT(&cvt_, AUDIO_F32SYS, Uint8(spec_.channels), spec_.freq, spec_.format,
-                          Uint8(spec_.channels), spec_.freq) < 0)
+    if (mix_.format != AUDIO_F32SYS &&
+        SDL_BuildAudioCVT(&cvt_, AUDIO_F32SYS, Uint8(mix_.channels), mix_.freq, mix_.format,
+                          Uint8(mix_.channels), mix_.freq) < 0)
       return false;
-    out_piece_ = size_t(8 * spec_.channels) * 1024 * sizeof(float);
+    out_piece_ = size_t(8 * mix_.channels) * 1024 * sizeof(float);
     floats_.resize(out_piece_ / sizeof(float) * size_t(std::max(1, cvt_.len_mult)));
     return true;
   }
@@ -217,7 +217,7 @@ class WholeOut {
       const int want = int(std::min(size_t(avail), out_piece_));
       const int got = SDL_AudioStreamGet(stream_.get(), floats_.data(), want);
       if (got <= 0) return false;
-      if (spec_.format == AUDIO_F32SYS) {
+      if (mix_.format == AUDIO_F32SYS) {
         if (!sink_.write(floats_.data(), size_t(got))) return false;
         continue;
       }
@@ -227,7 +227,7 @@ class WholeOut {
     }
   }
 
-  const SoundSpec& spec_;
+  const MixerFormat& mix_;
   Sink& sink_;
   Stream stream_;
   SDL_AudioCVT cvt_{};
@@ -266,7 +266,7 @@ constexpr size_t kFmtRead = 1046;  // the most of a fmt chunk SDL's loader reads
 // One `fmt ` and one `data` chunk, the format before the data, inside the
 // RIFF chunk: the only chunks that SDL's loader and any other reader agree
 // on. A second of either anywhere in the file is refused.
-bool decode_wav(File& file, const SoundSpec& spec, size_t max_bytes, Sink& sink) {
+bool decode_wav(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sink) {
   uint8_t head[12];
   if (!file.read_at(0, head, 12) || std::memcmp(head, "RIFF", 4) || std::memcmp(head + 8, "WAVE", 4))
     return false;
@@ -306,7 +306,7 @@ bool decode_wav(File& file, const SoundSpec& spec, size_t max_bytes, Sink& sink)
   // decodes).
   if (!adpcm) {
     const uint64_t frames = data_len / align;
-    const double out = double(frames) * spec.freq / rate * frame_bytes(spec.format, spec.channels);
+    const double out = double(frames) * mix.freq / rate * frame_bytes(mix.format, mix.channels);
     if (out > double(max_bytes)) return false;
   }
   // Pieces of whole blocks, each decoded by SDL's loader as a WAV of its own.
@@ -321,7 +321,7 @@ bool decode_wav(File& file, const SoundSpec& spec, size_t max_bytes, Sink& sink)
   uint8_t* data_head = &wav[20 + fmt_padded];
   std::memcpy(data_head, "data", 4);
 
-  WholeOut out(spec, sink);
+  WholeOut out(mix, sink);
   SDL_AudioSpec first{};
   for (uint64_t done = 0; done < data_len;) {
     const size_t n = size_t(std::min(piece, data_len - done));
@@ -359,7 +359,7 @@ uint32_t sane_rate(const uint8_t* s) {
 
 // 8- and 16-bit PCM from one COMM and one SSND chunk; the COMM's length must
 // lie within the SSND chunk. A second of either is refused.
-bool decode_aiff(File& file, const SoundSpec& spec, size_t max_bytes, Sink& sink) {
+bool decode_aiff(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sink) {
   uint8_t head[12];
   if (!file.read_at(0, head, 12) || std::memcmp(head, "FORM", 4) || std::memcmp(head + 8, "AIFF", 4))
     return false;
@@ -393,9 +393,9 @@ bool decode_aiff(File& file, const SoundSpec& spec, size_t max_bytes, Sink& sink
   const uint64_t bytes = uint64_t(frames) * channels * (bits / 8);
   if (ssnd_start > ssnd_end || bytes > ssnd_end - ssnd_start || ssnd_end > file.size || bytes == 0)
     return false;
-  const double out_bytes = double(frames) * spec.freq / rate * frame_bytes(spec.format, spec.channels);
+  const double out_bytes = double(frames) * mix.freq / rate * frame_bytes(mix.format, mix.channels);
   if (out_bytes > double(max_bytes)) return false;
-  WholeOut out(spec, sink);
+  WholeOut out(mix, sink);
   if (!out.open(bits == 8 ? AUDIO_S8 : AUDIO_S16MSB, int(channels), int(rate))) return false;
   std::vector<uint8_t> buf(65536);
   for (uint64_t done = 0; done < bytes;) {
@@ -412,11 +412,11 @@ size_t file_read(void* p, size_t size, size_t count, void* f) { return std::frea
 int file_seek(void* f, ogg_int64_t at, int whence) { return fseeko(static_cast<FILE*>(f), off_t(at), whence); }
 long file_tell(void* f) { return long(ftello(static_cast<FILE*>(f))); }
 
-bool decode_vorbis(File& file, const SoundSpec& spec, Sink& sink) {
+bool decode_vorbis(File& file, const MixerFormat& mix, Sink& sink) {
   OggVorbis_File vf;
   ov_callbacks cb = {file_read, file_seek, nullptr, file_tell};
   if (fseeko(file.f, 0, SEEK_SET) != 0 || ov_open_callbacks(file.f, &vf, nullptr, 0, cb) < 0) return false;
-  MusicOut out(spec, sink);
+  MusicOut out(mix, sink);
   std::vector<char> buf;
   int channels = 0;
   long rate = 0;
@@ -426,7 +426,7 @@ bool decode_vorbis(File& file, const SoundSpec& spec, Sink& sink) {
     if (vi->channels == channels && vi->rate == rate) return true;
     channels = vi->channels, rate = vi->rate;
     if (!out.open(AUDIO_S16SYS, channels, rate)) return false;
-    buf.resize(size_t(spec.samples) * 2 * size_t(channels));
+    buf.resize(size_t(mix.samples) * 2 * size_t(channels));
     return true;
   };
   bool ok = update();
@@ -458,13 +458,13 @@ int op_file_read(void* f, unsigned char* p, int n) { return int(std::fread(p, 1,
 int op_file_seek(void* f, opus_int64 at, int whence) { return fseeko(static_cast<FILE*>(f), off_t(at), whence); }
 opus_int64 op_file_tell(void* f) { return ftello(static_cast<FILE*>(f)); }
 
-bool decode_opus(File& file, const SoundSpec& spec, Sink& sink) {
+bool decode_opus(File& file, const MixerFormat& mix, Sink& sink) {
   OpusFileCallbacks cb = {op_file_read, op_file_seek, op_file_tell, nullptr};
   int err = 0;
   if (fseeko(file.f, 0, SEEK_SET) != 0) return false;
   OggOpusFile* of = op_open_callbacks(file.f, &cb, nullptr, 0, &err);
   if (!of) return false;
-  MusicOut out(spec, sink);
+  MusicOut out(mix, sink);
   std::vector<opus_int16> buf;
   int channels = 0;
   auto update = [&]() {
@@ -473,7 +473,7 @@ bool decode_opus(File& file, const SoundSpec& spec, Sink& sink) {
     if (head->channel_count == channels) return true;
     channels = head->channel_count;
     if (!out.open(AUDIO_S16SYS, channels, 48000)) return false;
-    buf.resize(size_t(spec.samples) * size_t(channels));
+    buf.resize(size_t(mix.samples) * size_t(channels));
     return true;
   };
   bool ok = op_seekable(of) && update();
@@ -578,8 +578,8 @@ void flac_metadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* m, vo
 }
 void flac_error(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
 
-bool decode_flac(File& file, const SoundSpec& spec, Sink& sink) {
-  MusicOut out(spec, sink);
+bool decode_flac(File& file, const MixerFormat& mix, Sink& sink) {
+  MusicOut out(mix, sink);
   Flac x;
   x.file = &file, x.out = &out, x.sink = &sink;
   FLAC__StreamDecoder* d = FLAC__stream_decoder_new();
@@ -642,7 +642,7 @@ SDL_AudioFormat mp3_format(int encoding) {
   }
 }
 
-bool decode_mp3(File& file, const SoundSpec& spec, Sink& sink) {
+bool decode_mp3(File& file, const MixerFormat& mix, Sink& sink) {
   static const bool inited = mpg123_init() == MPG123_OK;
   if (!inited) return false;
   Mp3File m{file.f, file.size};
@@ -656,8 +656,8 @@ bool decode_mp3(File& file, const SoundSpec& spec, Sink& sink) {
   int err = 0;
   mpg123_handle* h = mpg123_new(nullptr, &err);
   if (!h) return false;
-  MusicOut out(spec, sink);
-  std::vector<unsigned char> buf(size_t(spec.samples) * 2 * 2);
+  MusicOut out(mix, sink);
+  std::vector<unsigned char> buf(size_t(mix.samples) * 2 * 2);
   bool ok = mpg123_replace_reader_handle(h, mp3_read, mp3_seek, nullptr) == MPG123_OK &&
             mpg123_format_none(h) == MPG123_OK;
   if (ok) {
@@ -715,20 +715,20 @@ Kind kind_of(File& file) {
 
 }  // namespace
 
-bool sound_decode(FILE* f, uint64_t file_size, const SoundSpec& spec, size_t max_bytes, SoundPcm* out) {
+bool sound_decode(FILE* f, uint64_t file_size, const MixerFormat& mix, size_t max_bytes, SoundPcm* out) {
   *out = SoundPcm{};
-  if (!f || spec.freq <= 0 || spec.channels < 1 || spec.channels > 8 || spec.samples <= 0) return false;
+  if (!f || mix.freq <= 0 || mix.channels < 1 || mix.channels > 8 || mix.samples <= 0) return false;
   File file{f, file_size};
-  Sink sink(max_bytes, size_t(frame_bytes(spec.format, spec.channels)));
+  Sink sink(max_bytes, size_t(frame_bytes(mix.format, mix.channels)));
   if (!sink.good()) return false;
   bool ok = false;
   switch (kind_of(file)) {
-    case Kind::Wav: ok = decode_wav(file, spec, max_bytes, sink); break;
-    case Kind::Aiff: ok = decode_aiff(file, spec, max_bytes, sink); break;
-    case Kind::Vorbis: ok = decode_vorbis(file, spec, sink); break;
-    case Kind::Opus: ok = decode_opus(file, spec, sink); break;
-    case Kind::Flac: ok = decode_flac(file, spec, sink); break;
-    case Kind::Mp3: ok = decode_mp3(file, spec, sink); break;
+    case Kind::Wav: ok = decode_wav(file, mix, max_bytes, sink); break;
+    case Kind::Aiff: ok = decode_aiff(file, mix, max_bytes, sink); break;
+    case Kind::Vorbis: ok = decode_vorbis(file, mix, sink); break;
+    case Kind::Opus: ok = decode_opus(file, mix, sink); break;
+    case Kind::Flac: ok = decode_flac(file, mix, sink); break;
+    case Kind::Mp3: ok = decode_mp3(file, mix, sink); break;
     case Kind::Unknown: break;
   }
   return ok && sink.take(out);

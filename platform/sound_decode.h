@@ -12,7 +12,7 @@
 #include <cstdio>
 
 // The mixer's output format.
-struct SoundSpec {
+struct MixerFormat {
   int freq = 0;
   uint16_t format = 0;  // an SDL audio format
   int channels = 0;
@@ -31,9 +31,9 @@ constexpr int SOUND_MIN_RATE = 1000;
 constexpr int SOUND_MAX_RATE = 768000;
 
 // Decodes the file (read from its current position to its end; `file_size`
-// bytes in all) into `spec`'s format. False, with nothing kept, when the
+// bytes in all) into `mix`'s format. False, with nothing kept, when the
 // format is unknown, the file is corrupt or inconsistent, or its sound
 // passes `max_bytes` (the decode stops there).
-bool sound_decode(FILE* f, uint64_t file_size, const SoundSpec& spec, size_t max_bytes,
+bool sound_decode(FILE* f, uint64_t file_size, const MixerFormat& mix, size_t max_bytes,
                   SoundPcm* out);
 void sound_pcm_free(SoundPcm* pcm);
