@@ -18,7 +18,6 @@ enum {
   HIT_ITEM = 8
 };
 
-
 struct grid_range {
   int32_t cx1, cy1, cx2, cy2;  // cells 0 to 3, inclusive
 };

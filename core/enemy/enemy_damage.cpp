@@ -29,7 +29,6 @@ void combo_up(object_work* ow) {
   ow->combo_timer = COMBO_TIME;
 }
 
-
 // A turned-away hit: nothing while the attacker's cooldown runs; else the
 // cooldown, `count` sparks of speed `speed` at (x, y), and the sound.
 void deflect(object_base* attacker, int32_t x, int32_t y, int32_t count, int32_t speed) {

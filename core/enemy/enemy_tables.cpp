@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 // The digits of `value` as a digits_add_list list, lowest position first.

@@ -29,7 +29,6 @@ enum {
 enum { BOSS6_BACK_SLOTS = 144 };
 constexpr int32_t BOSS_PAL_BODY = 12;
 
-
 // The new effect, or none when the pool is full or the kind is not one of the above.
 effect* appear_esp_vec(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy);
 // Eight long sparks flying out from (x, y), one every 64 of the 512 angles.

@@ -17,7 +17,6 @@ const int32_t kMpRising[6] = {153, 172, 192, 211, 230, 249};
 const int32_t kConveyorPush[4] = {128, 256, 256, 256};
 const int32_t kSlideSpeed[4] = {256, 512, 512, 512};
 
-
 const int32_t kPadDirections = PAD_UP | PAD_DOWN | PAD_LEFT | PAD_RIGHT;
 
 // The automatic walk after a section clear: rewrites the pad and the

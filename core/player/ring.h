@@ -2,9 +2,6 @@
 #pragma once
 #include <cstdint>
 
-#include "records/records.h"
-
-
 // Clears the ring and sets it up at the player at a stage start.
 void magic_setup();
 int32_t magic_update(void* self);

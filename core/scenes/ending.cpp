@@ -2,6 +2,7 @@
 // text plane, the results and the all-clear log.
 #include "core/scenes/ending.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -60,8 +61,7 @@ bool run_transition() {
 }
 
 void show_slide(int32_t section) {
-  int32_t s = section < 0 ? 0 : (section > SLIDE_RESULTS ? SLIDE_RESULTS : section);
-  wa_video()->txt_scroll = kSlides[s];
+  wa_video()->txt_scroll = kSlides[std::clamp<int32_t>(section, 0, SLIDE_RESULTS)];
 }
 
 bool score_hidden() { return g_launch_options.debug_option || g_launch_options.start_power_level > 0; }
