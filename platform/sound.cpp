@@ -230,7 +230,7 @@ bool decode_bounded(FILE* f, uint64_t size, Sound& s) {
   MixerFormat mix;
   if (!Mix_QuerySpec(&mix.freq, &mix.format, &mix.channels)) return false;
   mix.samples = kMixerSamples;
-  if (!sound_decode(f, size, mix, SOUND_MAX_DECODED_BYTES, &s.pcm)) return false;
+  if (sound_decode(f, size, mix, SOUND_MAX_DECODED_BYTES, &s.pcm) != SoundDecode::Decoded) return false;
   s.chunk = Mix_QuickLoad_RAW(s.pcm.data, Uint32(s.pcm.size));
   if (!s.chunk) sound_pcm_free(&s.pcm);
   return s.chunk != nullptr;

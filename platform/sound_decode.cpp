@@ -22,6 +22,8 @@ constexpr size_t kPage = 4096;
 constexpr size_t kSlack = 64 * 1024;        // room past the bound, to see it passed
 constexpr size_t kMaxPutOutput = 8u << 20;  // the most one converter call may produce
 constexpr int kResamplerPadding = 512;      // SDL's resampler, frames each side
+constexpr int kMinRate = 1000;              // the lowest and highest sample rates decoded
+constexpr int kMaxRate = 768000;
 
 size_t round_page(size_t n) { return (n + kPage - 1) / kPage * kPage; }
 
@@ -43,12 +45,14 @@ class Sink {
   Sink& operator=(const Sink&) = delete;
 
   bool good() const { return !failed_; }
-  void fail() { failed_ = true; }
+  // The sound passed the limit (or a header said it would).
+  bool past_limit() const { return past_; }
+  void refuse_length() { failed_ = past_ = true; }
 
   bool write(const void* p, size_t n) {
     if (failed_) return false;
     if (n > cap_ - size_) {
-      failed_ = true;
+      refuse_length();
       return false;
     }
     std::memcpy(base_ + size_, p, n);
@@ -62,7 +66,7 @@ class Sink {
       size_t want = std::min(size_t(avail), cap_ - size_);
       want -= want % frame_;
       if (want == 0) {
-        failed_ = true;
+        refuse_length();
         break;
       }
       const int got = SDL_AudioStreamGet(s, base_ + size_, int(want));
@@ -89,12 +93,12 @@ class Sink {
  private:
   bool grew(size_t n) {
     size_ += n;
-    if (size_ > limit_) failed_ = true;
+    if (size_ > limit_) refuse_length();
     return !failed_;
   }
   size_t limit_, frame_, cap_ = 0, size_ = 0;
   uint8_t* base_ = nullptr;
-  bool failed_ = false;
+  bool failed_ = false, past_ = false;
 };
 
 struct StreamFree {
@@ -104,7 +108,7 @@ using Stream = std::unique_ptr<SDL_AudioStream, StreamFree>;
 
 int frame_bytes(SDL_AudioFormat format, int channels) { return SDL_AUDIO_BITSIZE(format) / 8 * channels; }
 
-bool rate_ok(long rate) { return rate >= SOUND_MIN_RATE && rate <= SOUND_MAX_RATE; }
+bool rate_ok(long rate) { return rate >= kMinRate && rate <= kMaxRate; }
 
 // The music decoders' path: decoded pieces go as they come through one SDL
 // audio stream into the mixer's format (as the mixer's music decoders do).
@@ -261,33 +265,64 @@ void put32(uint8_t* p, uint32_t v) {
 // ---- WAV -----------------------------------------------------------------------
 
 constexpr int kMaxChunks = 10000;
-constexpr size_t kFmtRead = 1046;  // the most of a fmt chunk SDL's loader reads
+constexpr size_t kFmtRead = 1046;      // the most of a fmt chunk SDL's loader reads
+constexpr size_t kWavPiece = 65536;    // data bytes given to SDL's loader at a time
+
+// Where a RIFF or FORM chunk ends: a length of 0 (a stream's writer that
+// never came back to fill it in) reaches as far as a length can.
+uint64_t form_end(const uint8_t* length_field, bool big_endian) {
+  const uint32_t len = big_endian ? be32(length_field) : le32(length_field);
+  return 8 + uint64_t(len ? len : 0xFFFFFFFFu);
+}
+
+// A WAV of the fmt chunk and `n` data bytes, as SDL's loader reads it.
+class WavPiece {
+ public:
+  WavPiece(const std::vector<uint8_t>& fmt, size_t most) {
+    const size_t fmt_padded = fmt.size() + (fmt.size() & 1);
+    bytes_.resize(12 + 8 + fmt_padded + 8 + most);
+    std::memcpy(&bytes_[0], "RIFFxxxxWAVEfmt ", 16);
+    put32(&bytes_[16], uint32_t(fmt.size()));
+    std::memcpy(&bytes_[20], fmt.data(), fmt.size());
+    data_ = 20 + fmt_padded;
+    std::memcpy(&bytes_[data_], "data", 4);
+  }
+  uint8_t* data() { return &bytes_[data_ + 8]; }
+  // SDL's loader over the first `n` data bytes; false when it refuses them.
+  bool load(size_t n, SDL_AudioSpec* spec, Uint8** buf, Uint32* len) {
+    put32(&bytes_[data_ + 4], uint32_t(n));
+    const size_t total = data_ + 8 + n;
+    put32(&bytes_[4], uint32_t(total - 8));
+    return SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes_.data(), int(total)), 1, spec, buf, len) != nullptr;
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  size_t data_ = 0;
+};
 
 // One `fmt ` and one `data` chunk, the format before the data, inside the
 // RIFF chunk: the only chunks that SDL's loader and any other reader agree
-// on. A second of either anywhere in the file is refused.
+// on. A second of either is refused; what follows the RIFF chunk is not
+// read.
 bool decode_wav(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sink) {
   uint8_t head[12];
   if (!file.read_at(0, head, 12) || std::memcmp(head, "RIFF", 4) || std::memcmp(head + 8, "WAVE", 4))
     return false;
-  const uint32_t riff_len = le32(head + 4);
-  const uint64_t riff_end = 8 + uint64_t(riff_len ? riff_len : 0xFFFFFFFFu);
+  const uint64_t walk_end = std::min(file.size, form_end(head + 4, false));
   uint64_t fmt_at = 0, fmt_len = 0, data_at = 0, data_len = 0;
   bool have_fmt = false, have_data = false;
   uint64_t at = 12;
-  // Chunks past the RIFF chunk are not used, but a second fmt or data
-  // there is refused too (another reader would take it).
-  for (int n = 0; at + 8 <= file.size; ++n) {
+  for (int n = 0; at + 8 <= walk_end; ++n) {
     uint8_t ch[8];
     if (n >= kMaxChunks || !file.read_at(at, ch, 8)) return false;
     const uint64_t len = le32(ch + 4);
-    const bool inside = at + 8 <= riff_end;
     if (!std::memcmp(ch, "fmt ", 4)) {
       if (have_fmt || have_data) return false;
-      have_fmt = inside, fmt_at = at + 8, fmt_len = len;
+      have_fmt = true, fmt_at = at + 8, fmt_len = len;
     } else if (!std::memcmp(ch, "data", 4)) {
       if (have_data) return false;
-      have_data = inside, data_at = at + 8, data_len = len;
+      have_data = true, data_at = at + 8, data_len = len;
     }
     at += 8 + len + (len & 1);
   }
@@ -300,39 +335,45 @@ bool decode_wav(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sink
   if (tag == 0xFFFE && fmt.size() >= 26) tag = le16(&fmt[24]);  // extensible: the subformat
   const unsigned channels = le16(&fmt[2]), align = le16(&fmt[12]), bits = le16(&fmt[14]);
   const uint32_t rate = le32(&fmt[4]);
-  if (channels < 1 || channels > 8 || align == 0 || !rate_ok(rate)) return false;
+  if (channels < 1 || channels > 8 || align == 0 || !rate_ok(rate) || data_len == 0) return false;
   const bool adpcm = tag == 2 || tag == 0x11;
   // A length past the bound is refused before decoding (ADPCM only as it
   // decodes).
   if (!adpcm) {
     const uint64_t frames = data_len / align;
     const double out = double(frames) * mix.freq / rate * frame_bytes(mix.format, mix.channels);
-    if (out > double(max_bytes)) return false;
+    if (out > double(max_bytes)) {
+      sink.refuse_length();
+      return false;
+    }
   }
-  // Pieces of whole blocks, each decoded by SDL's loader as a WAV of its own.
+  // SDL's loader judges the header first, over at most one piece: its
+  // sample sizes and block align are then honest, and so is the piece.
+  {
+    const size_t n = size_t(std::min<uint64_t>(data_len, kWavPiece - kWavPiece % align));
+    WavPiece probe(fmt, n);
+    SDL_AudioSpec got{};
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!file.read_at(data_at, probe.data(), n) || !probe.load(n, &got, &buf, &len)) return false;
+    SDL_FreeWAV(buf);
+  }
+  // Pieces of whole blocks and whole frames, each decoded by SDL's loader
+  // as a WAV of its own.
   uint64_t unit = align;
   if (!adpcm && bits % 8 == 0 && bits > 0) unit = std::lcm<uint64_t>(align, channels * bits / 8);
-  const uint64_t piece = std::max<uint64_t>(1, 65536 / unit) * unit;
-  const size_t fmt_padded = fmt.size() + (fmt.size() & 1);
-  std::vector<uint8_t> wav(12 + 8 + fmt_padded + 8 + size_t(piece));
-  std::memcpy(&wav[0], "RIFFxxxxWAVEfmt ", 16);
-  put32(&wav[16], uint32_t(fmt.size()));
-  std::memcpy(&wav[20], fmt.data(), fmt.size());
-  uint8_t* data_head = &wav[20 + fmt_padded];
-  std::memcpy(data_head, "data", 4);
+  const uint64_t piece = std::max<uint64_t>(1, kWavPiece / unit) * unit;
+  WavPiece wav(fmt, size_t(std::min(piece, data_len)));
 
   WholeOut out(mix, sink);
   SDL_AudioSpec first{};
   for (uint64_t done = 0; done < data_len;) {
     const size_t n = size_t(std::min(piece, data_len - done));
-    if (!file.read_at(data_at + done, data_head + 8, n)) return false;
-    put32(data_head + 4, uint32_t(n));
-    const size_t total = size_t(data_head + 8 + n - wav.data());
-    put32(&wav[4], uint32_t(total - 8));
+    if (!file.read_at(data_at + done, wav.data(), n)) return false;
     SDL_AudioSpec got{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(total)), 1, &got, &buf, &len)) return false;
+    if (!wav.load(n, &got, &buf, &len)) return false;
     bool ok = true;
     if (done == 0) {
       first = got;
@@ -345,7 +386,7 @@ bool decode_wav(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sink
     if (!ok) return false;
     done += n;
   }
-  return data_len > 0 && out.finish();
+  return out.finish();
 }
 
 // ---- AIFF ----------------------------------------------------------------------
@@ -357,8 +398,9 @@ uint32_t sane_rate(const uint8_t* s) {
          (29 - s[1]);
 }
 
-// 8- and 16-bit PCM from one COMM and one SSND chunk; the COMM's length must
-// lie within the SSND chunk. A second of either is refused.
+// 8- and 16-bit PCM from one COMM and one SSND chunk inside the FORM chunk;
+// the COMM's length must lie within the SSND chunk. A second of either is
+// refused.
 bool decode_aiff(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sink) {
   uint8_t head[12];
   if (!file.read_at(0, head, 12) || std::memcmp(head, "FORM", 4) || std::memcmp(head + 8, "AIFF", 4))
@@ -367,8 +409,9 @@ bool decode_aiff(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sin
   unsigned channels = 0, bits = 0;
   uint32_t frames = 0, rate = 0;
   uint64_t ssnd_start = 0, ssnd_end = 0;
+  const uint64_t walk_end = std::min(file.size, form_end(head + 4, true));
   uint64_t at = 12;
-  for (int n = 0; at + 8 <= file.size; ++n) {
+  for (int n = 0; at + 8 <= walk_end; ++n) {
     uint8_t ch[8];
     if (n >= kMaxChunks || !file.read_at(at, ch, 8)) return false;
     const uint64_t len = be32(ch + 4);
@@ -394,7 +437,10 @@ bool decode_aiff(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sin
   if (ssnd_start > ssnd_end || bytes > ssnd_end - ssnd_start || ssnd_end > file.size || bytes == 0)
     return false;
   const double out_bytes = double(frames) * mix.freq / rate * frame_bytes(mix.format, mix.channels);
-  if (out_bytes > double(max_bytes)) return false;
+  if (out_bytes > double(max_bytes)) {
+    sink.refuse_length();
+    return false;
+  }
   WholeOut out(mix, sink);
   if (!out.open(bits == 8 ? AUDIO_S8 : AUDIO_S16MSB, int(channels), int(rate))) return false;
   std::vector<uint8_t> buf(65536);
@@ -439,7 +485,7 @@ bool decode_vorbis(File& file, const MixerFormat& mix, Sink& sink) {
     if (got < 0) break;  // a hole or a bad packet ends the sound there
     if (now != section) {
       section = now;
-      if (!update()) break;
+      if (!(ok = update())) break;
     }
     if (got > 0) {
       ok = out.put(buf.data(), size_t(got));
@@ -449,7 +495,7 @@ bool decode_vorbis(File& file, const MixerFormat& mix, Sink& sink) {
     }
   }
   ov_clear(&vf);
-  return sink.good();
+  return ok && sink.good();
 }
 
 // ---- Ogg Opus -----------------------------------------------------------------
@@ -486,7 +532,7 @@ bool decode_opus(File& file, const MixerFormat& mix, Sink& sink) {
     if (got < 0) break;
     if (now != section) {
       section = now;
-      if (!update()) break;
+      if (!(ok = update())) break;
     }
     if (got > 0) {
       ok = out.put(buf.data(), size_t(got) * size_t(channels) * 2);
@@ -496,7 +542,7 @@ bool decode_opus(File& file, const MixerFormat& mix, Sink& sink) {
     }
   }
   op_free(of);
-  return sink.good();
+  return ok && sink.good();
 }
 
 // ---- FLAC -----------------------------------------------------------------------
@@ -507,6 +553,7 @@ struct Flac {
   Sink* sink = nullptr;
   unsigned channels = 0, bits = 0, rate = 0;
   bool info = false, broken = false;
+  bool failed = false;  // a conversion failed: the sound is refused
   std::vector<int16_t> samples;
 };
 
@@ -563,7 +610,7 @@ FLAC__StreamDecoderWriteStatus flac_write(const FLAC__StreamDecoder*, const FLAC
       for (unsigned i = 0; i < n; ++i) dst[size_t(i) * out_channels + ch] = int16_t(buffer[ch][i] >> shift);
   }
   if (!x->out->put(x->samples.data(), x->samples.size() * 2)) {
-    x->broken = true;
+    x->failed = true;
     return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
   }
   return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
@@ -593,14 +640,14 @@ bool decode_flac(File& file, const MixerFormat& mix, Sink& sink) {
       FLAC__stream_decoder_get_state(d) == FLAC__STREAM_DECODER_SEEK_ERROR)
     FLAC__stream_decoder_flush(d);
   while (ok) {
-    if (!FLAC__stream_decoder_process_single(d) || x.broken) break;
+    if (!FLAC__stream_decoder_process_single(d) || x.broken || x.failed) break;
     if (FLAC__stream_decoder_get_state(d) == FLAC__STREAM_DECODER_END_OF_STREAM) {
       ok = out.finish();
       break;
     }
   }
   FLAC__stream_decoder_delete(d);
-  return sink.good();
+  return ok && !x.failed && sink.good();
 }
 
 // ---- MP3 -----------------------------------------------------------------------
@@ -696,7 +743,7 @@ bool decode_mp3(File& file, const MixerFormat& mix, Sink& sink) {
   }
   mpg123_close(h);
   mpg123_delete(h);
-  return sink.good();
+  return ok && sink.good();
 }
 
 enum class Kind { Unknown, Wav, Aiff, Vorbis, Opus, Flac, Mp3 };
@@ -715,12 +762,12 @@ Kind kind_of(File& file) {
 
 }  // namespace
 
-bool sound_decode(FILE* f, uint64_t file_size, const MixerFormat& mix, size_t max_bytes, SoundPcm* out) {
+SoundDecode sound_decode(FILE* f, uint64_t file_size, const MixerFormat& mix, size_t max_bytes, SoundPcm* out) {
   *out = SoundPcm{};
-  if (!f || mix.freq <= 0 || mix.channels < 1 || mix.channels > 8 || mix.samples <= 0) return false;
+  if (!f || mix.freq <= 0 || mix.channels < 1 || mix.channels > 8 || mix.samples <= 0) return SoundDecode::Refused;
   File file{f, file_size};
   Sink sink(max_bytes, size_t(frame_bytes(mix.format, mix.channels)));
-  if (!sink.good()) return false;
+  if (!sink.good()) return SoundDecode::Refused;
   bool ok = false;
   switch (kind_of(file)) {
     case Kind::Wav: ok = decode_wav(file, mix, max_bytes, sink); break;
@@ -731,7 +778,8 @@ bool sound_decode(FILE* f, uint64_t file_size, const MixerFormat& mix, size_t ma
     case Kind::Mp3: ok = decode_mp3(file, mix, sink); break;
     case Kind::Unknown: break;
   }
-  return ok && sink.take(out);
+  if (ok && sink.take(out)) return SoundDecode::Decoded;
+  return sink.past_limit() ? SoundDecode::PastLimit : SoundDecode::Refused;
 }
 
 void sound_pcm_free(SoundPcm* pcm) {

@@ -36,8 +36,11 @@ void chunk(Bytes& out, const char* id, const Bytes& body, bool big_endian) {
 }
 
 Bytes wav_fmt(unsigned tag, unsigned channels, uint32_t rate, unsigned bits) {
+  return wav_fmt_aligned(tag, channels, rate, channels * bits / 8, bits);
+}
+
+Bytes wav_fmt_aligned(unsigned tag, unsigned channels, uint32_t rate, unsigned align, unsigned bits) {
   Bytes b;
-  const unsigned align = channels * bits / 8;
   put16(b, tag);
   put16(b, channels);
   put32(b, rate);
@@ -45,6 +48,13 @@ Bytes wav_fmt(unsigned tag, unsigned channels, uint32_t rate, unsigned bits) {
   put16(b, align);
   put16(b, bits);
   return b;
+}
+
+Bytes wav_lying_block(unsigned tag) {
+  Bytes chunks;
+  chunk(chunks, "fmt ", wav_fmt_aligned(tag, 8, 44100, 65535, 65528));
+  chunk(chunks, "data", Bytes(64, 0x55));
+  return riff_wave(chunks);
 }
 
 Bytes riff_wave(const Bytes& chunks, uint32_t more) {

@@ -18,8 +18,12 @@ Bytes cat(Bytes a, const Bytes& b);
 // A chunk of a RIFF (little-endian lengths) or IFF (big-endian) file,
 // padded to an even length.
 void chunk(Bytes& out, const char* id, const Bytes& body, bool big_endian = false);
-// The body of a WAV fmt chunk.
+// The body of a WAV fmt chunk, its block align the frame's size or `align`.
 Bytes wav_fmt(unsigned tag, unsigned channels, uint32_t rate, unsigned bits);
+Bytes wav_fmt_aligned(unsigned tag, unsigned channels, uint32_t rate, unsigned align, unsigned bits);
+// 108 bytes: 8 channels at 44 100 Hz, block align 65 535, 65 528 bits a
+// sample and 64 data bytes; `tag` 1 (PCM) or 3 (float).
+Bytes wav_lying_block(unsigned tag);
 // RIFF/WAVE around `chunks`; its length counts `more` bytes that follow.
 Bytes riff_wave(const Bytes& chunks, uint32_t more = 0);
 // The body of an AIFF COMM chunk, the rate as an 80-bit float.

@@ -6,6 +6,8 @@
 #include <SDL_mixer.h>
 #include <ogg/ogg.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -186,6 +189,37 @@ SDL_free_func SdlAllocationWatch::free_;
 size_t SdlAllocationWatch::largest_;
 
 
+// SDL's converter calls, seen from here: the executable's definitions take
+// the place of SDL's for every caller, and pass on to SDL's own. While
+// `fail_at` is set, that call (counted from 1 on the calling thread) fails.
+struct ConverterCalls {
+  static int fail_at, count;
+  static SDL_threadID thread;
+  static void Watch(int at) {
+    fail_at = at;
+    count = 0;
+    thread = SDL_ThreadID();
+  }
+  static bool Fails() { return fail_at >= 0 && SDL_ThreadID() == thread && ++count == fail_at; }
+};
+int ConverterCalls::fail_at = -1, ConverterCalls::count = 0;
+SDL_threadID ConverterCalls::thread = 0;
+
+// How far the process's peak resident memory rose while it lasts, in MB.
+class PeakGrowth {
+ public:
+  PeakGrowth() : start_(peak_kb()) {}
+  long Mb() const { return (peak_kb() - start_) / 1024; }
+
+ private:
+  static long peak_kb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+  }
+  long start_;
+};
+
 // Silent MP3 frames (see sndfix::mp3_silence).
 std::string snd_mp3(const std::string& name, int frames) { return snd_save(name, sndfix::mp3_silence(frames)); }
 
@@ -236,6 +270,23 @@ std::string snd_aiff(const std::string& name, uint32_t rate, unsigned channels, 
   chunk(chunks, "COMM", aiff_comm(channels, uint32_t(samples.size() / (channels * bits / 8)), bits, rate), true);
   chunk(chunks, "SSND", aiff_ssnd(samples), true);
   return snd_save(name, aiff_form(chunks));
+}
+
+// A copy of the file at `from` with 80 000 zero bytes after it.
+std::string snd_padded(const std::string& name, const std::string& from) {
+  const std::string text = fixtures::ReadFile(from);
+  return text.empty() ? "" : snd_save(name, sndfix::cat(Bytes(text.begin(), text.end()), Bytes(80000, 0)));
+}
+
+// A 100 ms AIFF at 22 050 Hz followed by a COMM chunk of its own, outside
+// the FORM chunk.
+std::string snd_aiff_trailed(const std::string& name) {
+  Bytes chunks;
+  chunk(chunks, "COMM", aiff_comm(1, 2205, 16, 22050), true);
+  chunk(chunks, "SSND", aiff_ssnd(snd_pcm_be(22050, 1, 16, 100)), true);
+  Bytes stray;
+  chunk(stray, "COMM", aiff_comm(2, 4410, 8, 8000), true);
+  return snd_save(name, sndfix::cat(aiff_form(chunks), stray));
 }
 
 // The same Ogg stream whose last page's granule position says `granule`.
@@ -607,6 +658,9 @@ TEST_F(Sound, IntactFilesDecodeAsTheMixerDecodesThem) {
       {"wav 8-bit 11025 Hz", snd_wav_of("i11.wav", 1, 11025, 1, 8, 100), 4 * 4408},
       {"wav 48000 Hz stereo", snd_wav_of("i48.wav", 1, 48000, 2, 16, 100), 17640},
       {"wav 8000 Hz float", snd_wav_of("i8f.wav", 3, 8000, 1, 32, 100), 17640},
+      {"wav followed by 80 000 zero bytes", snd_padded("padded.wav", snd_wav_of("p.wav", 1, 22050, 1, 16, 100)),
+       17640},
+      {"aiff followed by a chunk outside its FORM", snd_aiff_trailed("trailed.aiff"), 17640},
       {"aiff 22050 Hz 16-bit", snd_aiff("i22.aiff", 22050, 1, 16, 100), 17640},
       {"aiff 44100 Hz 8-bit stereo", snd_aiff("i44.aiff", 44100, 2, 8, 100), 17640},
       {"vorbis 44100 Hz", snd_save("i44.ogg", snd_vorbis_bytes(44100, 100, false)), 17640},
@@ -714,4 +768,71 @@ TEST_F(Sound, CraftedFilesAreRefusedAsMissingOnes) {
   EXPECT_NEAR(double(platform_sound_data(h, nullptr)), (2 * 44100 - 512 * 44100 / 8000) * 4.0, 64.0);
 }
 
+// Headers that would make a decoder allocate far past what their file
+// holds are refused before anything of that size is taken.
+TEST_F(Sound, CraftedHeadersAreRefusedWithinLittleMemory) {
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"pcm wav, block align 65 535, 65 528 bits", snd_save("block.wav", sndfix::wav_lying_block(1))},
+      {"float wav, block align 65 535, 65 528 bits", snd_save("block_f.wav", sndfix::wav_lying_block(3))},
+  };
+  const char* keep = std::getenv("YELTWIN_SOUND_FIXTURES");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.path.empty());
+    PeakGrowth growth;
+    EXPECT_EQ(LoadSoundFile(c.path.c_str(), 3, -1), -1);
+    EXPECT_LT(growth.Mb(), 32);
+    if (keep) std::filesystem::copy_file(c.path, std::string(keep) + c.path.substr(c.path.rfind('/')));
+    std::remove(c.path.c_str());
+  }
+}
+
+// A conversion that fails anywhere in a decode refuses the sound: it never
+// loads shorter than it is.
+TEST_F(Sound, FailedConversionsRefuseTheSound) {
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"wav", snd_wav_of("c.wav", 1, 22050, 2, 16, 300)},
+      {"aiff", snd_aiff("c.aiff", 22050, 1, 16, 300)},
+      {"vorbis", snd_save("c.ogg", snd_vorbis_bytes(22050, 300, false))},
+      {"opus", snd_opus("c.opus", 300)},
+      {"flac", snd_save("c.flac", snd_flac_bytes(22050, 300, false, false))},
+      {"mp3", snd_mp3("c.mp3", 12)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.path.empty());
+    ConverterCalls::Watch(0);
+    const int whole = LoadSoundFile(c.path.c_str(), 3, -1);
+    const int calls = ConverterCalls::count;
+    ConverterCalls::Watch(-1);
+    ASSERT_GE(whole, 0x40000000);
+    ASSERT_GT(calls, 0);
+    for (int k = 1; k <= calls; ++k) {
+      ConverterCalls::Watch(k);
+      EXPECT_EQ(LoadSoundFile(c.path.c_str(), 3, -1), -1) << "call " << k << " of " << calls << " failed";
+      ConverterCalls::Watch(-1);
+    }
+  }
+}
+
 }  // namespace
+
+extern "C" int SDL_AudioStreamPut(SDL_AudioStream* stream, const void* buf, int len) {
+  static const auto real = reinterpret_cast<int (*)(SDL_AudioStream*, const void*, int)>(
+      dlsym(RTLD_NEXT, "SDL_AudioStreamPut"));
+  return ConverterCalls::Fails() ? -1 : real(stream, buf, len);
+}
+
+extern "C" int SDL_AudioStreamFlush(SDL_AudioStream* stream) {
+  static const auto real =
+      reinterpret_cast<int (*)(SDL_AudioStream*)>(dlsym(RTLD_NEXT, "SDL_AudioStreamFlush"));
+  return ConverterCalls::Fails() ? -1 : real(stream);
+}
