@@ -170,6 +170,10 @@ class WholeOut {
     in_frame_ = size_t(frame_bytes(format, channels));
     same_ = format == mix_.format && channels == mix_.channels && rate == mix_.freq;
     if (same_) return true;
+    // Only the byte order differs: the mixer swaps the bytes, nothing more.
+    swap_ = channels == mix_.channels && rate == mix_.freq &&
+            (format & ~SDL_AUDIO_MASK_ENDIAN) == (mix_.format & ~SDL_AUDIO_MASK_ENDIAN);
+    if (swap_) return true;
     stream_.reset(SDL_NewAudioStream(format, Uint8(channels), rate, AUDIO_F32SYS, Uint8(mix_.channels),
                                      mix_.freq));
     if (!stream_) return false;
@@ -190,19 +194,31 @@ class WholeOut {
     floats_.resize(out_piece_ / sizeof(float) * size_t(std::max(1, cvt_.len_mult)));
     return true;
   }
+  // The last frame stays pending until finish() knows the whole length.
   bool add(const uint8_t* data, size_t bytes) {
     if (same_) return sink_.write(data, bytes - bytes % in_frame_);
     pending_.insert(pending_.end(), data, data + bytes);
-    while (pending_.size() >= next_ * in_frame_) {
+    added_ += bytes;
+    if (swap_) {
+      const size_t frames = pending_.size() / in_frame_;
+      return frames < 2 || write_swapped((frames - 1) * in_frame_);
+    }
+    while (pending_.size() >= (next_ + 1) * in_frame_) {
       if (!put(pending_.data(), next_ * in_frame_) || !drain(false)) return false;
       pending_.erase(pending_.begin(), pending_.begin() + long(next_ * in_frame_));
+      done_ += next_;
       next_ = piece_;
     }
     return true;
   }
   bool finish() {
     if (same_) return sink_.good();
-    pending_.resize(pending_.size() - pending_.size() % in_frame_);
+    // The mixer converts the length rounded down by clearing the bits of
+    // the frame's size less one: whole frames when that size is a power of
+    // two, else up to a frame and a part fewer.
+    const size_t frames = (added_ & ~uint64_t(in_frame_ - 1)) / in_frame_;
+    pending_.resize((std::max(frames, done_) - done_) * in_frame_);
+    if (swap_) return write_swapped(pending_.size());
     // The whole call's right padding: silence, held back by the stream.
     const uint8_t silence = format_ == AUDIO_U8 ? 0x80 : 0;
     pending_.insert(pending_.end(), size_t(padding_) * in_frame_, silence);
@@ -213,6 +229,15 @@ class WholeOut {
 
  private:
   bool put(const uint8_t* p, size_t n) { return SDL_AudioStreamPut(stream_.get(), p, int(n)) == 0; }
+  // The first n pending bytes to the sink, each sample's bytes reversed.
+  bool write_swapped(size_t n) {
+    const size_t sample = SDL_AUDIO_BITSIZE(format_) / 8;
+    for (size_t i = 0; i + sample <= n; i += sample) std::reverse(&pending_[i], &pending_[i] + sample);
+    if (!sink_.write(pending_.data(), n)) return false;
+    pending_.erase(pending_.begin(), pending_.begin() + long(n));
+    done_ += n / in_frame_;
+    return true;
+  }
   bool drain(bool last) {
     for (;;) {
       if (!sink_.good()) return false;
@@ -236,8 +261,10 @@ class WholeOut {
   Stream stream_;
   SDL_AudioCVT cvt_{};
   SDL_AudioFormat format_ = 0;
-  bool same_ = false;
+  bool same_ = false, swap_ = false;
   size_t in_frame_ = 1;
+  uint64_t added_ = 0;  // bytes added
+  size_t done_ = 0;     // frames put or written
   int64_t padding_ = 0;
   size_t piece_ = 0, next_ = 0, out_piece_ = 0;
   std::vector<uint8_t> pending_;

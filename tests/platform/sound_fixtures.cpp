@@ -110,9 +110,14 @@ Bytes encode_opus(const std::vector<float>& pcm, int rate) {
 }
 
 Bytes encode_flac(const std::vector<int32_t>& pcm, int rate, unsigned block_size, uint64_t total_estimate) {
+  return encode_flac_channels(pcm, 1, rate, block_size, total_estimate);
+}
+
+Bytes encode_flac_channels(const std::vector<int32_t>& pcm, unsigned channels, int rate, unsigned block_size,
+                           uint64_t total_estimate) {
   Bytes out;
   FLAC__StreamEncoder* enc = FLAC__stream_encoder_new();
-  FLAC__stream_encoder_set_channels(enc, 1);
+  FLAC__stream_encoder_set_channels(enc, channels);
   FLAC__stream_encoder_set_bits_per_sample(enc, 16);
   FLAC__stream_encoder_set_sample_rate(enc, unsigned(rate));
   if (block_size) FLAC__stream_encoder_set_blocksize(enc, block_size);
@@ -123,10 +128,10 @@ Bytes encode_flac(const std::vector<int32_t>& pcm, int rate, unsigned block_size
   };
   bool ok = FLAC__stream_encoder_init_stream(enc, write, nullptr, nullptr, nullptr, &out) ==
             FLAC__STREAM_ENCODER_INIT_STATUS_OK;
-  for (size_t at = 0; ok && at < pcm.size(); at += 4096) {
-    const unsigned n = unsigned(std::min<size_t>(4096, pcm.size() - at));
-    const FLAC__int32* chans[1] = {pcm.data() + at};
-    ok = FLAC__stream_encoder_process(enc, chans, n);
+  const size_t frames = pcm.size() / channels;
+  for (size_t at = 0; ok && at < frames; at += 4096) {
+    const unsigned n = unsigned(std::min<size_t>(4096, frames - at));
+    ok = FLAC__stream_encoder_process_interleaved(enc, pcm.data() + at * channels, n);
   }
   ok = FLAC__stream_encoder_finish(enc) && ok;
   FLAC__stream_encoder_delete(enc);

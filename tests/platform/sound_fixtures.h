@@ -40,6 +40,9 @@ Bytes encode_opus(const std::vector<float>& pcm, int rate);
 // FLAC of 16-bit mono; block size 0 leaves the encoder's own, and
 // `total_estimate` 0 writes the total samples as unknown.
 Bytes encode_flac(const std::vector<int32_t>& pcm, int rate, unsigned block_size, uint64_t total_estimate);
+// FLAC of 16-bit samples, `channels` interleaved.
+Bytes encode_flac_channels(const std::vector<int32_t>& pcm, unsigned channels, int rate, unsigned block_size,
+                           uint64_t total_estimate);
 
 // Silent MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, joint stereo: each 417-byte
 // frame has zeroed side information (no main data) and lasts 1152 samples.

@@ -252,6 +252,39 @@ std::string snd_wav_of(const std::string& name, unsigned tag, uint32_t rate, uns
   return snd_save(name, riff_wave(chunks));
 }
 
+// A tone in `channels`, each at its own level and the odd ones inverted, so
+// that no two channels hold the same samples.
+std::vector<int32_t> snd_channels(uint32_t rate, unsigned channels, int frames) {
+  std::vector<int32_t> out;
+  for (int i = 0; i < frames; ++i) {
+    const double v = 0.3 * std::sin(2.0 * M_PI * 440.0 * i / rate);
+    for (unsigned c = 0; c < channels; ++c) out.push_back(int32_t(v * 32767 * (c & 1 ? -1 : 1) * (8 - c) / 8));
+  }
+  return out;
+}
+
+// The same tone as 16-bit WAV and AIFF samples and as FLAC, `frames` long.
+std::string snd_wav_channels(const std::string& name, uint32_t rate, unsigned channels, int frames) {
+  Bytes samples;
+  for (int32_t v : snd_channels(rate, channels, frames)) put16(samples, uint16_t(int16_t(v)));
+  Bytes chunks;
+  chunk(chunks, "fmt ", wav_fmt(1, channels, rate, 16));
+  chunk(chunks, "data", samples);
+  return snd_save(name, riff_wave(chunks));
+}
+std::string snd_aiff_channels(const std::string& name, uint32_t rate, unsigned channels, int frames) {
+  Bytes samples;
+  for (int32_t v : snd_channels(rate, channels, frames)) samples.push_back(uint8_t(uint16_t(v) >> 8)), samples.push_back(uint8_t(v));
+  Bytes chunks;
+  chunk(chunks, "COMM", aiff_comm(channels, uint32_t(samples.size() / (2 * channels)), 16, rate), true);
+  chunk(chunks, "SSND", aiff_ssnd(samples), true);
+  return snd_save(name, aiff_form(chunks));
+}
+std::string snd_flac_channels(const std::string& name, uint32_t rate, unsigned channels, int frames) {
+  const std::vector<int32_t> pcm = snd_channels(rate, channels, frames);
+  return snd_save(name, sndfix::encode_flac_channels(pcm, channels, int(rate), 0, pcm.size() / channels));
+}
+
 // Big-endian signed samples of a tone.
 Bytes snd_pcm_be(uint32_t rate, unsigned channels, unsigned bits, int ms) {
   Bytes le = snd_pcm(rate, channels, bits, ms), be;
@@ -663,6 +696,21 @@ TEST_F(Sound, IntactFilesDecodeAsTheMixerDecodesThem) {
       {"aiff followed by a chunk outside its FORM", snd_aiff_trailed("trailed.aiff"), 17640},
       {"aiff 22050 Hz 16-bit", snd_aiff("i22.aiff", 22050, 1, 16, 100), 17640},
       {"aiff 44100 Hz 8-bit stereo", snd_aiff("i44.aiff", 44100, 2, 8, 100), 17640},
+      // Only the byte order differs from the mixer's: the mixer swaps the
+      // bytes and converts nothing.
+      {"aiff 44100 Hz 16-bit stereo", snd_aiff_channels("i44s.aiff", 44100, 2, 4410), 17640},
+      // The mixer converts whole frames of six channels as far as its
+      // rounding of the length to a power of two leaves them (a length of
+      // 4n + 2 frames loses one and a part).
+      {"wav 8000 Hz 6 channels", snd_wav_channels("i8c6.wav", 8000, 6, 802), 0},
+      {"wav 22050 Hz 6 channels", snd_wav_channels("i22c6.wav", 22050, 6, 2206), 0},
+      {"wav 32000 Hz 6 channels", snd_wav_channels("i32c6.wav", 32000, 6, 3202), 0},
+      {"wav 44100 Hz 6 channels", snd_wav_channels("i44c6.wav", 44100, 6, 4410), 4409 * 4},
+      {"aiff 11025 Hz 6 channels", snd_aiff_channels("i11c6.aiff", 11025, 6, 1102), 0},
+      {"aiff 44100 Hz 6 channels", snd_aiff_channels("i44c6.aiff", 44100, 6, 4410), 4409 * 4},
+      {"wav 22050 Hz stereo", snd_wav_channels("i22c2.wav", 22050, 2, 2205), 17640},
+      {"flac 44100 Hz stereo", snd_flac_channels("i44c2.flac", 44100, 2, 4410), 17640},
+      {"flac 22050 Hz 6 channels", snd_flac_channels("i22c6.flac", 22050, 6, 2206), 0},
       {"vorbis 44100 Hz", snd_save("i44.ogg", snd_vorbis_bytes(44100, 100, false)), 17640},
       {"vorbis 22050 Hz (the demo's)", snd_save("i22.ogg", snd_vorbis_bytes(22050, 100, false)), 0},
       {"opus", snd_opus("i.opus", 100), 0},
@@ -673,8 +721,9 @@ TEST_F(Sound, IntactFilesDecodeAsTheMixerDecodesThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.path.empty());
-    const Bytes want = mixer_decode(c.path);
+    Bytes want = mixer_decode(c.path);
     ASSERT_FALSE(want.empty());
+    want.resize(want.size() - want.size() % 4);  // whole frames: the mixer may leave part of one
     const int h = LoadSoundFile(c.path.c_str(), 3, -1);
     ASSERT_GE(h, 0x40000000);
     const unsigned char* data = nullptr;
