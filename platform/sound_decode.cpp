@@ -6,6 +6,7 @@
 #include <FLAC/stream_decoder.h>
 #include <SDL.h>
 #include <mpg123.h>
+#include <ogg/ogg.h>
 #include <opusfile.h>
 #include <sys/mman.h>
 #include <vorbis/vorbisfile.h>
@@ -479,6 +480,238 @@ bool decode_aiff(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sin
   return out.finish();
 }
 
+// ---- Ogg headers ------------------------------------------------------------------
+
+// What libvorbisfile and opusfile may be given. Each keeps every stream's
+// headers and opens them one by one (libvorbisfile recursing once per
+// chained stream), and unpacks what the headers declare before it checks
+// it, so a file is read once through libogg's own page reader, and refused,
+// before a library sees it, when it passes any of these.
+constexpr int kMaxOggStreams = 16;                // streams begun (an intact file has one)
+constexpr uint64_t kMaxOggHeaderBytes = 8 << 20;  // header packets, all streams: tags with cover art
+constexpr uint64_t kMaxOggComments = 16384;       // comments declared, all streams
+constexpr uint64_t kMaxVorbisBookValues = 1 << 20;  // codebook entries x (dimensions + 1), all streams
+constexpr uint64_t kMaxOggPacketBytes = 1 << 20;  // one sound packet
+constexpr size_t kOggRead = 65536;
+
+enum class OggCodec { Vorbis, Opus };
+
+// Bits of a Vorbis packet, least significant first.
+class PacketBits {
+ public:
+  PacketBits(const uint8_t* p, size_t n) : p_(p), bits_(uint64_t(n) * 8) {}
+  bool read(int count, uint32_t* v) {
+    if (uint64_t(count) > bits_ - at_) return false;
+    uint32_t out = 0;
+    for (int i = 0; i < count; ++i, ++at_) out |= uint32_t(p_[at_ >> 3] >> (at_ & 7) & 1) << i;
+    *v = out;
+    return true;
+  }
+  bool skip(uint64_t count) {
+    if (count > bits_ - at_) return false;
+    at_ += count;
+    return true;
+  }
+
+ private:
+  const uint8_t* p_;
+  uint64_t bits_, at_ = 0;
+};
+
+int ilog(uint32_t v) {
+  int n = 0;
+  for (; v; v >>= 1) ++n;
+  return n;
+}
+
+// The largest r with r^dim <= entries (a lookup-1 codebook's value count).
+uint64_t lookup1_values(uint32_t entries, uint32_t dim) {
+  if (dim == 0) return 0;
+  auto fits = [&](uint64_t r) {
+    uint64_t p = 1;
+    for (uint32_t i = 0; i < dim; ++i)
+      if ((p *= r) > entries) return false;
+    return true;
+  };
+  uint64_t r = 1;
+  while (fits(r + 1)) ++r;
+  return r;
+}
+
+// The codebooks of a Vorbis setup header, counted as entries x (dimensions
+// + 1) and added to `values` until a book passes `most`; the rest of the
+// header is left to libvorbis.
+void count_vorbis_books(const uint8_t* p, size_t n, uint64_t most, uint64_t* values) {
+  PacketBits b(p, n);
+  uint32_t count = 0;
+  if (n < 7 || p[0] != 5 || std::memcmp(p + 1, "vorbis", 6) || !b.skip(56) || !b.read(8, &count)) return;
+  for (uint32_t book = 0; book <= count; ++book) {
+    uint32_t sync = 0, dim = 0, entries = 0, ordered = 0;
+    if (!b.read(24, &sync) || sync != 0x564342 || !b.read(16, &dim) || !b.read(24, &entries) || !b.read(1, &ordered))
+      return;
+    *values += uint64_t(entries) * (uint64_t(dim) + 1);
+    if (*values > most) return;
+    uint32_t v = 0;
+    if (ordered) {
+      if (!b.read(5, &v)) return;
+      for (uint32_t done = 0; done < entries;) {
+        if (!b.read(ilog(entries - done), &v) || v > entries - done) return;
+        done += v;
+      }
+    } else {
+      uint32_t sparse = 0;
+      if (!b.read(1, &sparse)) return;
+      for (uint32_t e = 0; e < entries; ++e) {
+        uint32_t used = 1;
+        if ((sparse && !b.read(1, &used)) || (used && !b.read(5, &v))) return;
+      }
+    }
+    uint32_t lookup = 0, value_bits = 0;
+    if (!b.read(4, &lookup)) return;
+    if (lookup == 0) continue;
+    if (lookup > 2 || !b.skip(64) || !b.read(4, &value_bits) || !b.skip(1)) return;
+    const uint64_t quantvals = lookup == 1 ? lookup1_values(entries, dim) : uint64_t(entries) * dim;
+    if (!b.skip(quantvals * (value_bits + 1))) return;
+  }
+}
+
+uint32_t le32_at(const std::vector<uint8_t>& p, size_t at) { return at + 4 <= p.size() ? le32(&p[at]) : 0; }
+
+// The comment count a Vorbis comment header or an OpusTags packet declares.
+uint64_t declared_comments(const std::vector<uint8_t>& p, OggCodec codec) {
+  const size_t head = codec == OggCodec::Vorbis ? 7 : 8;
+  const uint64_t vendor = le32_at(p, head);
+  return head + 4 + vendor + 4 <= p.size() ? le32_at(p, size_t(head + 4 + vendor)) : 0;
+}
+
+// Whether a whole Ogg page, its checksum right, begins at `at`.
+bool ogg_page_at(File& file, uint64_t at) {
+  uint8_t head[27 + 255];
+  if (!file.read_at(at, head, 27) || !file.read_at(at + 27, head + 27, head[26])) return false;
+  size_t body = 0;
+  for (int i = 0; i < head[26]; ++i) body += head[27 + i];
+  std::vector<uint8_t> page(27 + head[26] + body);
+  if (!file.read_at(at, page.data(), page.size())) return false;
+  const uint32_t crc = le32(&page[22]);
+  ogg_page og;
+  og.header = page.data();
+  og.header_len = 27 + head[26];
+  og.body = page.data() + og.header_len;
+  og.body_len = long(body);
+  ogg_page_checksum_set(&og);
+  return le32(&page[22]) == crc;
+}
+
+struct OggStream {
+  uint32_t serial = 0;
+  int headers_left = 0;   // header packets still to come
+  uint64_t packet = 0;    // bytes of the sound packet being laced
+  ogg_stream_state os{};  // while its headers come
+};
+
+// The file within the bounds above: every page that begins a stream lies
+// where libogg's reader finds pages (none inside another page's data, where
+// a seek could find it), and the headers and sound packets of the codec's
+// streams stay within their limits.
+bool ogg_within_bounds(File& file, OggCodec codec) {
+  // Every place that looks like the start of a stream's first page.
+  std::vector<uint64_t> begins;
+  {
+    std::vector<uint8_t> buf(kOggRead + 5);
+    for (uint64_t at = 0; at < file.size; at += kOggRead) {
+      const size_t n = size_t(std::min<uint64_t>(buf.size(), file.size - at));
+      if (!file.read_at(at, buf.data(), n)) return false;
+      for (size_t i = 0; i + 6 <= n && i < kOggRead; ++i) {
+        if (buf[i] != 'O' || std::memcmp(&buf[i], "OggS", 4) || !(buf[i + 5] & 2)) continue;
+        if (begins.size() == size_t(kMaxOggStreams)) return false;
+        begins.push_back(at + i);
+      }
+    }
+  }
+  const char* magic = codec == OggCodec::Vorbis ? "\x01vorbis" : "OpusHead";
+  const size_t magic_len = std::strlen(magic);
+  const int headers = codec == OggCodec::Vorbis ? 3 : 2;
+  std::vector<OggStream> streams;
+  std::vector<uint64_t> found;
+  uint64_t header_bytes = 0, comments = 0, book_values = 0;
+  ogg_sync_state oy;
+  ogg_sync_init(&oy);
+  bool ok = fseeko(file.f, 0, SEEK_SET) == 0;
+  uint64_t offset = 0;
+  std::vector<uint8_t> packet;
+  while (ok) {
+    ogg_page og;
+    const long r = ogg_sync_pageseek(&oy, &og);
+    if (r < 0) {
+      offset += uint64_t(-r);
+      continue;
+    }
+    if (r == 0) {
+      char* to = ogg_sync_buffer(&oy, long(kOggRead));
+      const size_t got = to ? std::fread(to, 1, kOggRead, file.f) : 0;
+      if (got == 0) break;
+      ogg_sync_wrote(&oy, long(got));
+      continue;
+    }
+    const uint64_t page_at = offset;
+    offset += uint64_t(r);
+    const uint32_t serial = uint32_t(ogg_page_serialno(&og));
+    if (ogg_page_bos(&og)) {
+      found.push_back(page_at);
+      if (size_t(og.body_len) >= magic_len && !std::memcmp(og.body, magic, magic_len)) {
+        streams.emplace_back();
+        streams.back().serial = serial;
+        streams.back().headers_left = headers;
+        ogg_stream_init(&streams.back().os, int(serial));
+      }
+    }
+    OggStream* st = nullptr;
+    for (OggStream& x : streams)
+      if (x.serial == serial) st = &x;  // the latest stream of that serial
+    if (!st) continue;
+    if (st->headers_left > 0) {
+      header_bytes += uint64_t(og.body_len);
+      if (header_bytes > kMaxOggHeaderBytes) {
+        ok = false;
+        break;
+      }
+      if (ogg_stream_pagein(&st->os, &og) != 0) continue;
+      ogg_packet op;
+      int got;
+      while (st->headers_left > 0 && (got = ogg_stream_packetout(&st->os, &op)) != 0) {
+        if (got < 0) continue;
+        const int index = headers - st->headers_left--;
+        packet.assign(op.packet, op.packet + op.bytes);
+        if (index == 1) comments += declared_comments(packet, codec);
+        if (index == 2 && codec == OggCodec::Vorbis) count_vorbis_books(packet.data(), packet.size(), kMaxVorbisBookValues, &book_values);
+      }
+      if (st->headers_left == 0) ogg_stream_clear(&st->os);
+      ok = comments <= kMaxOggComments && book_values <= kMaxVorbisBookValues;
+      continue;
+    }
+    // The sound packets, from the pages' lacing values alone.
+    if (!ogg_page_continued(&og)) st->packet = 0;
+    const int segments = og.header[26];
+    for (int i = 0; i < segments && ok; ++i) {
+      const uint8_t lace = og.header[27 + i];
+      st->packet += lace;
+      ok = st->packet <= kMaxOggPacketBytes;
+      if (lace < 255) st->packet = 0;
+    }
+  }
+  for (OggStream& x : streams)
+    if (x.headers_left > 0) ogg_stream_clear(&x.os);
+  ogg_sync_clear(&oy);
+  if (!ok) return false;
+  // A stream's first page that libogg's reader does not find from the start
+  // lies inside another page: refused when it is a whole page.
+  for (uint64_t at : begins) {
+    if (std::find(found.begin(), found.end(), at) != found.end()) continue;
+    if (ogg_page_at(file, at)) return false;
+  }
+  return true;
+}
+
 // ---- Ogg Vorbis ---------------------------------------------------------------
 
 size_t file_read(void* p, size_t size, size_t count, void* f) { return std::fread(p, size, count, static_cast<FILE*>(f)); }
@@ -486,6 +719,7 @@ int file_seek(void* f, ogg_int64_t at, int whence) { return fseeko(static_cast<F
 long file_tell(void* f) { return long(ftello(static_cast<FILE*>(f))); }
 
 bool decode_vorbis(File& file, const MixerFormat& mix, Sink& sink) {
+  if (!ogg_within_bounds(file, OggCodec::Vorbis)) return false;
   OggVorbis_File vf;
   ov_callbacks cb = {file_read, file_seek, nullptr, file_tell};
   if (fseeko(file.f, 0, SEEK_SET) != 0 || ov_open_callbacks(file.f, &vf, nullptr, 0, cb) < 0) return false;
@@ -534,7 +768,7 @@ opus_int64 op_file_tell(void* f) { return ftello(static_cast<FILE*>(f)); }
 bool decode_opus(File& file, const MixerFormat& mix, Sink& sink) {
   OpusFileCallbacks cb = {op_file_read, op_file_seek, op_file_tell, nullptr};
   int err = 0;
-  if (fseeko(file.f, 0, SEEK_SET) != 0) return false;
+  if (!ogg_within_bounds(file, OggCodec::Opus) || fseeko(file.f, 0, SEEK_SET) != 0) return false;
   OggOpusFile* of = op_open_callbacks(file.f, &cb, nullptr, 0, &err);
   if (!of) return false;
   MusicOut out(mix, sink);
@@ -652,7 +886,28 @@ void flac_metadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* m, vo
 }
 void flac_error(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
 
+// libFLAC skips the metadata it is not asked for, all but a seek table,
+// which it keeps whole: a table past kMaxFlacSeekPoints is refused, and so
+// is a file of more than kMaxFlacBlocks metadata blocks.
+constexpr uint32_t kMaxFlacSeekPoints = 65536;  // one a second for 18 hours
+constexpr int kMaxFlacBlocks = 1024;            // an intact file has a few
+constexpr uint32_t kFlacSeekPointBytes = 18;
+
+bool flac_metadata_within_bounds(File& file) {
+  uint64_t at = 4;
+  for (int n = 0;; ++n) {
+    uint8_t head[4];
+    if (n >= kMaxFlacBlocks || !file.read_at(at, head, 4)) return false;
+    const uint32_t len = uint32_t(head[1]) << 16 | head[2] << 8 | head[3];
+    if ((head[0] & 0x7F) == FLAC__METADATA_TYPE_SEEKTABLE && len / kFlacSeekPointBytes > kMaxFlacSeekPoints)
+      return false;
+    if (head[0] & 0x80) return true;  // the last block
+    at += 4 + uint64_t(len);
+  }
+}
+
 bool decode_flac(File& file, const MixerFormat& mix, Sink& sink) {
+  if (!flac_metadata_within_bounds(file)) return false;
   MusicOut out(mix, sink);
   Flac x;
   x.file = &file, x.out = &out, x.sink = &sink;
@@ -732,7 +987,10 @@ bool decode_mp3(File& file, const MixerFormat& mix, Sink& sink) {
   if (!h) return false;
   MusicOut out(mix, sink);
   std::vector<unsigned char> buf(size_t(mix.samples) * 2 * 2);
+  // ID3v2 tags are skipped, not parsed: their frames (cover art, or a
+  // crafted tag's thousands) would all be kept in memory.
   bool ok = mpg123_replace_reader_handle(h, mp3_read, mp3_seek, nullptr) == MPG123_OK &&
+            mpg123_param(h, MPG123_ADD_FLAGS, MPG123_SKIP_ID3V2, 0) == MPG123_OK &&
             mpg123_format_none(h) == MPG123_OK;
   if (ok) {
     const long* rates = nullptr;

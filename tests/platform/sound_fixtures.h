@@ -44,6 +44,29 @@ Bytes encode_flac(const std::vector<int32_t>& pcm, int rate, unsigned block_size
 Bytes encode_flac_channels(const std::vector<int32_t>& pcm, unsigned channels, int rate, unsigned block_size,
                            uint64_t total_estimate);
 
+// Ogg: the packets of a file's first stream, and a file of packets (each
+// header packet on pages of its own, `headers` of them).
+struct OggPacket {
+  Bytes data;
+  int64_t granule = 0;
+};
+std::vector<OggPacket> ogg_packets(const Bytes& ogg);
+Bytes ogg_file(const std::vector<OggPacket>& packets, uint32_t serial, int headers);
+// `links` copies of an Ogg file one after another, each its own serial.
+Bytes ogg_chain(const Bytes& ogg, int links);
+// Vorbis header packets: comments (`count` of them, each `bytes` long), and
+// a setup header of `books` codebooks of `entries` entries and one
+// dimension (what follows the codebooks is left empty).
+Bytes vorbis_comment_packet(uint32_t count, uint32_t bytes);
+Bytes vorbis_setup_packet(int books, uint32_t entries);
+// An OpusTags packet of `count` empty comments.
+Bytes opus_tags_packet(uint32_t count);
+// A FLAC file with a seek table of `points` placeholder points after its
+// stream info.
+Bytes flac_with_seek_table(const Bytes& flac, uint32_t points);
+// The 10-byte header of an ID3v2.3 tag of `bytes` (after the header).
+Bytes id3v2_header(uint32_t bytes);
+
 // Silent MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, joint stereo: each 417-byte
 // frame has zeroed side information (no main data) and lasts 1152 samples.
 Bytes mp3_silence(int frames);

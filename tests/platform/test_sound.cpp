@@ -220,6 +220,8 @@ class PeakGrowth {
   long start_;
 };
 
+std::string snd_mp3_after_tag(const std::string& name, uint32_t bytes);
+
 // Silent MP3 frames (see sndfix::mp3_silence).
 std::string snd_mp3(const std::string& name, int frames) { return snd_save(name, sndfix::mp3_silence(frames)); }
 
@@ -717,6 +719,7 @@ TEST_F(Sound, IntactFilesDecodeAsTheMixerDecodesThem) {
       {"flac 44100 Hz", snd_save("i44.flac", snd_flac_bytes(44100, 100, false, false)), 17640},
       {"flac 22050 Hz", snd_save("i22.flac", snd_flac_bytes(22050, 100, false, false)), 0},
       {"mp3", snd_mp3("i.mp3", 4), 0},
+      {"mp3 after an ID3v2 tag", snd_mp3_after_tag("i_tag.mp3", 4096), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -817,25 +820,88 @@ TEST_F(Sound, CraftedFilesAreRefusedAsMissingOnes) {
   EXPECT_NEAR(double(platform_sound_data(h, nullptr)), (2 * 44100 - 512 * 44100 / 8000) * 4.0, 64.0);
 }
 
-// Headers that would make a decoder allocate far past what their file
-// holds are refused before anything of that size is taken.
-TEST_F(Sound, CraftedHeadersAreRefusedWithinLittleMemory) {
+// The Ogg file `ogg` with its packet `index` replaced.
+Bytes snd_ogg_with_packet(const Bytes& ogg, size_t index, const Bytes& packet) {
+  std::vector<sndfix::OggPacket> packets = sndfix::ogg_packets(ogg);
+  if (packets.size() <= index) return {};
+  packets[index].data = packet;
+  return sndfix::ogg_file(packets, 77, packets[0].data[0] == 1 ? 3 : 2);
+}
+
+// An MP3 after an ID3v2 tag of one text frame of `bytes`, written a piece
+// at a time.
+std::string snd_mp3_after_tag(const std::string& name, uint32_t bytes) {
+  Bytes head = sndfix::id3v2_header(10 + bytes);
+  head.insert(head.end(), {'T', 'X', 'X', 'X'});
+  put32be(head, bytes);
+  head.insert(head.end(), {0, 0, 0, 'a', 0});  // flags, Latin-1, description "a"
+  const std::string path = snd_save(name, head);
+  FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "ab");
+  bool ok = f != nullptr;
+  const Bytes piece(1 << 20, 'a');
+  for (uint32_t left = bytes - 3; ok && left > 0;) {
+    const size_t n = std::min<size_t>(piece.size(), left);
+    ok = std::fwrite(piece.data(), 1, n, f) == n;
+    left -= uint32_t(n);
+  }
+  const Bytes frames = sndfix::mp3_silence(8);
+  ok = ok && std::fwrite(frames.data(), 1, frames.size(), f) == frames.size();
+  if (f) std::fclose(f);
+  return ok ? path : "";
+}
+
+// Headers that would make a decoder take far more memory than their file
+// holds are refused before a decoder sees them; those within the bounds
+// load.
+TEST_F(Sound, CraftedHeadersAreBoundedBeforeADecoderSeesThem) {
+  const Bytes vorbis = snd_vorbis_bytes(22050, 50, false);
+  const Bytes opus = sndfix::encode_opus(snd_tone(48000, 50), 48000);
+  const Bytes flac = snd_flac_bytes(22050, 100, false, false);
+  const uint32_t most_header = 8u << 20;
   struct Case {
     const char* name;
     std::string path;
+    bool loads;
   };
   const Case cases[] = {
-      {"pcm wav, block align 65 535, 65 528 bits", snd_save("block.wav", sndfix::wav_lying_block(1))},
-      {"float wav, block align 65 535, 65 528 bits", snd_save("block_f.wav", sndfix::wav_lying_block(3))},
+      {"pcm wav, block align 65 535, 65 528 bits", snd_save("block.wav", sndfix::wav_lying_block(1)), false},
+      {"float wav, block align 65 535, 65 528 bits", snd_save("block_f.wav", sndfix::wav_lying_block(3)), false},
+      {"ogg vorbis of 16 chained streams", snd_save("chain16.ogg", sndfix::ogg_chain(vorbis, 16)), true},
+      {"ogg vorbis of 17 chained streams", snd_save("chain17.ogg", sndfix::ogg_chain(vorbis, 17)), false},
+      {"ogg vorbis of 3 000 chained streams", snd_save("chain.ogg", sndfix::ogg_chain(vorbis, 3000)), false},
+      {"ogg opus of 17 chained streams", snd_save("chain17.opus", sndfix::ogg_chain(opus, 17)), false},
+      {"vorbis setup of 16 codebooks of 8 388 607 entries",
+       snd_save("books.ogg", snd_ogg_with_packet(vorbis, 2, sndfix::vorbis_setup_packet(16, 8388607))), false},
+      {"vorbis of 16 384 comments",
+       snd_save("c16384.ogg", snd_ogg_with_packet(vorbis, 1, sndfix::vorbis_comment_packet(16384, 0))), true},
+      {"vorbis of 16 385 comments",
+       snd_save("c16385.ogg", snd_ogg_with_packet(vorbis, 1, sndfix::vorbis_comment_packet(16385, 0))), false},
+      {"vorbis whose comment nearly fills the headers' 8 MB",
+       snd_save("tag8.ogg", snd_ogg_with_packet(vorbis, 1, sndfix::vorbis_comment_packet(1, most_header - 65536))),
+       true},
+      {"vorbis whose comment passes the headers' 8 MB",
+       snd_save("tag9.ogg", snd_ogg_with_packet(vorbis, 1, sndfix::vorbis_comment_packet(1, most_header))), false},
+      {"opus of 16 384 comments", snd_save("c16384.opus", snd_ogg_with_packet(opus, 1, sndfix::opus_tags_packet(16384))),
+       true},
+      {"opus of 16 385 comments", snd_save("c16385.opus", snd_ogg_with_packet(opus, 1, sndfix::opus_tags_packet(16385))),
+       false},
+      {"flac seek table of 65 536 points", snd_save("seek.flac", sndfix::flac_with_seek_table(flac, 65536)), true},
+      {"flac seek table of 65 537 points", snd_save("seek1.flac", sndfix::flac_with_seek_table(flac, 65537)), false},
+      {"mp3 after an ID3v2 tag of 64 MB", snd_mp3_after_tag("tag.mp3", 64u << 20), true},
   };
+  // scripts/sound_peak_memory.sh plays the game with the refused files.
   const char* keep = std::getenv("YELTWIN_SOUND_FIXTURES");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.path.empty());
     PeakGrowth growth;
-    EXPECT_EQ(LoadSoundFile(c.path.c_str(), 3, -1), -1);
+    const int h = LoadSoundFile(c.path.c_str(), 3, -1);
+    EXPECT_EQ(h != -1, c.loads);
     EXPECT_LT(growth.Mb(), 32);
-    if (keep) std::filesystem::copy_file(c.path, std::string(keep) + c.path.substr(c.path.rfind('/')));
+    if (h != -1) {
+      EXPECT_EQ(platform_release_sound(h), 0);
+    }
+    if (keep && !c.loads) std::filesystem::copy_file(c.path, std::string(keep) + c.path.substr(c.path.rfind('/')));
     std::remove(c.path.c_str());
   }
 }
