@@ -49,6 +49,8 @@ struct Mixer {
   bool own_audio = false; // we initialised SDL's audio subsystem
   int next_handle = kFirstHandle;
   unsigned long long next_serial = 1;
+  size_t loaded_bytes = 0;        // decoded bytes of every loaded sound
+  bool refused_for_total = false; // the last load's refusal
   std::map<int, Sound> sounds;
   std::vector<ChannelOwner> channels;
 };
@@ -121,6 +123,7 @@ void free_sound(int handle, Sound& s) {
     Mix_FreeChunk(s.chunk);
     s.chunk = nullptr;
   }
+  mixer().loaded_bytes -= s.pcm.size;
   sound_pcm_free(&s.pcm);
 }
 
@@ -225,22 +228,35 @@ int platform_release_sound(int handle) {
 namespace {
 
 // The sound of the file in the mixer's format, decoded within
-// SOUND_MAX_DECODED_BYTES; false when it cannot be decoded or passes them.
+// SOUND_MAX_DECODED_BYTES and what the loaded sounds leave of
+// SOUND_MAX_TOTAL_BYTES; false when it cannot be decoded or passes either.
 bool decode_bounded(FILE* f, uint64_t size, Sound& s) {
+  Mixer& m = mixer();
   MixerFormat mix;
   if (!Mix_QuerySpec(&mix.freq, &mix.format, &mix.channels)) return false;
   mix.samples = kMixerSamples;
-  if (sound_decode(f, size, mix, SOUND_MAX_DECODED_BYTES, &s.pcm) != SoundDecode::Decoded) return false;
+  const size_t left = SOUND_MAX_TOTAL_BYTES - std::min<size_t>(m.loaded_bytes, SOUND_MAX_TOTAL_BYTES);
+  const size_t limit = std::min<size_t>(SOUND_MAX_DECODED_BYTES, left);
+  const SoundDecode got = sound_decode(f, size, mix, limit, &s.pcm);
+  m.refused_for_total = got == SoundDecode::PastLimit && limit < SOUND_MAX_DECODED_BYTES;
+  if (got != SoundDecode::Decoded) return false;
   s.chunk = Mix_QuickLoad_RAW(s.pcm.data, Uint32(s.pcm.size));
-  if (!s.chunk) sound_pcm_free(&s.pcm);
-  return s.chunk != nullptr;
+  if (!s.chunk) {
+    sound_pcm_free(&s.pcm);
+    return false;
+  }
+  m.loaded_bytes += s.pcm.size;
+  return true;
 }
 
 }  // namespace
 
+bool platform_sound_refused_for_total() { return mixer().refused_for_total; }
+
 int LoadSoundFile(const char* path, int buffers, int /*reserved*/) {
-  if (!path) return -1;
   Mixer& m = mixer();
+  m.refused_for_total = false;
+  if (!path) return -1;
   if (!m.tried) platform_sound_open();
   buffers = std::max(1, std::min(buffers, 16));
 
