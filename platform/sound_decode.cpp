@@ -9,6 +9,7 @@
 #include <ogg/ogg.h>
 #include <opusfile.h>
 #include <sys/mman.h>
+#include <vorbis/codec.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -607,12 +608,17 @@ struct OggStream {
   int headers_left = 0;   // header packets still to come
   uint64_t packet = 0;    // bytes of the sound packet being laced
   ogg_stream_state os{};  // while its headers come
+  vorbis_info vi{};       // a Vorbis stream's headers, checked by libvorbis
+  vorbis_comment vc{};
 };
 
 // The file within the bounds above: every page that begins a stream lies
 // where libogg's reader finds pages (none inside another page's data, where
-// a seek could find it), and the headers and sound packets of the codec's
-// streams stay within their limits.
+// a seek could find it), every page belongs to a stream begun before it,
+// the headers and sound packets of the codec's streams stay within their
+// limits, and every Vorbis stream's headers are whole and read by
+// libvorbis. (libvorbisfile, when a later stream of a chain fails to open,
+// loses the headers of every stream before it.)
 bool ogg_within_bounds(File& file, OggCodec codec) {
   // Every place that looks like the start of a stream's first page.
   std::vector<uint64_t> begins;
@@ -632,6 +638,7 @@ bool ogg_within_bounds(File& file, OggCodec codec) {
   const size_t magic_len = std::strlen(magic);
   const int headers = codec == OggCodec::Vorbis ? 3 : 2;
   std::vector<OggStream> streams;
+  std::vector<uint32_t> others;  // serials of the streams of other codecs
   std::vector<uint64_t> found;
   uint64_t header_bytes = 0, comments = 0, book_values = 0;
   ogg_sync_state oy;
@@ -660,15 +667,23 @@ bool ogg_within_bounds(File& file, OggCodec codec) {
       found.push_back(page_at);
       if (size_t(og.body_len) >= magic_len && !std::memcmp(og.body, magic, magic_len)) {
         streams.emplace_back();
-        streams.back().serial = serial;
-        streams.back().headers_left = headers;
-        ogg_stream_init(&streams.back().os, int(serial));
+        OggStream& x = streams.back();
+        x.serial = serial;
+        x.headers_left = headers;
+        ogg_stream_init(&x.os, int(serial));
+        vorbis_info_init(&x.vi);
+        vorbis_comment_init(&x.vc);
+      } else {
+        others.push_back(serial);
       }
     }
     OggStream* st = nullptr;
     for (OggStream& x : streams)
       if (x.serial == serial) st = &x;  // the latest stream of that serial
-    if (!st) continue;
+    if (!st) {
+      if (std::find(others.begin(), others.end(), serial) == others.end()) ok = false;
+      continue;
+    }
     if (st->headers_left > 0) {
       header_bytes += uint64_t(og.body_len);
       if (header_bytes > kMaxOggHeaderBytes) {
@@ -683,10 +698,17 @@ bool ogg_within_bounds(File& file, OggCodec codec) {
         const int index = headers - st->headers_left--;
         packet.assign(op.packet, op.packet + op.bytes);
         if (index == 1) comments += declared_comments(packet, codec);
-        if (index == 2 && codec == OggCodec::Vorbis) count_vorbis_books(packet.data(), packet.size(), kMaxVorbisBookValues, &book_values);
+        if (index == 2 && codec == OggCodec::Vorbis)
+          count_vorbis_books(packet.data(), packet.size(), kMaxVorbisBookValues, &book_values);
+        ok = comments <= kMaxOggComments && book_values <= kMaxVorbisBookValues &&
+             (codec != OggCodec::Vorbis || vorbis_synthesis_headerin(&st->vi, &st->vc, &op) == 0);
+        if (!ok) break;
       }
-      if (st->headers_left == 0) ogg_stream_clear(&st->os);
-      ok = comments <= kMaxOggComments && book_values <= kMaxVorbisBookValues;
+      if (st->headers_left == 0) {
+        ogg_stream_clear(&st->os);
+        vorbis_comment_clear(&st->vc);  // cleared twice is harmless: both zero what they free
+        vorbis_info_clear(&st->vi);
+      }
       continue;
     }
     // The sound packets, from the pages' lacing values alone.
@@ -699,8 +721,12 @@ bool ogg_within_bounds(File& file, OggCodec codec) {
       if (lace < 255) st->packet = 0;
     }
   }
-  for (OggStream& x : streams)
+  for (OggStream& x : streams) {
     if (x.headers_left > 0) ogg_stream_clear(&x.os);
+    ok = ok && x.headers_left == 0;
+    vorbis_comment_clear(&x.vc);
+    vorbis_info_clear(&x.vi);
+  }
   ogg_sync_clear(&oy);
   if (!ok) return false;
   // A stream's first page that libogg's reader does not find from the start

@@ -190,9 +190,26 @@ Bytes ogg_file(const std::vector<OggPacket>& packets, uint32_t serial, int heade
   return out;
 }
 
+namespace {
+
+// Header packets of a Vorbis stream (its first packet's type is 1) or an
+// Opus one.
+int header_packets(const std::vector<OggPacket>& packets) {
+  return !packets.empty() && !packets[0].data.empty() && packets[0].data[0] == 1 ? 3 : 2;
+}
+
+}  // namespace
+
+Bytes ogg_with_packet(const Bytes& ogg, size_t index, const Bytes& packet) {
+  std::vector<OggPacket> packets = ogg_packets(ogg);
+  if (packets.size() <= index) return {};
+  packets[index].data = packet;
+  return ogg_file(packets, 77, header_packets(packets));
+}
+
 Bytes ogg_chain(const Bytes& ogg, int links) {
   const std::vector<OggPacket> packets = ogg_packets(ogg);
-  const int headers = packets.size() > 2 && packets[0].data.size() > 7 && packets[0].data[0] == 1 ? 3 : 2;
+  const int headers = header_packets(packets);
   Bytes out;
   for (int i = 0; i < links; ++i) {
     const Bytes link = ogg_file(packets, 1000 + uint32_t(i), headers);

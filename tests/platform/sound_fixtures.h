@@ -52,6 +52,8 @@ struct OggPacket {
 };
 std::vector<OggPacket> ogg_packets(const Bytes& ogg);
 Bytes ogg_file(const std::vector<OggPacket>& packets, uint32_t serial, int headers);
+// The Ogg file with its packet `index` replaced; empty when it has none.
+Bytes ogg_with_packet(const Bytes& ogg, size_t index, const Bytes& packet);
 // `links` copies of an Ogg file one after another, each its own serial.
 Bytes ogg_chain(const Bytes& ogg, int links);
 // Vorbis header packets: comments (`count` of them, each `bytes` long), and

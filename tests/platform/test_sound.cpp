@@ -324,8 +324,9 @@ std::string snd_aiff_trailed(const std::string& name) {
   return snd_save(name, sndfix::cat(aiff_form(chunks), stray));
 }
 
-// The same Ogg stream whose last page's granule position says `granule`.
-Bytes snd_ogg_last_granule(Bytes b, int64_t granule) {
+// The same Ogg stream with its last page's header field at `field` (8
+// bytes of granule position at 6, 4 of serial number at 14) set to `value`.
+Bytes snd_ogg_last_page(Bytes b, size_t field, size_t bytes, uint64_t value) {
   size_t last = 0;
   for (size_t at = 0; at + 27 <= b.size();) {
     size_t body = 0;
@@ -334,7 +335,7 @@ Bytes snd_ogg_last_granule(Bytes b, int64_t granule) {
     last = at;
     at += 27 + segs + body;
   }
-  for (int i = 0; i < 8; ++i) b[last + 6 + i] = static_cast<unsigned char>(uint64_t(granule) >> (8 * i));
+  for (size_t i = 0; i < bytes; ++i) b[last + field + i] = static_cast<unsigned char>(value >> (8 * i));
   ogg_page og;
   og.header = &b[last];
   og.header_len = 27 + b[last + 26];
@@ -345,6 +346,7 @@ Bytes snd_ogg_last_granule(Bytes b, int64_t granule) {
   ogg_page_checksum_set(&og);
   return b;
 }
+Bytes snd_ogg_last_granule(Bytes b, int64_t granule) { return snd_ogg_last_page(std::move(b), 6, 8, uint64_t(granule)); }
 
 // FLAC of 16-bit mono; with `unknown_length` the stream info's total
 // samples stay 0 ("unknown", as a stream written without seeking says).
@@ -600,6 +602,23 @@ TEST_F(Sound, SoundsPastTheDecodeBoundAreRefused) {
   }
 }
 
+// A file refused as too long is refused again at once; rewritten in
+// place, it is read anew.
+TEST_F(Sound, ARefusedFileIsReadAgainOnceItChanges) {
+  const std::string path = snd_wav_silence("again.wav", 1000, 1, 601);
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(LoadSoundFile(path.c_str(), 3, -1), -1);
+  EXPECT_EQ(LoadSoundFile(path.c_str(), 3, -1), -1);
+  Bytes chunks;
+  chunk(chunks, "fmt ", wav_fmt(1, 1, 22050, 16));
+  chunk(chunks, "data", snd_pcm(22050, 1, 16, 100));
+  ASSERT_TRUE(snd_write(path, riff_wave(chunks)));
+  const int h = LoadSoundFile(path.c_str(), 3, -1);
+  ASSERT_GE(h, 0x40000000);
+  EXPECT_EQ(platform_sound_data(h, nullptr), 17640u);
+  std::remove(path.c_str());
+}
+
 TEST_F(Sound, UnknownAndReleasedHandlesAreRefused) {
   int h = LoadSoundFile(snd_wav("rel.wav", 50).c_str(), 3, -1);
   ASSERT_GE(h, 0);
@@ -820,14 +839,6 @@ TEST_F(Sound, CraftedFilesAreRefusedAsMissingOnes) {
   EXPECT_NEAR(double(platform_sound_data(h, nullptr)), (2 * 44100 - 512 * 44100 / 8000) * 4.0, 64.0);
 }
 
-// The Ogg file `ogg` with its packet `index` replaced.
-Bytes snd_ogg_with_packet(const Bytes& ogg, size_t index, const Bytes& packet) {
-  std::vector<sndfix::OggPacket> packets = sndfix::ogg_packets(ogg);
-  if (packets.size() <= index) return {};
-  packets[index].data = packet;
-  return sndfix::ogg_file(packets, 77, packets[0].data[0] == 1 ? 3 : 2);
-}
-
 // An MP3 after an ID3v2 tag of one text frame of `bytes`, written a piece
 // at a time.
 std::string snd_mp3_after_tag(const std::string& name, uint32_t bytes) {
@@ -870,20 +881,27 @@ TEST_F(Sound, CraftedHeadersAreBoundedBeforeADecoderSeesThem) {
       {"ogg vorbis of 17 chained streams", snd_save("chain17.ogg", sndfix::ogg_chain(vorbis, 17)), false},
       {"ogg vorbis of 3 000 chained streams", snd_save("chain.ogg", sndfix::ogg_chain(vorbis, 3000)), false},
       {"ogg opus of 17 chained streams", snd_save("chain17.opus", sndfix::ogg_chain(opus, 17)), false},
+      // libvorbisfile would lose the headers of the streams before.
+      {"ogg vorbis chain whose last page is of a stream never begun",
+       snd_save("stray.ogg", snd_ogg_last_page(sndfix::ogg_chain(vorbis, 8), 14, 4, 4242)), false},
+      {"ogg vorbis chain whose second setup header is broken",
+       snd_save("broken2.ogg",
+                sndfix::cat(vorbis, sndfix::ogg_with_packet(vorbis, 2, sndfix::vorbis_setup_packet(1, 16)))),
+       false},
       {"vorbis setup of 16 codebooks of 8 388 607 entries",
-       snd_save("books.ogg", snd_ogg_with_packet(vorbis, 2, sndfix::vorbis_setup_packet(16, 8388607))), false},
+       snd_save("books.ogg", sndfix::ogg_with_packet(vorbis, 2, sndfix::vorbis_setup_packet(16, 8388607))), false},
       {"vorbis of 16 384 comments",
-       snd_save("c16384.ogg", snd_ogg_with_packet(vorbis, 1, sndfix::vorbis_comment_packet(16384, 0))), true},
+       snd_save("c16384.ogg", sndfix::ogg_with_packet(vorbis, 1, sndfix::vorbis_comment_packet(16384, 0))), true},
       {"vorbis of 16 385 comments",
-       snd_save("c16385.ogg", snd_ogg_with_packet(vorbis, 1, sndfix::vorbis_comment_packet(16385, 0))), false},
+       snd_save("c16385.ogg", sndfix::ogg_with_packet(vorbis, 1, sndfix::vorbis_comment_packet(16385, 0))), false},
       {"vorbis whose comment nearly fills the headers' 8 MB",
-       snd_save("tag8.ogg", snd_ogg_with_packet(vorbis, 1, sndfix::vorbis_comment_packet(1, most_header - 65536))),
+       snd_save("tag8.ogg", sndfix::ogg_with_packet(vorbis, 1, sndfix::vorbis_comment_packet(1, most_header - 65536))),
        true},
       {"vorbis whose comment passes the headers' 8 MB",
-       snd_save("tag9.ogg", snd_ogg_with_packet(vorbis, 1, sndfix::vorbis_comment_packet(1, most_header))), false},
-      {"opus of 16 384 comments", snd_save("c16384.opus", snd_ogg_with_packet(opus, 1, sndfix::opus_tags_packet(16384))),
+       snd_save("tag9.ogg", sndfix::ogg_with_packet(vorbis, 1, sndfix::vorbis_comment_packet(1, most_header))), false},
+      {"opus of 16 384 comments", snd_save("c16384.opus", sndfix::ogg_with_packet(opus, 1, sndfix::opus_tags_packet(16384))),
        true},
-      {"opus of 16 385 comments", snd_save("c16385.opus", snd_ogg_with_packet(opus, 1, sndfix::opus_tags_packet(16385))),
+      {"opus of 16 385 comments", snd_save("c16385.opus", sndfix::ogg_with_packet(opus, 1, sndfix::opus_tags_packet(16385))),
        false},
       {"flac seek table of 65 536 points", snd_save("seek.flac", sndfix::flac_with_seek_table(flac, 65536)), true},
       {"flac seek table of 65 537 points", snd_save("seek1.flac", sndfix::flac_with_seek_table(flac, 65537)), false},
