@@ -1,6 +1,8 @@
 // Bounded sound decoding: each format's decoder is called piece by piece,
 // its output converted with SDL's converter into one private mapping of the
-// bound, and the decode stops as soon as the output passes the bound.
+// limit, and the decode stops as soon as the output passes the limit. A
+// decoder library sees a file only once its headers are known to keep the
+// library's own memory small.
 #include "platform/sound_decode.h"
 
 #include <FLAC/stream_decoder.h>

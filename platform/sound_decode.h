@@ -5,7 +5,9 @@
 // (libmpg123). Each is decoded piece by piece and converted with SDL's
 // converter in the same steps the mixer would take on the whole file, so
 // an intact file gives the samples the mixer's own loader gives; the decode
-// stops as soon as its output passes the bound.
+// stops as soon as its output passes the limit it is given, and headers
+// that would make a decoder library take far more memory than their file
+// holds are refused before the library sees them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
