@@ -1,3 +1,5 @@
+// The scene loaders' sound side: each scene's music and effects loaded from
+// the resource settings into the sound manager and sound_table.
 #include "host/scenesound.h"
 
 #include <cstring>
@@ -7,6 +9,7 @@
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/resource_settings.h"
+#include "platform/sound.h"
 
 namespace {
 
@@ -16,6 +19,14 @@ void fill_se_slot(se_slot& slot, int32_t index, const se_definition& def) {
   slot.priority = def.priority;
   slot.wait = def.wait;
   slot.same_rule = def.same_rule;
+}
+
+// Why a sound was refused, when the reason is the total of all sounds (a
+// missing or broken file has the sound manager's lines alone).
+void log_past_total(const char* loader, const char* path) {
+  if (!platform_sound_refused_for_total()) return;
+  core_log("%s : 読み込んだ音と合わせて%uバイトを超えるため読み込みません。Path=%s\n", loader,
+           unsigned(SOUND_MAX_TOTAL_BYTES), path);
 }
 
 }  // namespace
@@ -45,6 +56,7 @@ void load_bgms(int32_t row) {
       st->bgm_index[c] = snd->AddAudio(p, dev->bgm_volume, 1);
       if (st->bgm_index[c] < 0) {
         st->bgm_index[c] = -1;
+        log_past_total("load_bgms", p);
         core_log("load_bgms : BGMの読み込みに失敗しました。Path=%s\n", p);
       }
     }
@@ -61,7 +73,9 @@ void load_ses() {
     const se_definition& def = resource_settings.se[id];
     if (!def.file || std::strncmp(def.file, "ref:", 4) == 0) continue;
     CGStr path = make_resource_path(resource_settings.DIR_SE, def.file);
-    int32_t index = snd->AddSE(path.GetBuffer() ? path.GetBuffer() : "", dev->se_volume, 0);
+    const char* p = path.GetBuffer() ? path.GetBuffer() : "";
+    int32_t index = snd->AddSE(p, dev->se_volume, 0);
+    if (index < 0) log_past_total("load_ses", p);
     fill_se_slot(st->se[id], index < 0 ? -1 : index, def);
   }
   for (int32_t id = 0; id < SE_COUNT; ++id) {

@@ -42,6 +42,21 @@ struct ChannelOwner {
   unsigned long long serial = 0;
 };
 
+// A file whose sound passed `limit`: the same file is refused again at once
+// for any limit as low (a scene whose effects all name one long file would
+// otherwise decode it up to its limit for each).
+struct LongFile {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = -1;
+  struct timespec mtime {};
+  size_t limit = 0;
+  bool same(const struct stat& st) const {
+    return st.st_dev == dev && st.st_ino == ino && st.st_size == size && st.st_mtim.tv_sec == mtime.tv_sec &&
+           st.st_mtim.tv_nsec == mtime.tv_nsec;
+  }
+};
+
 struct Mixer {
   bool tried = false;     // platform_sound_open has run (and not been closed)
   bool open = false;      // the mixer is open (real device or dummy output)
@@ -49,6 +64,9 @@ struct Mixer {
   bool own_audio = false; // we initialised SDL's audio subsystem
   int next_handle = kFirstHandle;
   unsigned long long next_serial = 1;
+  size_t loaded_bytes = 0;        // decoded bytes of every loaded sound
+  bool refused_for_total = false; // the last load's refusal
+  LongFile longest;               // the last file refused as too long
   std::map<int, Sound> sounds;
   std::vector<ChannelOwner> channels;
 };
@@ -121,6 +139,7 @@ void free_sound(int handle, Sound& s) {
     Mix_FreeChunk(s.chunk);
     s.chunk = nullptr;
   }
+  mixer().loaded_bytes -= s.pcm.size;
   sound_pcm_free(&s.pcm);
 }
 
@@ -225,22 +244,38 @@ int platform_release_sound(int handle) {
 namespace {
 
 // The sound of the file in the mixer's format, decoded within
-// SOUND_MAX_DECODED_BYTES; false when it cannot be decoded or passes them.
-bool decode_bounded(FILE* f, uint64_t size, Sound& s) {
+// SOUND_MAX_DECODED_BYTES and what the loaded sounds leave of
+// SOUND_MAX_TOTAL_BYTES; false when it cannot be decoded or passes either.
+bool decode_bounded(FILE* f, const struct stat& st, Sound& s) {
+  Mixer& m = mixer();
   MixerFormat mix;
   if (!Mix_QuerySpec(&mix.freq, &mix.format, &mix.channels)) return false;
   mix.samples = kMixerSamples;
-  if (!sound_decode(f, size, mix, SOUND_MAX_DECODED_BYTES, &s.pcm)) return false;
+  const size_t left = SOUND_MAX_TOTAL_BYTES - std::min<size_t>(m.loaded_bytes, SOUND_MAX_TOTAL_BYTES);
+  const size_t limit = std::min<size_t>(SOUND_MAX_DECODED_BYTES, left);
+  const bool known = m.longest.same(st) && limit <= m.longest.limit;
+  const SoundDecode got = known ? SoundDecode::PastLimit : sound_decode(f, uint64_t(st.st_size), mix, limit, &s.pcm);
+  m.refused_for_total = got == SoundDecode::PastLimit && limit < SOUND_MAX_DECODED_BYTES;
+  if (got == SoundDecode::PastLimit && !known)
+    m.longest = LongFile{st.st_dev, st.st_ino, st.st_size, st.st_mtim, limit};
+  if (got != SoundDecode::Decoded) return false;
   s.chunk = Mix_QuickLoad_RAW(s.pcm.data, Uint32(s.pcm.size));
-  if (!s.chunk) sound_pcm_free(&s.pcm);
-  return s.chunk != nullptr;
+  if (!s.chunk) {
+    sound_pcm_free(&s.pcm);
+    return false;
+  }
+  m.loaded_bytes += s.pcm.size;
+  return true;
 }
 
 }  // namespace
 
+bool platform_sound_refused_for_total() { return mixer().refused_for_total; }
+
 int LoadSoundFile(const char* path, int buffers, int /*reserved*/) {
-  if (!path) return -1;
   Mixer& m = mixer();
+  m.refused_for_total = false;
+  if (!path) return -1;
   if (!m.tried) platform_sound_open();
   buffers = std::max(1, std::min(buffers, 16));
 
@@ -258,7 +293,7 @@ int LoadSoundFile(const char* path, int buffers, int /*reserved*/) {
   s.buffers = buffers;
   bool ok = got > 0 && std::fseek(f, 0, SEEK_SET) == 0;
   if (ok && m.open) {
-    ok = decode_bounded(f, uint64_t(st.st_size), s);
+    ok = decode_bounded(f, st, s);
   } else if (ok) {
     ok = looks_like_sound(std::string(head, got));
   }

@@ -18,16 +18,22 @@
 // The largest sound file read: room for such a sound as a WAV in the
 // mixer's format, with its header and tags.
 #define SOUND_MAX_FILE_BYTES (SOUND_MAX_DECODED_BYTES + 1024u * 1024u)
+// The most all loaded sounds together may decode to (a scene's music and
+// effects, and the title's music test beside them): twenty minutes of
+// 16-bit stereo at 44 100 Hz (211 680 000 bytes).
+#define SOUND_MAX_TOTAL_BYTES (2u * SOUND_MAX_DECODED_BYTES)
 
 // Loads a sound file (CP932 path, see files.h) with `buffers` play buffers
 // (1 to 16, clamped; 3 in this system); the third argument is reserved (-1).
 // Handle (0x40000000 and up, never a graph's), or -1 when the file cannot be
 // read or decoded, when it is larger than SOUND_MAX_FILE_BYTES, or when its
-// sound passes SOUND_MAX_DECODED_BYTES in the mixer's format: the decode
-// stops there (a WAV or AIFF whose header says so is refused before it is
-// decoded). The file is read as it is decoded, never whole. Without a working sound device a file is still read and
-// decoded, and plays silently (see platform_sound_open). Opens the sound
-// device first when platform_sound_open has not run.
+// sound passes SOUND_MAX_DECODED_BYTES in the mixer's format or would take
+// the loaded sounds past SOUND_MAX_TOTAL_BYTES: the decode stops there (a
+// WAV or AIFF whose header says so is refused before it is decoded). The
+// file is read as it is decoded, never whole. Without a working sound
+// device a file is still read and decoded, and plays silently (see
+// platform_sound_open). Opens the sound device first when
+// platform_sound_open has not run.
 int LoadSoundFile(const char* path, int buffers, int reserved);
 // Starts the sound on a free play buffer (the oldest one when all play),
 // from the beginning (from_top 0 plays from the beginning too).
@@ -59,6 +65,9 @@ int platform_release_sound(int handle);
 // The decoded bytes of a loaded sound in the mixer's format, *data pointing
 // at them; 0 for an unknown handle or a sound loaded without a mixer.
 size_t platform_sound_data(int handle, const unsigned char** data);
+// True when the last LoadSoundFile refused its file because the loaded
+// sounds and it together would pass SOUND_MAX_TOTAL_BYTES.
+bool platform_sound_refused_for_total();
 // Releases every sound; platform_sound_close does so first.
 void platform_release_all_sounds();
 // Opens and closes the sound device; called by InitializeLibrary and

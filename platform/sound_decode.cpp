@@ -1,13 +1,17 @@
 // Bounded sound decoding: each format's decoder is called piece by piece,
 // its output converted with SDL's converter into one private mapping of the
-// bound, and the decode stops as soon as the output passes the bound.
+// limit, and the decode stops as soon as the output passes the limit. A
+// decoder library sees a file only once its headers are known to keep the
+// library's own memory small.
 #include "platform/sound_decode.h"
 
 #include <FLAC/stream_decoder.h>
 #include <SDL.h>
 #include <mpg123.h>
+#include <ogg/ogg.h>
 #include <opusfile.h>
 #include <sys/mman.h>
+#include <vorbis/codec.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -22,6 +26,8 @@ constexpr size_t kPage = 4096;
 constexpr size_t kSlack = 64 * 1024;        // room past the bound, to see it passed
 constexpr size_t kMaxPutOutput = 8u << 20;  // the most one converter call may produce
 constexpr int kResamplerPadding = 512;      // SDL's resampler, frames each side
+constexpr int kMinRate = 1000;              // the lowest and highest sample rates decoded
+constexpr int kMaxRate = 768000;
 
 size_t round_page(size_t n) { return (n + kPage - 1) / kPage * kPage; }
 
@@ -43,12 +49,14 @@ class Sink {
   Sink& operator=(const Sink&) = delete;
 
   bool good() const { return !failed_; }
-  void fail() { failed_ = true; }
+  // The sound passed the limit (or a header said it would).
+  bool past_limit() const { return past_; }
+  void refuse_length() { failed_ = past_ = true; }
 
   bool write(const void* p, size_t n) {
     if (failed_) return false;
     if (n > cap_ - size_) {
-      failed_ = true;
+      refuse_length();
       return false;
     }
     std::memcpy(base_ + size_, p, n);
@@ -62,7 +70,7 @@ class Sink {
       size_t want = std::min(size_t(avail), cap_ - size_);
       want -= want % frame_;
       if (want == 0) {
-        failed_ = true;
+        refuse_length();
         break;
       }
       const int got = SDL_AudioStreamGet(s, base_ + size_, int(want));
@@ -89,12 +97,12 @@ class Sink {
  private:
   bool grew(size_t n) {
     size_ += n;
-    if (size_ > limit_) failed_ = true;
+    if (size_ > limit_) refuse_length();
     return !failed_;
   }
   size_t limit_, frame_, cap_ = 0, size_ = 0;
   uint8_t* base_ = nullptr;
-  bool failed_ = false;
+  bool failed_ = false, past_ = false;
 };
 
 struct StreamFree {
@@ -104,7 +112,7 @@ using Stream = std::unique_ptr<SDL_AudioStream, StreamFree>;
 
 int frame_bytes(SDL_AudioFormat format, int channels) { return SDL_AUDIO_BITSIZE(format) / 8 * channels; }
 
-bool rate_ok(long rate) { return rate >= SOUND_MIN_RATE && rate <= SOUND_MAX_RATE; }
+bool rate_ok(long rate) { return rate >= kMinRate && rate <= kMaxRate; }
 
 // The music decoders' path: decoded pieces go as they come through one SDL
 // audio stream into the mixer's format (as the mixer's music decoders do).
@@ -166,6 +174,10 @@ class WholeOut {
     in_frame_ = size_t(frame_bytes(format, channels));
     same_ = format == mix_.format && channels == mix_.channels && rate == mix_.freq;
     if (same_) return true;
+    // Only the byte order differs: the mixer swaps the bytes, nothing more.
+    swap_ = channels == mix_.channels && rate == mix_.freq &&
+            (format & ~SDL_AUDIO_MASK_ENDIAN) == (mix_.format & ~SDL_AUDIO_MASK_ENDIAN);
+    if (swap_) return true;
     stream_.reset(SDL_NewAudioStream(format, Uint8(channels), rate, AUDIO_F32SYS, Uint8(mix_.channels),
                                      mix_.freq));
     if (!stream_) return false;
@@ -186,19 +198,31 @@ class WholeOut {
     floats_.resize(out_piece_ / sizeof(float) * size_t(std::max(1, cvt_.len_mult)));
     return true;
   }
+  // The last frame stays pending until finish() knows the whole length.
   bool add(const uint8_t* data, size_t bytes) {
     if (same_) return sink_.write(data, bytes - bytes % in_frame_);
     pending_.insert(pending_.end(), data, data + bytes);
-    while (pending_.size() >= next_ * in_frame_) {
+    added_ += bytes;
+    if (swap_) {
+      const size_t frames = pending_.size() / in_frame_;
+      return frames < 2 || write_swapped((frames - 1) * in_frame_);
+    }
+    while (pending_.size() >= (next_ + 1) * in_frame_) {
       if (!put(pending_.data(), next_ * in_frame_) || !drain(false)) return false;
       pending_.erase(pending_.begin(), pending_.begin() + long(next_ * in_frame_));
+      done_ += next_;
       next_ = piece_;
     }
     return true;
   }
   bool finish() {
     if (same_) return sink_.good();
-    pending_.resize(pending_.size() - pending_.size() % in_frame_);
+    // The mixer converts the length rounded down by clearing the bits of
+    // the frame's size less one: whole frames when that size is a power of
+    // two, else up to a frame and a part fewer.
+    const size_t frames = (added_ & ~uint64_t(in_frame_ - 1)) / in_frame_;
+    pending_.resize((std::max(frames, done_) - done_) * in_frame_);
+    if (swap_) return write_swapped(pending_.size());
     // The whole call's right padding: silence, held back by the stream.
     const uint8_t silence = format_ == AUDIO_U8 ? 0x80 : 0;
     pending_.insert(pending_.end(), size_t(padding_) * in_frame_, silence);
@@ -209,6 +233,15 @@ class WholeOut {
 
  private:
   bool put(const uint8_t* p, size_t n) { return SDL_AudioStreamPut(stream_.get(), p, int(n)) == 0; }
+  // The first n pending bytes to the sink, each sample's bytes reversed.
+  bool write_swapped(size_t n) {
+    const size_t sample = SDL_AUDIO_BITSIZE(format_) / 8;
+    for (size_t i = 0; i + sample <= n; i += sample) std::reverse(&pending_[i], &pending_[i] + sample);
+    if (!sink_.write(pending_.data(), n)) return false;
+    pending_.erase(pending_.begin(), pending_.begin() + long(n));
+    done_ += n / in_frame_;
+    return true;
+  }
   bool drain(bool last) {
     for (;;) {
       if (!sink_.good()) return false;
@@ -232,8 +265,10 @@ class WholeOut {
   Stream stream_;
   SDL_AudioCVT cvt_{};
   SDL_AudioFormat format_ = 0;
-  bool same_ = false;
+  bool same_ = false, swap_ = false;
   size_t in_frame_ = 1;
+  uint64_t added_ = 0;  // bytes added
+  size_t done_ = 0;     // frames put or written
   int64_t padding_ = 0;
   size_t piece_ = 0, next_ = 0, out_piece_ = 0;
   std::vector<uint8_t> pending_;
@@ -261,33 +296,64 @@ void put32(uint8_t* p, uint32_t v) {
 // ---- WAV -----------------------------------------------------------------------
 
 constexpr int kMaxChunks = 10000;
-constexpr size_t kFmtRead = 1046;  // the most of a fmt chunk SDL's loader reads
+constexpr size_t kFmtRead = 1046;      // the most of a fmt chunk SDL's loader reads
+constexpr size_t kWavPiece = 65536;    // data bytes given to SDL's loader at a time
+
+// Where a RIFF or FORM chunk ends: a length of 0 (a stream's writer that
+// never came back to fill it in) reaches as far as a length can.
+uint64_t form_end(const uint8_t* length_field, bool big_endian) {
+  const uint32_t len = big_endian ? be32(length_field) : le32(length_field);
+  return 8 + uint64_t(len ? len : 0xFFFFFFFFu);
+}
+
+// A WAV of the fmt chunk and `n` data bytes, as SDL's loader reads it.
+class WavPiece {
+ public:
+  WavPiece(const std::vector<uint8_t>& fmt, size_t most) {
+    const size_t fmt_padded = fmt.size() + (fmt.size() & 1);
+    bytes_.resize(12 + 8 + fmt_padded + 8 + most);
+    std::memcpy(&bytes_[0], "RIFFxxxxWAVEfmt ", 16);
+    put32(&bytes_[16], uint32_t(fmt.size()));
+    std::memcpy(&bytes_[20], fmt.data(), fmt.size());
+    data_ = 20 + fmt_padded;
+    std::memcpy(&bytes_[data_], "data", 4);
+  }
+  uint8_t* data() { return &bytes_[data_ + 8]; }
+  // SDL's loader over the first `n` data bytes; false when it refuses them.
+  bool load(size_t n, SDL_AudioSpec* spec, Uint8** buf, Uint32* len) {
+    put32(&bytes_[data_ + 4], uint32_t(n));
+    const size_t total = data_ + 8 + n;
+    put32(&bytes_[4], uint32_t(total - 8));
+    return SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes_.data(), int(total)), 1, spec, buf, len) != nullptr;
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  size_t data_ = 0;
+};
 
 // One `fmt ` and one `data` chunk, the format before the data, inside the
 // RIFF chunk: the only chunks that SDL's loader and any other reader agree
-// on. A second of either anywhere in the file is refused.
+// on. A second of either is refused; what follows the RIFF chunk is not
+// read.
 bool decode_wav(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sink) {
   uint8_t head[12];
   if (!file.read_at(0, head, 12) || std::memcmp(head, "RIFF", 4) || std::memcmp(head + 8, "WAVE", 4))
     return false;
-  const uint32_t riff_len = le32(head + 4);
-  const uint64_t riff_end = 8 + uint64_t(riff_len ? riff_len : 0xFFFFFFFFu);
+  const uint64_t walk_end = std::min(file.size, form_end(head + 4, false));
   uint64_t fmt_at = 0, fmt_len = 0, data_at = 0, data_len = 0;
   bool have_fmt = false, have_data = false;
   uint64_t at = 12;
-  // Chunks past the RIFF chunk are not used, but a second fmt or data
-  // there is refused too (another reader would take it).
-  for (int n = 0; at + 8 <= file.size; ++n) {
+  for (int n = 0; at + 8 <= walk_end; ++n) {
     uint8_t ch[8];
     if (n >= kMaxChunks || !file.read_at(at, ch, 8)) return false;
     const uint64_t len = le32(ch + 4);
-    const bool inside = at + 8 <= riff_end;
     if (!std::memcmp(ch, "fmt ", 4)) {
       if (have_fmt || have_data) return false;
-      have_fmt = inside, fmt_at = at + 8, fmt_len = len;
+      have_fmt = true, fmt_at = at + 8, fmt_len = len;
     } else if (!std::memcmp(ch, "data", 4)) {
       if (have_data) return false;
-      have_data = inside, data_at = at + 8, data_len = len;
+      have_data = true, data_at = at + 8, data_len = len;
     }
     at += 8 + len + (len & 1);
   }
@@ -300,39 +366,45 @@ bool decode_wav(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sink
   if (tag == 0xFFFE && fmt.size() >= 26) tag = le16(&fmt[24]);  // extensible: the subformat
   const unsigned channels = le16(&fmt[2]), align = le16(&fmt[12]), bits = le16(&fmt[14]);
   const uint32_t rate = le32(&fmt[4]);
-  if (channels < 1 || channels > 8 || align == 0 || !rate_ok(rate)) return false;
+  if (channels < 1 || channels > 8 || align == 0 || !rate_ok(rate) || data_len == 0) return false;
   const bool adpcm = tag == 2 || tag == 0x11;
   // A length past the bound is refused before decoding (ADPCM only as it
   // decodes).
   if (!adpcm) {
     const uint64_t frames = data_len / align;
     const double out = double(frames) * mix.freq / rate * frame_bytes(mix.format, mix.channels);
-    if (out > double(max_bytes)) return false;
+    if (out > double(max_bytes)) {
+      sink.refuse_length();
+      return false;
+    }
   }
-  // Pieces of whole blocks, each decoded by SDL's loader as a WAV of its own.
+  // SDL's loader judges the header first, over at most one piece: its
+  // sample sizes and block align are then honest, and so is the piece.
+  {
+    const size_t n = size_t(std::min<uint64_t>(data_len, kWavPiece - kWavPiece % align));
+    WavPiece probe(fmt, n);
+    SDL_AudioSpec got{};
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!file.read_at(data_at, probe.data(), n) || !probe.load(n, &got, &buf, &len)) return false;
+    SDL_FreeWAV(buf);
+  }
+  // Pieces of whole blocks and whole frames, each decoded by SDL's loader
+  // as a WAV of its own.
   uint64_t unit = align;
   if (!adpcm && bits % 8 == 0 && bits > 0) unit = std::lcm<uint64_t>(align, channels * bits / 8);
-  const uint64_t piece = std::max<uint64_t>(1, 65536 / unit) * unit;
-  const size_t fmt_padded = fmt.size() + (fmt.size() & 1);
-  std::vector<uint8_t> wav(12 + 8 + fmt_padded + 8 + size_t(piece));
-  std::memcpy(&wav[0], "RIFFxxxxWAVEfmt ", 16);
-  put32(&wav[16], uint32_t(fmt.size()));
-  std::memcpy(&wav[20], fmt.data(), fmt.size());
-  uint8_t* data_head = &wav[20 + fmt_padded];
-  std::memcpy(data_head, "data", 4);
+  const uint64_t piece = std::max<uint64_t>(1, kWavPiece / unit) * unit;
+  WavPiece wav(fmt, size_t(std::min(piece, data_len)));
 
   WholeOut out(mix, sink);
   SDL_AudioSpec first{};
   for (uint64_t done = 0; done < data_len;) {
     const size_t n = size_t(std::min(piece, data_len - done));
-    if (!file.read_at(data_at + done, data_head + 8, n)) return false;
-    put32(data_head + 4, uint32_t(n));
-    const size_t total = size_t(data_head + 8 + n - wav.data());
-    put32(&wav[4], uint32_t(total - 8));
+    if (!file.read_at(data_at + done, wav.data(), n)) return false;
     SDL_AudioSpec got{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(total)), 1, &got, &buf, &len)) return false;
+    if (!wav.load(n, &got, &buf, &len)) return false;
     bool ok = true;
     if (done == 0) {
       first = got;
@@ -345,7 +417,7 @@ bool decode_wav(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sink
     if (!ok) return false;
     done += n;
   }
-  return data_len > 0 && out.finish();
+  return out.finish();
 }
 
 // ---- AIFF ----------------------------------------------------------------------
@@ -357,8 +429,9 @@ uint32_t sane_rate(const uint8_t* s) {
          (29 - s[1]);
 }
 
-// 8- and 16-bit PCM from one COMM and one SSND chunk; the COMM's length must
-// lie within the SSND chunk. A second of either is refused.
+// 8- and 16-bit PCM from one COMM and one SSND chunk inside the FORM chunk;
+// the COMM's length must lie within the SSND chunk. A second of either is
+// refused.
 bool decode_aiff(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sink) {
   uint8_t head[12];
   if (!file.read_at(0, head, 12) || std::memcmp(head, "FORM", 4) || std::memcmp(head + 8, "AIFF", 4))
@@ -367,8 +440,9 @@ bool decode_aiff(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sin
   unsigned channels = 0, bits = 0;
   uint32_t frames = 0, rate = 0;
   uint64_t ssnd_start = 0, ssnd_end = 0;
+  const uint64_t walk_end = std::min(file.size, form_end(head + 4, true));
   uint64_t at = 12;
-  for (int n = 0; at + 8 <= file.size; ++n) {
+  for (int n = 0; at + 8 <= walk_end; ++n) {
     uint8_t ch[8];
     if (n >= kMaxChunks || !file.read_at(at, ch, 8)) return false;
     const uint64_t len = be32(ch + 4);
@@ -394,7 +468,10 @@ bool decode_aiff(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sin
   if (ssnd_start > ssnd_end || bytes > ssnd_end - ssnd_start || ssnd_end > file.size || bytes == 0)
     return false;
   const double out_bytes = double(frames) * mix.freq / rate * frame_bytes(mix.format, mix.channels);
-  if (out_bytes > double(max_bytes)) return false;
+  if (out_bytes > double(max_bytes)) {
+    sink.refuse_length();
+    return false;
+  }
   WholeOut out(mix, sink);
   if (!out.open(bits == 8 ? AUDIO_S8 : AUDIO_S16MSB, int(channels), int(rate))) return false;
   std::vector<uint8_t> buf(65536);
@@ -406,6 +483,263 @@ bool decode_aiff(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sin
   return out.finish();
 }
 
+// ---- Ogg headers ------------------------------------------------------------------
+
+// What libvorbisfile and opusfile may be given. Each keeps every stream's
+// headers and opens them one by one (libvorbisfile recursing once per
+// chained stream), and unpacks what the headers declare before it checks
+// it, so a file is read once through libogg's own page reader, and refused,
+// before a library sees it, when it passes any of these.
+constexpr int kMaxOggStreams = 16;                // streams begun (an intact file has one)
+constexpr uint64_t kMaxOggHeaderBytes = 8 << 20;  // header packets, all streams: tags with cover art
+constexpr uint64_t kMaxOggComments = 16384;       // comments declared, all streams
+constexpr uint64_t kMaxVorbisBookValues = 1 << 20;  // codebook entries x (dimensions + 1), all streams
+constexpr uint64_t kMaxOggPacketBytes = 1 << 20;  // one sound packet
+constexpr size_t kOggRead = 65536;
+
+enum class OggCodec { Vorbis, Opus };
+
+// Bits of a Vorbis packet, least significant first.
+class PacketBits {
+ public:
+  PacketBits(const uint8_t* p, size_t n) : p_(p), bits_(uint64_t(n) * 8) {}
+  bool read(int count, uint32_t* v) {
+    if (uint64_t(count) > bits_ - at_) return false;
+    uint32_t out = 0;
+    for (int i = 0; i < count; ++i, ++at_) out |= uint32_t(p_[at_ >> 3] >> (at_ & 7) & 1) << i;
+    *v = out;
+    return true;
+  }
+  bool skip(uint64_t count) {
+    if (count > bits_ - at_) return false;
+    at_ += count;
+    return true;
+  }
+
+ private:
+  const uint8_t* p_;
+  uint64_t bits_, at_ = 0;
+};
+
+int ilog(uint32_t v) {
+  int n = 0;
+  for (; v; v >>= 1) ++n;
+  return n;
+}
+
+// The largest r with r^dim <= entries (a lookup-1 codebook's value count).
+uint64_t lookup1_values(uint32_t entries, uint32_t dim) {
+  if (dim == 0) return 0;
+  auto fits = [&](uint64_t r) {
+    uint64_t p = 1;
+    for (uint32_t i = 0; i < dim; ++i)
+      if ((p *= r) > entries) return false;
+    return true;
+  };
+  uint64_t r = 1;
+  while (fits(r + 1)) ++r;
+  return r;
+}
+
+// The codebooks of a Vorbis setup header, counted as entries x (dimensions
+// + 1) and added to `values` until a book passes `most`; the rest of the
+// header is left to libvorbis.
+void count_vorbis_books(const uint8_t* p, size_t n, uint64_t most, uint64_t* values) {
+  PacketBits b(p, n);
+  uint32_t count = 0;
+  if (n < 7 || p[0] != 5 || std::memcmp(p + 1, "vorbis", 6) || !b.skip(56) || !b.read(8, &count)) return;
+  for (uint32_t book = 0; book <= count; ++book) {
+    uint32_t sync = 0, dim = 0, entries = 0, ordered = 0;
+    if (!b.read(24, &sync) || sync != 0x564342 || !b.read(16, &dim) || !b.read(24, &entries) || !b.read(1, &ordered))
+      return;
+    *values += uint64_t(entries) * (uint64_t(dim) + 1);
+    if (*values > most) return;
+    uint32_t v = 0;
+    if (ordered) {
+      if (!b.read(5, &v)) return;
+      for (uint32_t done = 0; done < entries;) {
+        if (!b.read(ilog(entries - done), &v) || v > entries - done) return;
+        done += v;
+      }
+    } else {
+      uint32_t sparse = 0;
+      if (!b.read(1, &sparse)) return;
+      for (uint32_t e = 0; e < entries; ++e) {
+        uint32_t used = 1;
+        if ((sparse && !b.read(1, &used)) || (used && !b.read(5, &v))) return;
+      }
+    }
+    uint32_t lookup = 0, value_bits = 0;
+    if (!b.read(4, &lookup)) return;
+    if (lookup == 0) continue;
+    if (lookup > 2 || !b.skip(64) || !b.read(4, &value_bits) || !b.skip(1)) return;
+    const uint64_t quantvals = lookup == 1 ? lookup1_values(entries, dim) : uint64_t(entries) * dim;
+    if (!b.skip(quantvals * (value_bits + 1))) return;
+  }
+}
+
+uint32_t le32_at(const std::vector<uint8_t>& p, size_t at) { return at + 4 <= p.size() ? le32(&p[at]) : 0; }
+
+// The comment count a Vorbis comment header or an OpusTags packet declares.
+uint64_t declared_comments(const std::vector<uint8_t>& p, OggCodec codec) {
+  const size_t head = codec == OggCodec::Vorbis ? 7 : 8;
+  const uint64_t vendor = le32_at(p, head);
+  return head + 4 + vendor + 4 <= p.size() ? le32_at(p, size_t(head + 4 + vendor)) : 0;
+}
+
+// Whether a whole Ogg page, its checksum right, begins at `at`.
+bool ogg_page_at(File& file, uint64_t at) {
+  uint8_t head[27 + 255];
+  if (!file.read_at(at, head, 27) || !file.read_at(at + 27, head + 27, head[26])) return false;
+  size_t body = 0;
+  for (int i = 0; i < head[26]; ++i) body += head[27 + i];
+  std::vector<uint8_t> page(27 + head[26] + body);
+  if (!file.read_at(at, page.data(), page.size())) return false;
+  const uint32_t crc = le32(&page[22]);
+  ogg_page og;
+  og.header = page.data();
+  og.header_len = 27 + head[26];
+  og.body = page.data() + og.header_len;
+  og.body_len = long(body);
+  ogg_page_checksum_set(&og);
+  return le32(&page[22]) == crc;
+}
+
+struct OggStream {
+  uint32_t serial = 0;
+  int headers_left = 0;   // header packets still to come
+  uint64_t packet = 0;    // bytes of the sound packet being laced
+  ogg_stream_state os{};  // while its headers come
+  vorbis_info vi{};       // a Vorbis stream's headers, checked by libvorbis
+  vorbis_comment vc{};
+};
+
+// The file within the bounds above: every page that begins a stream lies
+// where libogg's reader finds pages (none inside another page's data, where
+// a seek could find it), every page belongs to a stream begun before it,
+// the headers and sound packets of the codec's streams stay within their
+// limits, and every Vorbis stream's headers are whole and read by
+// libvorbis. (libvorbisfile, when a later stream of a chain fails to open,
+// loses the headers of every stream before it.)
+bool ogg_within_bounds(File& file, OggCodec codec) {
+  // Every place that looks like the start of a stream's first page.
+  std::vector<uint64_t> begins;
+  {
+    std::vector<uint8_t> buf(kOggRead + 5);
+    for (uint64_t at = 0; at < file.size; at += kOggRead) {
+      const size_t n = size_t(std::min<uint64_t>(buf.size(), file.size - at));
+      if (!file.read_at(at, buf.data(), n)) return false;
+      for (size_t i = 0; i + 6 <= n && i < kOggRead; ++i) {
+        if (buf[i] != 'O' || std::memcmp(&buf[i], "OggS", 4) || !(buf[i + 5] & 2)) continue;
+        if (begins.size() == size_t(kMaxOggStreams)) return false;
+        begins.push_back(at + i);
+      }
+    }
+  }
+  const char* magic = codec == OggCodec::Vorbis ? "\x01vorbis" : "OpusHead";
+  const size_t magic_len = std::strlen(magic);
+  const int headers = codec == OggCodec::Vorbis ? 3 : 2;
+  std::vector<OggStream> streams;
+  std::vector<uint32_t> others;  // serials of the streams of other codecs
+  std::vector<uint64_t> found;
+  uint64_t header_bytes = 0, comments = 0, book_values = 0;
+  ogg_sync_state oy;
+  ogg_sync_init(&oy);
+  bool ok = fseeko(file.f, 0, SEEK_SET) == 0;
+  uint64_t offset = 0;
+  std::vector<uint8_t> packet;
+  while (ok) {
+    ogg_page og;
+    const long r = ogg_sync_pageseek(&oy, &og);
+    if (r < 0) {
+      offset += uint64_t(-r);
+      continue;
+    }
+    if (r == 0) {
+      char* to = ogg_sync_buffer(&oy, long(kOggRead));
+      const size_t got = to ? std::fread(to, 1, kOggRead, file.f) : 0;
+      if (got == 0) break;
+      ogg_sync_wrote(&oy, long(got));
+      continue;
+    }
+    const uint64_t page_at = offset;
+    offset += uint64_t(r);
+    const uint32_t serial = uint32_t(ogg_page_serialno(&og));
+    if (ogg_page_bos(&og)) {
+      found.push_back(page_at);
+      if (size_t(og.body_len) >= magic_len && !std::memcmp(og.body, magic, magic_len)) {
+        streams.emplace_back();
+        OggStream& x = streams.back();
+        x.serial = serial;
+        x.headers_left = headers;
+        ogg_stream_init(&x.os, int(serial));
+        vorbis_info_init(&x.vi);
+        vorbis_comment_init(&x.vc);
+      } else {
+        others.push_back(serial);
+      }
+    }
+    OggStream* st = nullptr;
+    for (OggStream& x : streams)
+      if (x.serial == serial) st = &x;  // the latest stream of that serial
+    if (!st) {
+      if (std::find(others.begin(), others.end(), serial) == others.end()) ok = false;
+      continue;
+    }
+    if (st->headers_left > 0) {
+      header_bytes += uint64_t(og.body_len);
+      if (header_bytes > kMaxOggHeaderBytes) {
+        ok = false;
+        break;
+      }
+      if (ogg_stream_pagein(&st->os, &og) != 0) continue;
+      ogg_packet op;
+      int got;
+      while (st->headers_left > 0 && (got = ogg_stream_packetout(&st->os, &op)) != 0) {
+        if (got < 0) continue;
+        const int index = headers - st->headers_left--;
+        packet.assign(op.packet, op.packet + op.bytes);
+        if (index == 1) comments += declared_comments(packet, codec);
+        if (index == 2 && codec == OggCodec::Vorbis)
+          count_vorbis_books(packet.data(), packet.size(), kMaxVorbisBookValues, &book_values);
+        ok = comments <= kMaxOggComments && book_values <= kMaxVorbisBookValues &&
+             (codec != OggCodec::Vorbis || vorbis_synthesis_headerin(&st->vi, &st->vc, &op) == 0);
+        if (!ok) break;
+      }
+      if (st->headers_left == 0) {
+        ogg_stream_clear(&st->os);
+        vorbis_comment_clear(&st->vc);  // cleared twice is harmless: both zero what they free
+        vorbis_info_clear(&st->vi);
+      }
+      continue;
+    }
+    // The sound packets, from the pages' lacing values alone.
+    if (!ogg_page_continued(&og)) st->packet = 0;
+    const int segments = og.header[26];
+    for (int i = 0; i < segments && ok; ++i) {
+      const uint8_t lace = og.header[27 + i];
+      st->packet += lace;
+      ok = st->packet <= kMaxOggPacketBytes;
+      if (lace < 255) st->packet = 0;
+    }
+  }
+  for (OggStream& x : streams) {
+    if (x.headers_left > 0) ogg_stream_clear(&x.os);
+    ok = ok && x.headers_left == 0;
+    vorbis_comment_clear(&x.vc);
+    vorbis_info_clear(&x.vi);
+  }
+  ogg_sync_clear(&oy);
+  if (!ok) return false;
+  // A stream's first page that libogg's reader does not find from the start
+  // lies inside another page: refused when it is a whole page.
+  for (uint64_t at : begins) {
+    if (std::find(found.begin(), found.end(), at) != found.end()) continue;
+    if (ogg_page_at(file, at)) return false;
+  }
+  return true;
+}
+
 // ---- Ogg Vorbis ---------------------------------------------------------------
 
 size_t file_read(void* p, size_t size, size_t count, void* f) { return std::fread(p, size, count, static_cast<FILE*>(f)); }
@@ -413,6 +747,7 @@ int file_seek(void* f, ogg_int64_t at, int whence) { return fseeko(static_cast<F
 long file_tell(void* f) { return long(ftello(static_cast<FILE*>(f))); }
 
 bool decode_vorbis(File& file, const MixerFormat& mix, Sink& sink) {
+  if (!ogg_within_bounds(file, OggCodec::Vorbis)) return false;
   OggVorbis_File vf;
   ov_callbacks cb = {file_read, file_seek, nullptr, file_tell};
   if (fseeko(file.f, 0, SEEK_SET) != 0 || ov_open_callbacks(file.f, &vf, nullptr, 0, cb) < 0) return false;
@@ -439,7 +774,7 @@ bool decode_vorbis(File& file, const MixerFormat& mix, Sink& sink) {
     if (got < 0) break;  // a hole or a bad packet ends the sound there
     if (now != section) {
       section = now;
-      if (!update()) break;
+      if (!(ok = update())) break;
     }
     if (got > 0) {
       ok = out.put(buf.data(), size_t(got));
@@ -449,7 +784,7 @@ bool decode_vorbis(File& file, const MixerFormat& mix, Sink& sink) {
     }
   }
   ov_clear(&vf);
-  return sink.good();
+  return ok && sink.good();
 }
 
 // ---- Ogg Opus -----------------------------------------------------------------
@@ -461,7 +796,7 @@ opus_int64 op_file_tell(void* f) { return ftello(static_cast<FILE*>(f)); }
 bool decode_opus(File& file, const MixerFormat& mix, Sink& sink) {
   OpusFileCallbacks cb = {op_file_read, op_file_seek, op_file_tell, nullptr};
   int err = 0;
-  if (fseeko(file.f, 0, SEEK_SET) != 0) return false;
+  if (!ogg_within_bounds(file, OggCodec::Opus) || fseeko(file.f, 0, SEEK_SET) != 0) return false;
   OggOpusFile* of = op_open_callbacks(file.f, &cb, nullptr, 0, &err);
   if (!of) return false;
   MusicOut out(mix, sink);
@@ -486,7 +821,7 @@ bool decode_opus(File& file, const MixerFormat& mix, Sink& sink) {
     if (got < 0) break;
     if (now != section) {
       section = now;
-      if (!update()) break;
+      if (!(ok = update())) break;
     }
     if (got > 0) {
       ok = out.put(buf.data(), size_t(got) * size_t(channels) * 2);
@@ -496,7 +831,7 @@ bool decode_opus(File& file, const MixerFormat& mix, Sink& sink) {
     }
   }
   op_free(of);
-  return sink.good();
+  return ok && sink.good();
 }
 
 // ---- FLAC -----------------------------------------------------------------------
@@ -507,6 +842,7 @@ struct Flac {
   Sink* sink = nullptr;
   unsigned channels = 0, bits = 0, rate = 0;
   bool info = false, broken = false;
+  bool failed = false;  // a conversion failed: the sound is refused
   std::vector<int16_t> samples;
 };
 
@@ -563,7 +899,7 @@ FLAC__StreamDecoderWriteStatus flac_write(const FLAC__StreamDecoder*, const FLAC
       for (unsigned i = 0; i < n; ++i) dst[size_t(i) * out_channels + ch] = int16_t(buffer[ch][i] >> shift);
   }
   if (!x->out->put(x->samples.data(), x->samples.size() * 2)) {
-    x->broken = true;
+    x->failed = true;
     return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
   }
   return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
@@ -578,7 +914,28 @@ void flac_metadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* m, vo
 }
 void flac_error(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
 
+// libFLAC skips the metadata it is not asked for, all but a seek table,
+// which it keeps whole: a table past kMaxFlacSeekPoints is refused, and so
+// is a file of more than kMaxFlacBlocks metadata blocks.
+constexpr uint32_t kMaxFlacSeekPoints = 65536;  // one a second for 18 hours
+constexpr int kMaxFlacBlocks = 1024;            // an intact file has a few
+constexpr uint32_t kFlacSeekPointBytes = 18;
+
+bool flac_metadata_within_bounds(File& file) {
+  uint64_t at = 4;
+  for (int n = 0;; ++n) {
+    uint8_t head[4];
+    if (n >= kMaxFlacBlocks || !file.read_at(at, head, 4)) return false;
+    const uint32_t len = uint32_t(head[1]) << 16 | head[2] << 8 | head[3];
+    if ((head[0] & 0x7F) == FLAC__METADATA_TYPE_SEEKTABLE && len / kFlacSeekPointBytes > kMaxFlacSeekPoints)
+      return false;
+    if (head[0] & 0x80) return true;  // the last block
+    at += 4 + uint64_t(len);
+  }
+}
+
 bool decode_flac(File& file, const MixerFormat& mix, Sink& sink) {
+  if (!flac_metadata_within_bounds(file)) return false;
   MusicOut out(mix, sink);
   Flac x;
   x.file = &file, x.out = &out, x.sink = &sink;
@@ -593,14 +950,14 @@ bool decode_flac(File& file, const MixerFormat& mix, Sink& sink) {
       FLAC__stream_decoder_get_state(d) == FLAC__STREAM_DECODER_SEEK_ERROR)
     FLAC__stream_decoder_flush(d);
   while (ok) {
-    if (!FLAC__stream_decoder_process_single(d) || x.broken) break;
+    if (!FLAC__stream_decoder_process_single(d) || x.broken || x.failed) break;
     if (FLAC__stream_decoder_get_state(d) == FLAC__STREAM_DECODER_END_OF_STREAM) {
       ok = out.finish();
       break;
     }
   }
   FLAC__stream_decoder_delete(d);
-  return sink.good();
+  return ok && !x.failed && sink.good();
 }
 
 // ---- MP3 -----------------------------------------------------------------------
@@ -658,7 +1015,10 @@ bool decode_mp3(File& file, const MixerFormat& mix, Sink& sink) {
   if (!h) return false;
   MusicOut out(mix, sink);
   std::vector<unsigned char> buf(size_t(mix.samples) * 2 * 2);
+  // ID3v2 tags are skipped, not parsed: their frames (cover art, or a
+  // crafted tag's thousands) would all be kept in memory.
   bool ok = mpg123_replace_reader_handle(h, mp3_read, mp3_seek, nullptr) == MPG123_OK &&
+            mpg123_param(h, MPG123_ADD_FLAGS, MPG123_SKIP_ID3V2, 0) == MPG123_OK &&
             mpg123_format_none(h) == MPG123_OK;
   if (ok) {
     const long* rates = nullptr;
@@ -696,7 +1056,7 @@ bool decode_mp3(File& file, const MixerFormat& mix, Sink& sink) {
   }
   mpg123_close(h);
   mpg123_delete(h);
-  return sink.good();
+  return ok && sink.good();
 }
 
 enum class Kind { Unknown, Wav, Aiff, Vorbis, Opus, Flac, Mp3 };
@@ -715,12 +1075,12 @@ Kind kind_of(File& file) {
 
 }  // namespace
 
-bool sound_decode(FILE* f, uint64_t file_size, const MixerFormat& mix, size_t max_bytes, SoundPcm* out) {
+SoundDecode sound_decode(FILE* f, uint64_t file_size, const MixerFormat& mix, size_t max_bytes, SoundPcm* out) {
   *out = SoundPcm{};
-  if (!f || mix.freq <= 0 || mix.channels < 1 || mix.channels > 8 || mix.samples <= 0) return false;
+  if (!f || mix.freq <= 0 || mix.channels < 1 || mix.channels > 8 || mix.samples <= 0) return SoundDecode::Refused;
   File file{f, file_size};
   Sink sink(max_bytes, size_t(frame_bytes(mix.format, mix.channels)));
-  if (!sink.good()) return false;
+  if (!sink.good()) return SoundDecode::Refused;
   bool ok = false;
   switch (kind_of(file)) {
     case Kind::Wav: ok = decode_wav(file, mix, max_bytes, sink); break;
@@ -731,7 +1091,8 @@ bool sound_decode(FILE* f, uint64_t file_size, const MixerFormat& mix, size_t ma
     case Kind::Mp3: ok = decode_mp3(file, mix, sink); break;
     case Kind::Unknown: break;
   }
-  return ok && sink.take(out);
+  if (ok && sink.take(out)) return SoundDecode::Decoded;
+  return sink.past_limit() ? SoundDecode::PastLimit : SoundDecode::Refused;
 }
 
 void sound_pcm_free(SoundPcm* pcm) {

@@ -5,7 +5,9 @@
 // (libmpg123). Each is decoded piece by piece and converted with SDL's
 // converter in the same steps the mixer would take on the whole file, so
 // an intact file gives the samples the mixer's own loader gives; the decode
-// stops as soon as its output passes the bound.
+// stops as soon as its output passes the limit it is given, and headers
+// that would make a decoder library take far more memory than their file
+// holds are refused before the library sees them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -26,14 +28,15 @@ struct SoundPcm {
   size_t mapped = 0;  // bytes mapped at data
 };
 
-// The lowest and highest sample rates of a file that are decoded.
-constexpr int SOUND_MIN_RATE = 1000;
-constexpr int SOUND_MAX_RATE = 768000;
+enum class SoundDecode {
+  Decoded,
+  Refused,    // unknown format, a corrupt or inconsistent file, a failed conversion
+  PastLimit,  // the sound passes the limit it was given
+};
 
 // Decodes the file (read from its current position to its end; `file_size`
-// bytes in all) into `mix`'s format. False, with nothing kept, when the
-// format is unknown, the file is corrupt or inconsistent, or its sound
-// passes `max_bytes` (the decode stops there).
-bool sound_decode(FILE* f, uint64_t file_size, const MixerFormat& mix, size_t max_bytes,
-                  SoundPcm* out);
+// bytes in all) into `mix`'s format. Anything but Decoded keeps nothing;
+// PastLimit when the sound passes `max_bytes` (the decode stops there).
+SoundDecode sound_decode(FILE* f, uint64_t file_size, const MixerFormat& mix, size_t max_bytes,
+                         SoundPcm* out);
 void sound_pcm_free(SoundPcm* pcm);

@@ -11,6 +11,7 @@ set(yeltwin_long_tests
   "DemoData/StageRun.ClearsEverySectionAndReplaysTheSame/Stage3" 42
   "DemoData/StageRun.ClearsEverySectionAndReplaysTheSame/Stage1" 38
   "DemoData.GenerationIsDeterministic" 29
+  "Sound.CraftedHeadersAreBoundedBeforeADecoderSeesThem" 24
   "ContinueRun.YesRestoresTheLivesAndNoEndsTheGame" 23
   "ShopRun.PurchaseLowersThePointsByThePriceAndRaisesTheLevel" 9)
 list(LENGTH yeltwin_long_tests n)

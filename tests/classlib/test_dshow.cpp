@@ -199,15 +199,21 @@ TEST_F(SoundManager, MissingOrOversizedFileGivesThreeLinesInOrder) {
   // decode past the platform's bound.
   const std::string oversized = scratch_dir() + "/oversized.wav";
   write_wav(oversized, 601000, 1000);
-  // A short sound followed by a second data chunk: the readers disagree on
-  // which counts, so it is refused.
+  // A short sound followed by a second data chunk inside the RIFF chunk:
+  // the readers disagree on which counts, so it is refused.
   const std::string two_data = scratch_dir() + "/two_data.wav";
   write_wav(two_data, 100);
   {
-    FILE* f = plat_fopen(two_data.c_str(), "ab");
+    FILE* f = plat_fopen(two_data.c_str(), "r+b");
     ASSERT_NE(f, nullptr);
     const uint8_t chunk[10] = {'d', 'a', 't', 'a', 2, 0, 0, 0, 0, 0};
+    ASSERT_EQ(std::fseek(f, 0, SEEK_END), 0);
+    const long riff = std::ftell(f) - 8 + long(sizeof chunk);
     ASSERT_EQ(std::fwrite(chunk, 1, sizeof chunk, f), sizeof chunk);
+    std::vector<uint8_t> length;
+    put_le(length, uint32_t(riff), 4);
+    ASSERT_EQ(std::fseek(f, 4, SEEK_SET), 0);
+    ASSERT_EQ(std::fwrite(length.data(), 1, 4, f), 4u);
     std::fclose(f);
   }
   for (const std::string& path : {scratch_dir() + "/no_such_sound.wav", oversized, two_data}) {

@@ -119,6 +119,77 @@ TEST_F(SceneSound, EffectsLoadInIdOrderAndReferencesShareTheirIndex) {
   EXPECT_EQ(CDShowControl::GetInstance()->GetSECount(), 3);
 }
 
+// A WAV of `seconds` of silence in the mixer's own format (44 100 Hz 16-bit
+// stereo), its samples a hole in the file.
+bool write_long_wav(const std::string& path, uint32_t seconds) {
+  const uint32_t data = seconds * 44100 * 4;
+  std::string d = "RIFF";
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) d.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  u32(36 + data);
+  d += "WAVEfmt ";
+  u32(16);
+  u32(1 | 2 << 16);  // PCM, stereo
+  u32(44100);
+  u32(44100 * 4);
+  u32(4 | 16 << 16);  // block align 4, 16 bits
+  d += "data";
+  u32(data);
+  if (!fixtures::WriteFile(path, d)) return false;
+  std::error_code error;
+  std::filesystem::resize_file(path, d.size() + data, error);
+  return !error;
+}
+
+// Every sound loaded at once stays within SOUND_MAX_TOTAL_BYTES: a sound
+// that would pass it is refused as a missing one is, with a line that says
+// why. Two sounds of 599 s (105 660 000 bytes each) fit, a third does not,
+// however small; the music, loaded first, leaves the effects what is left.
+TEST_F(SceneSound, SoundsPastTheTotalAreRefusedWithALine) {
+  ASSERT_TRUE(write_long_wav(dir_ + "/long.wav", 599));
+  ASSERT_TRUE(write_long_wav(dir_ + "/too_long.wav", 601));
+  resource_settings.DIR_SE = dup(dir_);
+  resource_settings.DIR_BGM = dup(dir_);
+  set_se(0, "too_long.wav", 1, 2, 3);  // past the bound of one sound: no line here
+  for (int id = 1; id < SE_COUNT; ++id) set_se(id, "long.wav", 1, 2, 3);
+  load_ses();
+  const std::string path = dir_ + "/long.wav";
+  std::string lines;
+  for (int id = 0; id < SE_COUNT; ++id) {
+    EXPECT_EQ(wa_sound()->se[id].valid, 1) << id;
+    EXPECT_EQ(wa_sound()->se[id].index, id == 1 || id == 2 ? id - 1 : -1) << id;
+    if (id >= 3) lines += "load_ses : 読み込んだ音と合わせて211680000バイトを超えるため読み込みません。Path=" + path + "\n";
+  }
+  EXPECT_EQ(take_log(), lines);
+
+  // A new scene: the effects are released before the music loads.
+  CDShowControl::GetInstance()->ReleaseAllSE();
+  resource_settings.bgm_file[1][0] = dup("long.wav");
+  resource_settings.bgm_file[1][1] = dup("a.wav");
+  resource_settings.bgm_file[1][2] = dup("long.wav");
+  resource_settings.bgm_file[1][3] = dup("missing.wav");
+  load_bgms(1);
+  set_se(0, "a.wav", 1, 2, 3);
+  for (int id = 1; id < SE_COUNT; ++id) set_se(id, "missing.wav", 1, 2, 3);
+  set_se(22, "long.wav", 1, 2, 3);
+  load_ses();
+  EXPECT_EQ(wa_sound()->bgm_index[0], 0);
+  EXPECT_EQ(wa_sound()->bgm_index[1], 1);
+  EXPECT_EQ(wa_sound()->bgm_index[2], 2);
+  EXPECT_EQ(wa_sound()->bgm_index[3], -1);
+  EXPECT_EQ(wa_sound()->se[0].index, 0);   // small enough for what is left
+  EXPECT_EQ(wa_sound()->se[22].index, -1);
+  EXPECT_EQ(take_log(), "load_bgms : BGMの読み込みに失敗しました。Path=" + dir_ + "/missing.wav\n" +
+                            "load_ses : 読み込んだ音と合わせて211680000バイトを超えるため読み込みません。Path=" + path +
+                            "\n");
+  // Released, their room is free again.
+  CDShowControl::GetInstance()->Release();
+  load_ses();
+  EXPECT_EQ(wa_sound()->se[22].index, 1);
+  EXPECT_EQ(take_log(), "");
+}
+
 TEST_F(SceneSound, ReferenceToAReferenceWithAHigherIdStaysSilent) {
   resource_settings.DIR_SE = dup(dir_);
   set_se(22, "a.wav", 1, 1, 1);              // SE_STEP

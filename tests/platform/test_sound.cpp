@@ -6,6 +6,8 @@
 #include <SDL_mixer.h>
 #include <ogg/ogg.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -186,6 +189,39 @@ SDL_free_func SdlAllocationWatch::free_;
 size_t SdlAllocationWatch::largest_;
 
 
+// SDL's converter calls, seen from here: the executable's definitions take
+// the place of SDL's for every caller, and pass on to SDL's own. While
+// `fail_at` is set, that call (counted from 1 on the calling thread) fails.
+struct ConverterCalls {
+  static int fail_at, count;
+  static SDL_threadID thread;
+  static void Watch(int at) {
+    fail_at = at;
+    count = 0;
+    thread = SDL_ThreadID();
+  }
+  static bool Fails() { return fail_at >= 0 && SDL_ThreadID() == thread && ++count == fail_at; }
+};
+int ConverterCalls::fail_at = -1, ConverterCalls::count = 0;
+SDL_threadID ConverterCalls::thread = 0;
+
+// How far the process's peak resident memory rose while it lasts, in MB.
+class PeakGrowth {
+ public:
+  PeakGrowth() : start_(peak_kb()) {}
+  long Mb() const { return (peak_kb() - start_) / 1024; }
+
+ private:
+  static long peak_kb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+  }
+  long start_;
+};
+
+std::string snd_mp3_after_tag(const std::string& name, uint32_t bytes);
+
 // Silent MP3 frames (see sndfix::mp3_silence).
 std::string snd_mp3(const std::string& name, int frames) { return snd_save(name, sndfix::mp3_silence(frames)); }
 
@@ -218,6 +254,39 @@ std::string snd_wav_of(const std::string& name, unsigned tag, uint32_t rate, uns
   return snd_save(name, riff_wave(chunks));
 }
 
+// A tone in `channels`, each at its own level and the odd ones inverted, so
+// that no two channels hold the same samples.
+std::vector<int32_t> snd_channels(uint32_t rate, unsigned channels, int frames) {
+  std::vector<int32_t> out;
+  for (int i = 0; i < frames; ++i) {
+    const double v = 0.3 * std::sin(2.0 * M_PI * 440.0 * i / rate);
+    for (unsigned c = 0; c < channels; ++c) out.push_back(int32_t(v * 32767 * (c & 1 ? -1 : 1) * (8 - c) / 8));
+  }
+  return out;
+}
+
+// The same tone as 16-bit WAV and AIFF samples and as FLAC, `frames` long.
+std::string snd_wav_channels(const std::string& name, uint32_t rate, unsigned channels, int frames) {
+  Bytes samples;
+  for (int32_t v : snd_channels(rate, channels, frames)) put16(samples, uint16_t(int16_t(v)));
+  Bytes chunks;
+  chunk(chunks, "fmt ", wav_fmt(1, channels, rate, 16));
+  chunk(chunks, "data", samples);
+  return snd_save(name, riff_wave(chunks));
+}
+std::string snd_aiff_channels(const std::string& name, uint32_t rate, unsigned channels, int frames) {
+  Bytes samples;
+  for (int32_t v : snd_channels(rate, channels, frames)) samples.push_back(uint8_t(uint16_t(v) >> 8)), samples.push_back(uint8_t(v));
+  Bytes chunks;
+  chunk(chunks, "COMM", aiff_comm(channels, uint32_t(samples.size() / (2 * channels)), 16, rate), true);
+  chunk(chunks, "SSND", aiff_ssnd(samples), true);
+  return snd_save(name, aiff_form(chunks));
+}
+std::string snd_flac_channels(const std::string& name, uint32_t rate, unsigned channels, int frames) {
+  const std::vector<int32_t> pcm = snd_channels(rate, channels, frames);
+  return snd_save(name, sndfix::encode_flac_channels(pcm, channels, int(rate), 0, pcm.size() / channels));
+}
+
 // Big-endian signed samples of a tone.
 Bytes snd_pcm_be(uint32_t rate, unsigned channels, unsigned bits, int ms) {
   Bytes le = snd_pcm(rate, channels, bits, ms), be;
@@ -238,8 +307,26 @@ std::string snd_aiff(const std::string& name, uint32_t rate, unsigned channels, 
   return snd_save(name, aiff_form(chunks));
 }
 
-// The same Ogg stream whose last page's granule position says `granule`.
-Bytes snd_ogg_last_granule(Bytes b, int64_t granule) {
+// A copy of the file at `from` with 80 000 zero bytes after it.
+std::string snd_padded(const std::string& name, const std::string& from) {
+  const std::string text = fixtures::ReadFile(from);
+  return text.empty() ? "" : snd_save(name, sndfix::cat(Bytes(text.begin(), text.end()), Bytes(80000, 0)));
+}
+
+// A 100 ms AIFF at 22 050 Hz followed by a COMM chunk of its own, outside
+// the FORM chunk.
+std::string snd_aiff_trailed(const std::string& name) {
+  Bytes chunks;
+  chunk(chunks, "COMM", aiff_comm(1, 2205, 16, 22050), true);
+  chunk(chunks, "SSND", aiff_ssnd(snd_pcm_be(22050, 1, 16, 100)), true);
+  Bytes stray;
+  chunk(stray, "COMM", aiff_comm(2, 4410, 8, 8000), true);
+  return snd_save(name, sndfix::cat(aiff_form(chunks), stray));
+}
+
+// The same Ogg stream with its last page's header field at `field` (8
+// bytes of granule position at 6, 4 of serial number at 14) set to `value`.
+Bytes snd_ogg_last_page(Bytes b, size_t field, size_t bytes, uint64_t value) {
   size_t last = 0;
   for (size_t at = 0; at + 27 <= b.size();) {
     size_t body = 0;
@@ -248,7 +335,7 @@ Bytes snd_ogg_last_granule(Bytes b, int64_t granule) {
     last = at;
     at += 27 + segs + body;
   }
-  for (int i = 0; i < 8; ++i) b[last + 6 + i] = static_cast<unsigned char>(uint64_t(granule) >> (8 * i));
+  for (size_t i = 0; i < bytes; ++i) b[last + field + i] = static_cast<unsigned char>(value >> (8 * i));
   ogg_page og;
   og.header = &b[last];
   og.header_len = 27 + b[last + 26];
@@ -259,6 +346,7 @@ Bytes snd_ogg_last_granule(Bytes b, int64_t granule) {
   ogg_page_checksum_set(&og);
   return b;
 }
+Bytes snd_ogg_last_granule(Bytes b, int64_t granule) { return snd_ogg_last_page(std::move(b), 6, 8, uint64_t(granule)); }
 
 // FLAC of 16-bit mono; with `unknown_length` the stream info's total
 // samples stay 0 ("unknown", as a stream written without seeking says).
@@ -514,6 +602,23 @@ TEST_F(Sound, SoundsPastTheDecodeBoundAreRefused) {
   }
 }
 
+// A file refused as too long is refused again at once; rewritten in
+// place, it is read anew.
+TEST_F(Sound, ARefusedFileIsReadAgainOnceItChanges) {
+  const std::string path = snd_wav_silence("again.wav", 1000, 1, 601);
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(LoadSoundFile(path.c_str(), 3, -1), -1);
+  EXPECT_EQ(LoadSoundFile(path.c_str(), 3, -1), -1);
+  Bytes chunks;
+  chunk(chunks, "fmt ", wav_fmt(1, 1, 22050, 16));
+  chunk(chunks, "data", snd_pcm(22050, 1, 16, 100));
+  ASSERT_TRUE(snd_write(path, riff_wave(chunks)));
+  const int h = LoadSoundFile(path.c_str(), 3, -1);
+  ASSERT_GE(h, 0x40000000);
+  EXPECT_EQ(platform_sound_data(h, nullptr), 17640u);
+  std::remove(path.c_str());
+}
+
 TEST_F(Sound, UnknownAndReleasedHandlesAreRefused) {
   int h = LoadSoundFile(snd_wav("rel.wav", 50).c_str(), 3, -1);
   ASSERT_GE(h, 0);
@@ -607,20 +712,40 @@ TEST_F(Sound, IntactFilesDecodeAsTheMixerDecodesThem) {
       {"wav 8-bit 11025 Hz", snd_wav_of("i11.wav", 1, 11025, 1, 8, 100), 4 * 4408},
       {"wav 48000 Hz stereo", snd_wav_of("i48.wav", 1, 48000, 2, 16, 100), 17640},
       {"wav 8000 Hz float", snd_wav_of("i8f.wav", 3, 8000, 1, 32, 100), 17640},
+      {"wav followed by 80 000 zero bytes", snd_padded("padded.wav", snd_wav_of("p.wav", 1, 22050, 1, 16, 100)),
+       17640},
+      {"aiff followed by a chunk outside its FORM", snd_aiff_trailed("trailed.aiff"), 17640},
       {"aiff 22050 Hz 16-bit", snd_aiff("i22.aiff", 22050, 1, 16, 100), 17640},
       {"aiff 44100 Hz 8-bit stereo", snd_aiff("i44.aiff", 44100, 2, 8, 100), 17640},
+      // Only the byte order differs from the mixer's: the mixer swaps the
+      // bytes and converts nothing.
+      {"aiff 44100 Hz 16-bit stereo", snd_aiff_channels("i44s.aiff", 44100, 2, 4410), 17640},
+      // The mixer converts whole frames of six channels as far as its
+      // rounding of the length to a power of two leaves them (a length of
+      // 4n + 2 frames loses one and a part).
+      {"wav 8000 Hz 6 channels", snd_wav_channels("i8c6.wav", 8000, 6, 802), 0},
+      {"wav 22050 Hz 6 channels", snd_wav_channels("i22c6.wav", 22050, 6, 2206), 0},
+      {"wav 32000 Hz 6 channels", snd_wav_channels("i32c6.wav", 32000, 6, 3202), 0},
+      {"wav 44100 Hz 6 channels", snd_wav_channels("i44c6.wav", 44100, 6, 4410), 4409 * 4},
+      {"aiff 11025 Hz 6 channels", snd_aiff_channels("i11c6.aiff", 11025, 6, 1102), 0},
+      {"aiff 44100 Hz 6 channels", snd_aiff_channels("i44c6.aiff", 44100, 6, 4410), 4409 * 4},
+      {"wav 22050 Hz stereo", snd_wav_channels("i22c2.wav", 22050, 2, 2205), 17640},
+      {"flac 44100 Hz stereo", snd_flac_channels("i44c2.flac", 44100, 2, 4410), 17640},
+      {"flac 22050 Hz 6 channels", snd_flac_channels("i22c6.flac", 22050, 6, 2206), 0},
       {"vorbis 44100 Hz", snd_save("i44.ogg", snd_vorbis_bytes(44100, 100, false)), 17640},
       {"vorbis 22050 Hz (the demo's)", snd_save("i22.ogg", snd_vorbis_bytes(22050, 100, false)), 0},
       {"opus", snd_opus("i.opus", 100), 0},
       {"flac 44100 Hz", snd_save("i44.flac", snd_flac_bytes(44100, 100, false, false)), 17640},
       {"flac 22050 Hz", snd_save("i22.flac", snd_flac_bytes(22050, 100, false, false)), 0},
       {"mp3", snd_mp3("i.mp3", 4), 0},
+      {"mp3 after an ID3v2 tag", snd_mp3_after_tag("i_tag.mp3", 4096), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.path.empty());
-    const Bytes want = mixer_decode(c.path);
+    Bytes want = mixer_decode(c.path);
     ASSERT_FALSE(want.empty());
+    want.resize(want.size() - want.size() % 4);  // whole frames: the mixer may leave part of one
     const int h = LoadSoundFile(c.path.c_str(), 3, -1);
     ASSERT_GE(h, 0x40000000);
     const unsigned char* data = nullptr;
@@ -714,4 +839,138 @@ TEST_F(Sound, CraftedFilesAreRefusedAsMissingOnes) {
   EXPECT_NEAR(double(platform_sound_data(h, nullptr)), (2 * 44100 - 512 * 44100 / 8000) * 4.0, 64.0);
 }
 
+// An MP3 after an ID3v2 tag of one text frame of `bytes`, written a piece
+// at a time.
+std::string snd_mp3_after_tag(const std::string& name, uint32_t bytes) {
+  Bytes head = sndfix::id3v2_header(10 + bytes);
+  head.insert(head.end(), {'T', 'X', 'X', 'X'});
+  put32be(head, bytes);
+  head.insert(head.end(), {0, 0, 0, 'a', 0});  // flags, Latin-1, description "a"
+  const std::string path = snd_save(name, head);
+  FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "ab");
+  bool ok = f != nullptr;
+  const Bytes piece(1 << 20, 'a');
+  for (uint32_t left = bytes - 3; ok && left > 0;) {
+    const size_t n = std::min<size_t>(piece.size(), left);
+    ok = std::fwrite(piece.data(), 1, n, f) == n;
+    left -= uint32_t(n);
+  }
+  const Bytes frames = sndfix::mp3_silence(8);
+  ok = ok && std::fwrite(frames.data(), 1, frames.size(), f) == frames.size();
+  if (f) std::fclose(f);
+  return ok ? path : "";
+}
+
+// Headers that would make a decoder take far more memory than their file
+// holds are refused before a decoder sees them; those within the bounds
+// load.
+TEST_F(Sound, CraftedHeadersAreBoundedBeforeADecoderSeesThem) {
+  const Bytes vorbis = snd_vorbis_bytes(22050, 50, false);
+  const Bytes opus = sndfix::encode_opus(snd_tone(48000, 50), 48000);
+  const Bytes flac = snd_flac_bytes(22050, 100, false, false);
+  const uint32_t most_header = 8u << 20;
+  struct Case {
+    const char* name;
+    std::string path;
+    bool loads;
+    bool small = true;  // the load takes less than 32 MB
+  };
+  const Case cases[] = {
+      {"pcm wav, block align 65 535, 65 528 bits", snd_save("block.wav", sndfix::wav_lying_block(1)), false},
+      {"float wav, block align 65 535, 65 528 bits", snd_save("block_f.wav", sndfix::wav_lying_block(3)), false},
+      {"ogg vorbis of 16 chained streams", snd_save("chain16.ogg", sndfix::ogg_chain(vorbis, 16)), true},
+      {"ogg vorbis of 17 chained streams", snd_save("chain17.ogg", sndfix::ogg_chain(vorbis, 17)), false},
+      {"ogg vorbis of 3 000 chained streams", snd_save("chain.ogg", sndfix::ogg_chain(vorbis, 3000)), false},
+      {"ogg opus of 17 chained streams", snd_save("chain17.opus", sndfix::ogg_chain(opus, 17)), false},
+      // libvorbisfile would lose the headers of the streams before.
+      {"ogg vorbis chain whose last page is of a stream never begun",
+       snd_save("stray.ogg", snd_ogg_last_page(sndfix::ogg_chain(vorbis, 8), 14, 4, 4242)), false},
+      {"ogg vorbis chain whose second setup header is broken",
+       snd_save("broken2.ogg",
+                sndfix::cat(vorbis, sndfix::ogg_with_packet(vorbis, 2, sndfix::vorbis_setup_packet(1, 16)))),
+       false},
+      {"vorbis setup of 16 codebooks of 8 388 607 entries",
+       snd_save("books.ogg", sndfix::ogg_with_packet(vorbis, 2, sndfix::vorbis_setup_packet(16, 8388607))), false},
+      {"vorbis of 16 384 comments",
+       snd_save("c16384.ogg", sndfix::ogg_with_packet(vorbis, 1, sndfix::vorbis_comment_packet(16384, 0))), true},
+      {"vorbis of 16 385 comments",
+       snd_save("c16385.ogg", sndfix::ogg_with_packet(vorbis, 1, sndfix::vorbis_comment_packet(16385, 0))), false},
+      // Loads, holding its 8 MB tag several times over (and, under the
+      // sanitizers, every copy libogg's growing buffer left behind).
+      {"vorbis whose comment nearly fills the headers' 8 MB",
+       snd_save("tag8.ogg", sndfix::ogg_with_packet(vorbis, 1, sndfix::vorbis_comment_packet(1, most_header - 65536))),
+       true, false},
+      {"vorbis whose comment passes the headers' 8 MB",
+       snd_save("tag9.ogg", sndfix::ogg_with_packet(vorbis, 1, sndfix::vorbis_comment_packet(1, most_header))), false},
+      {"opus of 16 384 comments", snd_save("c16384.opus", sndfix::ogg_with_packet(opus, 1, sndfix::opus_tags_packet(16384))),
+       true},
+      {"opus of 16 385 comments", snd_save("c16385.opus", sndfix::ogg_with_packet(opus, 1, sndfix::opus_tags_packet(16385))),
+       false},
+      {"flac seek table of 65 536 points", snd_save("seek.flac", sndfix::flac_with_seek_table(flac, 65536)), true},
+      {"flac seek table of 65 537 points", snd_save("seek1.flac", sndfix::flac_with_seek_table(flac, 65537)), false},
+      {"mp3 after an ID3v2 tag of 64 MB", snd_mp3_after_tag("tag.mp3", 64u << 20), true},
+  };
+  // scripts/sound_peak_memory.sh plays the game with the refused files.
+  const char* keep = std::getenv("YELTWIN_SOUND_FIXTURES");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.path.empty());
+    PeakGrowth growth;
+    const int h = LoadSoundFile(c.path.c_str(), 3, -1);
+    EXPECT_EQ(h != -1, c.loads);
+    if (c.small) {
+      EXPECT_LT(growth.Mb(), 32);
+    }
+    if (h != -1) {
+      EXPECT_EQ(platform_release_sound(h), 0);
+    }
+    if (keep && !c.loads) std::filesystem::copy_file(c.path, std::string(keep) + c.path.substr(c.path.rfind('/')));
+    std::remove(c.path.c_str());
+  }
+}
+
+// A conversion that fails anywhere in a decode refuses the sound: it never
+// loads shorter than it is.
+TEST_F(Sound, FailedConversionsRefuseTheSound) {
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"wav", snd_wav_of("c.wav", 1, 22050, 2, 16, 300)},
+      {"aiff", snd_aiff("c.aiff", 22050, 1, 16, 300)},
+      {"vorbis", snd_save("c.ogg", snd_vorbis_bytes(22050, 300, false))},
+      {"opus", snd_opus("c.opus", 300)},
+      {"flac", snd_save("c.flac", snd_flac_bytes(22050, 300, false, false))},
+      {"mp3", snd_mp3("c.mp3", 12)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.path.empty());
+    ConverterCalls::Watch(0);
+    const int whole = LoadSoundFile(c.path.c_str(), 3, -1);
+    const int calls = ConverterCalls::count;
+    ConverterCalls::Watch(-1);
+    ASSERT_GE(whole, 0x40000000);
+    ASSERT_GT(calls, 0);
+    for (int k = 1; k <= calls; ++k) {
+      ConverterCalls::Watch(k);
+      EXPECT_EQ(LoadSoundFile(c.path.c_str(), 3, -1), -1) << "call " << k << " of " << calls << " failed";
+      ConverterCalls::Watch(-1);
+    }
+  }
+}
+
 }  // namespace
+
+extern "C" int SDL_AudioStreamPut(SDL_AudioStream* stream, const void* buf, int len) {
+  static const auto real = reinterpret_cast<int (*)(SDL_AudioStream*, const void*, int)>(
+      dlsym(RTLD_NEXT, "SDL_AudioStreamPut"));
+  return ConverterCalls::Fails() ? -1 : real(stream, buf, len);
+}
+
+extern "C" int SDL_AudioStreamFlush(SDL_AudioStream* stream) {
+  static const auto real =
+      reinterpret_cast<int (*)(SDL_AudioStream*)>(dlsym(RTLD_NEXT, "SDL_AudioStreamFlush"));
+  return ConverterCalls::Fails() ? -1 : real(stream);
+}

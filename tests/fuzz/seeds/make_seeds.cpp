@@ -347,6 +347,19 @@ void sound_seeds() {
   seed("flac", 0, flac(8000, 1000));
   seed("mp3", 1, mp3(3, false));
   seed("mp3_id3", 0, mp3(2, true));
+  // Crafted headers, each refused before its decoder sees it.
+  seed("wav_lying_block", 0, sndfix::wav_lying_block(1));
+  seed("wav_float_lying_block", 1, sndfix::wav_lying_block(3));
+  const bytes short_vorbis = vorbis(22050, 600);
+  seed("vorbis_chain", 0, sndfix::ogg_chain(short_vorbis, 17));
+  seed("vorbis_codebooks", 1, sndfix::ogg_with_packet(short_vorbis, 2, sndfix::vorbis_setup_packet(16, 8388607)));
+  seed("vorbis_comments", 0, sndfix::ogg_with_packet(short_vorbis, 1, sndfix::vorbis_comment_packet(16385, 0)));
+  seed("opus_comments", 1, sndfix::ogg_with_packet(opus(960), 1, sndfix::opus_tags_packet(16385)));
+  seed("flac_seek_table", 0, sndfix::flac_with_seek_table(flac(8000, 1000), 100));
+  // An ID3v2 tag that says 100 MB and holds one frame's head.
+  bytes tag = sndfix::id3v2_header(100u << 20);
+  tag.insert(tag.end(), {'T', 'X', 'X', 'X', 0x06, 0x40, 0, 0, 0, 0});
+  seed("mp3_id3_large", 1, cat(tag, sndfix::mp3_silence(2)));
 }
 
 }  // namespace
