@@ -47,6 +47,18 @@ void free_name_tables() {
   }
 }
 
+// Releases the game instance, then the resource settings. 0, or -1 when
+// the release failed (logged).
+int32_t system_dispose() {
+  CGGame* game = CGGame::GetInstance();
+  if (!game || !game->Release()) {
+    core_log("[ERROR] system_dispose : ゲームインスタンスの解放に失敗しました。\n");
+    return -1;
+  }
+  free_resource_settings();
+  return 0;
+}
+
 int32_t startup_failure(const char* message) {
   core_log("%s", message);
   system_dispose();
@@ -261,15 +273,5 @@ int32_t exec_stages() {
     resource_unload();
     if (ctx->result == RESULT_GAME_OVER || ctx->result == RESULT_ALL_CLEAR || sc->quit == 1) return 0;
   }
-  return 0;
-}
-
-int32_t system_dispose() {
-  CGGame* game = CGGame::GetInstance();
-  if (!game || !game->Release()) {
-    core_log("[ERROR] system_dispose : ゲームインスタンスの解放に失敗しました。\n");
-    return -1;
-  }
-  free_resource_settings();
   return 0;
 }

@@ -139,6 +139,21 @@ void log_plane_failure(const char* name, const char* plane, int32_t step) {
   core_log("[ERROR] %s : %s%s\n", name, plane, kStep[step]);
 }
 
+// The clearing step that opens every loader: block 0 present, the pattern
+// tables, graphic pages, text plane, tbg_count and tbg_buff 0.
+void clear_scene_tables() {
+  CDevsContextWin* dev = CDevsContextWin::GetInstance();
+  std::memset(dev->pal_block_present, 0, sizeof dev->pal_block_present);
+  dev->pal_block_present[0] = 1;
+  std::memset(dev->sp_pattern, 0, sizeof dev->sp_pattern);
+  std::memset(dev->bg_pattern, 0, sizeof dev->bg_pattern);
+  std::memset(dev->grp_graphic, 0, sizeof dev->grp_graphic);
+  // The text plane too, so that no index of a released scene survives.
+  dev->txt_graphic = 0;
+  dev->tbg_count = 0;
+  std::memset(static_cast<void*>(dev->tbg_buff), 0, sizeof dev->tbg_buff);
+}
+
 int32_t load_stage(int32_t number) {
   const stage_resources& s = kStages[number - 1];
   CDevsContextWin* dev = CDevsContextWin::GetInstance();
@@ -196,19 +211,6 @@ int32_t load_stage(int32_t number) {
 }
 
 }  // namespace
-
-void clear_scene_tables() {
-  CDevsContextWin* dev = CDevsContextWin::GetInstance();
-  std::memset(dev->pal_block_present, 0, sizeof dev->pal_block_present);
-  dev->pal_block_present[0] = 1;
-  std::memset(dev->sp_pattern, 0, sizeof dev->sp_pattern);
-  std::memset(dev->bg_pattern, 0, sizeof dev->bg_pattern);
-  std::memset(dev->grp_graphic, 0, sizeof dev->grp_graphic);
-  // The text plane too, so that no index of a released scene survives.
-  dev->txt_graphic = 0;
-  dev->tbg_count = 0;
-  std::memset(static_cast<void*>(dev->tbg_buff), 0, sizeof dev->tbg_buff);
-}
 
 int32_t resource_load_title() {
   CDevsContextWin* dev = CDevsContextWin::GetInstance();

@@ -192,10 +192,6 @@ int32_t spot_place(enemy* e, const box4& box) {
   return rc;
 }
 
-int32_t place_enemy_random(enemy* e, int32_t width, int32_t top, int32_t bottom) {
-  return spot_place(e, place(width, top, bottom));
-}
-
 void enemy_schedule_shot(enemy* e, int32_t dx, int32_t dy) {
   e->shot_ring[e->shot_write & SHOT_RING_MASK] = ENEMY_SHOT_DELAY;
   e->shot_write = (e->shot_write + 1) & SHOT_RING_MASK;
