@@ -1,5 +1,6 @@
-// The fixed stage data: map sizes, sprite bases, starts, section areas,
-// section kinds and the section spawn tables.
+// The fixed stage data: sprite bases, starts, section areas, section kinds
+// and the section spawn tables; the map sizes, which the host reads too,
+// come from records/stage_maps.h.
 //
 // The geometry is plain constant data in this header, so the demo data
 // generator reads the same values without linking the core.
@@ -7,14 +8,15 @@
 #include <cstdint>
 
 #include "records/records.h"
+#include "records/stage_maps.h"
 
-enum { STAGE_COUNT = 6, SECTIONS_PER_STAGE = 10 };
+enum { SECTIONS_PER_STAGE = 10 };
 // The kind of a stage's last section, the boss section (the others give the
 // direction of the next section, 0 where none exists).
 enum { SECTION_KIND_BOSS = 5 };
 
 struct stage_table_entry {
-  int32_t map_width, map_height;  // cells of 8 x 8 pixels
+  map_size map;
   int32_t sprite_base, alt_sprite_base;
   int32_t camera_x, camera_y;  // pixels
   int32_t player_x, player_y;  // pixels
@@ -31,12 +33,12 @@ struct section_bounds_entry {
 namespace stage_data {
 
 inline constexpr stage_table_entry stages[STAGE_COUNT] = {
-    {640, 64, 64, 144, 0, 0, 50, 450, 6},
-    {640, 96, 64, 144, 0, 0, 128, 680, 6},
-    {640, 96, 64, 144, 4864, 512, 5040, 512, 6},
-    {64, 480, 48, 128, 0, 3584, 128, 3660, 4},
-    {256, 288, 64, 144, 0, 2048, 80, 2245, 6},
-    {768, 64, 64, 144, 0, 256, 128, 430, 6},
+    {stage_map_sizes[0], 64, 144, 0, 0, 50, 450, 6},
+    {stage_map_sizes[1], 64, 144, 0, 0, 128, 680, 6},
+    {stage_map_sizes[2], 64, 144, 4864, 512, 5040, 512, 6},
+    {stage_map_sizes[3], 48, 128, 0, 3584, 128, 3660, 4},
+    {stage_map_sizes[4], 64, 144, 0, 2048, 80, 2245, 6},
+    {stage_map_sizes[5], 64, 144, 0, 256, 128, 430, 6},
 };
 
 inline constexpr int32_t kinds[STAGE_COUNT][SECTIONS_PER_STAGE] = {

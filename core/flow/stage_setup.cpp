@@ -95,7 +95,7 @@ int32_t prepare_stage_context(int32_t stage) {
   ctx->step = 0;
 
   // Loading a map into pages that do not exist would write through nothing.
-  if (table && initialize_bgmap(table->map_width, table->map_height) != 0) return -1;
+  if (table && initialize_bgmap(table->map.width, table->map.height) != 0) return -1;
 
   ctx->attr_page = 0;
   ctx->frame_hook = default_scroll_hook;
