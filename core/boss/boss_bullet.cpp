@@ -9,6 +9,7 @@
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/fx/effect.h"
 #include "core/player/blade.h"
@@ -20,7 +21,7 @@ namespace {
 // of their window, and end off the view once older than HOMING_AGE.
 enum { HOMING_STOP = 40, HOMING_START = 61, HOMING_AGE = 600 };
 enum { HOMING_END_SMALL = 299, HOMING_END_LARGE = 199 };
-constexpr int32_t HOMING_TOP_SPEED = 16 * 256;
+constexpr int32_t HOMING_TOP_SPEED = px_to_fixed(16);
 // The bomb ends when a bounce leaves it slower than BOMB_LAST_BOUNCE (1.5
 // pixels a frame) or once older than BOMB_AGE; a strike holds off the next
 // for BOMB_STRIKE_COOLDOWN frames.

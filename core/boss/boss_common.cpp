@@ -7,6 +7,7 @@
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
@@ -160,7 +161,7 @@ namespace {
 void boss_dying_explosion(enemy* e) {
   int32_t r0 = rand_next();
   int32_t r1 = rand_next();
-  appear_exp(EXPLOSION_LARGE, e->base.cur.x + ((r0 & 63) - 32) * 256, e->base.cur.y + ((r1 & 63) - 32) * 256, 512);
+  appear_exp(EXPLOSION_LARGE, e->base.cur.x + px_to_fixed((r0 & 63) - 32), e->base.cur.y + px_to_fixed((r1 & 63) - 32), 512);
   sound_play_se(SE_ENEMY_DOWN);
 }
 

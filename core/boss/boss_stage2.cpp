@@ -3,6 +3,7 @@
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_bullet.h"
 #include "core/boss/boss_internal.h"
@@ -82,7 +83,7 @@ void boss_type18_hover(enemy* e) {
   type18_swing(e);
   type18_sides(e);
   boss_move(e);
-  if ((rand_next() & 63) < 3) enemy_schedule_shot(e, (b.facing == FACING_LEFT ? -32 : 32) * 256, 4 * 256);
+  if ((rand_next() & 63) < 3) enemy_schedule_shot(e, px_to_fixed(b.facing == FACING_LEFT ? -32 : 32), px_to_fixed(4));
   type18_pose(e);
 }
 
@@ -133,10 +134,10 @@ int32_t update_boss_type18(void* self) {
 }  // namespace
 
 void fire_boss_type18(enemy* e) {
-  const int32_t vys[3] = {-256, 0, 256};
+  const int32_t vys[3] = {-PIXEL, 0, PIXEL};
   int32_t x = e->base.cur.x, y = e->base.cur.y;
-  for (int32_t vy : vys) appear_enemy_bullet(BULLET_TALL, x - 32 * 256, y + 4 * 256, -6 * 256, vy);
-  for (int32_t vy : vys) appear_enemy_bullet(BULLET_TALL, x + 32 * 256, y + 4 * 256, 6 * 256, vy);
+  for (int32_t vy : vys) appear_enemy_bullet(BULLET_TALL, x - px_to_fixed(32), y + px_to_fixed(4), -px_to_fixed(6), vy);
+  for (int32_t vy : vys) appear_enemy_bullet(BULLET_TALL, x + px_to_fixed(32), y + px_to_fixed(4), px_to_fixed(6), vy);
 }
 
 namespace {

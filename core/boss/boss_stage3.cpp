@@ -4,6 +4,7 @@
 #include "core/base/map_collision.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_bullet.h"
 #include "core/boss/boss_internal.h"
@@ -79,7 +80,7 @@ void boss_type19_dash(enemy* e) {
   object_base& b = e->base;
   int32_t f = b.frames;
   if (f >= DASH_FROM && f < DASH_TO) {
-    b.cur.vx = (b.facing == FACING_LEFT ? -8 : 8) * 256;
+    b.cur.vx = px_to_fixed(b.facing == FACING_LEFT ? -8 : 8);
     b.cur.vy = 0;
   } else {
     b.cur.vx = 0;
@@ -109,7 +110,7 @@ void boss_type19_leap(enemy* e) {
     m.vy = 0;
     pose = WALK;
   } else if (f == LEAP_FRAME) {
-    m.vx = b.facing == FACING_LEFT ? 256 : -256;
+    m.vx = b.facing == FACING_LEFT ? PIXEL : -PIXEL;
     m.vy = -1900;
   } else if (b.map_hit.floor) {
     m.vx = 0;
@@ -137,7 +138,7 @@ void boss_type19_leap(enemy* e) {
 // the move, and its effects are puffs with SE_ENEMY_DAMAGE.
 void type19_run_away(enemy* e) {
   object_base& b = e->base;
-  if (b.frames > BOSS_DYING_EFFECT_FRAMES) b.cur.vx = (b.facing == FACING_LEFT ? 4 : -4) * 256;
+  if (b.frames > BOSS_DYING_EFFECT_FRAMES) b.cur.vx = px_to_fixed(b.facing == FACING_LEFT ? 4 : -4);
 }
 
 void type19_dying_pose(enemy* e) {
@@ -151,7 +152,7 @@ void type19_dying_puff(enemy* e) {
   int32_t r0 = rand_next();
   int32_t r1 = rand_next();
   int32_t a = rand_next() & 511;
-  appear_esp_vec(EFFECT_PUFF, b.cur.x + ((r0 & 63) - 32) * 256, b.cur.y + ((r1 & 63) - 32) * 256, 2 * cos_table[a],
+  appear_esp_vec(EFFECT_PUFF, b.cur.x + px_to_fixed((r0 & 63) - 32), b.cur.y + px_to_fixed((r1 & 63) - 32), 2 * cos_table[a],
                  2 * sin_table[a]);
   sound_play_se(SE_ENEMY_DAMAGE);
 }

@@ -4,6 +4,7 @@
 #include "core/base/hit_grid.h"
 #include "core/base/pools.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
@@ -19,7 +20,7 @@ enum { S_BOSS = 0, S_DX = 1, S_DY = 2, S_BACK = 3, S_PATTERN = 4 };
 enum { BODY_SLOTS = 144, COLUMN_SLOTS = 16, BOTTOM_SLOTS = 168, SATELLITE_SLOTS = 176, GAUGE_SLOTS = 188 };
 enum { GAUGE_FIRST = 192, STRIP_DY = -72, SATELLITE_PAL = 13 };
 // The point the boss keeps above the player.
-constexpr int32_t ABOVE_PLAYER = 120 * 256;
+constexpr int32_t ABOVE_PLAYER = px_to_fixed(120);
 // The appearing boss is hidden for APPEAR_HIDDEN frames; the following boss
 // launches its satellites at LAUNCH_FRAME.
 enum { APPEAR_HIDDEN = 30, LAUNCH_FRAME = 120 };
@@ -95,15 +96,15 @@ void boss_type21_follow(enemy* e) {
   const motion& pl = boss_player()->base.cur;
   int32_t dx = pl.x - b.cur.x;
   int32_t dy = pl.y - b.cur.y - ABOVE_PLAYER;
-  b.cur.vx = std::abs(dx) <= 16 * 256 ? 0 : (dx > 0 ? 384 : -384);
-  b.cur.vy = std::abs(dy) <= 16 * 256 ? 0 : (dy > 0 ? 128 : -128);
+  b.cur.vx = std::abs(dx) <= px_to_fixed(16) ? 0 : (dx > 0 ? 384 : -384);
+  b.cur.vy = std::abs(dy) <= px_to_fixed(16) ? 0 : (dy > 0 ? 128 : -128);
   if (b.frames == LAUNCH_FRAME) {
     int32_t p = rand_next() & 3;
     e->work[W_PATTERN] = p;
-    appear_satellite(e, 100 * 256, -32 * 256, p);
-    appear_satellite(e, -100 * 256, -32 * 256, p);
-    appear_satellite(e, 60 * 256, 12 * 256, p);
-    appear_satellite(e, -60 * 256, 12 * 256, p);
+    appear_satellite(e, px_to_fixed(100), px_to_fixed(-32), p);
+    appear_satellite(e, px_to_fixed(-100), px_to_fixed(-32), p);
+    appear_satellite(e, px_to_fixed(60), px_to_fixed(12), p);
+    appear_satellite(e, px_to_fixed(-60), px_to_fixed(12), p);
   }
   boss_move(e);
   type21_bob_pose(e);
@@ -179,7 +180,7 @@ void satellite_attack(enemy* e) {
   if (f >= SATELLITE_FIRE_FROM && f <= SATELLITE_FIRE_TO && (f & 3) == 0) {
     switch (e->work[S_PATTERN]) {
       case 0:
-        if (enemy_bullet* s = appear_enemy_bullet(BULLET_POINTED, m.x, m.y, 0, 16 * 256))
+        if (enemy_bullet* s = appear_enemy_bullet(BULLET_POINTED, m.x, m.y, 0, px_to_fixed(16)))
           s->base.facing = direction_table[128];
         break;
       case 1: {
@@ -226,7 +227,7 @@ int32_t update_satellite(void* self) {
   b.cur.vy = ey >> 3;
   boss_move(e);
   satellite_attack(e);
-  if (back == 1 && std::abs(ex) < 24 * 256 && std::abs(ey) < 24 * 256) stack_push(e);
+  if (back == 1 && std::abs(ex) < px_to_fixed(24) && std::abs(ey) < px_to_fixed(24)) stack_push(e);
   return 0;
 }
 

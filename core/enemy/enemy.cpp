@@ -8,6 +8,7 @@
 #include "core/base/motion.h"
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
+#include "core/base/units.h"
 #include "core/enemy/enemy_types.h"
 #include "core/fx/effect.h"
 #include "host/corelog.h"
@@ -162,8 +163,8 @@ int32_t find_enemy_spot(const box4& box, enemy_spot* out) {
       const int32_t dx = player_px - x;
       if ((dx < 0 ? -dx : dx) < w + SPOT_PLAYER_GAP) continue;
       // The cells under the box, clamped into the map.
-      int32_t col_from = (x + box.x1) >> 3, col_to = (x + box.x2) >> 3;
-      int32_t row_from = (y + box.y1) >> 3, row_to = (y + box.y2) >> 3;
+      int32_t col_from = px_to_cell(x + box.x1), col_to = px_to_cell(x + box.x2);
+      int32_t row_from = px_to_cell(y + box.y1), row_to = px_to_cell(y + box.y2);
       col_from = std::max(col_from, 0);
       row_from = std::max(row_from, 0);
       col_to = std::min(col_to, map_last_col);

@@ -8,6 +8,7 @@
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/enemy/enemy.h"
 #include "core/fx/effect.h"
 #include "core/fx/explosion.h"
@@ -70,7 +71,7 @@ void on_damage_enemy(int32_t, void* self, void*, int32_t damage) {
     appear_esp_vec(EFFECT_POINT_SPARK, x, y, (r2 & 1023) - 512, -512 - (r1 & 255));
   }
   digits_add_list(ss->point, 6, kill_point_table[combo].v);
-  appear_esp_vec(EFFECT_RUNNER, x, y, 0, -2048);
+  appear_esp_vec(EFFECT_RUNNER, x, y, 0, -px_to_fixed(8));
   for (int32_t i = 0; i < n; ++i) {
     int32_t a = 320 + (rand_next() & 127);
     appear_item(ITEM_COIN, x, y, 4 * cos_table[a], 5 * sin_table[a]);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/units.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_types.h"
 #include "records/records.h"
@@ -10,7 +11,7 @@ namespace enemy_types {
 
 enum { SHOT_ZERO = 0, SHOT_BELOW_3 = 1 };
 // The off-screen fall: 2 pixels a frame.
-enum { OFFSCREEN_FALL_SPEED = 2 * 256 };
+enum { OFFSCREEN_FALL_SPEED = px_to_fixed(2) };
 
 inline enemy* as_enemy(void* self) { return static_cast<enemy*>(self); }
 inline int32_t iabs(int32_t v) { return v < 0 ? -v : v; }

@@ -6,6 +6,7 @@
 
 #include "core/base/pools.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/flow/offscreen_marker.h"
 #include "core/player/player.h"
 #include "host/cmdline.h"
@@ -48,7 +49,7 @@ void draw_hud_status() {
 
   if (g_launch_options.show_late_frame && frame_late) {
     if (sprite_entry* e = sprite_take(1)) {
-      int32_t sx = ctx->player_screen_x >> 8, sy = ctx->player_screen_y >> 8;
+      int32_t sx = fixed_to_px(ctx->player_screen_x), sy = fixed_to_px(ctx->player_screen_y);
       sprite_put(e, sx - 6, sy - 14, pattern(PAT_LATE + ((sc->frame_count >> 3) & 1)), 7, 0, 0);
     }
   }
@@ -64,7 +65,7 @@ void draw_hud_status() {
   sprite_put(&e[1], 64 + 3 * sc->lv_magic, 19, pattern(PAT_LEVEL), 6, 0, 0);
   sprite_put(&e[2], 104 + 3 * sc->lv_charge, 19, pattern(PAT_LEVEL), 8, 0, 0);
 
-  wa_video()->grp_scroll[3].x = static_cast<uint16_t>((MP_FULL - sc->mp) >> 8);
+  wa_video()->grp_scroll[3].x = static_cast<uint16_t>((MP_FULL - sc->mp) >> MP_GAUGE_SHIFT);
   wa_video()->grp_scroll[3].y = 0;
 
   const int32_t to_come = ctx->spawn_table[0].remaining + ctx->spawn_table[1].remaining;

@@ -9,6 +9,8 @@ enum { PAD_UP = 0x80, PAD_DOWN = 0x40, PAD_LEFT = 0x20, PAD_RIGHT = 0x10, PAD_A 
 
 // Magic-point thresholds.
 enum { MP_FULL = 0x8000, MP_DASH = 3072, MP_RELEASE = 6963 };
+// The magic gauge's picture moves a pixel for each 256 points spent.
+enum { MP_GAUGE_SHIFT = 8 };
 // Full hit points; the lives that fill the shop's life box.
 enum { HP_FULL = 5, LIVES_MAX = 9 };
 

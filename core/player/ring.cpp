@@ -7,6 +7,7 @@
 
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/fx/effect.h"
 #include "core/player/blade.h"
 #include "core/player/player.h"
@@ -74,8 +75,8 @@ int32_t ring_piece_update(void* self) {
   const circle_offsets& row = circle_table[pc->radius];
   pc->x = centre.x + row.x[pc->angle];
   pc->y = centre.y + row.y[pc->angle];
-  pc->px = pc->x >> 8;
-  pc->py = pc->y >> 8;
+  pc->px = fixed_to_px(pc->x);
+  pc->py = fixed_to_px(pc->y);
   motion& t = pc->trail;
   const int32_t d = (pc->x - t.x) >> 2;
   const int32_t e = (pc->y - t.y) >> 2;

@@ -7,6 +7,7 @@
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/stage_tables.h"
+#include "core/base/units.h"
 #include "core/flow/collision.h"
 #include "core/flow/object_move.h"
 #include "core/flow/play_timers.h"
@@ -38,8 +39,8 @@ enum { LOG_ONCE_STAGE_FRAME = 1 };
 
 bool view_inside(const box4& a) {
   const stage_context* ctx = wa_stage();
-  int32_t left = ctx->camera_x >> 8, top = ctx->camera_y >> 8;
-  int32_t right = left + 255, bottom = top + 255;
+  int32_t left = fixed_to_px(ctx->camera_x), top = fixed_to_px(ctx->camera_y);
+  int32_t right = left + VIEW_PX - 1, bottom = top + VIEW_PX - 1;
   return a.x1 <= left && right <= a.x2 && a.y1 <= top && bottom <= a.y2;
 }
 
@@ -270,7 +271,7 @@ int32_t bomb_cut_in() {
         ctx->timer = 0;
         s = {0, 0};
         ctx->main_state = MAIN_PLAY;
-        appear_subeweapon(SUBWEAPON_BOMB, ctx->camera_x + 128 * 256, ctx->camera_y + 128 * 256, 0, 0);
+        appear_subeweapon(SUBWEAPON_BOMB, ctx->camera_x + px_to_fixed(VIEW_PX / 2), ctx->camera_y + px_to_fixed(VIEW_PX / 2), 0, 0);
       }
       break;
     default:

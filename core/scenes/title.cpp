@@ -8,6 +8,7 @@
 #include "classlib/dshow.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/flow/sprite_build.h"
 #include "core/flow/video_layers.h"
 #include "core/player/player.h"
@@ -329,7 +330,8 @@ void draw_help() {
   hide_bg_planes(v);
   v->enable_reg |= LAYER_TEXT;
   const int32_t p = ctx->section;
-  v->txt_scroll = {uint16_t((p & 3) * 256), uint16_t(((p >> 2) & 3) * 256)};
+  // The help picture holds the pages four to a row, each a view's size.
+  v->txt_scroll = {uint16_t((p & 3) * VIEW_PX), uint16_t(((p >> 2) & 3) * VIEW_PX)};
   stack_transfer_pal(ctx->pal_slot, p == 12 ? 1 : 0, 0, 1);
 }
 
