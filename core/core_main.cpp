@@ -152,7 +152,7 @@ void run_ending() {
   sc->frame_count = 0;
   std::memset(static_cast<void*>(ctx), 0, sizeof *ctx);
   prepare_render_target();
-  for (int e = 0; e < 128; ++e) {
+  for (int e = 0; e < SPRITES_SHOWN; ++e) {
     sprite_entry& s = v->sprite_table[e];
     s.x = 0;
     s.y = 0;

@@ -203,7 +203,7 @@ int32_t load_stage(int32_t number) {
 int32_t resource_load_title() {
   CDevsContextWin* dev = CDevsContextWin::GetInstance();
   clear_scene_tables();
-  for (int32_t i = 0; i < 128; ++i) {
+  for (int32_t i = 0; i < SPRITES_SHOWN; ++i) {
     wa_video()->sprite_table[i].x = 0;
     wa_video()->sprite_table[i].y = 0;
   }

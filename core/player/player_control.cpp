@@ -180,7 +180,7 @@ void jiki_control(player_record* p) {
     st->focus_target_x = px_to_fixed(VIEW_PX / 2);
   st->focus_target_y = (b.map_hit.floor == 0 && m.vy > 0) ? px_to_fixed(85) : px_to_fixed(170);
 
-  const int32_t lv = std::clamp(sc->lv_charge, 0, 5);
+  const int32_t lv = std::clamp<int32_t>(sc->lv_charge, 0, POWER_LEVEL_MAX);
   if (b.map_hit.floor == 0 && m.vy < 0) sc->mp += kMpRising[lv];
   if (in->a_count == 0 || sc->mp >= kMpRegen[lv]) sc->mp += kMpRegen[lv];
   if (sc->mp > MP_FULL) sc->mp = MP_FULL;

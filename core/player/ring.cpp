@@ -30,7 +30,7 @@ const formation kReleased = {{4, 4, 5, 5, 3, 3, 6, 6}, {12, 12, -12, -12, 12, 12
 const int32_t kReleaseVx[10] = {0, -3072, 0, 3072, -3072, 0, 3072, -3072, 0, 3072};
 const int32_t kReleaseVy[10] = {0, 3072, 3072, 3072, 0, 0, 0, -3072, -3072, -3072};
 
-int32_t ring_damage(int32_t lv) { return kRingDamage[std::clamp(lv, 0, 5)]; }
+int32_t ring_damage(int32_t lv) { return kRingDamage[std::clamp<int32_t>(lv, 0, POWER_LEVEL_MAX)]; }
 
 void set_formation(ring_record* r, const formation& f) {
   for (int32_t i = 0; i < 8; ++i) {

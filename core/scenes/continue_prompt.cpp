@@ -46,7 +46,7 @@ void exec_continue() {
       p.invincible = INVINCIBLE_START;
       sc->hp = HP_FULL;
       sc->mp = MP_FULL;
-      digits_add(sc->socre, 9, 0, 1);
+      digits_add(sc->socre, 0, 1);
       sc->continues += 1;
       if (sc->lv_blade < 3) sc->lv_blade = 3;
       if (sc->lv_magic < 3) sc->lv_magic = 3;

@@ -152,7 +152,7 @@ void draw_ending_results() {
     draw_number(0, 958 - tx, 896 - ty);
   } else {
     const int32_t n = score_digit_count();
-    for (int32_t k = 0; k < n && ow->sprite_cursor < 256; ++k)
+    for (int32_t k = 0; k < n && ow->sprite_cursor < SPRITE_TABLE_ENTRIES; ++k)
       put_scene_sprite(958 - tx - 9 * k, 896 - ty, PAT_RESULT_DIGITS + score->socre[k]);
   }
   draw_number(score->continues, 905 - tx, 923 - ty);

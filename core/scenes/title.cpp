@@ -389,7 +389,7 @@ int32_t title_init() {
   video_regs* v = wa_video();
   std::memset(ctx, 0, sizeof *ctx);
   prepare_render_target();
-  for (int32_t i = 0; i < 128; ++i) v->sprite_table[i] = sprite_entry{0, 0, 0, 3, 0};
+  for (int32_t i = 0; i < SPRITES_SHOWN; ++i) v->sprite_table[i] = sprite_entry{0, 0, 0, 3, 0};
   v->enable_reg &= ~LAYERS_ALL;
   hide_bg_planes(v);
   for (auto& s : v->grp_scroll) s = {0, 0};
