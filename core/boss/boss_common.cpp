@@ -225,6 +225,8 @@ void draw_boss_parts(enemy* e, int32_t dy, int32_t pattern) {
   const screen_pos p = screen_of(e->base.cur);
   const int32_t top = p.sy + dy - 16;
   sprite_put_corner(&s[0], p.sx - 32, top, pattern, BOSS_PAL_STRIP);
+  // The mirrored end at sx + 15, not 16: it overlaps the middle piece by a
+  // pixel, so the strip is one pixel narrower than its pieces, as the game shows it.
   sprite_put_corner(&s[1], p.sx + 15, top, pattern, BOSS_PAL_STRIP, 1);
   sprite_put_corner(&s[2], p.sx - 16, top, pattern + 1, BOSS_PAL_STRIP);
   sprite_put_corner(&s[3], p.sx, top, pattern + 2, BOSS_PAL_STRIP);

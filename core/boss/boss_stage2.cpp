@@ -12,7 +12,6 @@
 
 namespace {
 
-enum { RISING = 9, HOVERING = 10, SPREADING = 11 };
 enum { W_DRIFT = 0, W_SWING = 1 };
 enum { BODY_SLOTS = 144, GAUGE_FIRST = 232, GAUGE_SLOTS = 133, STRIP_DY = -68 };
 // The rise speeds up until RISE_SLOWS and slows until RISE_ENDS; the boss
@@ -21,10 +20,10 @@ enum { BODY_SLOTS = 144, GAUGE_FIRST = 232, GAUGE_SLOTS = 133, STRIP_DY = -68 };
 enum { RISE_SLOWS = 90, RISE_ENDS = 180, SIDE_MARGIN = 48, SPREAD_FROM = 60 };
 
 const boss_state_change state_changes[] = {
-    {BOSS_SPAWNED, FRAMES_OVER, 90, RISING},
-    {RISING, FRAMES_OVER, 180, HOVERING},
-    {HOVERING, FRAMES_AT, 200, SPREADING},
-    {SPREADING, FRAMES_AT, 200, HOVERING},
+    {BOSS_SPAWNED, FRAMES_OVER, 90, BOSS2_RISING},
+    {BOSS2_RISING, FRAMES_OVER, 180, BOSS2_HOVERING},
+    {BOSS2_HOVERING, FRAMES_AT, 200, BOSS2_SPREADING},
+    {BOSS2_SPREADING, FRAMES_AT, 200, BOSS2_HOVERING},
 };
 
 int32_t type18_anim(const enemy* e) { return boss_pose_cycle(e->base.frames >> 4); }
@@ -55,7 +54,7 @@ void type18_state_change(enemy* e) {
   const boss_state_change* c = boss_state_change_due(e, state_changes);
   if (!c) return;
   boss_set_state(e, c->next);
-  if (c->state == SPREADING) e->base.cur.vx = e->work[W_DRIFT];
+  if (c->state == BOSS2_SPREADING) e->base.cur.vx = e->work[W_DRIFT];
 }
 
 // The swing of the hover and the spread: vy from the phase, which moves on.
@@ -112,13 +111,13 @@ int32_t update_boss_type18(void* self) {
     case BOSS_DYING:
       boss_type18_dying(e);
       return 0;
-    case RISING:
+    case BOSS2_RISING:
       boss_type18_rise(e);
       break;
-    case HOVERING:
+    case BOSS2_HOVERING:
       boss_type18_hover(e);
       break;
-    case SPREADING:
+    case BOSS2_SPREADING:
       boss_type18_spread(e);
       break;
     default:  // BOSS_SPAWNED: waiting
@@ -145,7 +144,7 @@ namespace {
 // The spread shows the boss from the front.
 void draw_boss_type18(void* self) {
   enemy* e = boss_of(self);
-  draw_boss_body48(e, BODY_SLOTS, e->base.alive == SPREADING, STRIP_DY, GAUGE_SLOTS);
+  draw_boss_body48(e, BODY_SLOTS, e->base.alive == BOSS2_SPREADING, STRIP_DY, GAUGE_SLOTS);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 
 namespace {
 
-enum { APPEARING = 9, FOLLOWING = 10, FADING = 11 };
 enum { W_HIDDEN = 0, W_PATTERN = 1 };
 enum { S_BOSS = 0, S_DX = 1, S_DY = 2, S_BACK = 3, S_PATTERN = 4 };
 // Slots: the body, the column of six, the spare bottom patterns, the
@@ -29,10 +28,10 @@ enum { APPEAR_HIDDEN = 30, LAUNCH_FRAME = 120 };
 enum { SATELLITE_FIRE_FROM = 45, SATELLITE_FIRE_TO = 125, SATELLITE_TURN_BACK = 200 };
 
 const boss_state_change state_changes[] = {
-    {BOSS_SPAWNED, FRAMES_FROM, 60, APPEARING},
-    {APPEARING, FRAMES_FROM, 90, FOLLOWING},
-    {FOLLOWING, FRAMES_FROM, 420, FADING},
-    {FADING, FRAMES_FROM, 30, APPEARING},
+    {BOSS_SPAWNED, FRAMES_FROM, 60, BOSS5_APPEARING},
+    {BOSS5_APPEARING, FRAMES_FROM, 90, BOSS5_FOLLOWING},
+    {BOSS5_FOLLOWING, FRAMES_FROM, 420, BOSS5_FADING},
+    {BOSS5_FADING, FRAMES_FROM, 30, BOSS5_APPEARING},
 };
 
 void type21_pose(enemy* e, int32_t n) {
@@ -118,13 +117,13 @@ void boss_type21_step(enemy* e) {
     case BOSS_SPAWNED:
       b.frames += 1;
       break;
-    case APPEARING:
+    case BOSS5_APPEARING:
       boss_type21_appear(e);
       break;
-    case FOLLOWING:
+    case BOSS5_FOLLOWING:
       boss_type21_follow(e);
       break;
-    case FADING: {
+    case BOSS5_FADING: {
       boss_move(e);
       e->work[W_HIDDEN] = b.frames > 3 ? 1 : 0;
       type21_pose(e, b.frames < 3 ? b.frames : 3);
@@ -153,7 +152,7 @@ void draw_boss_type21(void* self) {
   int32_t st = b.alive;
   int32_t pal = boss_palette(e);
   screen_pos p = screen_of(b.cur);
-  if (st == BOSS_DYING || st == FOLLOWING) {
+  if (st == BOSS_DYING || st == BOSS5_FOLLOWING) {
     if (boss_dying_hidden(e)) return;
     int32_t bob = b.anim == 1 ? 4 : 0;
     if (sprite_entry* s = sprite_take(6)) put_column(s, p, bob, pal);
@@ -165,7 +164,7 @@ void draw_boss_type21(void* self) {
       boss_put_mirrored_row(s + 42, p.sx, p.sy + bob + 48, b.anim == 1 ? bottom_a : bottom_b, pal);
     }
     draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
-  } else if (st == APPEARING || st == FADING) {
+  } else if (st == BOSS5_APPEARING || st == BOSS5_FADING) {
     if (e->work[W_HIDDEN] == 1) return;
     if (sprite_entry* s = sprite_take(6)) put_column(s, p, 0, pal);
     if (sprite_entry* s = sprite_take(48)) boss_put_symmetric_rows(s, p.sx, p.sy - 64, BODY_SLOTS, 8, pal);

@@ -60,6 +60,8 @@ void hover_end(enemy* e, int32_t type);
 // -1 facing left, else 1: the side of a type's shots.
 inline int32_t facing_sign(const enemy* e) { return e->base.facing == FACING_LEFT ? -1 : 1; }
 inline bool facing_left(const enemy* e) { return e->base.facing == FACING_LEFT; }
+// A keypad direction with a part to the left (the keypad's left column).
+inline bool points_left(int32_t dir) { return dir == DIR_LEFT || dir == DIR_UP_LEFT || dir == DIR_DOWN_LEFT; }
 inline void turn_around(enemy* e) { e->base.facing = e->base.facing == FACING_LEFT ? FACING_RIGHT : FACING_LEFT; }
 // Every 128 frames one random draw sets it walking right or left at 64.
 void random_turn(enemy* e);

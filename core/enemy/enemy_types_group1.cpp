@@ -1,5 +1,8 @@
-// Types 1, 2, 7, 8, 12 and 13: hoppers, the chaser, the flyer that comes
-// from behind, the floor dropper and the circling turret.
+// The first of the two groups the ordinary enemy types were designed in:
+// types 1, 2, 7, 8, 12 and 13, the hoppers, the chaser, the flyer that comes
+// from behind, the floor dropper and the circling turret. The second group
+// (the walkers, the charger, the turret and the flyers) is in
+// enemy_types_group2.cpp; both share only enemy_type_common.
 #include "core/base/motion.h"
 #include "core/base/units.h"
 #include "core/enemy/enemy.h"

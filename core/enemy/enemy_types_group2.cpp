@@ -1,5 +1,8 @@
-// Types 3, 4, 5, 6, 9, 10, 11, 14, 15 and 16: walkers, the charger, the
-// follower, the turret and the flyers.
+// The second of the two groups the ordinary enemy types were designed in:
+// types 3, 4, 5, 6, 9, 10, 11, 14, 15 and 16, the walkers, the charger, the
+// follower, the turret and the flyers. The first group (the hoppers, the
+// chaser, the floor dropper, the circling turret) is in
+// enemy_types_group1.cpp.
 #include "core/base/map_collision.h"
 #include "core/base/units.h"
 #include "core/enemy/enemy.h"
@@ -265,6 +268,8 @@ void enemy_type9_draw(void* self) {
   const int32_t* j = &rand_table[wa_objects()->stage_count & 504];
   const int32_t state = e->base.alive;
   if (facing_left(e)) {
+    // Facing left the back piece shakes over 0 to 3 pixels, facing right over
+    // 0 and 1 only: the game's two sides were drawn apart, and play shows them so.
     draw_put(&c, j[0] & 3, 4 + (j[1] & 3), p + 11, 0, 0);
     draw_put(&c, -8 + (j[4] & 1), 8 + (j[5] & 1), p + 10, 0, 0);
     draw_put(&c, -18, -17 - 2 * cc, p + 4, 0, 0);
@@ -319,7 +324,7 @@ int32_t enemy_type10_update(void* self) {
   if ((b.frames & (hard ? 7 : 15)) == 0) {
     const int32_t phase = (b.frames >> (hard ? 3 : 4)) & 1;
     const object_base& pl = player_base();
-    const bool looks_left = b.facing == DIR_LEFT || b.facing == DIR_UP_LEFT || b.facing == DIR_DOWN_LEFT;
+    const bool looks_left = points_left(b.facing);
     if ((rand_next() & 1) == 0) {
       b.facing = pl.cur.x - m.x >= 0 ? FACING_RIGHT : FACING_LEFT;
     } else if (pl.cur.y - m.y < 0) {
@@ -356,7 +361,7 @@ void enemy_type10_draw(void* self) {
   const int32_t bb = squeeze[(e->base.frames >> 3) & 3][1];
   const int32_t p = type10_patterns[stage() - 1];
   const int32_t f = e->base.facing;
-  const bool plain = f == 4 || f == 7 || f == 1;
+  const bool plain = points_left(f);
   const int32_t corners[4][2] = {{a - 16, bb - 16}, {-a, bb - 16}, {a - 16, -bb}, {-a, -bb}};
   for (int32_t i = 0; i < 4; ++i) {
     const int32_t x = plain ? corners[i][0] : -corners[i][0] - 16;
