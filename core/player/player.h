@@ -45,13 +45,6 @@ void jiki_pose_transfer(const player_record* p);
 // The bomb-gauge pattern transfer.
 void jiki_gauge_transfer();
 
-// The continue prompt's choice: 1 YES, 0 NO. The player's last fall opens
-// the prompt on YES.
-extern int32_t continue_choice;
-// The prompt's countdown (`timer`) as it opens, and its first frames, in
-// which a YES is refused.
-enum { CONTINUE_FRAMES = 720, CONTINUE_REFUSED_FRAMES = 120 };
-
 // The direction the player walks by itself after a section clear: 4, 6 or 8,
 // or 5 for none.
 int32_t section_exit_direction(int32_t stage, int32_t section);

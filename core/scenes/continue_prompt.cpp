@@ -10,6 +10,8 @@
 #include "core/scenes/game_over.h"
 #include "records/records.h"
 
+int32_t continue_choice = 1;
+
 namespace {
 
 // A YES is refused while the countdown is in its first frames.
@@ -20,6 +22,13 @@ void put_one(int32_t x, int32_t y, int32_t offset) {
 }
 
 }  // namespace
+
+void continue_open() {
+  stage_context* ctx = wa_stage();
+  ctx->step = 0;
+  ctx->timer = CONTINUE_FRAMES;
+  continue_choice = 1;
+}
 
 void exec_continue() {
   stage_context* ctx = wa_stage();
