@@ -144,45 +144,6 @@ int32_t nimbcore_main() {
   return 0;
 }
 
-void run_ending() {
-  score_status* sc = wa_score();
-  stage_context* ctx = wa_stage();
-  video_regs* v = wa_video();
-
-  sc->frame_count = 0;
-  std::memset(static_cast<void*>(ctx), 0, sizeof *ctx);
-  prepare_render_target();
-  for (int e = 0; e < SPRITES_SHOWN; ++e) {
-    sprite_entry& s = v->sprite_table[e];
-    s.x = 0;
-    s.y = 0;
-    s.attr &= ~0xFFF3;
-    s.prio = 3;
-  }
-  ctx->sprite_base = 64;
-  ctx->section = 0;
-  ctx->step = 0;
-  ctx->timer = ENDING_OPENING_TRANSITION_STEP;
-  v->enable_reg &= ~LAYERS_ALL;
-  v->bg_control = (v->bg_control & ~BG_PLANES) | 0x40;
-  set_scroll(v->grp_scroll[0], 0, 256);
-  end_frame();
-
-  // Reset before the load, so a failed load never leaves the last ending's state.
-  ending_finished = 0;
-  clear_time = -1;
-  if (resource_load_ending() != 0) {
-    core_log("ending_init : リソースの読み込み中にエラーが発生しました。\n");
-  } else {
-    stack_transfer_pal(ctx->pal_slot, 2, 0, 1);
-    v->enable_reg |= LAYERS_ALL;
-    set_stage_priorities(v);
-    wa_objects()->stage_count = 0;
-  }
-  exec_ending();
-  resource_unload();
-}
-
 int32_t game_main_loop() {
   score_status* sc = wa_score();
   for (;;) {
