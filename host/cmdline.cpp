@@ -1,3 +1,5 @@
+// The command line: the usage text, the bounded formatting of the error
+// text, and the parsing of the options into launch_options.
 #include "host/cmdline.h"
 
 #include <cstdarg>

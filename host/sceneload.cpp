@@ -1,3 +1,5 @@
+// The scene loaders: the title's, each stage's (one table row a stage) and
+// the ending's, and the unload that releases a scene.
 #include "host/sceneload.h"
 
 #include <cstring>

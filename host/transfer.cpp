@@ -1,3 +1,5 @@
+// The two transfer queues: queuing within the frame's limit, and the core
+// log's dump of a full sprite-pattern queue.
 #include "host/transfer.h"
 
 #include "records/records.h"
