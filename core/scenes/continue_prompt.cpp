@@ -1,5 +1,5 @@
-// The continue prompt: the countdown, the YES/NO choice, a YES restoring
-// the player, and its display.
+// The continue prompt: its opening, the countdown, the YES/NO choice, a YES
+// restoring the player, and its display.
 #include "core/scenes/continue_prompt.h"
 
 #include "core/base/digits.h"

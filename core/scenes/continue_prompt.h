@@ -1,5 +1,5 @@
-// The continue prompt of main state 2: its countdown, the choice and the
-// YES that restores the player.
+// The continue prompt of main state 2: its opening, its countdown, the
+// choice and the YES that restores the player.
 #pragma once
 #include <cstdint>
 

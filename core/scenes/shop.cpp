@@ -36,7 +36,8 @@ const shop_box boxes[SHOP_BOXES] = {
 };
 
 // Where a box's two numbers end (the value's and the price's last digit):
-// the value from the box's left edge, the price from its right edge.
+// the value from the box's left edge, the price from its right edge, which
+// in the right column stands a pixel further in, as the menu picture has it.
 struct box_labels {
   int32_t value_dx, price_dx;
 };
