@@ -1,3 +1,5 @@
+// The growable arrays: adding, inserting, removing and growing the blocks of
+// CDArray, and the owning string and object arrays.
 #include "classlib/darray.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The render target: its off-screen graph, drawing into it, and its release
+// and re-creation around a device reset.
 #include "classlib/dgrendertarget.h"
 
 #include "classlib/logfile.h"

@@ -1,3 +1,5 @@
+// Textures: loading a picture into a graph, and the sprites and planes cut
+// from it, with their rectangles, centres and draws.
 #include "classlib/dgtexture.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The heap byte string: construction, assignment, comparison, trimming and
+// the Shift-JIS character steps.
 #include "classlib/gstr.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The screen mode object: its defaults, the window and full-screen sizes,
+// and the letterbox rectangle of the game screen.
 #include "classlib/screenmode.h"
 
 #include <cstdint>

@@ -47,6 +47,18 @@ void free_name_tables() {
   }
 }
 
+// Releases the game instance, then the resource settings. 0, or -1 when
+// the release failed (logged).
+int32_t system_dispose() {
+  CGGame* game = CGGame::GetInstance();
+  if (!game || !game->Release()) {
+    core_log("[ERROR] system_dispose : ゲームインスタンスの解放に失敗しました。\n");
+    return -1;
+  }
+  free_resource_settings();
+  return 0;
+}
+
 int32_t startup_failure(const char* message) {
   core_log("%s", message);
   system_dispose();
@@ -130,45 +142,6 @@ int32_t nimbcore_main() {
   free_queues();
   std::memset(static_cast<void*>(&g_records), 0, sizeof g_records);
   return 0;
-}
-
-void run_ending() {
-  score_status* sc = wa_score();
-  stage_context* ctx = wa_stage();
-  video_regs* v = wa_video();
-
-  sc->frame_count = 0;
-  std::memset(static_cast<void*>(ctx), 0, sizeof *ctx);
-  prepare_render_target();
-  for (int e = 0; e < 128; ++e) {
-    sprite_entry& s = v->sprite_table[e];
-    s.x = 0;
-    s.y = 0;
-    s.attr &= ~0xFFF3;
-    s.prio = 3;
-  }
-  ctx->sprite_base = 64;
-  ctx->section = 0;
-  ctx->step = 0;
-  ctx->timer = ENDING_OPENING_TRANSITION_STEP;
-  v->enable_reg &= ~LAYERS_ALL;
-  v->bg_control = (v->bg_control & ~BG_PLANES) | 0x40;
-  set_scroll(v->grp_scroll[0], 0, 256);
-  end_frame();
-
-  // Reset before the load, so a failed load never leaves the last ending's state.
-  ending_finished = 0;
-  clear_time = -1;
-  if (resource_load_ending() != 0) {
-    core_log("ending_init : リソースの読み込み中にエラーが発生しました。\n");
-  } else {
-    stack_transfer_pal(ctx->pal_slot, 2, 0, 1);
-    v->enable_reg |= LAYERS_ALL;
-    set_stage_priorities(v);
-    wa_objects()->stage_count = 0;
-  }
-  exec_ending();
-  resource_unload();
 }
 
 int32_t game_main_loop() {
@@ -261,15 +234,5 @@ int32_t exec_stages() {
     resource_unload();
     if (ctx->result == RESULT_GAME_OVER || ctx->result == RESULT_ALL_CLEAR || sc->quit == 1) return 0;
   }
-  return 0;
-}
-
-int32_t system_dispose() {
-  CGGame* game = CGGame::GetInstance();
-  if (!game || !game->Release()) {
-    core_log("[ERROR] system_dispose : ゲームインスタンスの解放に失敗しました。\n");
-    return -1;
-  }
-  free_resource_settings();
   return 0;
 }

@@ -9,9 +9,6 @@
 int32_t nimbcore_main();
 int32_t game_main_loop();
 int32_t exec_stages();
-int32_t system_dispose();
-// The ending's set-up and run (after the sixth stage).
-void run_ending();
 
 // Zeroes every record but game_settings.
 void clear_records_but_settings();

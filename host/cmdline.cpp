@@ -1,3 +1,5 @@
+// The command line: the usage text, the bounded formatting of the error
+// text, and the parsing of the options into launch_options.
 #include "host/cmdline.h"
 
 #include <cstdarg>
@@ -45,6 +47,8 @@ void format_bounded(char* out, size_t size, const char* format, ...) {
   out[pos] = '\0';
 }
 
+namespace {
+// The value after pieces[index]; on an error sets error_code and text.
 int32_t parse_option_value(int32_t index, int32_t count, char** pieces, const char* option,
                            int32_t lowest, int32_t highest) {
   launch_options& lo = g_launch_options;
@@ -66,6 +70,7 @@ int32_t parse_option_value(int32_t index, int32_t count, char** pieces, const ch
                  lowest, highest, option, value);
   return value;
 }
+}  // namespace
 
 int32_t parse_options(int32_t count, char** pieces, int32_t xvi_default, int32_t level_default) {
   launch_options& lo = g_launch_options;

@@ -33,9 +33,6 @@ enum {
 
 // 1 for "-v", 2 for "-h", -1 for a piece that is no option, else 0.
 int32_t parse_options(int32_t count, char** pieces, int32_t xvi_default, int32_t level_default);
-// The value after pieces[index]; on an error sets error_code and text.
-int32_t parse_option_value(int32_t index, int32_t count, char** pieces, const char* option,
-                           int32_t lowest, int32_t highest);
 
 // Formats into a buffer of `size` bytes; a text that does not fit is cut at
 // a Shift-JIS character boundary.

@@ -1,3 +1,5 @@
+// The end of a frame: input capture, the frame's presentation, the wait of
+// the frame timer, the flip and the window messages.
 #include "host/endframe.h"
 
 #include "classlib/dgcontrol.h"

@@ -1,3 +1,5 @@
+// The game instance: its initialisation of the drawing device, the screen,
+// the input and the sound, its release, and the input update.
 #include "host/ggame.h"
 
 #include <new>

@@ -1,3 +1,5 @@
+// The map store: reading a stage's cell and attribute maps into their pages,
+// and copying the camera's view into background plane 1's name table.
 #include "host/mapstore.h"
 
 #include <cstdio>

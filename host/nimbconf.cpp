@@ -1,3 +1,5 @@
+// The settings object: its defaults, the reading of "NimbConf.cnf" line by
+// line, and the button bindings built from it.
 #include "host/nimbconf.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Pattern sheets: cutting a sheet and its palette blocks into sprites, and
+// the sheets of the transfer banks.
 #include "host/patterns.h"
 
 #include <cstdio>

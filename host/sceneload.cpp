@@ -1,3 +1,5 @@
+// The scene loaders: the title's, each stage's (one table row a stage) and
+// the ending's, and the unload that releases a scene.
 #include "host/sceneload.h"
 
 #include <cstring>
@@ -6,6 +8,7 @@
 #include "classlib/dshow.h"
 #include "classlib/screenmode.h"
 #include "records/records.h"
+#include "records/stage_maps.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/mapstore.h"
@@ -34,11 +37,10 @@ struct stage_resources {
   transfer_sheet banks[3];  // after JIKI, in bank order
   const char* mdt;
   const char* pwm;
-  int32_t width, height;
   const char* text_plane;
 };
 
-const stage_resources kStages[6] = {
+const stage_resources kStages[STAGE_COUNT] = {
     {"resource_load_st1",
      RES_DIR "st1\\SPBG_ST1.bmp",
      {{RES_DIR "st1\\BG_ST1_T.bmp", 1, BANK_BG_ANIM},
@@ -46,8 +48,6 @@ const stage_resources kStages[6] = {
       {nullptr, 0, BANK_BOSS}},
      RES_DIR "st1\\BG_ST1.mdt",
      RES_DIR "st1\\BG_ST1_PWM.pwm",
-     640,
-     64,
      RES_DIR "st1\\TXT1_F.bmp"},
     {"resource_load_st2",
      RES_DIR "st2\\SPBG_ST2.bmp",
@@ -56,8 +56,6 @@ const stage_resources kStages[6] = {
       {nullptr, 0, BANK_BOSS}},
      RES_DIR "st2\\BG_ST2.mdt",
      RES_DIR "st2\\BG_ST2_PWM.pwm",
-     640,
-     96,
      RES_DIR "st2\\TXT2_F.bmp"},
     {"resource_load_st3",
      RES_DIR "st3\\SPBG_ST3.bmp",
@@ -66,8 +64,6 @@ const stage_resources kStages[6] = {
       {RES_DIR "st3\\BOSS3.bmp", 0, BANK_BOSS}},
      RES_DIR "st3\\BG_ST3.mdt",
      RES_DIR "st3\\BG_ST3_PWM.pwm",
-     640,
-     96,
      RES_DIR "st3\\TXT3_F.bmp"},
     {"resource_load_st4",
      RES_DIR "st4\\SPBG_ST4.bmp",
@@ -76,8 +72,6 @@ const stage_resources kStages[6] = {
       {nullptr, 0, BANK_BOSS}},
      RES_DIR "st4\\BG_ST4.mdt",
      RES_DIR "st4\\BG_ST4_PWM.pwm",
-     64,
-     480,
      RES_DIR "st4\\TXT4_F.bmp"},
     {"resource_load_st5",
      RES_DIR "st5\\SPBG_ST5.bmp",
@@ -86,8 +80,6 @@ const stage_resources kStages[6] = {
       {RES_DIR "st5\\BOSS5.bmp", 0, BANK_BOSS}},
      RES_DIR "st5\\BG_ST5.mdt",
      RES_DIR "st5\\BG_ST5_PWM.pwm",
-     256,
-     288,
      RES_DIR "st5\\TXT5_F.bmp"},
     {"resource_load_st6",
      RES_DIR "st6\\SPBG_ST6.bmp",
@@ -96,8 +88,6 @@ const stage_resources kStages[6] = {
       {nullptr, 0, BANK_BOSS}},
      RES_DIR "st6\\BG_ST6.mdt",
      RES_DIR "st6\\BG_ST6_PWM.pwm",
-     768,
-     64,
      RES_DIR "st6\\TXT6_F.bmp"},
 };
 
@@ -139,6 +129,21 @@ void log_plane_failure(const char* name, const char* plane, int32_t step) {
   core_log("[ERROR] %s : %s%s\n", name, plane, kStep[step]);
 }
 
+// The clearing step that opens every loader: block 0 present, the pattern
+// tables, graphic pages, text plane, tbg_count and tbg_buff 0.
+void clear_scene_tables() {
+  CDevsContextWin* dev = CDevsContextWin::GetInstance();
+  std::memset(dev->pal_block_present, 0, sizeof dev->pal_block_present);
+  dev->pal_block_present[0] = 1;
+  std::memset(dev->sp_pattern, 0, sizeof dev->sp_pattern);
+  std::memset(dev->bg_pattern, 0, sizeof dev->bg_pattern);
+  std::memset(dev->grp_graphic, 0, sizeof dev->grp_graphic);
+  // The text plane too, so that no index of a released scene survives.
+  dev->txt_graphic = 0;
+  dev->tbg_count = 0;
+  std::memset(static_cast<void*>(dev->tbg_buff), 0, sizeof dev->tbg_buff);
+}
+
 int32_t load_stage(int32_t number) {
   const stage_resources& s = kStages[number - 1];
   CDevsContextWin* dev = CDevsContextWin::GetInstance();
@@ -172,7 +177,7 @@ int32_t load_stage(int32_t number) {
     if (t.field == BANK_BOSS) sc->boss_bank = bank;
   }
   dev->tbg_count += 1;
-  if (load_bgmap(s.mdt, s.pwm, s.width, s.height) != 0) {
+  if (load_bgmap(s.mdt, s.pwm, stage_map_sizes[number - 1].width, stage_map_sizes[number - 1].height) != 0) {
     core_log("[ERROR] %s : BGマップの読み込みに失敗しました。\n", s.name);
     return -1;
   }
@@ -197,23 +202,10 @@ int32_t load_stage(int32_t number) {
 
 }  // namespace
 
-void clear_scene_tables() {
-  CDevsContextWin* dev = CDevsContextWin::GetInstance();
-  std::memset(dev->pal_block_present, 0, sizeof dev->pal_block_present);
-  dev->pal_block_present[0] = 1;
-  std::memset(dev->sp_pattern, 0, sizeof dev->sp_pattern);
-  std::memset(dev->bg_pattern, 0, sizeof dev->bg_pattern);
-  std::memset(dev->grp_graphic, 0, sizeof dev->grp_graphic);
-  // The text plane too, so that no index of a released scene survives.
-  dev->txt_graphic = 0;
-  dev->tbg_count = 0;
-  std::memset(static_cast<void*>(dev->tbg_buff), 0, sizeof dev->tbg_buff);
-}
-
 int32_t resource_load_title() {
   CDevsContextWin* dev = CDevsContextWin::GetInstance();
   clear_scene_tables();
-  for (int32_t i = 0; i < 128; ++i) {
+  for (int32_t i = 0; i < SPRITES_SHOWN; ++i) {
     wa_video()->sprite_table[i].x = 0;
     wa_video()->sprite_table[i].y = 0;
   }

@@ -15,7 +15,3 @@ int32_t resource_load_ending();
 // Stops and releases every sound, clears sound_table, releases every
 // texture, sprite and graphic and clears the device context's tables. 0.
 int32_t resource_unload();
-
-// The clearing step that opens every loader: block 0 present, the pattern
-// tables, graphic pages, text plane, tbg_count and tbg_buff 0.
-void clear_scene_tables();

@@ -1,3 +1,4 @@
+// The program's own texts and the version line made from them.
 #include "host/texts.h"
 
 #include <cstdio>

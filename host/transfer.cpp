@@ -1,3 +1,5 @@
+// The two transfer queues: queuing within the frame's limit, and the core
+// log's dump of a full sprite-pattern queue.
 #include "host/transfer.h"
 
 #include "records/records.h"
@@ -10,8 +12,9 @@ int32_t clamp_limit(int32_t limit, int32_t capacity, const transfer_set* queue) 
   if (queue == nullptr || limit < 0) return 0;
   return limit < capacity ? limit : capacity;
 }
-}  // namespace
 
+// The limits the two operations enforce: game_settings' limit, kept within
+// the room allocated for the queue (0 when the queue is not allocated).
 int32_t sp_transfer_limit() {
   return clamp_limit(wa_settings()->max_sp_transfer_sets, SP_TRANSFER_CAPACITY,
                      wa_video()->sp_transfer_queue);
@@ -21,6 +24,7 @@ int32_t pal_transfer_limit() {
   return clamp_limit(wa_settings()->max_pal_transfer_sets, PAL_TRANSFER_CAPACITY,
                      wa_video()->pal_transfer_queue);
 }
+}  // namespace
 
 int32_t stack_transfer_sp(int32_t slot, int32_t offsetIndex, int32_t targetIndex, int32_t count) {
   video_regs* v = wa_video();

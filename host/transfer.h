@@ -10,8 +10,3 @@ int32_t stack_transfer_sp(int32_t slot, int32_t offsetIndex, int32_t targetIndex
 // Queues one palette set. The queue position, or -1 when slot is negative
 // (no line) or the queue is full (logged).
 int32_t stack_transfer_pal(int32_t slot, int32_t offsetIndex, int32_t targetIndex, int32_t count);
-
-// The limits the two operations enforce: game_settings' limit, kept within
-// the room allocated for the queue (0 when the queue is not allocated).
-int32_t sp_transfer_limit();
-int32_t pal_transfer_limit();

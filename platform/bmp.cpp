@@ -1,3 +1,4 @@
+// Decoding a BMP file (uncompressed, RLE and bit-field forms) into pixels.
 #include "platform/bmp.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The millisecond clock, the waits and the calendar time, real or, headless,
+// virtual.
 #include "platform/clock.h"
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// Graphs: loading pictures, the back buffer and the draw target, the
+// stretched and clipped draws, and saving the screen as a PNG.
 #include "platform/graphics.h"
 
 #include <SDL.h>

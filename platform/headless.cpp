@@ -1,3 +1,5 @@
+// The run-time switches: reading them from the environment once, and the
+// hooks that set them for the tests.
 #include "platform/headless.h"
 
 #include <climits>

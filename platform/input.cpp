@@ -1,3 +1,5 @@
+// The keyboard state over SDL and the scripted keys, and the joystick
+// interface.
 #include "platform/input.h"
 
 #include "platform/files.h"

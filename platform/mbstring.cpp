@@ -1,3 +1,5 @@
+// Shift-JIS byte strings: the character steps and comparisons, and the
+// conversions to and from UTF-8.
 #include "platform/mbstring.h"
 
 #include <iconv.h>

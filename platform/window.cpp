@@ -1,3 +1,5 @@
+// The window over SDL: the library's start and end, the window and
+// full-screen modes, the message pump and the message box.
 #include "platform/window.h"
 
 #include <SDL.h>

@@ -37,11 +37,15 @@ struct scroll_pos {
   uint16_t y;
 };
 
+// The sprite table's entries; the frame shows the first 128 (entry 0 in
+// front), the rest are room that object draws may take and are not shown.
+enum { SPRITE_TABLE_ENTRIES = 256, SPRITES_SHOWN = 128 };
+
 struct video_regs {
   int32_t pad_bits;
   int32_t priority_reg;
   int32_t enable_reg;
-  sprite_entry sprite_table[256];
+  sprite_entry sprite_table[SPRITE_TABLE_ENTRIES];
   scroll_pos bg_scroll[2];
   int32_t bg_control;
   scroll_pos grp_scroll[4];
@@ -142,7 +146,7 @@ struct score_status {
   int32_t lives_bought;
   int32_t hp;
   int32_t mp;
-  int32_t lv_blade;
+  int32_t lv_blade;  // power levels 0 to POWER_LEVEL_MAX
   int32_t lv_magic;
   int32_t lv_charge;
   int32_t bomb_charge;
@@ -152,6 +156,8 @@ struct score_status {
 static_assert(sizeof(score_status) == (9 + 6 + 11) * 4, "score_status layout");
 // score_status::bomb_charge once the bomb is charged (one defeat each).
 enum { BOMB_CHARGE_FULL = 15 };
+// The highest power level of score_status::lv_blade, lv_magic, lv_charge.
+enum { POWER_LEVEL_MAX = 5 };
 
 #include "records/object_base.h"
 #include "records/player_records.h"

@@ -11,8 +11,15 @@ set(yeltwin_long_tests
   "DemoData/StageRun.ClearsEverySectionAndReplaysTheSame/Stage3" 42
   "DemoData/StageRun.ClearsEverySectionAndReplaysTheSame/Stage1" 38
   "DemoData.GenerationIsDeterministic" 29
+  "PlayerRun.ScriptedPlayReplaysToIdenticalScreenshots" 46
+  "Stages/EnemyReplay.DefeatsInARecordedStageReplayToTheSameScreenshots/0" 38
+  "Stages/EnemyReplay.DefeatsInARecordedStageReplayToTheSameScreenshots/1" 38
+  "StageReplay.RecordedStageOneReplaysToTheSameScreenshots" 32
+  "ScenesE2E.NoScoreLogFolderUnlessAsked" 26
   "Sound.CraftedHeadersAreBoundedBeforeADecoderSeesThem" 24
   "ContinueRun.YesRestoresTheLivesAndNoEndsTheGame" 23
+  "ScenesE2E.IntermissionAndOpeningMoveOnWithTheirPresses" 21
+  "ScenesE2E.ScoreLogHasTheHeaderAndARowEvery16Frames" 12
   "ShopRun.PurchaseLowersThePointsByThePriceAndRaisesTheLevel" 9)
 list(LENGTH yeltwin_long_tests n)
 math(EXPR last "${n} - 1")

@@ -1,3 +1,5 @@
+// The generated sounds: the tunes and noises synthesised as samples, and
+// their Vorbis and Opus encodings.
 #include "audio.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The generator's pictures: the palettes, the drawing primitives, the
+// glyphs, and writing an image as a BMP file.
 #include "tools/image.h"
 
 #include <algorithm>

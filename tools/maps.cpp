@@ -1,3 +1,5 @@
+// The six stage maps laid out for the stage tables' sections: ground,
+// platforms, doors and hazards, and their bytes as map files.
 #include "tools/maps.h"
 
 #include <algorithm>

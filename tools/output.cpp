@@ -1,3 +1,5 @@
+// Writing the generated files under the data set's folder, leaving alone
+// those whose bytes are already the same.
 #include "tools/output.h"
 
 #include <cstdio>

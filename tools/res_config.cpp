@@ -1,3 +1,4 @@
+// The resource settings files and the sound files they name.
 #include "tools/res_config.h"
 
 #include <cstdio>

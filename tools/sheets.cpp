@@ -1,3 +1,5 @@
+// The pattern sheets and plane pictures of every scene, in all palette
+// blocks.
 #include "tools/sheets.h"
 
 #include <cmath>

@@ -34,8 +34,8 @@ constexpr StageLayout layout_of(int index) {
   const stage_table_entry& t = stage_data::stages[index];
   StageLayout s{};
   s.number = index + 1;
-  s.width = t.map_width;
-  s.height = t.map_height;
+  s.width = t.map.width;
+  s.height = t.map.height;
   s.sprite_base = t.sprite_base;
   s.camera_x = t.camera_x;
   s.camera_y = t.camera_y;

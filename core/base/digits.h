@@ -1,6 +1,7 @@
 // Decimal digit counters (the score, the points, the time limit), least
 // significant digit first; adding saturates at all nines.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 void digits_add(int32_t* digits, int32_t n, int32_t position, int32_t amount);
@@ -12,3 +13,21 @@ int32_t digits_value(const int32_t* digits, int32_t n);
 // Writes a value of 0 or more into the n digits: digit k := (value / 10^k)
 // mod 10, so only its last n digits are kept.
 void digits_set(int32_t* digits, int32_t n, int32_t value);
+
+// The same on a whole counter of the records, its width taken from the array.
+template <size_t N>
+void digits_add(int32_t (&digits)[N], int32_t position, int32_t amount) {
+  digits_add(digits, static_cast<int32_t>(N), position, amount);
+}
+template <size_t N>
+void digits_add_list(int32_t (&digits)[N], const int32_t* list) {
+  digits_add_list(digits, static_cast<int32_t>(N), list);
+}
+template <size_t N>
+int32_t digits_value(const int32_t (&digits)[N]) {
+  return digits_value(digits, static_cast<int32_t>(N));
+}
+template <size_t N>
+void digits_set(int32_t (&digits)[N], int32_t value) {
+  digits_set(digits, static_cast<int32_t>(N), value);
+}

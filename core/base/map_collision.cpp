@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/base/units.h"
+
 int32_t attr_is_solid(int32_t a) {
   return a == ATTR_SOLID || a == ATTR_SOLID_3 || a == ATTR_SLIDE || a == ATTR_DAMAGE || a == ATTR_SLOW ||
          a == ATTR_CONVEYOR_LEFT || a == ATTR_CONVEYOR_RIGHT;
@@ -44,7 +46,7 @@ attr_map current_map() {
   return m;
 }
 
-void set_py(motion& m) { m.py = m.y >> 8; }
+void set_py(motion& m) { m.py = fixed_to_px(m.y); }
 
 void clear(map_hit_result* res) { *res = map_hit_result{0, 0, 0, 0, 0}; }
 
@@ -53,13 +55,13 @@ void clear(map_hit_result* res) { *res = map_hit_result{0, 0, 0, 0, 0}; }
 bool raise_to(int32_t& pixel, int32_t& fixed, int32_t lo) {
   if (pixel >= lo) return false;
   pixel = lo;
-  fixed = lo * 256;
+  fixed = px_to_fixed(lo);
   return true;
 }
 bool lower_to(int32_t& pixel, int32_t& fixed, int32_t hi) {
   if (pixel <= hi) return false;
   pixel = hi;
-  fixed = hi * 256;
+  fixed = px_to_fixed(hi);
   return true;
 }
 
@@ -90,63 +92,67 @@ bool push_out(const attr_map& m, int32_t c0, int32_t c1, int32_t r0, int32_t r1,
       }
   if (!found) return false;
   fixed += best;
-  pixel = fixed >> 8;
+  pixel = fixed_to_px(fixed);
   return true;
 }
 
 // The cells the box at c spans across the axis it moves on, cut to the map.
 int32_t first_box_row(const attr_map& m, const motion& c, const box4& b) {
-  return m.first_row((c.y + b.y1 * 256) >> 11);
+  return m.first_row(fixed_to_cell(c.y + px_to_fixed(b.y1)));
 }
 int32_t last_box_row(const attr_map& m, const motion& c, const box4& b) {
-  return m.last_row((c.y + b.y2 * 256) >> 11);
+  return m.last_row(fixed_to_cell(c.y + px_to_fixed(b.y2)));
 }
 int32_t first_box_col(const attr_map& m, const motion& c, const box4& b) {
-  return m.first_col((c.x + b.x1 * 256) >> 11);
+  return m.first_col(fixed_to_cell(c.x + px_to_fixed(b.x1)));
 }
 int32_t last_box_col(const attr_map& m, const motion& c, const box4& b) {
-  return m.last_col((c.x + b.x2 * 256) >> 11);
+  return m.last_col(fixed_to_cell(c.x + px_to_fixed(b.x2)));
 }
 
 // The walls and the ceiling: the cells from the edge's cell back over the
 // cells the edge crossed in this step.
 void scan_right(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res) {
-  const int32_t edge = c.x + b.x2 * 256;
-  const int32_t e = edge >> 11, s = e - ((c.px - before.px) >> 3);
+  const int32_t edge = c.x + px_to_fixed(b.x2);
+  const int32_t e = fixed_to_cell(edge), s = e - px_to_cell(c.px - before.px);
   if (push_out(m, m.first_col(s), m.last_col(e), first_box_row(m, c, b), last_box_row(m, c, b), true,
-               [&](int32_t col, int32_t) { return col * 2048 - edge - 1; }, c.x, c.px))
+               [&](int32_t col, int32_t) { return cell_to_fixed(col) - edge - 1; }, c.x, c.px))
     res->wall_right = 1;
 }
 
 void scan_left(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res) {
-  const int32_t edge = c.x + b.x1 * 256;
-  const int32_t s = edge >> 11, e = s + ((before.px - c.px) >> 3);
+  const int32_t edge = c.x + px_to_fixed(b.x1);
+  const int32_t s = fixed_to_cell(edge), e = s + px_to_cell(before.px - c.px);
   if (push_out(m, m.first_col(s), m.last_col(e), first_box_row(m, c, b), last_box_row(m, c, b), false,
-               [&](int32_t col, int32_t) { return (col + 1) * 2048 - edge; }, c.x, c.px))
+               [&](int32_t col, int32_t) { return cell_to_fixed(col + 1) - edge; }, c.x, c.px))
     res->wall_left = 1;
 }
 
 void scan_ceiling(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res) {
-  const int32_t edge = c.y + b.y1 * 256;
-  const int32_t t = edge >> 11, end = t + ((before.py - c.py) >> 3);
+  const int32_t edge = c.y + px_to_fixed(b.y1);
+  const int32_t t = fixed_to_cell(edge), end = t + px_to_cell(before.py - c.py);
   if (push_out(m, first_box_col(m, c, b), last_box_col(m, c, b), m.first_row(t), m.last_row(end), false,
-               [&](int32_t, int32_t row) { return (row + 1) * 2048 - edge; }, c.y, c.py))
+               [&](int32_t, int32_t row) { return cell_to_fixed(row + 1) - edge; }, c.y, c.py))
     res->ceiling = 1;
 }
 
 void scan_floor(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res,
                 int32_t flag) {
-  int32_t edge = c.y + b.y2 * 256;
-  int32_t bottom = edge >> 11;
+  int32_t edge = c.y + px_to_fixed(b.y2);
+  int32_t bottom = fixed_to_cell(edge);
   const int32_t c0 = first_box_col(m, c, b), c1 = last_box_col(m, c, b);
   int32_t found = 0;
   int32_t best = 0;
+  // The found value is the last matched cell's attribute, not the nearest
+  // one's: a passable floor, matched in the second pass, reports 2 or 8 even
+  // beside a solid cell, and the player's damage, slow and conveyor floors
+  // are read from it.
   auto consider = [&](int32_t row, int32_t a) {
-    int32_t d = row * 2048 - edge - 1;
+    int32_t d = cell_to_fixed(row) - edge - 1;
     if (!found || d < best) best = d;
     found = a;
   };
-  int32_t r0 = m.first_row(bottom - ((c.py - before.py) >> 3)), r1 = m.last_row(bottom);
+  int32_t r0 = m.first_row(bottom - px_to_cell(c.py - before.py)), r1 = m.last_row(bottom);
   for (int32_t row = r0; row <= r1; ++row)
     for (int32_t col = c0; col <= c1; ++col) {
       int32_t a = m.at(col, row);
@@ -155,7 +161,7 @@ void scan_floor(const attr_map& m, const motion& before, motion& c, const box4& 
   if (flag == 0) {
     // Only rows below the one that held the bottom edge before the step: a
     // passable floor does not catch an object from below or inside it.
-    int32_t p0 = m.first_row(((before.y + b.y2 * 256) >> 11) + 1);
+    int32_t p0 = m.first_row(fixed_to_cell(before.y + px_to_fixed(b.y2)) + 1);
     for (int32_t row = p0; row <= r1; ++row)
       for (int32_t col = c0; col <= c1; ++col) {
         int32_t a = m.at(col, row);
@@ -170,15 +176,15 @@ void scan_floor(const attr_map& m, const motion& before, motion& c, const box4& 
 
 // Stops a fall at a water surface, the position 24 pixels below it.
 void scan_water(const attr_map& m, const motion& before, motion& c, map_hit_result* res) {
-  int32_t col = c.x >> 11;
-  int32_t from = (before.y - 24 * 256) >> 11, to = (c.y - 24 * 256) >> 11;
+  int32_t col = fixed_to_cell(c.x);
+  int32_t from = fixed_to_cell(before.y - px_to_fixed(24)), to = fixed_to_cell(c.y - px_to_fixed(24));
   if (from < 0) from = 0;
   if (to < 0) to = 0;
   int32_t r0 = m.first_row(from + 1), r1 = m.last_row(to);
   for (int32_t row = r0; row <= r1; ++row)
     if (m.at(col, row) == ATTR_WATER) {
       // The topmost surface gives the smallest push.
-      c.y = row * 2048 + 24 * 256 - 1;
+      c.y = cell_to_fixed(row) + px_to_fixed(24) - 1;
       set_py(c);
       res->water = 1;
       return;
@@ -190,16 +196,16 @@ void scan_water(const attr_map& m, const motion& before, motion& c, map_hit_resu
 void scan_floor_column(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res,
                        int32_t flag) {
   if (m.w <= 0 || m.h <= 0) return;
-  int32_t col = m.clamp_col(c.px >> 3);
-  int32_t bottom_raw = (c.py + b.y2) >> 3;
+  int32_t col = m.clamp_col(px_to_cell(c.px));
+  int32_t bottom_raw = px_to_cell(c.py + b.y2);
   int32_t bottom = bottom_raw < m.h - 1 ? bottom_raw : m.h - 1;
-  int32_t start = bottom_raw - ((c.py - before.py) >> 3);
+  int32_t start = bottom_raw - px_to_cell(c.py - before.py);
   if (start < 0) start = 0;
-  int32_t edge = c.y + b.y2 * 256;
+  int32_t edge = c.y + px_to_fixed(b.y2);
   for (int32_t row = start; row <= bottom; ++row) {
     int32_t a = m.at(col, row);
     if (attr_is_solid(a) || (flag == 0 && attr_is_passable(a))) {
-      c.y += row * 2048 - edge - 1;
+      c.y += cell_to_fixed(row) - edge - 1;
       set_py(c);
       res->floor = 1;
       return;
@@ -254,7 +260,7 @@ void fall_floor(object_base* obj, int32_t flag, map_hit_result* res, bool block)
   clamp_reference_x(c);
   if (block) {
     raise_to(c.py, c.y, wa_stage()->section_bounds.y1);
-    if (m.w > 0 && attr_is_solid(m.at(m.clamp_col((c.x + c.vx) >> 11), m.clamp_row(c.y >> 11)))) {
+    if (m.w > 0 && attr_is_solid(m.at(m.clamp_col(fixed_to_cell(c.x + c.vx)), m.clamp_row(fixed_to_cell(c.y))))) {
       c.x = obj->prev.x;
       c.px = obj->prev.px;
     }
@@ -282,7 +288,7 @@ void move_hit_cell(object_base* obj, int32_t, map_hit_result* res) {
   motion c = obj->cur;
   clamp_to_section(c, obj->map_box, nullptr);
   if (m.w > 0) {
-    int32_t a = m.at(m.clamp_col((c.x + c.vx) >> 11), m.clamp_row((c.y + c.vy) >> 11));
+    int32_t a = m.at(m.clamp_col(fixed_to_cell(c.x + c.vx)), m.clamp_row(fixed_to_cell(c.y + c.vy)));
     if (attr_is_solid(a)) {
       if (c.vx > 0) res->wall_right = a;
       if (c.vx < 0) res->wall_left = a;
@@ -299,21 +305,21 @@ void move_hit_cell(object_base* obj, int32_t, map_hit_result* res) {
 
 int32_t map_attr_cell(int32_t col, int32_t row) { return current_map().at(col, row); }
 
-int32_t map_attr_at(int32_t px, int32_t py) { return map_attr_cell(px >> 3, py >> 3); }
+int32_t map_attr_at(int32_t px, int32_t py) { return map_attr_cell(px_to_cell(px), px_to_cell(py)); }
 
 int32_t map_attr_clamped(int32_t px, int32_t py) {
   const attr_map m = current_map();
   if (m.w <= 0 || m.h <= 0) return ATTR_EMPTY;
-  return m.at(m.clamp_col(px >> 3), m.clamp_row(py >> 3));
+  return m.at(m.clamp_col(px_to_cell(px)), m.clamp_row(px_to_cell(py)));
 }
 
-int32_t map_fall_limit_y() { return (wa_stage()->map_height * 8 + 256) * 256; }
+int32_t map_fall_limit_y() { return px_to_fixed(cells_to_px(wa_stage()->map_height) + FALL_LIMIT_BELOW_MAP); }
 
 bool stop_at_fall_limit(motion& m) {
   const int32_t limit = map_fall_limit_y();
   if (m.y <= limit) return false;
   m.y = limit;
-  m.py = limit >> 8;
+  m.py = fixed_to_px(limit);
   m.vy = 0;
   return true;
 }

@@ -40,8 +40,11 @@ int32_t map_attr_at(int32_t px, int32_t py);
 // with no map loaded.
 int32_t map_attr_clamped(int32_t px, int32_t py);
 
-// The deepest 8.8 y a falling object reaches: (map height in pixels + 256)
-// x 256. A fall below the map stops there with vy := 0.
+// How far below the map's bottom a falling object may go: one view, in
+// pixels.
+enum { FALL_LIMIT_BELOW_MAP = 256 };
+// The deepest 8.8 y a falling object reaches: the map's height in pixels
+// plus FALL_LIMIT_BELOW_MAP. A fall below the map stops there with vy := 0.
 int32_t map_fall_limit_y();
 // Stops a motion that fell below map_fall_limit_y() there (y, py, vy := 0);
 // true when it did.

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/units.h"
 #include "records/records.h"
 
 // The gravity of the falling objects, 8.8 per frame.
@@ -10,8 +11,8 @@ enum { GRAVITY = 96 };
 
 // The pixel position from the position.
 inline void recompute_pixels(motion& m) {
-  m.px = m.x >> 8;
-  m.py = m.y >> 8;
+  m.px = fixed_to_px(m.x);
+  m.py = fixed_to_px(m.y);
 }
 
 // Position += velocity, pixel position from the position.
@@ -49,8 +50,8 @@ inline void motion_place(motion& m, int32_t x, int32_t y, int32_t vx, int32_t vy
 inline void motion_at_pixel(motion& m, int32_t px, int32_t py) {
   m.px = px;
   m.py = py;
-  m.x = px * 256;
-  m.y = py * 256;
+  m.x = px_to_fixed(px);
+  m.y = px_to_fixed(py);
 }
 
 // The object's map-move callback, when it has one, into its own map_hit.
@@ -64,6 +65,6 @@ struct screen_pos {
 };
 inline screen_pos screen_of(int32_t x, int32_t y) {
   const stage_context* st = wa_stage();
-  return screen_pos{(x - st->camera_x) >> 8, (y - st->camera_y) >> 8};
+  return screen_pos{fixed_to_px(x - st->camera_x), fixed_to_px(y - st->camera_y)};
 }
 inline screen_pos screen_of(const motion& m) { return screen_of(m.x, m.y); }

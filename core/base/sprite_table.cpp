@@ -3,8 +3,8 @@
 
 sprite_entry* sprite_take(int32_t n) {
   object_work* ow = wa_objects();
-  if (n < 0 || ow->sprite_cursor < 0 || 256 - ow->sprite_cursor < n) {
-    ow->sprite_cursor = 256;
+  if (n < 0 || ow->sprite_cursor < 0 || SPRITE_TABLE_ENTRIES - ow->sprite_cursor < n) {
+    ow->sprite_cursor = SPRITE_TABLE_ENTRIES;
     return nullptr;
   }
   sprite_entry* e = &wa_video()->sprite_table[ow->sprite_cursor];
@@ -14,7 +14,7 @@ sprite_entry* sprite_take(int32_t n) {
 
 sprite_entry* sprite_take_front() {
   object_work* ow = wa_objects();
-  if (ow->sprite_cursor < 0 || ow->sprite_cursor >= 128) return nullptr;
+  if (ow->sprite_cursor < 0 || ow->sprite_cursor >= SPRITES_SHOWN) return nullptr;
   return &wa_video()->sprite_table[ow->sprite_cursor++];
 }
 

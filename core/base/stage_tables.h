@@ -1,5 +1,6 @@
-// The fixed stage data: map sizes, sprite bases, starts, section areas,
-// section kinds and the section spawn tables.
+// The fixed stage data: sprite bases, starts, section areas, section kinds
+// and the section spawn tables; the map sizes, which the host reads too,
+// come from records/stage_maps.h.
 //
 // The geometry is plain constant data in this header, so the demo data
 // generator reads the same values without linking the core.
@@ -7,14 +8,21 @@
 #include <cstdint>
 
 #include "records/records.h"
+#include "records/stage_maps.h"
 
-enum { STAGE_COUNT = 6, SECTIONS_PER_STAGE = 10 };
-// The kind of a stage's last section, the boss section (the others give the
-// direction of the next section, 0 where none exists).
-enum { SECTION_KIND_BOSS = 5 };
+enum { SECTIONS_PER_STAGE = 10 };
+// Section kinds: the keypad direction of the next section, the boss
+// section (a stage's last), or none (no such section).
+enum {
+  SECTION_NEXT_LEFT = DIR_LEFT,
+  SECTION_NEXT_RIGHT = DIR_RIGHT,
+  SECTION_NEXT_UP = DIR_UP,
+  SECTION_KIND_BOSS = 5,
+  SECTION_KIND_NONE = 0
+};
 
 struct stage_table_entry {
-  int32_t map_width, map_height;  // cells of 8 x 8 pixels
+  map_size map;
   int32_t sprite_base, alt_sprite_base;
   int32_t camera_x, camera_y;  // pixels
   int32_t player_x, player_y;  // pixels
@@ -31,21 +39,24 @@ struct section_bounds_entry {
 namespace stage_data {
 
 inline constexpr stage_table_entry stages[STAGE_COUNT] = {
-    {640, 64, 64, 144, 0, 0, 50, 450, 6},
-    {640, 96, 64, 144, 0, 0, 128, 680, 6},
-    {640, 96, 64, 144, 4864, 512, 5040, 512, 6},
-    {64, 480, 48, 128, 0, 3584, 128, 3660, 4},
-    {256, 288, 64, 144, 0, 2048, 80, 2245, 6},
-    {768, 64, 64, 144, 0, 256, 128, 430, 6},
+    {stage_map_sizes[0], 64, 144, 0, 0, 50, 450, 6},
+    {stage_map_sizes[1], 64, 144, 0, 0, 128, 680, 6},
+    {stage_map_sizes[2], 64, 144, 4864, 512, 5040, 512, 6},
+    {stage_map_sizes[3], 48, 128, 0, 3584, 128, 3660, 4},
+    {stage_map_sizes[4], 64, 144, 0, 2048, 80, 2245, 6},
+    {stage_map_sizes[5], 64, 144, 0, 256, 128, 430, 6},
 };
 
+// The sections after the boss section are SECTION_KIND_NONE.
 inline constexpr int32_t kinds[STAGE_COUNT][SECTIONS_PER_STAGE] = {
-    {6, 6, 6, 6, 5, 0, 0, 0, 0, 0},
-    {6, 6, 6, 6, 5, 0, 0, 0, 0, 0},
-    {4, 4, 4, 4, 5, 0, 0, 0, 0, 0},
-    {8, 8, 8, 8, 5, 0, 0, 0, 0, 0},
-    {6, 6, 8, 4, 4, 8, 8, 6, 5, 0},
-    {6, 6, 6, 6, 6, 5, 0, 0, 0, 0},
+    {SECTION_NEXT_RIGHT, SECTION_NEXT_RIGHT, SECTION_NEXT_RIGHT, SECTION_NEXT_RIGHT, SECTION_KIND_BOSS},
+    {SECTION_NEXT_RIGHT, SECTION_NEXT_RIGHT, SECTION_NEXT_RIGHT, SECTION_NEXT_RIGHT, SECTION_KIND_BOSS},
+    {SECTION_NEXT_LEFT, SECTION_NEXT_LEFT, SECTION_NEXT_LEFT, SECTION_NEXT_LEFT, SECTION_KIND_BOSS},
+    {SECTION_NEXT_UP, SECTION_NEXT_UP, SECTION_NEXT_UP, SECTION_NEXT_UP, SECTION_KIND_BOSS},
+    {SECTION_NEXT_RIGHT, SECTION_NEXT_RIGHT, SECTION_NEXT_UP, SECTION_NEXT_LEFT, SECTION_NEXT_LEFT, SECTION_NEXT_UP,
+     SECTION_NEXT_UP, SECTION_NEXT_RIGHT, SECTION_KIND_BOSS},
+    {SECTION_NEXT_RIGHT, SECTION_NEXT_RIGHT, SECTION_NEXT_RIGHT, SECTION_NEXT_RIGHT, SECTION_NEXT_RIGHT,
+     SECTION_KIND_BOSS},
 };
 
 inline constexpr section_bounds_entry bounds[STAGE_COUNT][SECTIONS_PER_STAGE] = {
@@ -101,7 +112,7 @@ inline constexpr section_bounds_entry bounds[STAGE_COUNT][SECTIONS_PER_STAGE] = 
 // The number of sections that exist: up to and including the kind-5 one.
 constexpr int32_t section_count(int32_t stage_index) {
   int32_t n = 0;
-  while (n < SECTIONS_PER_STAGE && kinds[stage_index][n] != 0) ++n;
+  while (n < SECTIONS_PER_STAGE && kinds[stage_index][n] != SECTION_KIND_NONE) ++n;
   return n;
 }
 
@@ -111,8 +122,8 @@ constexpr int32_t section_count(int32_t stage_index) {
 const stage_table_entry* stage_table(int32_t stage);
 // Ten entries per stage (sections 1 to 10 at 0 to 9), or none.
 const section_bounds_entry* stage_section_bounds(int32_t stage);
-// Ten section kinds per stage: 4, 6, 8 direction of the next section, 5 the
-// boss section, 0 none; or none.
+// Ten section kinds per stage (SECTION_NEXT_*, SECTION_KIND_BOSS,
+// SECTION_KIND_NONE), or none.
 const int32_t* stage_section_kinds(int32_t stage);
 // The stage's 20 spawn tables (section s, group g at 2 (s - 1) + g), or none.
 section_spawn_table* stage_spawn_tables(int32_t stage);

@@ -4,6 +4,23 @@
 
 #include "records/records.h"
 
+// The bosses by enemy type: 17 is stage 1's, 18 stage 2's, 19 stage 3's, 20
+// stage 4's, 21 stage 5's (22 its satellites) and 23 stage 6's.
+
+// The bosses' own states in `alive`, from 9 on (BOSS_SPAWNED and BOSS_DYING,
+// in enemy/enemy.h, are every boss's); the bosses of stages 1, 4 and 6 have
+// none of their own.
+enum { BOSS2_RISING = 9, BOSS2_HOVERING = 10, BOSS2_SPREADING = 11 };
+enum {
+  BOSS3_DROPPING_IN = 9,
+  BOSS3_PAUSING = 10,
+  BOSS3_STANDING = 11,
+  BOSS3_LOBBING = 12,
+  BOSS3_DASHING = 13,
+  BOSS3_LEAPING = 14
+};
+enum { BOSS5_APPEARING = 9, BOSS5_FOLLOWING = 10, BOSS5_FADING = 11 };
+
 // The set-ups that appear_enemy runs for these types, through
 // boss_setup_table: the record in `slot` of the enemy pool.
 void setup_boss_type17(int32_t slot);

@@ -9,6 +9,7 @@
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/fx/effect.h"
 #include "core/player/blade.h"
@@ -20,7 +21,7 @@ namespace {
 // of their window, and end off the view once older than HOMING_AGE.
 enum { HOMING_STOP = 40, HOMING_START = 61, HOMING_AGE = 600 };
 enum { HOMING_END_SMALL = 299, HOMING_END_LARGE = 199 };
-constexpr int32_t HOMING_TOP_SPEED = 16 * 256;
+constexpr int32_t HOMING_TOP_SPEED = px_to_fixed(16);
 // The bomb ends when a bounce leaves it slower than BOMB_LAST_BOUNCE (1.5
 // pixels a frame) or once older than BOMB_AGE; a strike holds off the next
 // for BOMB_STRIKE_COOLDOWN frames.
@@ -111,41 +112,6 @@ void draw_kind14(void* self) {
   sprite_put_corner(&s[3], p, 0, 0, 179, 13);
 }
 
-struct boss_bullet_kind {
-  object_update_fn update;
-  object_draw_fn draw;
-  object_map_move_fn map_move;
-  object_hit_fn hit;
-};
-
-const boss_bullet_kind kinds[4] = {
-    {boss_bullet_move_gravity, draw_kind11, nullptr, ebullet_on_hit},
-    {boss_bullet_move_homing, draw_kind12, nullptr, ebullet_on_hit},
-    {boss_bullet_move_bomb, draw_kind13, move_fall_floor, boss_bullet_on_hit_bomb},
-    {boss_bullet_move_homing, draw_kind14, nullptr, ebullet_on_hit},
-};
-
-}  // namespace
-
-enemy_bullet* appear_boss_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
-  const bool kind_ok = kind >= BOSS_BULLET_FALLING && kind <= BOSS_BULLET_HOMING_LARGE;
-  const int32_t slot = bullet_take_slot(kind, kind_ok, "ボス弾の種別が不正です。type=%d\n");
-  if (slot < 0) return nullptr;
-  enemy_bullet* b = pool_link(wa_objects()->bullet_pool, slot);
-  const boss_bullet_kind& k = kinds[kind - BOSS_BULLET_FALLING];
-  object_base& o = b->base;
-  b->kind = kind;
-  o.hit_box = box4{-1, -1, 1, 1};
-  motion_place(o.cur, x, y, vx, vy);
-  o.prev = o.cur;
-  o.alive = 1;
-  o.update = k.update;
-  o.draw = k.draw;
-  o.map_move = k.map_move;
-  o.hit = k.hit;
-  return b;
-}
-
 int32_t boss_bullet_move_gravity(void* self) {
   enemy_bullet* b = static_cast<enemy_bullet*>(self);
   object_base& o = b->base;
@@ -160,6 +126,7 @@ int32_t boss_bullet_move_gravity(void* self) {
   return 0;
 }
 
+// Kind 12 homes up to frames 299, kind 14 up to 199.
 int32_t boss_bullet_move_homing(void* self) {
   enemy_bullet* b = static_cast<enemy_bullet*>(self);
   homing(b, b->kind == BOSS_BULLET_HOMING_LARGE ? HOMING_END_LARGE : HOMING_END_SMALL);
@@ -195,6 +162,41 @@ int32_t boss_bullet_move_bomb(void* self) {
   }
   o.frames += 1;
   return 0;
+}
+
+struct boss_bullet_kind {
+  object_update_fn update;
+  object_draw_fn draw;
+  object_map_move_fn map_move;
+  object_hit_fn hit;
+};
+
+const boss_bullet_kind kinds[4] = {
+    {boss_bullet_move_gravity, draw_kind11, nullptr, ebullet_on_hit},
+    {boss_bullet_move_homing, draw_kind12, nullptr, ebullet_on_hit},
+    {boss_bullet_move_bomb, draw_kind13, move_fall_floor, boss_bullet_on_hit_bomb},
+    {boss_bullet_move_homing, draw_kind14, nullptr, ebullet_on_hit},
+};
+
+}  // namespace
+
+enemy_bullet* appear_boss_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
+  const bool kind_ok = kind >= BOSS_BULLET_FALLING && kind <= BOSS_BULLET_HOMING_LARGE;
+  const int32_t slot = bullet_take_slot(kind, kind_ok, "ボス弾の種別が不正です。type=%d\n");
+  if (slot < 0) return nullptr;
+  enemy_bullet* b = pool_link(wa_objects()->bullet_pool, slot);
+  const boss_bullet_kind& k = kinds[kind - BOSS_BULLET_FALLING];
+  object_base& o = b->base;
+  b->kind = kind;
+  o.hit_box = box4{-1, -1, 1, 1};
+  motion_place(o.cur, x, y, vx, vy);
+  o.prev = o.cur;
+  o.alive = 1;
+  o.update = k.update;
+  o.draw = k.draw;
+  o.map_move = k.map_move;
+  o.hit = k.hit;
+  return b;
 }
 
 void boss_bullet_on_hit_bomb(int32_t, void* self, void*, int32_t) {

@@ -18,8 +18,4 @@ enum {
 // (logged once).
 enemy_bullet* appear_boss_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy);
 
-int32_t boss_bullet_move_gravity(void* self);
-// Kind 12 homes up to frames 299, kind 14 up to 199.
-int32_t boss_bullet_move_homing(void* self);
-int32_t boss_bullet_move_bomb(void* self);
 void boss_bullet_on_hit_bomb(int32_t kind, void* self, void* other, int32_t damage);

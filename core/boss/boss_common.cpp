@@ -7,6 +7,7 @@
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
@@ -160,7 +161,7 @@ namespace {
 void boss_dying_explosion(enemy* e) {
   int32_t r0 = rand_next();
   int32_t r1 = rand_next();
-  appear_exp(EXPLOSION_LARGE, e->base.cur.x + ((r0 & 63) - 32) * 256, e->base.cur.y + ((r1 & 63) - 32) * 256, 512);
+  appear_exp(EXPLOSION_LARGE, e->base.cur.x + px_to_fixed((r0 & 63) - 32), e->base.cur.y + px_to_fixed((r1 & 63) - 32), 512);
   sound_play_se(SE_ENEMY_DOWN);
 }
 
@@ -224,6 +225,8 @@ void draw_boss_parts(enemy* e, int32_t dy, int32_t pattern) {
   const screen_pos p = screen_of(e->base.cur);
   const int32_t top = p.sy + dy - 16;
   sprite_put_corner(&s[0], p.sx - 32, top, pattern, BOSS_PAL_STRIP);
+  // The mirrored end at sx + 15, not 16: it overlaps the middle piece by a
+  // pixel, so the strip is one pixel narrower than its pieces, as the game shows it.
   sprite_put_corner(&s[1], p.sx + 15, top, pattern, BOSS_PAL_STRIP, 1);
   sprite_put_corner(&s[2], p.sx - 16, top, pattern + 1, BOSS_PAL_STRIP);
   sprite_put_corner(&s[3], p.sx, top, pattern + 2, BOSS_PAL_STRIP);

@@ -3,6 +3,7 @@
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_bullet.h"
 #include "core/boss/boss_internal.h"
@@ -33,13 +34,13 @@ int32_t update_boss_type17(void* self) {
   if ((b.frames & 63) == 0) {
     b.cur.vx = 0;
     int32_t r = rand_next();
-    if ((r & 255) < 64) b.cur.vx = (r & 1) ? 256 : -256;
+    if ((r & 255) < 64) b.cur.vx = (r & 1) ? PIXEL : -PIXEL;
   }
   b.cur.ay = 24;
   boss_move(e);
   if ((b.frames & 15) == 0) {
     int32_t a = 320 + (rand_next() & 127);
-    appear_boss_bullet(BOSS_BULLET_FALLING, b.cur.x, b.cur.y - 48 * 256, 2 * cos_table[a], 2 * sin_table[a]);
+    appear_boss_bullet(BOSS_BULLET_FALLING, b.cur.x, b.cur.y - px_to_fixed(48), 2 * cos_table[a], 2 * sin_table[a]);
   }
   type17_pose(e);
   grid_entry_enemy(&b);

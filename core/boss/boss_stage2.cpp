@@ -3,6 +3,7 @@
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_bullet.h"
 #include "core/boss/boss_internal.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-enum { RISING = 9, HOVERING = 10, SPREADING = 11 };
 enum { W_DRIFT = 0, W_SWING = 1 };
 enum { BODY_SLOTS = 144, GAUGE_FIRST = 232, GAUGE_SLOTS = 133, STRIP_DY = -68 };
 // The rise speeds up until RISE_SLOWS and slows until RISE_ENDS; the boss
@@ -20,10 +20,10 @@ enum { BODY_SLOTS = 144, GAUGE_FIRST = 232, GAUGE_SLOTS = 133, STRIP_DY = -68 };
 enum { RISE_SLOWS = 90, RISE_ENDS = 180, SIDE_MARGIN = 48, SPREAD_FROM = 60 };
 
 const boss_state_change state_changes[] = {
-    {BOSS_SPAWNED, FRAMES_OVER, 90, RISING},
-    {RISING, FRAMES_OVER, 180, HOVERING},
-    {HOVERING, FRAMES_AT, 200, SPREADING},
-    {SPREADING, FRAMES_AT, 200, HOVERING},
+    {BOSS_SPAWNED, FRAMES_OVER, 90, BOSS2_RISING},
+    {BOSS2_RISING, FRAMES_OVER, 180, BOSS2_HOVERING},
+    {BOSS2_HOVERING, FRAMES_AT, 200, BOSS2_SPREADING},
+    {BOSS2_SPREADING, FRAMES_AT, 200, BOSS2_HOVERING},
 };
 
 int32_t type18_anim(const enemy* e) { return boss_pose_cycle(e->base.frames >> 4); }
@@ -54,7 +54,7 @@ void type18_state_change(enemy* e) {
   const boss_state_change* c = boss_state_change_due(e, state_changes);
   if (!c) return;
   boss_set_state(e, c->next);
-  if (c->state == SPREADING) e->base.cur.vx = e->work[W_DRIFT];
+  if (c->state == BOSS2_SPREADING) e->base.cur.vx = e->work[W_DRIFT];
 }
 
 // The swing of the hover and the spread: vy from the phase, which moves on.
@@ -82,7 +82,7 @@ void boss_type18_hover(enemy* e) {
   type18_swing(e);
   type18_sides(e);
   boss_move(e);
-  if ((rand_next() & 63) < 3) enemy_schedule_shot(e, (b.facing == FACING_LEFT ? -32 : 32) * 256, 4 * 256);
+  if ((rand_next() & 63) < 3) enemy_schedule_shot(e, px_to_fixed(b.facing == FACING_LEFT ? -32 : 32), px_to_fixed(4));
   type18_pose(e);
 }
 
@@ -111,13 +111,13 @@ int32_t update_boss_type18(void* self) {
     case BOSS_DYING:
       boss_type18_dying(e);
       return 0;
-    case RISING:
+    case BOSS2_RISING:
       boss_type18_rise(e);
       break;
-    case HOVERING:
+    case BOSS2_HOVERING:
       boss_type18_hover(e);
       break;
-    case SPREADING:
+    case BOSS2_SPREADING:
       boss_type18_spread(e);
       break;
     default:  // BOSS_SPAWNED: waiting
@@ -133,10 +133,10 @@ int32_t update_boss_type18(void* self) {
 }  // namespace
 
 void fire_boss_type18(enemy* e) {
-  const int32_t vys[3] = {-256, 0, 256};
+  const int32_t vys[3] = {-PIXEL, 0, PIXEL};
   int32_t x = e->base.cur.x, y = e->base.cur.y;
-  for (int32_t vy : vys) appear_enemy_bullet(BULLET_TALL, x - 32 * 256, y + 4 * 256, -6 * 256, vy);
-  for (int32_t vy : vys) appear_enemy_bullet(BULLET_TALL, x + 32 * 256, y + 4 * 256, 6 * 256, vy);
+  for (int32_t vy : vys) appear_enemy_bullet(BULLET_TALL, x - px_to_fixed(32), y + px_to_fixed(4), -px_to_fixed(6), vy);
+  for (int32_t vy : vys) appear_enemy_bullet(BULLET_TALL, x + px_to_fixed(32), y + px_to_fixed(4), px_to_fixed(6), vy);
 }
 
 namespace {
@@ -144,7 +144,7 @@ namespace {
 // The spread shows the boss from the front.
 void draw_boss_type18(void* self) {
   enemy* e = boss_of(self);
-  draw_boss_body48(e, BODY_SLOTS, e->base.alive == SPREADING, STRIP_DY, GAUGE_SLOTS);
+  draw_boss_body48(e, BODY_SLOTS, e->base.alive == BOSS2_SPREADING, STRIP_DY, GAUGE_SLOTS);
 }
 
 }  // namespace

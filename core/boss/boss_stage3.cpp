@@ -4,6 +4,7 @@
 #include "core/base/map_collision.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_bullet.h"
 #include "core/boss/boss_internal.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-enum { DROPPING_IN = 9, PAUSING = 10, STANDING = 11, LOBBING = 12, DASHING = 13, LEAPING = 14 };
 // The next state of a row that picks an attack at random.
 enum { ANY_ATTACK = -1 };
 enum { BODY_SLOTS = 144, EXTRA_SLOTS = 176, GAUGE_FIRST = 160, GAUGE_SLOTS = 157, STRIP_DY = -35 };
@@ -27,11 +27,11 @@ enum { NEAR_PLAYER = 165 };
 enum { DYING_SHOWN_X1 = 182, DYING_SHOWN_X2 = 1017 };
 
 const boss_state_change state_changes[] = {
-    {PAUSING, FRAMES_OVER, 300, STANDING},
-    {STANDING, FRAMES_OVER, 90, ANY_ATTACK},
-    {LOBBING, FRAMES_OVER, 300, STANDING},
-    {DASHING, FRAMES_OVER, 140, STANDING},
-    {LEAPING, FRAMES_OVER, 260, STANDING},
+    {BOSS3_PAUSING, FRAMES_OVER, 300, BOSS3_STANDING},
+    {BOSS3_STANDING, FRAMES_OVER, 90, ANY_ATTACK},
+    {BOSS3_LOBBING, FRAMES_OVER, 300, BOSS3_STANDING},
+    {BOSS3_DASHING, FRAMES_OVER, 140, BOSS3_STANDING},
+    {BOSS3_LEAPING, FRAMES_OVER, 260, BOSS3_STANDING},
 };
 const int32_t attack_choice[16] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0};
 
@@ -54,12 +54,12 @@ void type19_sink(enemy* e, int32_t vy) {
 void type19_state_change(enemy* e) {
   object_base& b = e->base;
   if (b.alive == BOSS_SPAWNED) {
-    boss_set_state(e, DROPPING_IN);
-  } else if (b.alive == DROPPING_IN) {
+    boss_set_state(e, BOSS3_DROPPING_IN);
+  } else if (b.alive == BOSS3_DROPPING_IN) {
     int32_t d = boss_player()->base.cur.px - b.cur.px;
-    if (d > -NEAR_PLAYER && d < NEAR_PLAYER) boss_set_state(e, PAUSING);
+    if (d > -NEAR_PLAYER && d < NEAR_PLAYER) boss_set_state(e, BOSS3_PAUSING);
   } else if (const boss_state_change* c = boss_state_change_due(e, state_changes)) {
-    boss_set_state(e, c->next == ANY_ATTACK ? LOBBING + attack_choice[rand_next() & 15] : c->next);
+    boss_set_state(e, c->next == ANY_ATTACK ? BOSS3_LOBBING + attack_choice[rand_next() & 15] : c->next);
   }
 }
 
@@ -79,7 +79,7 @@ void boss_type19_dash(enemy* e) {
   object_base& b = e->base;
   int32_t f = b.frames;
   if (f >= DASH_FROM && f < DASH_TO) {
-    b.cur.vx = (b.facing == FACING_LEFT ? -8 : 8) * 256;
+    b.cur.vx = px_to_fixed(b.facing == FACING_LEFT ? -8 : 8);
     b.cur.vy = 0;
   } else {
     b.cur.vx = 0;
@@ -109,7 +109,7 @@ void boss_type19_leap(enemy* e) {
     m.vy = 0;
     pose = WALK;
   } else if (f == LEAP_FRAME) {
-    m.vx = b.facing == FACING_LEFT ? 256 : -256;
+    m.vx = b.facing == FACING_LEFT ? PIXEL : -PIXEL;
     m.vy = -1900;
   } else if (b.map_hit.floor) {
     m.vx = 0;
@@ -137,7 +137,7 @@ void boss_type19_leap(enemy* e) {
 // the move, and its effects are puffs with SE_ENEMY_DAMAGE.
 void type19_run_away(enemy* e) {
   object_base& b = e->base;
-  if (b.frames > BOSS_DYING_EFFECT_FRAMES) b.cur.vx = (b.facing == FACING_LEFT ? 4 : -4) * 256;
+  if (b.frames > BOSS_DYING_EFFECT_FRAMES) b.cur.vx = px_to_fixed(b.facing == FACING_LEFT ? 4 : -4);
 }
 
 void type19_dying_pose(enemy* e) {
@@ -151,7 +151,7 @@ void type19_dying_puff(enemy* e) {
   int32_t r0 = rand_next();
   int32_t r1 = rand_next();
   int32_t a = rand_next() & 511;
-  appear_esp_vec(EFFECT_PUFF, b.cur.x + ((r0 & 63) - 32) * 256, b.cur.y + ((r1 & 63) - 32) * 256, 2 * cos_table[a],
+  appear_esp_vec(EFFECT_PUFF, b.cur.x + px_to_fixed((r0 & 63) - 32), b.cur.y + px_to_fixed((r1 & 63) - 32), 2 * cos_table[a],
                  2 * sin_table[a]);
   sound_play_se(SE_ENEMY_DAMAGE);
 }
@@ -166,11 +166,11 @@ void boss_type19_step(enemy* e) {
     case BOSS_DYING:
       boss_type19_dying(e);
       return;
-    case DROPPING_IN:
+    case BOSS3_DROPPING_IN:
       type19_sink(e, 96);
       type19_pose(e, (b.frames >> 4) & 1);
       break;
-    case PAUSING: {
+    case BOSS3_PAUSING: {
       type19_sink(e, 24);
       // Poses 0 and 7, and the extra picture.
       int32_t n = (b.frames >> 4) & 1;
@@ -180,25 +180,25 @@ void boss_type19_step(enemy* e) {
       draw_boss_gauge(e, GAUGE_FIRST, GAUGE_SLOTS);
       break;
     }
-    case STANDING:
+    case BOSS3_STANDING:
       boss_face_player(e);
       type19_sink(e, 24);
       type19_pose(e, (b.frames >> 3) & 1);
       break;
-    case LOBBING:
+    case BOSS3_LOBBING:
       boss_type19_lob(e);
       break;
-    case DASHING:
+    case BOSS3_DASHING:
       boss_type19_dash(e);
       break;
-    case LEAPING:
+    case BOSS3_LEAPING:
       boss_type19_leap(e);
       break;
     default:
       return;
   }
   // Only the fighting states can be hit.
-  if (b.alive >= STANDING && b.alive <= LEAPING) grid_entry_enemy(&b);
+  if (b.alive >= BOSS3_STANDING && b.alive <= BOSS3_LEAPING) grid_entry_enemy(&b);
 }
 
 int32_t update_boss_type19(void* self) {
@@ -222,11 +222,11 @@ void draw_boss_type19_body(enemy* e) {
 void draw_boss_type19(void* self) {
   enemy* e = boss_of(self);
   int32_t st = e->base.alive;
-  if (st == BOSS_DYING || st == DROPPING_IN || (st >= STANDING && st <= LEAPING)) {
+  if (st == BOSS_DYING || st == BOSS3_DROPPING_IN || (st >= BOSS3_STANDING && st <= BOSS3_LEAPING)) {
     draw_boss_type19_body(e);
     return;
   }
-  if (st != PAUSING) return;
+  if (st != BOSS3_PAUSING) return;
   draw_boss_type19_body(e);
   sprite_entry* s = sprite_take(7);
   if (!s) return;
@@ -243,7 +243,7 @@ void draw_boss_type19(void* self) {
 // clang-format off
 const boss_setup_row setup_row = {
     // map and hit box         start           x     y    facing        state        update              draw
-       box4{-11, -24, 10, 23}, START_PLAYER_X, -540, 640, FACING_RIGHT, DROPPING_IN, update_boss_type19, draw_boss_type19,
+       box4{-11, -24, 10, 23}, START_PLAYER_X, -540, 640, FACING_RIGHT, BOSS3_DROPPING_IN, update_boss_type19, draw_boss_type19,
     // map move               fire     work[0] start-up transfers (first, target, count) palette debris   burst
        move_fall_floor_block, nullptr, 0,      {{152, 160, 4}},                          true,   nullptr, false,
 };

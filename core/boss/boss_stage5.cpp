@@ -4,6 +4,7 @@
 #include "core/base/hit_grid.h"
 #include "core/base/pools.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-enum { APPEARING = 9, FOLLOWING = 10, FADING = 11 };
 enum { W_HIDDEN = 0, W_PATTERN = 1 };
 enum { S_BOSS = 0, S_DX = 1, S_DY = 2, S_BACK = 3, S_PATTERN = 4 };
 // Slots: the body, the column of six, the spare bottom patterns, the
@@ -19,7 +19,7 @@ enum { S_BOSS = 0, S_DX = 1, S_DY = 2, S_BACK = 3, S_PATTERN = 4 };
 enum { BODY_SLOTS = 144, COLUMN_SLOTS = 16, BOTTOM_SLOTS = 168, SATELLITE_SLOTS = 176, GAUGE_SLOTS = 188 };
 enum { GAUGE_FIRST = 192, STRIP_DY = -72, SATELLITE_PAL = 13 };
 // The point the boss keeps above the player.
-constexpr int32_t ABOVE_PLAYER = 120 * 256;
+constexpr int32_t ABOVE_PLAYER = px_to_fixed(120);
 // The appearing boss is hidden for APPEAR_HIDDEN frames; the following boss
 // launches its satellites at LAUNCH_FRAME.
 enum { APPEAR_HIDDEN = 30, LAUNCH_FRAME = 120 };
@@ -28,10 +28,10 @@ enum { APPEAR_HIDDEN = 30, LAUNCH_FRAME = 120 };
 enum { SATELLITE_FIRE_FROM = 45, SATELLITE_FIRE_TO = 125, SATELLITE_TURN_BACK = 200 };
 
 const boss_state_change state_changes[] = {
-    {BOSS_SPAWNED, FRAMES_FROM, 60, APPEARING},
-    {APPEARING, FRAMES_FROM, 90, FOLLOWING},
-    {FOLLOWING, FRAMES_FROM, 420, FADING},
-    {FADING, FRAMES_FROM, 30, APPEARING},
+    {BOSS_SPAWNED, FRAMES_FROM, 60, BOSS5_APPEARING},
+    {BOSS5_APPEARING, FRAMES_FROM, 90, BOSS5_FOLLOWING},
+    {BOSS5_FOLLOWING, FRAMES_FROM, 420, BOSS5_FADING},
+    {BOSS5_FADING, FRAMES_FROM, 30, BOSS5_APPEARING},
 };
 
 void type21_pose(enemy* e, int32_t n) {
@@ -95,15 +95,15 @@ void boss_type21_follow(enemy* e) {
   const motion& pl = boss_player()->base.cur;
   int32_t dx = pl.x - b.cur.x;
   int32_t dy = pl.y - b.cur.y - ABOVE_PLAYER;
-  b.cur.vx = std::abs(dx) <= 16 * 256 ? 0 : (dx > 0 ? 384 : -384);
-  b.cur.vy = std::abs(dy) <= 16 * 256 ? 0 : (dy > 0 ? 128 : -128);
+  b.cur.vx = std::abs(dx) <= px_to_fixed(16) ? 0 : (dx > 0 ? 384 : -384);
+  b.cur.vy = std::abs(dy) <= px_to_fixed(16) ? 0 : (dy > 0 ? 128 : -128);
   if (b.frames == LAUNCH_FRAME) {
     int32_t p = rand_next() & 3;
     e->work[W_PATTERN] = p;
-    appear_satellite(e, 100 * 256, -32 * 256, p);
-    appear_satellite(e, -100 * 256, -32 * 256, p);
-    appear_satellite(e, 60 * 256, 12 * 256, p);
-    appear_satellite(e, -60 * 256, 12 * 256, p);
+    appear_satellite(e, px_to_fixed(100), px_to_fixed(-32), p);
+    appear_satellite(e, px_to_fixed(-100), px_to_fixed(-32), p);
+    appear_satellite(e, px_to_fixed(60), px_to_fixed(12), p);
+    appear_satellite(e, px_to_fixed(-60), px_to_fixed(12), p);
   }
   boss_move(e);
   type21_bob_pose(e);
@@ -117,13 +117,13 @@ void boss_type21_step(enemy* e) {
     case BOSS_SPAWNED:
       b.frames += 1;
       break;
-    case APPEARING:
+    case BOSS5_APPEARING:
       boss_type21_appear(e);
       break;
-    case FOLLOWING:
+    case BOSS5_FOLLOWING:
       boss_type21_follow(e);
       break;
-    case FADING: {
+    case BOSS5_FADING: {
       boss_move(e);
       e->work[W_HIDDEN] = b.frames > 3 ? 1 : 0;
       type21_pose(e, b.frames < 3 ? b.frames : 3);
@@ -152,7 +152,7 @@ void draw_boss_type21(void* self) {
   int32_t st = b.alive;
   int32_t pal = boss_palette(e);
   screen_pos p = screen_of(b.cur);
-  if (st == BOSS_DYING || st == FOLLOWING) {
+  if (st == BOSS_DYING || st == BOSS5_FOLLOWING) {
     if (boss_dying_hidden(e)) return;
     int32_t bob = b.anim == 1 ? 4 : 0;
     if (sprite_entry* s = sprite_take(6)) put_column(s, p, bob, pal);
@@ -164,7 +164,7 @@ void draw_boss_type21(void* self) {
       boss_put_mirrored_row(s + 42, p.sx, p.sy + bob + 48, b.anim == 1 ? bottom_a : bottom_b, pal);
     }
     draw_boss_parts(e, STRIP_DY, GAUGE_SLOTS);
-  } else if (st == APPEARING || st == FADING) {
+  } else if (st == BOSS5_APPEARING || st == BOSS5_FADING) {
     if (e->work[W_HIDDEN] == 1) return;
     if (sprite_entry* s = sprite_take(6)) put_column(s, p, 0, pal);
     if (sprite_entry* s = sprite_take(48)) boss_put_symmetric_rows(s, p.sx, p.sy - 64, BODY_SLOTS, 8, pal);
@@ -179,7 +179,7 @@ void satellite_attack(enemy* e) {
   if (f >= SATELLITE_FIRE_FROM && f <= SATELLITE_FIRE_TO && (f & 3) == 0) {
     switch (e->work[S_PATTERN]) {
       case 0:
-        if (enemy_bullet* s = appear_enemy_bullet(BULLET_POINTED, m.x, m.y, 0, 16 * 256))
+        if (enemy_bullet* s = appear_enemy_bullet(BULLET_POINTED, m.x, m.y, 0, px_to_fixed(16)))
           s->base.facing = direction_table[128];
         break;
       case 1: {
@@ -226,7 +226,7 @@ int32_t update_satellite(void* self) {
   b.cur.vy = ey >> 3;
   boss_move(e);
   satellite_attack(e);
-  if (back == 1 && std::abs(ex) < 24 * 256 && std::abs(ey) < 24 * 256) stack_push(e);
+  if (back == 1 && std::abs(ex) < px_to_fixed(24) && std::abs(ey) < px_to_fixed(24)) stack_push(e);
   return 0;
 }
 

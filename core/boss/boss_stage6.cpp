@@ -4,6 +4,7 @@
 #include "core/base/map_collision.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
@@ -30,7 +31,7 @@ void type23_defeat_burst(enemy* e) {
     int32_t r1 = rand_next();
     int32_t r2 = rand_next();
     // The kind-11 effect takes its own third draw when it is made.
-    appear_esp_vec(EFFECT_DEBRIS, m.x, m.y, burst_vx[r1 & 3] * 256, -(r2 & 7) * 256);
+    appear_esp_vec(EFFECT_DEBRIS, m.x, m.y, px_to_fixed(burst_vx[r1 & 3]), px_to_fixed(-(r2 & 7)));
   }
   sound_play_se(SE_STAGE_CLEAR);
   wa_objects()->slow_flag = 1;
@@ -54,7 +55,7 @@ void scatter_debris(enemy* e) {
     int32_t f = (r1 & 1) ? FACING_LEFT : FACING_RIGHT;
     int32_t o = r2 & 31;
     int32_t d = f == FACING_RIGHT ? -(20 + o) : 20 + o;
-    if (enemy_bullet* piece = appear_enemy_bullet(BULLET_DEBRIS, m.x + 256 * d, m.y, 0, 0)) piece->base.facing = f;
+    if (enemy_bullet* piece = appear_enemy_bullet(BULLET_DEBRIS, m.x + px_to_fixed(d), m.y, 0, 0)) piece->base.facing = f;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "core/base/motion.h"
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
+#include "core/base/units.h"
 #include "core/enemy/enemy_types.h"
 #include "core/fx/effect.h"
 #include "host/corelog.h"
@@ -162,8 +163,8 @@ int32_t find_enemy_spot(const box4& box, enemy_spot* out) {
       const int32_t dx = player_px - x;
       if ((dx < 0 ? -dx : dx) < w + SPOT_PLAYER_GAP) continue;
       // The cells under the box, clamped into the map.
-      int32_t col_from = (x + box.x1) >> 3, col_to = (x + box.x2) >> 3;
-      int32_t row_from = (y + box.y1) >> 3, row_to = (y + box.y2) >> 3;
+      int32_t col_from = px_to_cell(x + box.x1), col_to = px_to_cell(x + box.x2);
+      int32_t row_from = px_to_cell(y + box.y1), row_to = px_to_cell(y + box.y2);
       col_from = std::max(col_from, 0);
       row_from = std::max(row_from, 0);
       col_to = std::min(col_to, map_last_col);
@@ -190,10 +191,6 @@ int32_t spot_place(enemy* e, const box4& box) {
   e->base.alive = ENEMY_ACTIVE;
   e->base.prev = e->base.cur;
   return rc;
-}
-
-int32_t place_enemy_random(enemy* e, int32_t width, int32_t top, int32_t bottom) {
-  return spot_place(e, place(width, top, bottom));
 }
 
 void enemy_schedule_shot(enemy* e, int32_t dx, int32_t dy) {

@@ -28,8 +28,6 @@ int32_t find_enemy_spot(const box4& box, enemy_spot* out);
 // Map box and hit box := box, then the enemy at a random spot; alive 1
 // either way. 0, or -1 when no spot was found.
 int32_t spot_place(enemy* e, const box4& box);
-// 0, or -1 when no spot was found.
-int32_t place_enemy_random(enemy* e, int32_t width, int32_t top, int32_t bottom);
 
 void on_damage_enemy(int32_t kind, void* self, void* other, int32_t damage);
 void on_damage_enemy_guard_slash(int32_t kind, void* self, void* other, int32_t damage);

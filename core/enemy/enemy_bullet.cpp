@@ -9,6 +9,7 @@
 #include "core/base/map_collision.h"
 #include "core/base/pools.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/enemy/enemy.h"
 #include "core/fx/effect.h"
 #include "host/corelog.h"
@@ -61,8 +62,8 @@ int32_t ebullet_move_homing(void* self) {
     const motion& p = wa_objects()->player.base.cur;
     m.vx += p.x > m.x ? 6 : -6;
     m.vy += p.y > m.y ? 6 : -6;
-    m.vx = std::clamp(m.vx, -2048, 2048);
-    m.vy = std::clamp(m.vy, -2048, 2048);
+    m.vx = std::clamp(m.vx, -px_to_fixed(8), px_to_fixed(8));
+    m.vy = std::clamp(m.vy, -px_to_fixed(8), px_to_fixed(8));
   }
   motion_step(m);
   grid_entry_ebullet(&b->base);
@@ -234,7 +235,7 @@ enemy_bullet* appear_enemy_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx
 
 int32_t bullet_hit_map(const motion* m) {
   const stage_context* sc = wa_stage();
-  if (m->px < 0 || m->py < 0 || (m->px >> 3) >= sc->map_width || (m->py >> 3) >= sc->map_height) return 1;
+  if (m->px < 0 || m->py < 0 || px_to_cell(m->px) >= sc->map_width || px_to_cell(m->py) >= sc->map_height) return 1;
   return attr_is_solid(map_attr_at(m->px, m->py));
 }
 

@@ -8,6 +8,7 @@
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/enemy/enemy.h"
 #include "core/fx/effect.h"
 #include "core/fx/explosion.h"
@@ -57,7 +58,7 @@ void on_damage_enemy(int32_t, void* self, void*, int32_t damage) {
   const int32_t type = type_index(e->type);
   const int32_t n = enemy_drop_table[type];
   const int32_t combo = combo_index(ow->combo_lv);
-  digits_add_list(ss->socre, 9, enemy_score_table[type][combo].v);
+  digits_add_list(ss->socre, enemy_score_table[type][combo].v);
   stack_push(e);
 
   const int32_t x = e->base.cur.x, y = e->base.cur.y;
@@ -69,8 +70,8 @@ void on_damage_enemy(int32_t, void* self, void*, int32_t damage) {
     int32_t r2 = rand_next();
     appear_esp_vec(EFFECT_POINT_SPARK, x, y, (r2 & 1023) - 512, -512 - (r1 & 255));
   }
-  digits_add_list(ss->point, 6, kill_point_table[combo].v);
-  appear_esp_vec(EFFECT_RUNNER, x, y, 0, -2048);
+  digits_add_list(ss->point, kill_point_table[combo].v);
+  appear_esp_vec(EFFECT_RUNNER, x, y, 0, -px_to_fixed(8));
   for (int32_t i = 0; i < n; ++i) {
     int32_t a = 320 + (rand_next() & 127);
     appear_item(ITEM_COIN, x, y, 4 * cos_table[a], 5 * sin_table[a]);
@@ -136,7 +137,7 @@ void on_damage_boss(int32_t, void* self, void*, int32_t damage) {
   if (enemy_level_index() <= 1 && n > 0) n = 32;
   e->base.alive = BOSS_DYING;
   e->base.frames = 0;
-  digits_add_list(wa_score()->socre, 9, enemy_score_table[type][combo_index(ow->combo_lv)].v);
+  digits_add_list(wa_score()->socre, enemy_score_table[type][combo_index(ow->combo_lv)].v);
   combo_up(ow);
   stack_transfer_sp(sc->boss_bank, boss_down_pattern_table[enemy_stage_index()], sc->sprite_base + PAT_COIN, 2);
   const int32_t x = e->base.cur.x, y = e->base.cur.y;

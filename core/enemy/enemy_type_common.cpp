@@ -8,6 +8,7 @@
 #include "core/base/map_collision.h"
 #include "core/base/motion.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
 
@@ -60,7 +61,7 @@ void fall_out_of_view(enemy* e) {
   motion& m = e->base.cur;
   m.y += OFFSCREEN_FALL_SPEED;
   const bool stopped = stop_at_fall_limit(m);
-  m.py = m.y >> 8;
+  m.py = fixed_to_px(m.y);
   m.vx = 0;
   m.vy = stopped ? 0 : OFFSCREEN_FALL_SPEED;
   map_move(e, 0);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/units.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_types.h"
 #include "records/records.h"
@@ -10,7 +11,7 @@ namespace enemy_types {
 
 enum { SHOT_ZERO = 0, SHOT_BELOW_3 = 1 };
 // The off-screen fall: 2 pixels a frame.
-enum { OFFSCREEN_FALL_SPEED = 2 * 256 };
+enum { OFFSCREEN_FALL_SPEED = px_to_fixed(2) };
 
 inline enemy* as_enemy(void* self) { return static_cast<enemy*>(self); }
 inline int32_t iabs(int32_t v) { return v < 0 ? -v : v; }
@@ -59,6 +60,8 @@ void hover_end(enemy* e, int32_t type);
 // -1 facing left, else 1: the side of a type's shots.
 inline int32_t facing_sign(const enemy* e) { return e->base.facing == FACING_LEFT ? -1 : 1; }
 inline bool facing_left(const enemy* e) { return e->base.facing == FACING_LEFT; }
+// A keypad direction with a part to the left (the keypad's left column).
+inline bool points_left(int32_t dir) { return dir == DIR_LEFT || dir == DIR_UP_LEFT || dir == DIR_DOWN_LEFT; }
 inline void turn_around(enemy* e) { e->base.facing = e->base.facing == FACING_LEFT ? FACING_RIGHT : FACING_LEFT; }
 // Every 128 frames one random draw sets it walking right or left at 64.
 void random_turn(enemy* e);

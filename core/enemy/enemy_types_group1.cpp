@@ -1,6 +1,10 @@
-// Types 1, 2, 7, 8, 12 and 13: hoppers, the chaser, the flyer that comes
-// from behind, the floor dropper and the circling turret.
+// The first of the two groups the ordinary enemy types were designed in:
+// types 1, 2, 7, 8, 12 and 13, the hoppers, the chaser, the flyer that comes
+// from behind, the floor dropper and the circling turret. The second group
+// (the walkers, the charger, the turret and the flyers) is in
+// enemy_types_group2.cpp; both share only enemy_type_common.
 #include "core/base/motion.h"
+#include "core/base/units.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/enemy/enemy_types.h"
@@ -82,7 +86,7 @@ int32_t enemy_type7_update(void* self) {
   if (offscreen_fall(e)) return 0;
   motion& m = e->base.cur;
   const object_base& pl = player_base();
-  if (iabs(pl.cur.x - m.x) >= 200 * 256 || iabs(pl.cur.y - m.y) >= 200 * 256) {
+  if (iabs(pl.cur.x - m.x) >= px_to_fixed(200) || iabs(pl.cur.y - m.y) >= px_to_fixed(200)) {
     if ((e->base.frames & 63) == 0) {
       switch (rand_next() & 3) {
         case 0: e->base.facing = FACING_LEFT; m.vx = -256; break;
@@ -104,10 +108,10 @@ int32_t enemy_type7_update(void* self) {
         e->base.facing = FACING_LEFT;
       }
       const int32_t d = m.y - pl.cur.y;
-      if (d > 16 * 256 && landed(e)) {
+      if (d > px_to_fixed(16) && landed(e)) {
         m.vy = -1280;
         e->base.alive = ENEMY_ACTIVE;
-      } else if (d >= -16 * 256) {
+      } else if (d >= -px_to_fixed(16)) {
         e->base.alive = ENEMY_ACTIVE;
       } else {
         e->base.alive = ENEMY_DROPPING;
@@ -160,8 +164,8 @@ int32_t enemy_type8_update(void* self) {
   if (dx > 0) m.vx = -c;
   if (dy < 0) m.vy = c;
   if (dy > 0) m.vy = -c;
-  if (iabs(dx) < 4 * 256) m.vx = 0;
-  if (iabs(dy) < 4 * 256) m.vy = 0;
+  if (iabs(dx) < px_to_fixed(4)) m.vx = 0;
+  if (iabs(dy) < px_to_fixed(4)) m.vy = 0;
   e->base.facing = dx <= 0 ? FACING_RIGHT : FACING_LEFT;
   if (pl.facing != e->base.facing) m.vx >>= 2;
   move_step(m);

@@ -1,6 +1,10 @@
-// Types 3, 4, 5, 6, 9, 10, 11, 14, 15 and 16: walkers, the charger, the
-// follower, the turret and the flyers.
+// The second of the two groups the ordinary enemy types were designed in:
+// types 3, 4, 5, 6, 9, 10, 11, 14, 15 and 16, the walkers, the charger, the
+// follower, the turret and the flyers. The first group (the hoppers, the
+// chaser, the floor dropper, the circling turret) is in
+// enemy_types_group1.cpp.
 #include "core/base/map_collision.h"
+#include "core/base/units.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/enemy/enemy_types.h"
@@ -29,11 +33,11 @@ void patrol(enemy* e, int32_t speed, int32_t margin) {
   const box4& b = wa_stage()->section_bounds;
   motion& m = e->base.cur;
   int32_t d = facing_sign(e) * speed;
-  if ((m.x + d) >> 8 < b.x1 + margin) {
+  if (fixed_to_px(m.x + d) < b.x1 + margin) {
     e->base.facing = FACING_RIGHT;
     d = speed;
   }
-  if ((m.x + d) >> 8 > b.x2 - margin) {
+  if (fixed_to_px(m.x + d) > b.x2 - margin) {
     e->base.facing = FACING_LEFT;
     d = -speed;
   }
@@ -177,14 +181,14 @@ int32_t enemy_type6_update(void* self) {
   } else if (m.vy < 0) {
     m.vy += 8;
   }
-  int32_t d = facing_sign(e) * 256;
-  if (((m.x + d) >> 8 < b.x1 + 32 && e->base.facing == FACING_LEFT) ||
-      ((m.x + d) >> 8 > b.x2 - 32 && e->base.facing == FACING_RIGHT)) {
+  int32_t d = facing_sign(e) * PIXEL;
+  if ((fixed_to_px(m.x + d) < b.x1 + 32 && e->base.facing == FACING_LEFT) ||
+      (fixed_to_px(m.x + d) > b.x2 - 32 && e->base.facing == FACING_RIGHT)) {
     turn_around(e);
     d = -d;
   }
   m.vx = d;
-  if ((m.y + m.vy) >> 8 < b.y1 + 32 || (m.y + m.vy) >> 8 > b.y2 - 32) m.vy = -m.vy;
+  if (fixed_to_px(m.y + m.vy) < b.y1 + 32 || fixed_to_px(m.y + m.vy) > b.y2 - 32) m.vy = -m.vy;
   m.vy += m.ay;
   motion_move(m);
   finish(e);
@@ -209,7 +213,7 @@ int32_t enemy_type9_update(void* self) {
     if (b.frames > 60) {
       b.frames = 0;
       b.alive = TYPE9_DASHING;
-      m.vx = facing_sign(e) * 16 * 256;
+      m.vx = facing_sign(e) * px_to_fixed(16);
       fire_bullet(e, BULLET_TALL, facing_sign(e) * 1024, 0);
     }
   } else if (b.alive == TYPE9_DASHING) {
@@ -221,7 +225,7 @@ int32_t enemy_type9_update(void* self) {
     }
   } else {
     if (landed(e)) {
-      const int32_t ahead = ((m.x + m.vx) >> 8) + 4 * facing_sign(e);
+      const int32_t ahead = fixed_to_px(m.x + m.vx) + 4 * facing_sign(e);
       if (!is_footing(map_attr_clamped(ahead, m.py + b.map_box.y2 + 4))) turn_around(e);
     }
     const object_base& pl = player_base();
@@ -242,8 +246,8 @@ int32_t enemy_type9_update(void* self) {
     }
     const box4& sb = wa_stage()->section_bounds;
     int32_t d = facing_sign(e) * 128;
-    if ((m.x < (sb.x1 - b.map_box.x1) * 256 && b.facing == FACING_LEFT) ||
-        (m.x > (sb.x2 - b.map_box.x2) * 256 && b.facing == FACING_RIGHT)) {
+    if ((m.x < px_to_fixed(sb.x1 - b.map_box.x1) && b.facing == FACING_LEFT) ||
+        (m.x > px_to_fixed(sb.x2 - b.map_box.x2) && b.facing == FACING_RIGHT)) {
       turn_around(e);
       d = -d;
     }
@@ -264,6 +268,8 @@ void enemy_type9_draw(void* self) {
   const int32_t* j = &rand_table[wa_objects()->stage_count & 504];
   const int32_t state = e->base.alive;
   if (facing_left(e)) {
+    // Facing left the back piece shakes over 0 to 3 pixels, facing right over
+    // 0 and 1 only: the game's two sides were drawn apart, and play shows them so.
     draw_put(&c, j[0] & 3, 4 + (j[1] & 3), p + 11, 0, 0);
     draw_put(&c, -8 + (j[4] & 1), 8 + (j[5] & 1), p + 10, 0, 0);
     draw_put(&c, -18, -17 - 2 * cc, p + 4, 0, 0);
@@ -318,7 +324,7 @@ int32_t enemy_type10_update(void* self) {
   if ((b.frames & (hard ? 7 : 15)) == 0) {
     const int32_t phase = (b.frames >> (hard ? 3 : 4)) & 1;
     const object_base& pl = player_base();
-    const bool looks_left = b.facing == DIR_LEFT || b.facing == DIR_UP_LEFT || b.facing == DIR_DOWN_LEFT;
+    const bool looks_left = points_left(b.facing);
     if ((rand_next() & 1) == 0) {
       b.facing = pl.cur.x - m.x >= 0 ? FACING_RIGHT : FACING_LEFT;
     } else if (pl.cur.y - m.y < 0) {
@@ -355,7 +361,7 @@ void enemy_type10_draw(void* self) {
   const int32_t bb = squeeze[(e->base.frames >> 3) & 3][1];
   const int32_t p = type10_patterns[stage() - 1];
   const int32_t f = e->base.facing;
-  const bool plain = f == 4 || f == 7 || f == 1;
+  const bool plain = points_left(f);
   const int32_t corners[4][2] = {{a - 16, bb - 16}, {-a, bb - 16}, {a - 16, -bb}, {-a, -bb}};
   for (int32_t i = 0; i < 4; ++i) {
     const int32_t x = plain ? corners[i][0] : -corners[i][0] - 16;
@@ -380,7 +386,7 @@ int32_t enemy_type11_update(void* self) {
   motion& m = e->base.cur;
   object_base& b = e->base;
   const object_base& pl = player_base();
-  if (iabs(m.px - pl.cur.px) <= 256 && iabs(m.py - pl.cur.py) <= 256) {
+  if (iabs(m.px - pl.cur.px) <= VIEW_PX && iabs(m.py - pl.cur.py) <= VIEW_PX) {
     if ((wa_objects()->stage_count & 31) == 0) {
       const int32_t r = rand_next() & 255;
       if (pl.cur.px - m.px < 0) {

@@ -3,13 +3,14 @@
 #include "core/flow/camera.h"
 
 #include "core/base/scroll_steps.h"
+#include "core/base/units.h"
 #include "host/mapstore.h"
 #include "records/records.h"
 
 namespace {
 
 // The camera's focus follows its target by 10 pixels a frame.
-enum { FOCUS_STEP = 10 * 256 };
+enum { FOCUS_STEP = px_to_fixed(10) };
 
 }  // namespace
 
@@ -31,10 +32,13 @@ void update_camera() {
   ctx->camera_y -= (ctx->focus_y - dy) >> 4;
 
   const box4& b = ctx->section_bounds;
-  if (ctx->camera_x < b.x1 * 256) ctx->camera_x = b.x1 * 256;
-  if (ctx->camera_y < b.y1 * 256) ctx->camera_y = b.y1 * 256;
-  if (ctx->camera_x > (b.x2 - 255) * 256) ctx->camera_x = (b.x2 - 255) * 256;
-  if (ctx->camera_y > (b.y2 - 255) * 256) ctx->camera_y = (b.y2 - 255) * 256;
+  // The view's top-left corner, so the view ends on the area's last pixel.
+  const int32_t left = px_to_fixed(b.x1), top = px_to_fixed(b.y1);
+  const int32_t right = px_to_fixed(b.x2 - (VIEW_PX - 1)), bottom = px_to_fixed(b.y2 - (VIEW_PX - 1));
+  if (ctx->camera_x < left) ctx->camera_x = left;
+  if (ctx->camera_y < top) ctx->camera_y = top;
+  if (ctx->camera_x > right) ctx->camera_x = right;
+  if (ctx->camera_y > bottom) ctx->camera_y = bottom;
 
   ctx->player_screen_x = p.base.cur.x - ctx->camera_x;
   ctx->player_screen_y = p.base.cur.y - ctx->camera_y;
@@ -43,6 +47,6 @@ void update_camera() {
   video_regs* v = wa_video();
   v->bg_scroll[0].x = 0;
   v->bg_scroll[0].y = 0;
-  v->bg_scroll[1].x = static_cast<uint16_t>((ctx->camera_x >> 8) & 0x1FF);
-  v->bg_scroll[1].y = static_cast<uint16_t>((ctx->camera_y >> 8) & 0x1FF);
+  v->bg_scroll[1].x = static_cast<uint16_t>(fixed_to_px(ctx->camera_x) & 0x1FF);
+  v->bg_scroll[1].y = static_cast<uint16_t>(fixed_to_px(ctx->camera_y) & 0x1FF);
 }

@@ -91,7 +91,7 @@ void dash_pass() {
   object_work* ow = wa_objects();
   player_record& p = ow->player;
   if (p.base.alive != JIKI_DASH || !on_screen(&p.base)) return;
-  const int32_t lv = std::clamp(wa_score()->lv_blade, 0, 5);
+  const int32_t lv = std::clamp<int32_t>(wa_score()->lv_blade, 0, POWER_LEVEL_MAX);
   if (attack(ow->enemy_grid, ow->enemy_pool, &p.base, HIT_DASH, dash_damage[lv]) > 0) hitstop(&p.base);
   attack(ow->bullet_grid, ow->bullet_pool, &p.base, HIT_DASH, DASH_BULLET_DAMAGE);
 }

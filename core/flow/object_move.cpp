@@ -6,6 +6,7 @@
 #include "core/base/pools.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/stage_tables.h"
+#include "core/base/units.h"
 #include "core/enemy/enemy.h"
 #include "core/flow/camera.h"
 #include "core/flow/play_timers.h"
@@ -29,14 +30,14 @@ void keep_in_section(enemy* e) {
   motion& m = e->base.cur;
   if (m.py < a.y1) {
     m.py = a.y1;
-    m.y = a.y1 * 256;
+    m.y = px_to_fixed(a.y1);
   }
   if (m.px < a.x1) {
     m.px = a.x1;
-    m.x = a.x1 * 256;
+    m.x = px_to_fixed(a.x1);
   } else if (m.px > a.x2) {
     m.px = a.x2;
-    m.x = a.x2 * 256;
+    m.x = px_to_fixed(a.x2);
   }
 }
 

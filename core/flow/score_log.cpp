@@ -24,9 +24,9 @@ void write_row(const char* mes, int32_t time_bonus, int32_t hp_bonus) {
   const stage_context* ctx = wa_stage();
   const object_work* ow = wa_objects();
   std::fprintf(score_log_file, "%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", mes,
-               sc->frame_count, ow->stage_count, ctx->stage, ctx->section, digits_value(sc->socre, 9),
-               digits_value(sc->point, 6), sc->left, sc->hp, sc->mp, ow->combo_lv,
-               digits_value(ow->timelimit, 3), sc->lv_blade, sc->lv_magic, sc->lv_charge, sc->bomb_charge,
+               sc->frame_count, ow->stage_count, ctx->stage, ctx->section, digits_value(sc->socre),
+               digits_value(sc->point), sc->left, sc->hp, sc->mp, ow->combo_lv,
+               digits_value(ow->timelimit), sc->lv_blade, sc->lv_magic, sc->lv_charge, sc->bomb_charge,
                time_bonus, hp_bonus);
   std::fflush(score_log_file);
 }
@@ -36,11 +36,11 @@ void write_row(const char* mes, int32_t time_bonus, int32_t hp_bonus) {
 void section_clear_score() {
   object_work* ow = wa_objects();
   score_status* sc = wa_score();
-  ow->time_bonus = digits_value(ow->timelimit, 3) * 500;
+  ow->time_bonus = digits_value(ow->timelimit) * 500;
   ow->hp_bonus = sc->left * 25000 + sc->hp * 5000;
   // The score stays at nine nines rather than wrapping past them.
-  const int64_t s = static_cast<int64_t>(digits_value(sc->socre, 9)) + ow->hp_bonus + ow->time_bonus;
-  digits_set(sc->socre, 9, static_cast<int32_t>(std::clamp<int64_t>(s, 0, 999999999)));
+  const int64_t s = static_cast<int64_t>(digits_value(sc->socre)) + ow->hp_bonus + ow->time_bonus;
+  digits_set(sc->socre, static_cast<int32_t>(std::clamp<int64_t>(s, 0, 999999999)));
   if (g_launch_options.score_log) write_row("section_clear", ow->time_bonus, ow->hp_bonus);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/base/pools.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/flow/offscreen_marker.h"
 #include "core/player/player.h"
 #include "host/cmdline.h"
@@ -31,8 +32,11 @@ bool put_digit(int32_t digit, int32_t x, int32_t y) {
   return true;
 }
 
-// Digits n-1 .. 0 at x0 + step * (n - 1 - i), leading zeros left out.
-bool put_counter(const int32_t* digits, int32_t n, int32_t x0, int32_t step, int32_t y) {
+// Digits n-1 .. 0 of an n-digit counter at x0 + step * (n - 1 - i), leading
+// zeros left out.
+template <size_t N>
+bool put_counter(const int32_t (&digits)[N], int32_t x0, int32_t step, int32_t y) {
+  const int32_t n = static_cast<int32_t>(N);
   int32_t top = n - 1;
   while (top > 0 && digits[top] == 0) --top;
   for (int32_t i = top; i >= 0; --i)
@@ -48,7 +52,7 @@ void draw_hud_status() {
 
   if (g_launch_options.show_late_frame && frame_late) {
     if (sprite_entry* e = sprite_take(1)) {
-      int32_t sx = ctx->player_screen_x >> 8, sy = ctx->player_screen_y >> 8;
+      int32_t sx = fixed_to_px(ctx->player_screen_x), sy = fixed_to_px(ctx->player_screen_y);
       sprite_put(e, sx - 6, sy - 14, pattern(PAT_LATE + ((sc->frame_count >> 3) & 1)), 7, 0, 0);
     }
   }
@@ -64,7 +68,7 @@ void draw_hud_status() {
   sprite_put(&e[1], 64 + 3 * sc->lv_magic, 19, pattern(PAT_LEVEL), 6, 0, 0);
   sprite_put(&e[2], 104 + 3 * sc->lv_charge, 19, pattern(PAT_LEVEL), 8, 0, 0);
 
-  wa_video()->grp_scroll[3].x = static_cast<uint16_t>((MP_FULL - sc->mp) >> 8);
+  wa_video()->grp_scroll[3].x = static_cast<uint16_t>((MP_FULL - sc->mp) >> MP_GAUGE_SHIFT);
   wa_video()->grp_scroll[3].y = 0;
 
   const int32_t to_come = ctx->spawn_table[0].remaining + ctx->spawn_table[1].remaining;
@@ -78,9 +82,9 @@ void draw_hud_digits() {
   int32_t lives = 0;
   if (ow->player.base.alive) lives = std::clamp<int32_t>(sc->left, 0, LIVES_MAX);
   if (!put_digit(lives, 256, 257)) return;
-  if (!put_counter(sc->socre, 9, 184, 9, 16)) return;
-  if (!put_counter(ow->timelimit, 3, 124, 9, 32)) return;
-  if (!put_counter(sc->point, 6, 168, 8, 256)) return;
+  if (!put_counter(sc->socre, 184, 9, 16)) return;
+  if (!put_counter(ow->timelimit, 124, 9, 32)) return;
+  if (!put_counter(sc->point, 168, 8, 256)) return;
   if (!put_digit(ow->combo_lv, 80, 32)) return;
   if (ow->combo_lv > 0) {
     sprite_entry* e = sprite_take(1);
@@ -145,9 +149,9 @@ void build_frame_sprites() {
 
 void hide_entries_from_cursor() {
   const int32_t cursor = wa_objects()->sprite_cursor;
-  if (cursor < 0 || cursor > 127) return;
+  if (cursor < 0 || cursor >= SPRITES_SHOWN) return;
   sprite_entry* table = wa_video()->sprite_table;
-  for (int32_t i = cursor; i < 128; ++i) {
+  for (int32_t i = cursor; i < SPRITES_SHOWN; ++i) {
     table[i].x = 0;
     table[i].y = 0;
   }
@@ -156,7 +160,7 @@ void hide_entries_from_cursor() {
 void draw_number(int32_t value, int32_t x, int32_t y) {
   object_work* ow = wa_objects();
   do {
-    if (ow->sprite_cursor >= 128 || ow->sprite_cursor < 0) return;
+    if (ow->sprite_cursor >= SPRITES_SHOWN || ow->sprite_cursor < 0) return;
     sprite_entry* e = &wa_video()->sprite_table[ow->sprite_cursor++];
     sprite_put(e, x, y, pattern(PAT_DIGIT + value % 10), 5, 0, 0);
     value /= 10;

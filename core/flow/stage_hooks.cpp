@@ -5,6 +5,7 @@
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/stage_tables.h"
+#include "core/base/units.h"
 #include "host/transfer.h"
 #include "records/records.h"
 
@@ -14,19 +15,19 @@ int32_t st5_target_y = 256;
 
 namespace {
 
-// (camera * scale / range) >> 8, or 0 when the map leaves no range. The
+// The pixel of camera * scale / range, or 0 when the map leaves no range. The
 // product is taken in 64 bits so a large map cannot overflow it; for the
 // stage maps it equals the 32-bit result.
 int32_t parallax(int32_t camera, int32_t scale, int32_t range) {
   if (range <= 0) return 0;
   const int64_t q = static_cast<int64_t>(camera) * scale / range;
-  return static_cast<int32_t>(q >> 8);
+  return static_cast<int32_t>(q >> FIXED_SHIFT);
 }
 
-int32_t map_w_px() { return wa_stage()->map_width * 8; }
-int32_t map_h_px() { return wa_stage()->map_height * 8; }
+int32_t map_w_px() { return cells_to_px(wa_stage()->map_width); }
+int32_t map_h_px() { return cells_to_px(wa_stage()->map_height); }
 
-int32_t default_y() { return parallax(wa_stage()->camera_y, 256, map_h_px() - 256) & 0x1FF; }
+int32_t default_y() { return parallax(wa_stage()->camera_y, 256, map_h_px() - VIEW_PX) & 0x1FF; }
 
 void set_txt(int32_t x, int32_t y) { set_scroll(wa_video()->txt_scroll, x, y); }
 
@@ -40,19 +41,19 @@ int32_t st5_track(int32_t sec_a, int32_t sec_b, int32_t base, int32_t fallback) 
   const section_bounds_entry* b = stage_section_bounds(5);
   const int32_t x1 = b ? b[sec_a - 1].camera.x1 : 0;
   const int32_t x2 = b ? b[sec_b - 1].camera.x2 : 0;
-  const int32_t div = x2 - x1 - 255;
+  const int32_t div = x2 - x1 - (VIEW_PX - 1);
   if (div <= 0) return fallback;
-  return base + ((wa_stage()->camera_x >> 8) - x1) * 128 / div;
+  return base + (fixed_to_px(wa_stage()->camera_x) - x1) * 128 / div;
 }
 
 }  // namespace
 
 void default_scroll_hook() {
-  set_txt(parallax(wa_stage()->camera_x, 256, map_w_px() - 256) & 0x1FF, default_y());
+  set_txt(parallax(wa_stage()->camera_x, 256, map_w_px() - VIEW_PX) & 0x1FF, default_y());
 }
 
 void st1_scroll_hook() {
-  set_txt(parallax(wa_stage()->camera_x, 448, map_w_px() - 256) & 0x1FF, default_y());
+  set_txt(parallax(wa_stage()->camera_x, 448, map_w_px() - VIEW_PX) & 0x1FF, default_y());
 }
 
 void st3_scroll_hook() {
@@ -113,7 +114,7 @@ void st5_scroll_hook() {
 
 void st6_scroll_hook() {
   const stage_context* ctx = wa_stage();
-  set_txt((ctx->camera_x >> 9) & 0x1FF, parallax(ctx->camera_y, 256, map_h_px()) & 0x1FF);
+  set_txt((fixed_to_px(ctx->camera_x) >> 1) & 0x1FF, parallax(ctx->camera_y, 256, map_h_px()) & 0x1FF);
 }
 
 void st1_anim_hook() {

@@ -7,6 +7,7 @@
 #include "core/base/pools.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/stage_tables.h"
+#include "core/base/units.h"
 #include "core/flow/camera.h"
 #include "core/flow/play_timers.h"
 #include "core/flow/stage_hooks.h"
@@ -95,7 +96,7 @@ int32_t prepare_stage_context(int32_t stage) {
   ctx->step = 0;
 
   // Loading a map into pages that do not exist would write through nothing.
-  if (table && initialize_bgmap(table->map_width, table->map_height) != 0) return -1;
+  if (table && initialize_bgmap(table->map.width, table->map.height) != 0) return -1;
 
   ctx->attr_page = 0;
   ctx->frame_hook = default_scroll_hook;
@@ -133,12 +134,12 @@ int32_t stage_init(int32_t stage) {
   magic_setup();
 
   const stage_extras* x = extras_of(stage);
-  ctx->focus_target_x = ctx->focus_x = (x ? x->focus_x : FOCUS_X) * 256;
-  ctx->focus_target_y = ctx->focus_y = FOCUS_Y * 256;
+  ctx->focus_target_x = ctx->focus_x = px_to_fixed(x ? x->focus_x : FOCUS_X);
+  ctx->focus_target_y = ctx->focus_y = px_to_fixed(FOCUS_Y);
 
   if (table) {
-    ctx->camera_x = ctx->prev_camera_x = table->camera_x * 256;
-    ctx->camera_y = ctx->prev_camera_y = table->camera_y * 256;
+    ctx->camera_x = ctx->prev_camera_x = px_to_fixed(table->camera_x);
+    ctx->camera_y = ctx->prev_camera_y = px_to_fixed(table->camera_y);
     ctx->section_bounds = bounds[0].camera;
     ctx->spawn_area = bounds[0].placement;
   }

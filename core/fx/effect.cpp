@@ -8,6 +8,7 @@
 #include "core/base/map_collision.h"
 #include "core/base/pools.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "host/corelog.h"
 #include "host/transfer.h"
 
@@ -36,7 +37,7 @@ int32_t puff_update(void* self) { return large_burst_update(as_effect(self)); }
 int32_t multiplier_update(void* self) {
   effect* e = as_effect(self);
   // rises 8 pixels a frame for five frames, then stands
-  e->base.cur.vy = e->base.frames < 5 ? -8 * 256 : 0;
+  e->base.cur.vy = e->base.frames < 5 ? -px_to_fixed(8) : 0;
   motion_step(e->base.cur);
   if (e->base.frames >= 45) stack_push(e);
   e->base.frames += 1;
@@ -50,8 +51,8 @@ int32_t point_spark_update(void* self) {
     // From here on in screen coordinates, heading for the corner (256, 256).
     m.x -= wa_stage()->camera_x;
     m.y -= wa_stage()->camera_y;
-    m.vx = (256 * 256 - m.x) >> 4;
-    m.vy = (256 * 256 - m.y) >> 4;
+    m.vx = (px_to_fixed(VIEW_PX) - m.x) >> 4;
+    m.vy = (px_to_fixed(VIEW_PX) - m.y) >> 4;
     e->base.alive = POINT_SPARK_ON_SCREEN;
   }
   motion_step(m);
@@ -74,7 +75,7 @@ int32_t runner_update(void* self) {
   b.frames += 1;
   if (b.map_hit.floor && e->param == 0) {
     e->param = 1;
-    b.cur.vx = b.facing == FACING_LEFT ? -5 * 256 : 5 * 256;
+    b.cur.vx = b.facing == FACING_LEFT ? -px_to_fixed(5) : px_to_fixed(5);
   }
   const screen_pos p = screen_of(b.cur);
   if (p.sx <= 0 || p.sx >= 255 || p.sy <= 0 || p.sy >= 255) stack_push(e);
@@ -166,7 +167,7 @@ void point_spark_draw(void* self) {
   sprite_entry* s = sprite_take(1);
   if (!s) return;
   const screen_pos sp = e->base.alive == POINT_SPARK_ON_SCREEN
-                            ? screen_pos{e->base.cur.x >> 8, e->base.cur.y >> 8}
+                            ? screen_pos{fixed_to_px(e->base.cur.x), fixed_to_px(e->base.cur.y)}
                             : screen_of(e->base.cur);
   sprite_put_corner(s, sp, -8, -8, base_pattern() + PAT_SPARKLE, 7);
 }
@@ -274,7 +275,7 @@ void creature_hop_step(object_base* b) {
   b->frames += 1;
   if (b->map_hit.floor) {
     int32_t r = rand_next();
-    if ((r & 63) == 0) b->cur.vy = -256 - 256 * (rand_next() & 3);
+    if ((r & 63) == 0) b->cur.vy = -PIXEL - px_to_fixed(rand_next() & 3);
   }
   b->anim = (b->frames >> 2) & 1;
 }

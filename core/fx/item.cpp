@@ -89,15 +89,15 @@ void on_hit_item(int32_t, void* self, void*, int32_t) {
   score_status* ss = wa_score();
   object_work* ow = wa_objects();
   it->base.alive = 0;
-  digits_add(ss->socre, 9, 2, 1);
+  digits_add(ss->socre, 2, 1);
   switch (it->level) {
-    case 0: digits_add(ss->point, 6, 1, 1); break;
-    case 1: digits_add(ss->point, 6, 1, 2); break;
-    case 2: digits_add(ss->point, 6, 1, 3); break;
-    case 3: digits_add(ss->point, 6, 1, 5); break;
-    case 4: digits_add(ss->point, 6, 1, 7); break;
-    case 5: digits_add(ss->point, 6, 2, 1); break;
-    case BIG_COIN_LEVEL: digits_add(ss->point, 6, 2, 3); break;
+    case 0: digits_add(ss->point, 1, 1); break;
+    case 1: digits_add(ss->point, 1, 2); break;
+    case 2: digits_add(ss->point, 1, 3); break;
+    case 3: digits_add(ss->point, 1, 5); break;
+    case 4: digits_add(ss->point, 1, 7); break;
+    case 5: digits_add(ss->point, 2, 1); break;
+    case BIG_COIN_LEVEL: digits_add(ss->point, 2, 3); break;
     default:
       core_log("on_hit_item : コンボレベルに想定外の値が指定されました。lv=%d\n", it->level);
       break;

@@ -8,6 +8,7 @@
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/fx/explosion.h"
 #include "core/player/player.h"
 #include "host/corelog.h"
@@ -38,7 +39,7 @@ int32_t move_blade(void* self) {
     return 0;
   }
   const int32_t sign = pb.facing == FACING_LEFT ? -1 : 1;
-  b.cur.x = pb.cur.x + sign * 24 * 256;
+  b.cur.x = pb.cur.x + sign * px_to_fixed(24);
   b.cur.y = pb.cur.y;
   recompute_pixels(b.cur);
   blade_pattern_transfer(b.frames);
@@ -46,7 +47,7 @@ int32_t move_blade(void* self) {
   const int32_t lv = wa_score()->lv_blade;
   const int32_t x = b.cur.x;
   const int32_t y = b.cur.y;
-  if (b.frames == 1 && lv >= 1) appear_subeweapon(lv >= 4 ? SUBWEAPON_WAVE_STRONG : SUBWEAPON_WAVE, x, y, sign * 2048, 0);
+  if (b.frames == 1 && lv >= 1) appear_subeweapon(lv >= 4 ? SUBWEAPON_WAVE_STRONG : SUBWEAPON_WAVE, x, y, sign * px_to_fixed(8), 0);
   if (b.frames == 3 && lv >= 2) appear_subeweapon(lv >= 5 ? SUBWEAPON_WAVE_STRONG : SUBWEAPON_WAVE, x, y - 1024, sign * 1800, -512);
   if (b.frames == 5 && lv >= 3) appear_subeweapon(lv >= 5 ? SUBWEAPON_WAVE_STRONG : SUBWEAPON_WAVE, x, y + 1024, sign * 1800, 512);
   b.frames += 1;
@@ -159,12 +160,12 @@ int32_t bomb_update(void* self) {
   if ((b.frames & 3) == 0) {
     const int32_t r1 = rand_next();
     const int32_t r2 = rand_next();
-    appear_exp(EXPLOSION_BOMB, st->camera_x + (r1 & 0xFF) * 256, st->camera_y + (r2 & 0xFF) * 256, 256);
+    appear_exp(EXPLOSION_BOMB, st->camera_x + px_to_fixed(r1 & 0xFF), st->camera_y + px_to_fixed(r2 & 0xFF), 256);
   }
   if ((b.frames & 15) == 0) sound_play_se(SE_BOMB_EXP);
   // the screen's centre
-  b.cur.x = st->camera_x + 128 * 256;
-  b.cur.y = st->camera_y + 128 * 256;
+  b.cur.x = st->camera_x + px_to_fixed(VIEW_PX / 2);
+  b.cur.y = st->camera_y + px_to_fixed(VIEW_PX / 2);
   recompute_pixels(b.cur);
   b.hit_box = box4{-128, -128, 128, 128};
   for_each_active(ow->bullet_pool, [](enemy_bullet* bullet) {

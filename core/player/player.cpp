@@ -8,8 +8,6 @@
 #include "core/base/motion.h"
 #include "core/base/sound_rules.h"
 
-int32_t continue_choice = 1;
-
 namespace {
 
 // Button A held for more than this many frames starts the charge.
@@ -128,10 +126,8 @@ void transition(player_record* p) {
           b.alive = JIKI_NORMAL;
           p->invincible = INVINCIBLE_START;
         } else {
+          // No life left: the stage loop opens the continue prompt.
           st->main_state = MAIN_CONTINUE;
-          st->step = 0;
-          st->timer = CONTINUE_FRAMES;
-          continue_choice = 1;
         }
       }
       break;

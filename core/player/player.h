@@ -9,6 +9,8 @@ enum { PAD_UP = 0x80, PAD_DOWN = 0x40, PAD_LEFT = 0x20, PAD_RIGHT = 0x10, PAD_A 
 
 // Magic-point thresholds.
 enum { MP_FULL = 0x8000, MP_DASH = 3072, MP_RELEASE = 6963 };
+// The magic gauge's picture moves a pixel for each 256 points spent.
+enum { MP_GAUGE_SHIFT = 8 };
 // Full hit points; the lives that fill the shop's life box.
 enum { HP_FULL = 5, LIVES_MAX = 9 };
 
@@ -42,13 +44,6 @@ int32_t jiki_input(player_record* p, int32_t* gravity);
 void jiki_pose_transfer(const player_record* p);
 // The bomb-gauge pattern transfer.
 void jiki_gauge_transfer();
-
-// The continue prompt's choice: 1 YES, 0 NO. The player's last fall opens
-// the prompt on YES.
-extern int32_t continue_choice;
-// The prompt's countdown (`timer`) as it opens, and its first frames, in
-// which a YES is refused.
-enum { CONTINUE_FRAMES = 720, CONTINUE_REFUSED_FRAMES = 120 };
 
 // The direction the player walks by itself after a section clear: 4, 6 or 8,
 // or 5 for none.

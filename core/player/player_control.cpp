@@ -6,6 +6,7 @@
 #include "core/base/map_collision.h"
 #include "core/base/sound_rules.h"
 #include "core/base/stage_tables.h"
+#include "core/base/units.h"
 #include "core/fx/effect.h"
 #include "core/player/blade.h"
 #include "core/player/player.h"
@@ -45,9 +46,9 @@ void section_exit_walk(player_record* p, int32_t dir) {
   } else {
     b.map_move = move_fall_floor;
     const int32_t screen_x = wa_stage()->player_screen_x & ~0xFF;
-    if (screen_x < 48 * 256) pad |= PAD_RIGHT;
-    if (screen_x > 208 * 256) pad |= PAD_LEFT;
-    b.cur.vy = -2048;
+    if (screen_x < px_to_fixed(48)) pad |= PAD_RIGHT;
+    if (screen_x > px_to_fixed(208)) pad |= PAD_LEFT;
+    b.cur.vy = -px_to_fixed(8);
   }
   v->pad_bits = pad;
 }
@@ -57,10 +58,10 @@ void door_probe(player_record* p) {
   const motion& m = p->base.cur;
   // the cells under the player's box, cut to the section
   const box4& sb = st->section_bounds;
-  const int32_t c1 = std::max((m.x - 8 * 256) >> 11, sb.x1 >> 3);
-  const int32_t c2 = std::min((m.x + 8 * 256) >> 11, sb.x2 >> 3);
-  const int32_t r1 = std::max((m.y - 20 * 256) >> 11, sb.y1 >> 3);
-  const int32_t r2 = std::min((m.y + 24 * 256) >> 11, sb.y2 >> 3);
+  const int32_t c1 = std::max(fixed_to_cell(m.x - px_to_fixed(8)), px_to_cell(sb.x1));
+  const int32_t c2 = std::min(fixed_to_cell(m.x + px_to_fixed(8)), px_to_cell(sb.x2));
+  const int32_t r1 = std::max(fixed_to_cell(m.y - px_to_fixed(20)), px_to_cell(sb.y1));
+  const int32_t r2 = std::min(fixed_to_cell(m.y + px_to_fixed(24)), px_to_cell(sb.y2));
   for (int32_t r = r1; r <= r2; ++r)
     for (int32_t c = c1; c <= c2; ++c)
       if (map_attr_cell(c, r) == ATTR_DOOR) p->on_door = 1;
@@ -141,7 +142,7 @@ int32_t jiki_input(player_record* p, int32_t* gravity) {
   }
   int32_t pass_through = 0;
   if (in->b_edge && !down && b.alive == JIKI_NORMAL && (floor != 0 || b.map_hit.water != 0)) {
-    m.vy = up ? -3072 : -2048;
+    m.vy = up ? -px_to_fixed(12) : -px_to_fixed(8);
     sound_play_se(SE_JUMP);
   } else if (in->b_count > 0 && down) {
     pass_through = 1;
@@ -174,12 +175,12 @@ void jiki_control(player_record* p) {
 
   const int32_t pad = wa_video()->pad_bits;
   if ((pad & (PAD_LEFT | PAD_RIGHT)) || (st->stage == 3 && st->section == 5))
-    st->focus_target_x = b.facing == FACING_LEFT ? 218 * 256 : 37 * 256;
+    st->focus_target_x = b.facing == FACING_LEFT ? px_to_fixed(218) : px_to_fixed(37);
   else
-    st->focus_target_x = 128 * 256;
-  st->focus_target_y = (b.map_hit.floor == 0 && m.vy > 0) ? 85 * 256 : 170 * 256;
+    st->focus_target_x = px_to_fixed(VIEW_PX / 2);
+  st->focus_target_y = (b.map_hit.floor == 0 && m.vy > 0) ? px_to_fixed(85) : px_to_fixed(170);
 
-  const int32_t lv = std::clamp(sc->lv_charge, 0, 5);
+  const int32_t lv = std::clamp<int32_t>(sc->lv_charge, 0, POWER_LEVEL_MAX);
   if (b.map_hit.floor == 0 && m.vy < 0) sc->mp += kMpRising[lv];
   if (in->a_count == 0 || sc->mp >= kMpRegen[lv]) sc->mp += kMpRegen[lv];
   if (sc->mp > MP_FULL) sc->mp = MP_FULL;
@@ -200,6 +201,6 @@ void jiki_control(player_record* p) {
       (b.frames & period_mask) == 0) {
     // the draw is taken even when the effect pool is full
     const int32_t r = rand_next();
-    appear_esp_vec(EFFECT_DUST, m.x, m.y + 24 * 256, 0, (r & 0xFF) - 128);  // at the feet
+    appear_esp_vec(EFFECT_DUST, m.x, m.y + px_to_fixed(24), 0, (r & 0xFF) - 128);  // at the feet
   }
 }

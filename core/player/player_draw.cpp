@@ -1,5 +1,6 @@
 // The player's pattern transfers and sprites.
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/player/blade.h"
 #include "core/player/player.h"
 #include "host/transfer.h"
@@ -126,8 +127,8 @@ void jiki_draw(void* self) {
   const object_work* ow = wa_objects();
   const score_status* sc = wa_score();
   const int32_t base = st->sprite_base;
-  const int32_t sx = st->player_screen_x >> 8;
-  const int32_t sy = st->player_screen_y >> 8;
+  const int32_t sx = fixed_to_px(st->player_screen_x);
+  const int32_t sy = fixed_to_px(st->player_screen_y);
 
   sprite_entry* e = sprite_take(1);
   if (!e) return;

@@ -7,6 +7,7 @@
 
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/fx/effect.h"
 #include "core/player/blade.h"
 #include "core/player/player.h"
@@ -29,7 +30,7 @@ const formation kReleased = {{4, 4, 5, 5, 3, 3, 6, 6}, {12, 12, -12, -12, 12, 12
 const int32_t kReleaseVx[10] = {0, -3072, 0, 3072, -3072, 0, 3072, -3072, 0, 3072};
 const int32_t kReleaseVy[10] = {0, 3072, 3072, 3072, 0, 0, 0, -3072, -3072, -3072};
 
-int32_t ring_damage(int32_t lv) { return kRingDamage[std::clamp(lv, 0, 5)]; }
+int32_t ring_damage(int32_t lv) { return kRingDamage[std::clamp<int32_t>(lv, 0, POWER_LEVEL_MAX)]; }
 
 void set_formation(ring_record* r, const formation& f) {
   for (int32_t i = 0; i < 8; ++i) {
@@ -74,8 +75,8 @@ int32_t ring_piece_update(void* self) {
   const circle_offsets& row = circle_table[pc->radius];
   pc->x = centre.x + row.x[pc->angle];
   pc->y = centre.y + row.y[pc->angle];
-  pc->px = pc->x >> 8;
-  pc->py = pc->y >> 8;
+  pc->px = fixed_to_px(pc->x);
+  pc->py = fixed_to_px(pc->y);
   motion& t = pc->trail;
   const int32_t d = (pc->x - t.x) >> 2;
   const int32_t e = (pc->y - t.y) >> 2;

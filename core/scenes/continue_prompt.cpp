@@ -1,5 +1,5 @@
-// The continue prompt: the countdown, the YES/NO choice, a YES restoring
-// the player, and its display.
+// The continue prompt: its opening, the countdown, the YES/NO choice, a YES
+// restoring the player, and its display.
 #include "core/scenes/continue_prompt.h"
 
 #include "core/base/digits.h"
@@ -9,6 +9,8 @@
 #include "core/player/player.h"
 #include "core/scenes/game_over.h"
 #include "records/records.h"
+
+int32_t continue_choice = 1;
 
 namespace {
 
@@ -20,6 +22,13 @@ void put_one(int32_t x, int32_t y, int32_t offset) {
 }
 
 }  // namespace
+
+void continue_open() {
+  stage_context* ctx = wa_stage();
+  ctx->step = 0;
+  ctx->timer = CONTINUE_FRAMES;
+  continue_choice = 1;
+}
 
 void exec_continue() {
   stage_context* ctx = wa_stage();
@@ -46,7 +55,7 @@ void exec_continue() {
       p.invincible = INVINCIBLE_START;
       sc->hp = HP_FULL;
       sc->mp = MP_FULL;
-      digits_add(sc->socre, 9, 0, 1);
+      digits_add(sc->socre, 0, 1);
       sc->continues += 1;
       if (sc->lv_blade < 3) sc->lv_blade = 3;
       if (sc->lv_magic < 3) sc->lv_magic = 3;

@@ -8,8 +8,10 @@
 #include <ctime>
 
 #include "classlib/screenmode.h"
+#include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/flow/sprite_build.h"
+#include "core/flow/video_layers.h"
 #include "core/scenes/scene_sprites.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
@@ -17,6 +19,7 @@
 #include "host/endframe.h"
 #include "host/nimbconf.h"
 #include "host/resource_settings.h"
+#include "host/sceneload.h"
 #include "host/texts.h"
 #include "host/transfer.h"
 #include "platform/clock.h"
@@ -152,7 +155,7 @@ void draw_ending_results() {
     draw_number(0, 958 - tx, 896 - ty);
   } else {
     const int32_t n = score_digit_count();
-    for (int32_t k = 0; k < n && ow->sprite_cursor < 256; ++k)
+    for (int32_t k = 0; k < n && ow->sprite_cursor < SPRITE_TABLE_ENTRIES; ++k)
       put_scene_sprite(958 - tx - 9 * k, 896 - ty, PAT_RESULT_DIGITS + score->socre[k]);
   }
   draw_number(score->continues, 905 - tx, 923 - ty);
@@ -249,4 +252,43 @@ int32_t exec_ending() {
   for (int32_t i = 0; i < CLOSING_FRAMES; ++i) end_frame();
   sound_stop_all_bgm();
   return 0;
+}
+
+void run_ending() {
+  score_status* sc = wa_score();
+  stage_context* ctx = wa_stage();
+  video_regs* v = wa_video();
+
+  sc->frame_count = 0;
+  std::memset(static_cast<void*>(ctx), 0, sizeof *ctx);
+  prepare_render_target();
+  for (int e = 0; e < SPRITES_SHOWN; ++e) {
+    sprite_entry& s = v->sprite_table[e];
+    s.x = 0;
+    s.y = 0;
+    s.attr &= ~0xFFF3;
+    s.prio = 3;
+  }
+  ctx->sprite_base = 64;
+  ctx->section = 0;
+  ctx->step = 0;
+  ctx->timer = ENDING_OPENING_TRANSITION_STEP;
+  v->enable_reg &= ~LAYERS_ALL;
+  v->bg_control = (v->bg_control & ~BG_PLANES) | 0x40;
+  set_scroll(v->grp_scroll[0], 0, 256);
+  end_frame();
+
+  // Reset before the load, so a failed load never leaves the last ending's state.
+  ending_finished = 0;
+  clear_time = -1;
+  if (resource_load_ending() != 0) {
+    core_log("ending_init : リソースの読み込み中にエラーが発生しました。\n");
+  } else {
+    stack_transfer_pal(ctx->pal_slot, 2, 0, 1);
+    v->enable_reg |= LAYERS_ALL;
+    set_stage_priorities(v);
+    wa_objects()->stage_count = 0;
+  }
+  exec_ending();
+  resource_unload();
 }

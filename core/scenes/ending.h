@@ -10,6 +10,9 @@ extern int32_t ending_finished;
 extern int64_t clear_time;
 extern int32_t ending_save_request;
 
+// The ending's set-up (everything cleared, its scene loaded), its run and
+// the scene's unload, after the sixth stage.
+void run_ending();
 int32_t exec_ending();
 void ending_staff_roll();
 void ending_results();

@@ -35,14 +35,22 @@ const shop_box boxes[SHOP_BOXES] = {
     {133, 117, 242, 170}, {13, 181, 122, 234}, {133, 181, 242, 234},
 };
 
+// Where a box's two numbers end (the value's and the price's last digit):
+// the value from the box's left edge, the price from its right edge, which
+// in the right column stands a pixel further in, as the menu picture has it.
+struct box_labels {
+  int32_t value_dx, price_dx;
+};
+const box_labels labels[SHOP_BOX_LEAVE] = {{38, -16}, {38, -17}, {38, -16}, {14, -17}, {15, -16}};
+
 // [game level][current value]
-const int32_t level_prices[4][6] = {
+const int32_t level_prices[GAME_LEVEL_HARD + 1][POWER_LEVEL_MAX + 1] = {
     {2000, 4000, 8000, 12000, 16000, 99999},
     {2000, 4000, 8000, 12000, 16000, 99999},
     {2000, 4000, 8000, 16000, 32000, 99999},
     {2000, 4000, 8000, 16000, 32000, 99999},
 };
-const int32_t hp_prices[4][6] = {
+const int32_t hp_prices[GAME_LEVEL_HARD + 1][HP_FULL + 1] = {
     {2000, 3500, 5000, 6500, 8000, 99999},
     {2000, 4000, 6000, 8000, 10000, 99999},
     {2000, 4000, 7000, 10000, 15000, 99999},
@@ -65,8 +73,10 @@ int32_t* box_value(int32_t b) {
 
 bool limit_reached(int32_t b) {
   if (b == SHOP_BOX_LEAVE) return false;
-  // Lives go up to 9; the levels and hp up to 5.
-  return *box_value(b) >= (b == SHOP_BOX_LIFE ? LIVES_MAX : 5);
+  int32_t most = POWER_LEVEL_MAX;
+  if (b == SHOP_BOX_HP) most = HP_FULL;
+  if (b == SHOP_BOX_LIFE) most = LIVES_MAX;
+  return *box_value(b) >= most;
 }
 
 // The frame closes (or opens) by one step; once it is there, `step` :=
@@ -101,10 +111,10 @@ int32_t shop_price(int32_t box) {
   const score_status* sc = wa_score();
   const int32_t level = std::clamp<int32_t>(wa_settings()->game_level, GAME_LEVEL_EASY, GAME_LEVEL_HARD);
   switch (box) {
-    case SHOP_BOX_BLADE: return level_prices[level][std::clamp<int32_t>(sc->lv_blade, 0, 5)];
-    case SHOP_BOX_MAGIC: return level_prices[level][std::clamp<int32_t>(sc->lv_magic, 0, 5)];
-    case SHOP_BOX_CHARGE: return level_prices[level][std::clamp<int32_t>(sc->lv_charge, 0, 5)];
-    case SHOP_BOX_HP: return hp_prices[level][std::clamp<int32_t>(sc->hp, 0, 5)];
+    case SHOP_BOX_BLADE: return level_prices[level][std::clamp<int32_t>(sc->lv_blade, 0, POWER_LEVEL_MAX)];
+    case SHOP_BOX_MAGIC: return level_prices[level][std::clamp<int32_t>(sc->lv_magic, 0, POWER_LEVEL_MAX)];
+    case SHOP_BOX_CHARGE: return level_prices[level][std::clamp<int32_t>(sc->lv_charge, 0, POWER_LEVEL_MAX)];
+    case SHOP_BOX_HP: return hp_prices[level][std::clamp<int32_t>(sc->hp, 0, HP_FULL)];
     case SHOP_BOX_LIFE: return life_prices[std::clamp<int32_t>(sc->lives_bought, 0, 5)];
     default: return 0;
   }
@@ -179,7 +189,7 @@ void shop_menu() {
   ow->shop_cursor_y = std::clamp<int32_t>(ow->shop_cursor_y, CURSOR_MIN, CURSOR_MAX);
 
   const int32_t b = shop_box_at(ow->shop_cursor_x, ow->shop_cursor_y);
-  const int32_t points = digits_value(sc->point, 6);
+  const int32_t points = digits_value(sc->point);
   const bool blocked = b < 0 || limit_reached(b) || ow->shop_sold[b] != 0 || points < shop_price(b);
 
   stack_transfer_sp(ctx->jiki_bank, blocked ? SRC_CURSOR_BLOCKED : SRC_CURSOR, ctx->sprite_base + PAT_SHOP_CURSOR, 4);
@@ -196,7 +206,7 @@ void shop_menu() {
     *box_value(b) += 1;
     if (b == SHOP_BOX_LIFE) sc->lives_bought += 1;
     ow->shop_sold[b] = 1;
-    digits_set(sc->point, 6, points_left);
+    digits_set(sc->point, points_left);
   }
   sound_play_se(SE_CURSOR_OK);
 }
@@ -232,16 +242,12 @@ int32_t draw_shop(int32_t step) {
     put_block(4, sign);
   }
 
-  draw_number(sc->lv_blade + 1, 51, 106);
-  draw_number(shop_price(0), 106, 106);
-  draw_number(sc->lv_magic + 1, 171, 106);
-  draw_number(shop_price(1), 225, 106);
-  draw_number(sc->lv_charge + 1, 51, 170);
-  draw_number(shop_price(2), 106, 170);
-  draw_number(1, 147, 170);
-  draw_number(shop_price(3), 225, 170);
-  draw_number(1, 28, 234);
-  draw_number(shop_price(4), 106, 234);
+  // Each box's value after the purchase, then its price, on its bottom edge.
+  const int32_t values[SHOP_BOX_LEAVE] = {sc->lv_blade + 1, sc->lv_magic + 1, sc->lv_charge + 1, 1, 1};
+  for (int32_t b = 0; b < SHOP_BOX_LEAVE; ++b) {
+    draw_number(values[b], boxes[b].x1 + labels[b].value_dx, boxes[b].y2);
+    draw_number(shop_price(b), boxes[b].x2 + labels[b].price_dx, boxes[b].y2);
+  }
 
   hide_entries_from_cursor();
   return 0;

@@ -7,6 +7,7 @@
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/stage_tables.h"
+#include "core/base/units.h"
 #include "core/flow/collision.h"
 #include "core/flow/object_move.h"
 #include "core/flow/play_timers.h"
@@ -36,10 +37,21 @@ enum { CUT_IN_DROP = 0, CUT_IN_SLIDE_IN = 1, CUT_IN_HOLD = 2, CUT_IN_SLIDE_OUT =
 // The core log's once-per-run number of a failed stage frame.
 enum { LOG_ONCE_STAGE_FRAME = 1 };
 
+// The frame's object move. When it cost the player's last life (the player
+// switched main_state to the continue), the prompt opens at once, before
+// the rest of the frame reads its countdown.
+int32_t move_play_objects() {
+  stage_context* ctx = wa_stage();
+  const int32_t before = ctx->main_state;
+  const int32_t res = move_objects();
+  if (before != MAIN_CONTINUE && ctx->main_state == MAIN_CONTINUE) continue_open();
+  return res;
+}
+
 bool view_inside(const box4& a) {
   const stage_context* ctx = wa_stage();
-  int32_t left = ctx->camera_x >> 8, top = ctx->camera_y >> 8;
-  int32_t right = left + 255, bottom = top + 255;
+  int32_t left = fixed_to_px(ctx->camera_x), top = fixed_to_px(ctx->camera_y);
+  int32_t right = left + VIEW_PX - 1, bottom = top + VIEW_PX - 1;
   return a.x1 <= left && right <= a.x2 && a.y1 <= top && bottom <= a.y2;
 }
 
@@ -52,7 +64,7 @@ void section_scroll() {
 
   ctx->slide = slide_opening(ctx->slide);
   v->grp_scroll[2].x = 256;
-  move_objects();
+  move_play_objects();
 
   const section_bounds_entry* bounds = stage_section_bounds(ctx->stage);
   const section_spawn_table* spawn = stage_spawn_tables(ctx->stage);
@@ -75,7 +87,7 @@ void stage_clear_frame() {
   stage_context* ctx = wa_stage();
   video_regs* v = wa_video();
   v->grp_scroll[2] = {256, 0};
-  move_objects();
+  move_play_objects();
   if (ctx->timer >= STAGE_CLEAR_FRAMES) {
     if (ctx->slide >= SLIDE_CLOSED) {
       ctx->result = RESULT_STAGE_CLEAR;
@@ -193,7 +205,7 @@ int32_t stage_frame() {
       break;
     default:
       ctx->slide = slide_opening(ctx->slide);
-      res = move_objects();
+      res = move_play_objects();
       check_collisions();
       if (in->pause_edge) {
         ctx->sub_state = SUB_PAUSE;
@@ -270,7 +282,7 @@ int32_t bomb_cut_in() {
         ctx->timer = 0;
         s = {0, 0};
         ctx->main_state = MAIN_PLAY;
-        appear_subeweapon(SUBWEAPON_BOMB, ctx->camera_x + 128 * 256, ctx->camera_y + 128 * 256, 0, 0);
+        appear_subeweapon(SUBWEAPON_BOMB, ctx->camera_x + px_to_fixed(VIEW_PX / 2), ctx->camera_y + px_to_fixed(VIEW_PX / 2), 0, 0);
       }
       break;
     default:

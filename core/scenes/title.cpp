@@ -1,35 +1,30 @@
 // The title scene: the blinking prompt, the menu, the configuration page
-// with its music test, the help pages and the version digits.
+// (its music test is in music_test.cpp), the help pages and the version
+// digits.
 #include "core/scenes/title.h"
 
-#include <cstdio>
 #include <cstring>
 
-#include "classlib/dshow.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/flow/sprite_build.h"
 #include "core/flow/video_layers.h"
 #include "core/player/player.h"
+#include "core/scenes/music_test.h"
 #include "core/scenes/scene_sprites.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/endframe.h"
-#include "host/resource_settings.h"
 #include "host/sceneload.h"
 #include "host/transfer.h"
 #include "records/records.h"
-
-int32_t sound_test_row;
-int32_t sound_test_column;
-int32_t sound_test_track = -1;
 
 namespace {
 
 enum { TITLE_PRESS_START = 0, TITLE_MENU = 1, TITLE_CONFIG = 2, TITLE_HELP = 3 };
 // stage_context::result during the title: the player chose to start the game.
 enum { TITLE_RESULT_NONE = 0, TITLE_RESULT_START = 1 };
-enum { MUSIC_PATH_SIZE = 260 };
 // The menu's entries and the configuration page's rows (`section`).
 enum { MENU_START = 0, MENU_CONFIG = 1, MENU_HELP = 2, MENU_EXIT = 3, MENU_ENTRIES = 4 };
 enum {
@@ -84,102 +79,7 @@ void move_row_cursor(int32_t rows) {
   sound_play_se(SE_CURSOR);
 }
 
-const char* music_entry(int32_t row, int32_t column) {
-  return resource_settings.bgm_file[row][column];
-}
-
-bool playable(int32_t row, int32_t column) {
-  const char* name = music_entry(row, column);
-  return name && std::strcmp(name, "SILENT") != 0;
-}
-
-void resource_release_bgm_single(int32_t track) {
-  CDShowControl* sound = CDShowControl::GetInstance();
-  if (sound->StopAllMedia() == 0) {
-    core_log("resource_release_bgm_single : 再生停止に失敗しました。\n");
-    return;
-  }
-  if (sound->RemoveMedia(track) == 0)
-    core_log("resource_release_bgm_single : メディアのリリースに失敗しました。index=%d\n", track);
-}
-
-int32_t sound_test_step(int32_t depth, int32_t delta) {
-  if (depth > 112) return 0;
-  int32_t row = sound_test_row, column = sound_test_column;
-  sound_test_column += delta;
-  if (sound_test_column >= RESOURCE_BGM_COLUMNS) {
-    sound_test_column = 0;
-    if (++sound_test_row >= RESOURCE_SCENE_ROWS) sound_test_row = 0;
-  } else if (sound_test_column < 0) {
-    sound_test_column = RESOURCE_BGM_COLUMNS - 1;
-    if (--sound_test_row < 0) sound_test_row = RESOURCE_SCENE_ROWS - 1;
-  }
-  if (playable(sound_test_row, sound_test_column)) return 1;
-  if (sound_test_step(depth + 1, delta) == 1) return 1;
-  sound_test_row = row;
-  sound_test_column = column;
-  return 0;
-}
-
-void release_test_track() {
-  if (sound_test_track >= 0) {
-    resource_release_bgm_single(sound_test_track);
-    sound_test_track = -1;
-  }
-}
-
-// The music folder joined with the entry's file name; false when there is no
-// name or the two do not fit the buffer.
-bool music_test_path(char* out, const char* file) {
-  const char* dir = resource_settings.DIR_BGM ? resource_settings.DIR_BGM : "";
-  size_t n = std::strlen(dir);
-  const char* sep = (n > 0 && (dir[n - 1] == '\\' || dir[n - 1] == '/')) ? "" : "/";
-  if (!file) return false;
-  int len = std::snprintf(out, MUSIC_PATH_SIZE, "%s%s%s", dir, sep, file);
-  return len >= 0 && len < MUSIC_PATH_SIZE;
-}
-
-void play_music_test_entry() {
-  char path[MUSIC_PATH_SIZE] = "";
-  bool ok = music_test_path(path, music_entry(sound_test_row, sound_test_column));
-  sound_stop_all_bgm();
-  release_test_track();
-  if (!ok) {
-    core_log("config_move_sound : BGMリソースの読み込みに失敗しました。path=%s\n", path);
-    return;
-  }
-  sound_test_track = CDShowControl::GetInstance()->AddAudio(path, CDevsContextWin::GetInstance()->bgm_volume, 1);
-  if (sound_test_track < 0) {
-    core_log("config_move_sound : BGMリソースの読み込みに失敗しました。path=%s\n", path);
-    sound_test_track = -1;
-    return;
-  }
-  sound_play_bgm(sound_test_track);
-}
-
 }  // namespace
-
-int32_t sound_test_next(int32_t depth) { return sound_test_step(depth, 1); }
-int32_t sound_test_prev(int32_t depth) { return sound_test_step(depth, -1); }
-
-int32_t config_move_sound() {
-  input_state* in = wa_input();
-  if (pressed_first_frame()) {
-    if (in->direction == DIR_RIGHT && sound_test_next(0) == 0)
-      core_log("config_move_sound : 次トラックの選択に失敗しました。\n");
-    if (in->direction == DIR_LEFT && sound_test_prev(0) == 0)
-      core_log("config_move_sound : 前トラックの選択に失敗しました。\n");
-  }
-  if (in->a_edge) {
-    play_music_test_entry();
-    if (sound_test_track < 0) return -1;
-  }
-  if (in->b_edge) {
-    sound_stop_all_bgm();
-    release_test_track();
-  }
-  return 0;
-}
 
 // The sign's top-left corner at (210, 0).
 void title_draw_version() { draw_version(232, 16); }
@@ -329,7 +229,8 @@ void draw_help() {
   hide_bg_planes(v);
   v->enable_reg |= LAYER_TEXT;
   const int32_t p = ctx->section;
-  v->txt_scroll = {uint16_t((p & 3) * 256), uint16_t(((p >> 2) & 3) * 256)};
+  // The help picture holds the pages four to a row, each a view's size.
+  v->txt_scroll = {uint16_t((p & 3) * VIEW_PX), uint16_t(((p >> 2) & 3) * VIEW_PX)};
   stack_transfer_pal(ctx->pal_slot, p == 12 ? 1 : 0, 0, 1);
 }
 
@@ -387,7 +288,7 @@ int32_t title_init() {
   video_regs* v = wa_video();
   std::memset(ctx, 0, sizeof *ctx);
   prepare_render_target();
-  for (int32_t i = 0; i < 128; ++i) v->sprite_table[i] = sprite_entry{0, 0, 0, 3, 0};
+  for (int32_t i = 0; i < SPRITES_SHOWN; ++i) v->sprite_table[i] = sprite_entry{0, 0, 0, 3, 0};
   v->enable_reg &= ~LAYERS_ALL;
   hide_bg_planes(v);
   for (auto& s : v->grp_scroll) s = {0, 0};
@@ -395,8 +296,7 @@ int32_t title_init() {
   if (resource_load_title() != 0) {
     core_log("title_init : リソースの読み込み中にエラーが発生しました。\n");
   } else {
-    sound_test_row = sound_test_column = 0;
-    sound_test_track = -1;
+    music_test_reset();
     v->enable_reg = (v->enable_reg & ~(LAYER_ONE_PAGE | LAYER_TEXT)) | LAYER_PAGE0 | LAYER_PAGE1 | LAYER_PAGE2 |
                     LAYER_PAGE3 | LAYER_SPRITES;
     v->priority_reg = (v->priority_reg & ~0xE46C) | 0x1B90;
@@ -405,12 +305,7 @@ int32_t title_init() {
     ctx->sprite_base = 64;
   }
   int32_t result = title_loop();
-  if (sound_test_track >= 0) {
-    sound_stop_all_bgm();
-    resource_release_bgm_single(sound_test_track);
-    sound_test_track = -1;
-  }
-  sound_test_row = sound_test_column = 0;
+  music_test_close();
   resource_unload();
   return result;
 }

@@ -100,28 +100,12 @@ TEST_F(CoreMain, GameSettingsComeFromTheOptionsAndSurviveTheClear) {
   EXPECT_EQ(wa_video()->enable_reg, 0);
 }
 
-TEST_F(CoreMain, EndingStateIsResetWhateverTheLoad) {
-  ending_finished = 1;
-  clear_time = 12345;
-  run_ending();
-  EXPECT_EQ(ending_finished, 0);
-  EXPECT_EQ(clear_time, -1);
-  // With quit set the ending runs one frame: the set-up's transition step 8
-  // shows its frame and brings in the first slide.
-  EXPECT_EQ(wa_stage()->timer, 9);
-  EXPECT_EQ(wa_stage()->section, 1);
-  EXPECT_EQ(wa_stage()->sprite_base, 64);
-  EXPECT_EQ(wa_video()->grp_scroll[0].x, 0);
-  EXPECT_EQ(wa_video()->grp_scroll[0].y, 512);
-  EXPECT_EQ(wa_video()->sprite_table[127].prio, 3);
-}
-
 }  // namespace
 
 namespace {
 
-// The main loop and the ending's set-up run frame by frame, with scripted
-// keys and the window closed at a chosen frame.
+// The main loop runs frame by frame, with scripted keys and the window
+// closed at a chosen frame.
 class MainLoop : public scenes::SceneRunTest {
  protected:
   void SetUp() override {
@@ -193,54 +177,6 @@ TEST_F(MainLoop, AWindowClosedDuringAStageEndsTheRun) {
   EXPECT_EQ(frames_run(), 111);
   EXPECT_EQ(ending_finished, 7);
   EXPECT_EQ(clear_time, 99);
-}
-
-// The ending's set-up: everything off and cleared, then, with its pictures,
-// every layer on in the stage's priorities; without them it runs all the
-// same, dark.
-TEST_F(MainLoop, EndingInitShowsTheSceneWhenItsPicturesLoad) {
-  struct Case {
-    bool pictures;
-    int32_t before, enable, priority, bg;
-  } cases[] = {{false, 0xFFFF, 0x01FF, 0xFFFF, 0x6FFF}, {true, 0x0000, 0xFE00, 0x1B24, 0x0040}};
-  for (const Case& c : cases) {
-    if (c.pictures) {
-      start_library();
-      if (HasFatalFailure()) return;
-      put_sheet("resources\\Win\\ed\\SPBG_ED.bmp", 256, 64);
-      put_sheet("resources\\Win\\ed\\ED_F.bmp");
-      put_sheet("resources\\Win\\ed\\TRANS_F.bmp");
-    }
-    ASSERT_EQ(open_nimb_log(), 0);
-    video_regs* v = wa_video();
-    v->enable_reg = v->bg_control = v->priority_reg = c.before;
-    for (sprite_entry& e : v->sprite_table) e = sprite_entry{99, 99, 0xFFFF, 0, 0};
-    wa_stage()->stage = 7;
-    wa_stage()->result = 3;
-    wa_score()->frame_count = 1234;
-    // One empty frame of the set-up, one of the ending, 90 closing ones.
-    close_window_on(2);
-    run_ending();
-    EXPECT_EQ(frames_run(), 92) << c.pictures;
-    EXPECT_EQ(ending_finished, 0);
-    EXPECT_EQ(clear_time, -1);
-    EXPECT_EQ(wa_stage()->stage, 0);
-    EXPECT_EQ(wa_stage()->result, 0);
-    EXPECT_EQ(wa_stage()->section, 1);
-    EXPECT_EQ(wa_stage()->timer, 9);
-    EXPECT_EQ(wa_stage()->sprite_base, 64);
-    EXPECT_EQ(wa_score()->frame_count, 1);
-    EXPECT_EQ(v->enable_reg, c.enable) << c.pictures;
-    EXPECT_EQ(v->priority_reg, c.priority) << c.pictures;
-    EXPECT_EQ(v->bg_control, c.bg) << c.pictures;
-    // Hidden: position, pattern, palette and flips cleared.
-    const sprite_entry& last = v->sprite_table[127];
-    EXPECT_EQ((std::vector<int32_t>{last.x, last.y, last.attr, last.prio}), (std::vector<int32_t>{0, 0, 0x000C, 3}));
-    EXPECT_EQ(count_of(core_log_text(), "ending_init : リソースの読み込み中にエラーが発生しました。\n"),
-              c.pictures ? 0 : 1);
-    // The scene is unloaded after it, its sound included.
-    EXPECT_EQ(wa_sound()->se_loaded, 0) << c.pictures;
-  }
 }
 
 }  // namespace

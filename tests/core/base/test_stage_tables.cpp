@@ -15,7 +15,7 @@ TEST(StageData, EverySectionsAreasLieInsideItsMap) {
     const section_bounds_entry* b = stage_section_bounds(s);
     const int32_t* kinds = stage_section_kinds(s);
     ASSERT_TRUE(t && b && kinds);
-    const int32_t w = t->map_width * 8, h = t->map_height * 8;
+    const int32_t w = t->map.width * 8, h = t->map.height * 8;
     for (int k = 0; k < SECTIONS_PER_STAGE && kinds[k] != 0; ++k) {
       EXPECT_TRUE(inside(b[k].camera, w, h)) << s << "." << k + 1;
       EXPECT_TRUE(inside(b[k].clear, w, h)) << s << "." << k + 1;

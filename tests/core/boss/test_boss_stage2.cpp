@@ -24,17 +24,17 @@ TEST_F(Boss18, StateTimelineRiseHoverShotsAndSpread) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->base.cur.px, 2128);
   EXPECT_EQ(e->base.cur.py, 608);
-  EXPECT_EQ(e->base.facing, 4);
+  EXPECT_EQ(e->base.facing, FACING_LEFT);
   EXPECT_EQ(rand_index, 6);  // spot 2, appearance burst 4
 
   frames(91);
-  EXPECT_EQ(e->base.alive, 1);
+  EXPECT_EQ(e->base.alive, BOSS_SPAWNED);
   EXPECT_EQ(e->base.cur.px, 2128);
   frame();
-  EXPECT_EQ(e->base.alive, 9);
+  EXPECT_EQ(e->base.alive, BOSS2_RISING);
   EXPECT_EQ(e->base.frames, 1);
   frames(180);
-  EXPECT_EQ(e->base.alive, 9);
+  EXPECT_EQ(e->base.alive, BOSS2_RISING);
   // 90 frames of ax -3 and ay -8, then 90 of ay +8.
   EXPECT_EQ(e->base.cur.vx, -270);
   EXPECT_EQ(e->base.cur.vy, 0);
@@ -50,7 +50,7 @@ TEST_F(Boss18, StateTimelineRiseHoverShotsAndSpread) {
   int scheduled = 0;
   for (int u = 1; u <= 200; ++u) {
     frame();
-    ASSERT_EQ(e->base.alive, 10) << u;
+    ASSERT_EQ(e->base.alive, BOSS2_HOVERING) << u;
     scheduled += (draw_at(6 + u - 1) & 63) < 3;
     EXPECT_EQ(e->shot_write, scheduled & 63) << u;
     if (u == first_shot + 58) {
@@ -73,7 +73,7 @@ TEST_F(Boss18, StateTimelineRiseHoverShotsAndSpread) {
   e->shot_read = e->shot_write = 0;
   for (int u = 1; u <= 200; ++u) {
     frame();
-    ASSERT_EQ(e->base.alive, 11) << u;
+    ASSERT_EQ(e->base.alive, BOSS2_SPREADING) << u;
     EXPECT_EQ(e->base.cur.vx, 0);
     int expected = u < 60 ? 0 : (u >= 92 ? 9 : (u - 60) / 4 + 1);
     EXPECT_EQ(bullets(12), expected) << u;
@@ -99,13 +99,13 @@ TEST_F(Boss18, StateTimelineRiseHoverShotsAndSpread) {
   }
   EXPECT_EQ(rand_index, 206);
   frame();
-  EXPECT_EQ(e->base.alive, 10);
+  EXPECT_EQ(e->base.alive, BOSS2_HOVERING);
   EXPECT_EQ(e->base.cur.vx, drift);
 }
 
 TEST_F(Boss18, SidesTurnTheDriftWhateverItsSign) {
   enemy* e = spawn(18);
-  e->base.alive = 10;
+  e->base.alive = BOSS2_HOVERING;
   e->base.frames = 5;
   e->base.cur.x = 40 * 256;
   e->base.cur.px = 40;
@@ -113,7 +113,7 @@ TEST_F(Boss18, SidesTurnTheDriftWhateverItsSign) {
   e->base.prev = e->base.cur;
   frame();
   EXPECT_EQ(e->base.cur.px, 41);
-  EXPECT_EQ(e->base.facing, 6);
+  EXPECT_EQ(e->base.facing, FACING_RIGHT);
   EXPECT_EQ(e->work[0], 256);
   frame();  // still left of x1 + 48: turned again
   EXPECT_EQ(e->base.cur.px, 40);
@@ -205,7 +205,7 @@ TEST_F(Boss18, ShotScheduledBeforeTheDefeatFiresWhileDying) {
   frames(59);
   EXPECT_EQ(bullets(2), 0);
   frame();
-  EXPECT_EQ(e->base.alive, 8);
+  EXPECT_EQ(e->base.alive, BOSS_DYING);
   EXPECT_EQ(bullets(2), 6);
   int32_t x = e->base.cur.x;
   int seen[2][3] = {};
@@ -224,7 +224,7 @@ TEST_F(Boss18, ShotScheduledBeforeTheDefeatFiresWhileDying) {
 TEST_F(Boss18, DrawFacingAndSpreadLayouts) {
   enemy* e = spawn(18);
   look_at(e->base);
-  e->base.alive = 10;
+  e->base.alive = BOSS2_HOVERING;
   EXPECT_EQ(draw(e), 52);
   EXPECT_EQ(spr_left(0), 128 - 48);
   EXPECT_EQ(spr_mirror(0), 0);
@@ -232,11 +232,11 @@ TEST_F(Boss18, DrawFacingAndSpreadLayouts) {
   EXPECT_EQ(spr_pattern(6), 150);
   EXPECT_EQ(spr_pattern(48), 133);
   EXPECT_EQ(spr_top(48), 128 - 68 - 16);
-  e->base.facing = 6;
+  e->base.facing = FACING_RIGHT;
   draw(e);
   EXPECT_EQ(spr_left(0), 128 + 32);
   EXPECT_EQ(spr_mirror(0), 1);
-  e->base.alive = 11;
+  e->base.alive = BOSS2_SPREADING;
   e->damaged = 1;
   draw(e);
   const int32_t left[6] = {-48, 32, -32, 16, -16, 0};

@@ -33,8 +33,8 @@ TEST_F(Boss19, DropsInPausesOutOfReachThenStandsAndPicksAnAttack) {
   rand_index = 20;
   enemy* e = spawn(19);
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(e->base.alive, 9);
-  EXPECT_EQ(e->base.facing, 6);
+  EXPECT_EQ(e->base.alive, BOSS3_DROPPING_IN);
+  EXPECT_EQ(e->base.facing, FACING_RIGHT);
   EXPECT_EQ(e->base.cur.px, 1460);
   EXPECT_EQ(e->base.cur.py, 640);
   EXPECT_EQ(rand_index, 22);
@@ -44,13 +44,13 @@ TEST_F(Boss19, DropsInPausesOutOfReachThenStandsAndPicksAnAttack) {
   EXPECT_EQ(grid_entries(), 0);     // not hittable while dropping in
   EXPECT_NE(sp_to(157), nullptr);   // the gauge all the same
   frames(200);
-  EXPECT_EQ(e->base.alive, 9);      // the player stays 540 pixels away
+  EXPECT_EQ(e->base.alive, BOSS3_DROPPING_IN);      // the player stays 540 pixels away
   set_player(1460 + 165, 600);
   frame();
-  EXPECT_EQ(e->base.alive, 9);
+  EXPECT_EQ(e->base.alive, BOSS3_DROPPING_IN);
   set_player(1460 + 164, 600);
   frame();
-  EXPECT_EQ(e->base.alive, 10);
+  EXPECT_EQ(e->base.alive, BOSS3_PAUSING);
   EXPECT_EQ(e->base.frames, 1);
   EXPECT_EQ(grid_entries(), 0);
   ASSERT_NE(sp_to(176), nullptr);
@@ -58,13 +58,13 @@ TEST_F(Boss19, DropsInPausesOutOfReachThenStandsAndPicksAnAttack) {
   EXPECT_EQ(sp_to(176)->count, 7);
   EXPECT_EQ(draw(e), 12 + 4 + 7);
   frames(300);
-  EXPECT_EQ(e->base.alive, 10);
+  EXPECT_EQ(e->base.alive, BOSS3_PAUSING);
   frame();
-  EXPECT_EQ(e->base.alive, 11);
+  EXPECT_EQ(e->base.alive, BOSS3_STANDING);
   EXPECT_GT(grid_entries(), 0);
-  EXPECT_EQ(e->base.facing, 6);
+  EXPECT_EQ(e->base.facing, FACING_RIGHT);
   frames(90);
-  EXPECT_EQ(e->base.alive, 11);
+  EXPECT_EQ(e->base.alive, BOSS3_STANDING);
   EXPECT_EQ(rand_index, 22);
   frame();
   const int32_t choice[16] = {12, 13, 14, 12, 13, 14, 12, 13, 14, 12, 13, 14, 12, 13, 14, 12};
@@ -82,10 +82,10 @@ TEST_F(Boss19, LobThrowsABombEvery16Frames) {
   EXPECT_EQ(b->base.cur.vx, 3 * cos_table[a]);
   EXPECT_EQ(b->base.cur.vy, 3 * sin_table[a]);
   frames(301 - 16);
-  EXPECT_EQ(e->base.alive, 12);
+  EXPECT_EQ(e->base.alive, BOSS3_LOBBING);
   EXPECT_EQ(rand_index, (i0 + 18) & 511);  // frames 16 to 288
   frame();
-  EXPECT_EQ(e->base.alive, 11);
+  EXPECT_EQ(e->base.alive, BOSS3_STANDING);
 }
 
 TEST_F(Boss19, DashCrouchesThenRuns240PixelsTheWayItFaces) {
@@ -101,9 +101,9 @@ TEST_F(Boss19, DashCrouchesThenRuns240PixelsTheWayItFaces) {
   EXPECT_EQ(e->base.cur.px, px0 + 240);
   frames(21);
   EXPECT_EQ(e->base.cur.px, px0 + 240);
-  EXPECT_EQ(e->base.alive, 13);
+  EXPECT_EQ(e->base.alive, BOSS3_DASHING);
   frame();
-  EXPECT_EQ(e->base.alive, 11);
+  EXPECT_EQ(e->base.alive, BOSS3_STANDING);
   EXPECT_EQ(rand_index, i0);
 }
 
@@ -117,7 +117,7 @@ TEST_F(Boss19, LeapWalksJumpsBackAndFansNineBombs) {
   EXPECT_LT(e->base.cur.vy, 0);
   frames(147 - 91);
   EXPECT_EQ(bullets(13), 9);
-  EXPECT_EQ(e->base.facing, 6);
+  EXPECT_EQ(e->base.facing, FACING_RIGHT);
   // Newest first: k = 8 (straight up) down to k = 0 (straight down).
   int k = 8;
   for (const enemy_bullet* b = wa_objects()->bullet_pool.head; b; b = b->next, --k) {
@@ -127,10 +127,10 @@ TEST_F(Boss19, LeapWalksJumpsBackAndFansNineBombs) {
   }
   EXPECT_EQ(k, -1);
   frames(261 - 147);
-  EXPECT_EQ(e->base.alive, 14);
+  EXPECT_EQ(e->base.alive, BOSS3_LEAPING);
   EXPECT_NE(e->base.map_hit.floor, 0);  // landed again
   frame();
-  EXPECT_EQ(e->base.alive, 11);
+  EXPECT_EQ(e->base.alive, BOSS3_STANDING);
   EXPECT_EQ(rand_index, i0);
 }
 
@@ -163,7 +163,7 @@ TEST_F(Boss19, AttacksTowardsAPlayerOnTheLeft) {
   enemy* e = standing(12, -400);
   const int32_t i0 = rand_index;
   frames(16);
-  EXPECT_EQ(e->base.facing, 4);
+  EXPECT_EQ(e->base.facing, FACING_LEFT);
   ASSERT_EQ(bullets(13), 1);
   const int32_t a = 380 - (draw_at(i0) & 31);
   EXPECT_EQ(wa_objects()->bullet_pool.head->base.cur.vx, 3 * cos_table[a]);
@@ -175,13 +175,13 @@ TEST_F(Boss19, AttacksTowardsAPlayerOnTheLeft) {
   e = standing(13, -400);
   int32_t px0 = e->base.cur.px;
   frames(90);
-  EXPECT_EQ(e->base.facing, 4);
+  EXPECT_EQ(e->base.facing, FACING_LEFT);
   EXPECT_EQ(e->base.cur.px, px0);
   frame();
   EXPECT_EQ(e->base.cur.vx, -2048);
   frames(29);
   EXPECT_EQ(e->base.cur.px, px0 - 240);
-  EXPECT_EQ(e->base.facing, 4);
+  EXPECT_EQ(e->base.facing, FACING_LEFT);
 
   clear_enemies();
   set_player(2000, 600);
@@ -189,7 +189,7 @@ TEST_F(Boss19, AttacksTowardsAPlayerOnTheLeft) {
   const int32_t x0 = e->base.cur.x;
   frames(90);
   EXPECT_EQ(e->base.cur.x, x0 - 90 * 384);
-  EXPECT_EQ(e->base.facing, 4);
+  EXPECT_EQ(e->base.facing, FACING_LEFT);
   frame();  // frames 90: the jump away from the player, to the right
   EXPECT_EQ(e->base.cur.vx, 256);
   EXPECT_EQ(e->base.cur.vy, -1900 + 48);
@@ -213,7 +213,7 @@ TEST_F(Boss19, FacesRightOnlyWhileThePlayerIsFurtherRight) {
     object_base& p = wa_objects()->player.base;
     p.cur.x = e->base.cur.x + dx;
     frame();
-    EXPECT_EQ(e->base.facing, dx > 0 ? 6 : 4) << dx;
+    EXPECT_EQ(e->base.facing, dx > 0 ? FACING_RIGHT : FACING_LEFT) << dx;
   }
 }
 
@@ -275,7 +275,7 @@ TEST_F(Boss19, AttackChoiceByTheLowBitsOfTheDraw) {
     e->base.frames = 91;
     rand_index = index;
     frame();
-    EXPECT_EQ(e->base.alive, 12 + v % 3) << v;
+    EXPECT_EQ(e->base.alive, BOSS3_LOBBING + v % 3) << v;
   }
 }
 
@@ -285,7 +285,7 @@ TEST_F(Boss19, PauseAlternatesItsPosesAndShiftsTheExtraPicture) {
   enemy* e = spawn(19);
   set_player(e->base.cur.px + 100, 600);
   frame();
-  ASSERT_EQ(e->base.alive, 10);
+  ASSERT_EQ(e->base.alive, BOSS3_PAUSING);
   look_at(e->base);
   const int32_t pose_at[][2] = {{1, 0}, {15, 0}, {16, 84}, {31, 84}, {32, 0}, {48, 84}};
   int done = 1;
@@ -340,7 +340,7 @@ TEST_F(Boss19, DyingRunsFromThePlayerOnEitherSide) {
     EXPECT_EQ(fx->base.cur.y, e->base.cur.y + ((draw_at(index + 1) & 63) - 32) * 256);
     set_player(e->base.cur.px + 300 * side, 600);
     frame();
-    EXPECT_EQ(e->base.facing, side > 0 ? 6 : 4) << side;
+    EXPECT_EQ(e->base.facing, side > 0 ? FACING_RIGHT : FACING_LEFT) << side;
     frames(181 - 9);
     const int32_t px0 = e->base.cur.px;
     frame();
@@ -367,7 +367,7 @@ TEST_F(Boss19, DrawFacingAndGaugeStrip) {
   enemy* e = standing(11);
   frame();
   look_at(e->base);
-  e->base.facing = 6;
+  e->base.facing = FACING_RIGHT;
   EXPECT_EQ(draw(e), 16);
   const int32_t right_left[3] = {104, 120, 136};
   for (int c = 0; c < 3; ++c) {
@@ -379,7 +379,7 @@ TEST_F(Boss19, DrawFacingAndGaugeStrip) {
   EXPECT_EQ(spr_pattern(12), 157);
   EXPECT_EQ(spr_top(12), 128 - 35 - 16);
   EXPECT_EQ(spr_pal(12), 7);
-  e->base.facing = 4;
+  e->base.facing = FACING_LEFT;
   e->damaged = 1;
   draw(e);
   const int32_t left_left[3] = {136, 120, 104};
@@ -405,7 +405,7 @@ TEST_F(Boss19, DyingRunsAwayAndIsHiddenOutsideItsDrawRange) {
   EXPECT_EQ(draw(e), 12);  // the body, no gauge strip
   frame();
   EXPECT_EQ(e->base.cur.px, px0 - 4);
-  EXPECT_EQ(e->base.facing, 6);
+  EXPECT_EQ(e->base.facing, FACING_RIGHT);
   bool hidden = false;
   for (int f = 183; f <= 360; ++f) {
     frame();

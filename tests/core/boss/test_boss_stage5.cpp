@@ -45,16 +45,16 @@ TEST_F(Boss21, UnseenJumpsAboveThePlayerTakesShapeAndLaunchesAWave) {
   EXPECT_EQ(e->work[0], 1);
   look_at(e->base);
   frame();
-  EXPECT_EQ(e->base.alive, 1);
+  EXPECT_EQ(e->base.alive, BOSS_SPAWNED);
   EXPECT_GT(grid_entries(), 0);  // hittable while unseen
   EXPECT_EQ(draw(e), 0);
   EXPECT_EQ(sp_to(144), nullptr);
   ASSERT_NE(sp_to(176), nullptr);
   EXPECT_EQ(sp_to(176)->offsetIndex, 128);
   frames(59);
-  EXPECT_EQ(e->base.alive, 1);
+  EXPECT_EQ(e->base.alive, BOSS_SPAWNED);
   frame();
-  EXPECT_EQ(e->base.alive, 9);
+  EXPECT_EQ(e->base.alive, BOSS5_APPEARING);
   EXPECT_EQ(e->base.cur.px, 2000);
   EXPECT_EQ(e->base.cur.py, 580);
   EXPECT_EQ(e->work[0], 1);
@@ -68,9 +68,9 @@ TEST_F(Boss21, UnseenJumpsAboveThePlayerTakesShapeAndLaunchesAWave) {
   frames(3);
   EXPECT_EQ(sp_to(144)->offsetIndex, 0);  // pose 0 from frames 33
   frames(57);
-  EXPECT_EQ(e->base.alive, 9);
+  EXPECT_EQ(e->base.alive, BOSS5_APPEARING);
   frame();
-  EXPECT_EQ(e->base.alive, 10);
+  EXPECT_EQ(e->base.alive, BOSS5_FOLLOWING);
   frames(119);
   EXPECT_TRUE(satellites().empty());
   EXPECT_EQ(rand_index, (i0 + 2) & 511);
@@ -102,7 +102,7 @@ TEST_F(Boss21, UnseenJumpsAboveThePlayerTakesShapeAndLaunchesAWave) {
   for (enemy* s : satellites()) EXPECT_EQ(s->work[3], 1);
   frames(40);
   EXPECT_TRUE(satellites().empty());
-  EXPECT_EQ(e->base.alive, 10);
+  EXPECT_EQ(e->base.alive, BOSS5_FOLLOWING);
 }
 
 TEST_F(Boss21, WaveWithTwoFreeSlotsLaunchesTwo) {
@@ -198,7 +198,7 @@ TEST_F(Boss21, FadeOutKeepsTheDriftThenJumpsAboveThePlayer) {
   const int32_t pose[4] = {24, 48, 72, 72};
   for (int f = 1; f <= 4; ++f) {
     frame();
-    ASSERT_EQ(e->base.alive, 11);
+    ASSERT_EQ(e->base.alive, BOSS5_FADING);
     EXPECT_EQ(e->base.cur.x, x0 - 384 * f) << f;
     EXPECT_EQ(e->base.cur.y, y0 + 128 * f) << f;
     ASSERT_NE(sp_to(144), nullptr);
@@ -208,9 +208,9 @@ TEST_F(Boss21, FadeOutKeepsTheDriftThenJumpsAboveThePlayer) {
     EXPECT_GT(grid_entries(), 0) << f;  // hittable all the same
   }
   frames(26);
-  EXPECT_EQ(e->base.alive, 11);
+  EXPECT_EQ(e->base.alive, BOSS5_FADING);
   frame();
-  EXPECT_EQ(e->base.alive, 9);
+  EXPECT_EQ(e->base.alive, BOSS5_APPEARING);
   EXPECT_EQ(e->base.cur.x, 2000 * 256 - 384);
   EXPECT_EQ(e->base.cur.y, (700 - 120) * 256 + 128);
   EXPECT_EQ(e->work[0], 1);
@@ -357,7 +357,7 @@ TEST_F(Boss21, FollowBobsInTurnsOf32Frames) {
 TEST_F(Boss21, DrawBobsTheColumnAndSwapsTheBottomRow) {
   enemy* e = spawn(21);
   look_at(e->base);
-  e->base.alive = 10;
+  e->base.alive = BOSS5_FOLLOWING;
   e->base.anim = 1;
   EXPECT_EQ(draw(e), 58);
   EXPECT_EQ(spr_pattern(0), 16);
@@ -377,7 +377,7 @@ TEST_F(Boss21, DrawBobsTheColumnAndSwapsTheBottomRow) {
   EXPECT_EQ(spr_pattern(48), 168);
   EXPECT_EQ(spr_top(0), 128 - 64);
 
-  e->base.alive = 9;
+  e->base.alive = BOSS5_APPEARING;
   e->work[0] = 1;
   EXPECT_EQ(draw(e), 0);
   e->work[0] = 0;

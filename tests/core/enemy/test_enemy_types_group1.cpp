@@ -450,16 +450,6 @@ TEST_F(EnemyTypesGroup1, PicturesOfTypes1And2) {
   }
 }
 
-TEST_F(EnemyTypesGroup1, EveryPictureStartsAtItsStagesPattern) {
-  expect_first_patterns(1, 0, {144, 144, 60, 128, 144, 144});
-  expect_first_patterns(2, 0, {144, 144, 60, 128, 144, 144});
-  expect_first_patterns(7, 0, {160, 160, 176, 144, 144, 144});
-  expect_first_patterns(7, 1, {160, 160, 176, 144, 144, 144});
-  expect_first_patterns(8, 0, {152, 152, 168, 152, 168, 156});
-  expect_first_patterns(12, 0, {144, 144, 144, 144, 176, 176});
-  expect_first_patterns(13, 0, {185, 185, 153, 185, 185, 185});
-}
-
 TEST_F(EnemyTypesGroup1, PicturesOfTypes7812And13) {
   struct Sprite {
     int x, y, pattern, hflip;

@@ -449,17 +449,6 @@ TEST_F(EnemyTypesGroup2, Types6And11TakeTheirPictureFromTheirStagesPattern) {
   }
 }
 
-TEST_F(EnemyTypesGroup2, EveryPictureStartsAtItsStagesPattern) {
-  expect_first_patterns(3, 0, {160, 160, 144, 144, 144, 144});
-  expect_first_patterns(3, 1, {160, 160, 160, 144, 144, 144});
-  expect_first_patterns(4, 0, {160, 160, 160, 144, 144, 144});
-  expect_first_patterns(9, 0, {144, 144, 144, 132, 148, 164});
-  expect_first_patterns(10, 0, {0, 0, 188, 128, 144, 144});
-  expect_first_patterns(14, 0, {185, 185, 153, 185, 185, 185});
-  expect_first_patterns(15, 0, {185, 185, 153, 185, 185, 185});
-  expect_first_patterns(16, 0, {185, 185, 153, 185, 144, 176});
-}
-
 TEST_F(EnemyTypesGroup2, EveryTypeDrawsInItsBlockAndFlashesInBlock15) {
   struct Case {
     int type, entries, block;

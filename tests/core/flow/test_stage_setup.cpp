@@ -13,6 +13,27 @@
 
 namespace {
 
+// Each stage as the set-up puts it in place: the stage table's map size in
+// cells and sprite bases, the most alive of section 1's two groups, the
+// camera focus across (pixels), and the hooks the stage installs.
+struct StageRow {
+  int32_t stage;
+  int32_t map_width, map_height;
+  int32_t sprite_base, alt_sprite_base;
+  int32_t group0_max, group1_max;
+  int32_t focus_x;
+  stage_hook_fn frame, move;
+  section_hook_fn section;
+};
+const StageRow kStages[] = {
+    {1, 640, 64, 64, 144, 6, 0, 85, st1_scroll_hook, st1_anim_hook, nullptr},
+    {2, 640, 96, 64, 144, 6, 0, 85, default_scroll_hook, st2_anim_hook, nullptr},
+    {3, 640, 96, 64, 144, 1, 2, 85, st3_scroll_hook, st3_anim_hook, st3_event_hook},
+    {4, 64, 480, 48, 128, 3, 2, 170, st4_scroll_hook, st4_anim_hook, nullptr},
+    {5, 256, 288, 64, 144, 5, 1, 85, st5_scroll_hook, st5_anim_hook, st5_event_hook},
+    {6, 768, 64, 64, 144, 5, 2, 85, st6_scroll_hook, st6_anim_hook, nullptr},
+};
+
 class StageSetup : public stagetest::StageTest {
  protected:
   void TearDown() override {
@@ -23,7 +44,8 @@ class StageSetup : public stagetest::StageTest {
 };
 
 TEST_F(StageSetup, PreparationPutsTheStageInPlace) {
-  for (int s : {1, 4}) {
+  for (const StageRow& c : kStages) {
+    const int s = c.stage;
     SCOPED_TRACE(s);
     object_work* ow = wa_objects();
     ow->combo_lv = 4;
@@ -45,12 +67,12 @@ TEST_F(StageSetup, PreparationPutsTheStageInPlace) {
     EXPECT_EQ(ow->effect_pool.free_stack[15], 0);
     EXPECT_EQ(wa_video()->sprite_table[200].attr, 0);
     EXPECT_EQ(wa_video()->sp_transfer_count, 0);
-    EXPECT_EQ(ctx->sprite_base, s == 4 ? 48 : 64);
-    EXPECT_EQ(ctx->alt_sprite_base, s == 4 ? 128 : 144);
-    EXPECT_EQ(ctx->spawn_table[0].max_alive, s == 4 ? 3 : 6);
-    EXPECT_EQ(ctx->spawn_table[1].max_alive, s == 4 ? 2 : 0);
-    EXPECT_EQ(ctx->map_width, s == 4 ? 64 : 640);
-    EXPECT_EQ(ctx->map_height, s == 4 ? 480 : 64);
+    EXPECT_EQ(ctx->sprite_base, c.sprite_base);
+    EXPECT_EQ(ctx->alt_sprite_base, c.alt_sprite_base);
+    EXPECT_EQ(ctx->spawn_table[0].max_alive, c.group0_max);
+    EXPECT_EQ(ctx->spawn_table[1].max_alive, c.group1_max);
+    EXPECT_EQ(ctx->map_width, c.map_width);
+    EXPECT_EQ(ctx->map_height, c.map_height);
     EXPECT_EQ(wa_video()->enable_reg & 0xF600, 0xF600);
     EXPECT_EQ(wa_video()->enable_reg & 0x800, 0);
     EXPECT_NE(ctx->frame_hook, nullptr);
@@ -61,16 +83,7 @@ TEST_F(StageSetup, PreparationPutsTheStageInPlace) {
 // Each stage loads its own resources (the loader names itself in the log
 // when the files are missing) and installs its own hooks.
 TEST_F(StageSetup, EachStageLoadsItsResourcesAndInstallsItsHooks) {
-  struct {
-    int32_t stage;
-    stage_hook_fn frame, move;
-    section_hook_fn section;
-  } cases[] = {
-      {1, st1_scroll_hook, st1_anim_hook, nullptr},      {2, default_scroll_hook, st2_anim_hook, nullptr},
-      {3, st3_scroll_hook, st3_anim_hook, st3_event_hook}, {4, st4_scroll_hook, st4_anim_hook, nullptr},
-      {5, st5_scroll_hook, st5_anim_hook, st5_event_hook}, {6, st6_scroll_hook, st6_anim_hook, nullptr},
-  };
-  for (const auto& c : cases) {
+  for (const StageRow& c : kStages) {
     SCOPED_TRACE(c.stage);
     e2e::take_core_log();
     ASSERT_EQ(prepare_stage_context(c.stage), 0);
@@ -130,13 +143,14 @@ TEST_F(StageSetup, FailedMapPagesStopThePreparation) {
 }
 
 TEST_F(StageSetup, StageStartPlacesCameraFocusAndSection) {
-  for (int s : {1, 4}) {
+  for (const StageRow& c : kStages) {
+    const int s = c.stage;
     SCOPED_TRACE(s);
     ASSERT_EQ(prepare_stage_context(s), 0);
     ASSERT_EQ(stage_init(s), 0);
     stage_context* ctx = wa_stage();
     const section_bounds_entry& b = stage_section_bounds(s)[0];
-    EXPECT_EQ(ctx->focus_target_x, (s == 4 ? 170 : 85) << 8);
+    EXPECT_EQ(ctx->focus_target_x, c.focus_x << 8);
     EXPECT_EQ(ctx->focus_target_y, 170 << 8);
     EXPECT_EQ(ctx->section_bounds.x1, b.camera.x1);
     EXPECT_EQ(ctx->section_bounds.y2, b.camera.y2);

@@ -271,7 +271,6 @@ TEST_F(Player, DownLasts140FramesThenCostsALifeOrOpensTheContinue) {
     sc->lv_magic = 0;
     sc->lv_charge = 1;
     sc->hp = 0;
-    continue_choice = 0;
     jiki_on_hit(HIT_ENEMY_BODY, &player(), nullptr, 1);
     ASSERT_EQ(pb().alive, JIKI_DOWN);
     steps(60, 0);
@@ -294,10 +293,8 @@ TEST_F(Player, DownLasts140FramesThenCostsALifeOrOpensTheContinue) {
       EXPECT_EQ(sc->mp, MP_FULL);
       EXPECT_EQ(player().invincible, 119);
     } else {
+      // The stage loop opens the prompt (StageLoop.TheLastLifeLostOpensTheContinueOnYes).
       EXPECT_EQ(wa_stage()->main_state, 2);
-      EXPECT_EQ(wa_stage()->step, 0);
-      EXPECT_EQ(wa_stage()->timer, 720);
-      EXPECT_EQ(continue_choice, 1);
     }
   }
 }

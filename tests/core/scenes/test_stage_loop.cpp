@@ -14,6 +14,7 @@
 #include "core/flow/stage_setup.h"
 #include "core/player/blade.h"
 #include "core/player/player.h"
+#include "core/scenes/continue_prompt.h"
 #include "core/scenes/pause.h"
 #include "host/mapstore.h"
 #include "platform/headless.h"
@@ -388,6 +389,41 @@ TEST_F(StageLoop, PauseEdgeOpensThePauseOnTheRightEntry) {
   EXPECT_EQ(ctx->slide, 24);
   // A frame without a fault writes no error line.
   EXPECT_EQ(e2e::take_core_log().find("移動処理でエラー"), std::string::npos);
+}
+
+// The down that costs the last life opens the continue prompt in its own
+// frame, on YES with the whole countdown; until then the play's step and
+// timer stay as they are. Also while the camera scrolls into the next
+// section and during the stage clear, which move the objects too.
+TEST_F(StageLoop, TheLastLifeLostOpensTheContinueOnYes) {
+  for (int32_t sub_state : {SUB_PLAY, SUB_SECTION_CLEAR, SUB_STAGE_CLEAR}) {
+    SCOPED_TRACE(sub_state);
+    ctx->sub_state = sub_state;
+    ctx->main_state = MAIN_PLAY;
+    ctx->spawn_table[0].remaining = 1;  // no section clear meanwhile
+    ctx->step = 5;
+    ctx->timer = 3;
+    score_status* sc = wa_score();
+    sc->left = 0;
+    sc->hp = 0;
+    jiki_setup(100, 100, FACING_RIGHT);
+    continue_choice = 0;
+    jiki_on_hit(HIT_ENEMY_BODY, &ow->player, nullptr, 1);
+    ASSERT_EQ(ow->player.base.alive, JIKI_DOWN);
+    int32_t frames = 0;
+    while (wa_stage()->main_state == MAIN_PLAY && frames < 200) {
+      ASSERT_EQ(ctx->step, 5);
+      ASSERT_EQ(continue_choice, 0);
+      stage_frame();
+      ++frames;
+    }
+    EXPECT_EQ(frames, 141);
+    EXPECT_EQ(wa_stage()->main_state, 2);
+    EXPECT_EQ(wa_stage()->step, 0);
+    // The stage clear's own count goes on in the same frame, after the opening.
+    EXPECT_EQ(wa_stage()->timer, sub_state == SUB_STAGE_CLEAR ? 721 : 720);
+    EXPECT_EQ(continue_choice, 1);
+  }
 }
 
 TEST_F(StageLoop, BadStageNumberLogsAndReadsNoTable) {

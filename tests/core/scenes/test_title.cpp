@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/scenes/music_test.h"
 #include "core/scenes/title.h"
 #include "host/resource_settings.h"
 #include "tests/core/scenes/title_fixture.h"
@@ -13,125 +14,8 @@
 namespace {
 
 using scenes::NO_SE;
-using scenes::SceneRunTest;
 
-class Title : public SceneRunTest {
- protected:
-  void SetUp() override {
-    SceneRunTest::SetUp();
-    free_resource_settings();
-    sound_test_row = sound_test_column = 0;
-    sound_test_track = -1;
-  }
-  void TearDown() override {
-    free_resource_settings();
-    SceneRunTest::TearDown();
-  }
-  static void name(int32_t row, int32_t column, const char* file) {
-    std::free(resource_settings.bgm_file[row][column]);
-    resource_settings.bgm_file[row][column] = strdup(file);
-  }
-  static void enter(int32_t state, int32_t section) {
-    wa_stage()->stage = state;
-    wa_stage()->section = section;
-  }
-  // The input of one frame: press edges of A, B and pause, the direction
-  // and how many frames it has been held.
-  struct Keys {
-    int32_t a, b, pause, direction, count;
-  };
-  static void set_keys(const Keys& k) {
-    input_state* in = wa_input();
-    *in = input_state{};
-    in->a_edge = k.a;
-    in->b_edge = k.b;
-    in->pause_edge = k.pause;
-    in->direction = k.direction;
-    in->direction_count = k.count;
-  }
-  // One frame's keys on a page of title state `state`: where they lead
-  // and the effect they play.
-  struct KeyCase {
-    const char* what;
-    int32_t section;
-    Keys keys;
-    int32_t stage, section_after, se;
-  };
-  static void expect_keys(int32_t state, void (*update)(), const std::vector<KeyCase>& cases) {
-    for (const KeyCase& c : cases) {
-      enter(state, c.section);
-      set_keys(c.keys);
-      clear_se();
-      update();
-      EXPECT_EQ(wa_stage()->stage, c.stage) << c.what;
-      EXPECT_EQ(wa_stage()->section, c.section_after) << c.what;
-      EXPECT_EQ(last_se(), c.se) << c.what;
-    }
-  }
-  // The version 1.06 at the top right, from entry `first` on.
-  static std::vector<Sprite> version(int32_t base = 64) {
-    return {spr(226, 16, 96), spr(232, 16, base + 7), spr(240, 16, 97), spr(248, 16, base + 6),
-            spr(256, 16, base + 12)};
-  }
-  static void set_registers(int32_t value) {
-    video_regs* v = wa_video();
-    v->enable_reg = v->bg_control = v->priority_reg = value;
-    for (scroll_pos& g : v->grp_scroll) g = {7, 7};
-  }
-  static std::vector<int32_t> page(int32_t p) { return {wa_video()->grp_scroll[p].x, wa_video()->grp_scroll[p].y}; }
-  static const char* const kTitleMusic;
-};
-
-// Music track 9 is not loaded: each try to play it leaves this line.
-const char* const Title::kTitleMusic = "[ERROR] BGMの再生に失敗しました。track = 9\n";
-
-TEST_F(Title, MusicTestSkipsEmptyAndSilentEntriesAndWraps) {
-  name(0, 0, "title.ogg");
-  name(0, 1, "SILENT");
-  name(1, 0, "stage1.ogg");
-  name(3, 5, "SILENT");
-  EXPECT_EQ(sound_test_next(0), 1);
-  EXPECT_EQ(sound_test_row, 1);
-  EXPECT_EQ(sound_test_column, 0);
-  EXPECT_EQ(sound_test_next(0), 1);  // past row 7 back to row 0
-  EXPECT_EQ(sound_test_row, 0);
-  EXPECT_EQ(sound_test_column, 0);
-  EXPECT_EQ(sound_test_prev(0), 1);
-  EXPECT_EQ(sound_test_row, 1);
-  EXPECT_EQ(sound_test_column, 0);
-}
-
-TEST_F(Title, MusicTestWithNothingPlayableKeepsTheSelection) {
-  name(2, 3, "SILENT");
-  sound_test_row = 4;
-  sound_test_column = 7;
-  EXPECT_EQ(sound_test_next(0), 0);
-  EXPECT_EQ(sound_test_prev(0), 0);
-  EXPECT_EQ(sound_test_row, 4);
-  EXPECT_EQ(sound_test_column, 7);
-
-  enter(2, 4);
-  direction_press(6);
-  EXPECT_EQ(config_move_sound(), 0);
-  EXPECT_NE(core_log_text().find("config_move_sound : 次トラックの選択に失敗しました。\n"), std::string::npos);
-  direction_press(4);
-  config_move_sound();
-  EXPECT_NE(core_log_text().find("config_move_sound : 前トラックの選択に失敗しました。\n"), std::string::npos);
-}
-
-TEST_F(Title, MusicTestRefusesAPathThatDoesNotFitAndAnEntryWithoutName) {
-  resource_settings.DIR_BGM = strdup(std::string(250, 'd').c_str());
-  name(0, 0, "a_long_track_name.ogg");
-  press(&input_state::a_edge);
-  EXPECT_EQ(config_move_sound(), -1);
-  EXPECT_EQ(sound_test_track, -1);
-  EXPECT_NE(core_log_text().find("config_move_sound : BGMリソースの読み込みに失敗しました。path="), std::string::npos);
-
-  std::free(resource_settings.bgm_file[0][0]);
-  resource_settings.bgm_file[0][0] = nullptr;
-  EXPECT_EQ(config_move_sound(), -1);
-  EXPECT_EQ(sound_test_track, -1);
-}
+class Title : public scenes::TitleTest {};
 
 TEST_F(Title, MenuCursorWrapsAndEntriesLeadToTheirPages) {
   enter(1, 0);
@@ -566,62 +450,6 @@ TEST_F(Title, InitWithItsPicturesSetsTheLayers) {
   const std::string log = core_log_text();
   EXPECT_EQ(log.find("title_init"), std::string::npos) << log;
   EXPECT_EQ(log.find("index=42"), std::string::npos) << log;
-}
-
-// A on the music-test row plays the chosen file from the music folder, in
-// place of the title music and of the last test track; B stops it.
-TEST_F(Title, MusicTestPlaysTheChosenFileAndBStopsIt) {
-  ASSERT_EQ(std::system("mkdir -p snd"), 0);
-  ASSERT_TRUE(resfix::write_wav("snd/a.wav"));
-  ASSERT_TRUE(resfix::write_wav("snd/b.wav"));
-  name(1, 0, "a.wav");
-  name(7, 2, "b.wav");  // the ending's, any scene plays
-  struct Case {
-    const char* dir;
-    const char* first;
-    const char* second;
-  } cases[] = {{"snd", "snd/a.wav", "snd/b.wav"}, {"snd/", "snd/a.wav", "snd/b.wav"},
-               {"snd\\", "snd\\a.wav", "snd\\b.wav"}};
-  CDShowControl* sound = CDShowControl::GetInstance();
-  for (const Case& c : cases) {
-    std::free(resource_settings.DIR_BGM);
-    resource_settings.DIR_BGM = strdup(c.dir);
-    const int32_t title_track = add_track("title.wav");
-    ASSERT_GE(title_track, 0);
-    ASSERT_EQ(sound->PlayMedia(title_track), 1);
-    sound_test_row = 1;
-    sound_test_column = 0;
-    enter(2, 4);
-
-    set_keys({1, 0, 0, 5, 0});
-    title_config_update();
-    const int32_t first = sound_test_track;
-    ASSERT_GE(first, 0) << c.dir;
-    EXPECT_NE(first, title_track);
-    EXPECT_STREQ(sound->GetMedia(first)->Name, c.first);
-    EXPECT_TRUE(playing(first)) << c.dir;
-    EXPECT_FALSE(playing(title_track)) << c.dir;
-
-    set_keys({0, 0, 0, 6, 1});
-    title_config_update();
-    set_keys({1, 0, 0, 5, 0});
-    EXPECT_EQ(config_move_sound(), 0);
-    ASSERT_GE(sound_test_track, 0) << c.dir;
-    EXPECT_STREQ(sound->GetMedia(sound_test_track)->Name, c.second);
-    EXPECT_TRUE(playing(sound_test_track)) << c.dir;
-    int32_t tracks = 0;
-    for (int32_t i = 0; i < sound->GetMediaCount(); ++i) tracks += sound->GetMedia(i) != nullptr;
-    EXPECT_EQ(tracks, 2) << "the first test track is released";
-
-    const int32_t second = sound_test_track;
-    set_keys({0, 1, 0, 5, 0});
-    title_config_update();
-    EXPECT_EQ(sound_test_track, -1);
-    EXPECT_EQ(sound->GetMedia(second), nullptr) << c.dir;
-    EXPECT_EQ(wa_stage()->stage, 2);
-    sound->ReleaseAllMedia();
-  }
-  EXPECT_EQ(core_log_text().find("config_move_sound"), std::string::npos);
 }
 
 // The scene run by the program: only live input drives it, before any

@@ -6,12 +6,15 @@
 #include "tests/host/res_fixtures.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "classlib/dgcontrol.h"
 #include "classlib/dshow.h"
+#include "core/scenes/music_test.h"
 #include "host/devcontext.h"
+#include "host/resource_settings.h"
 #include "host/sceneload.h"
 #include "platform/headless.h"
 #include "platform/window.h"
@@ -98,5 +101,77 @@ class SceneRunTest : public ScenesTest {
   uint64_t base_ = 0;
   bool library_ = false;
 };
+
+// The title's pages and the music test: the music table's names, the page
+// and row to enter, one frame's keys.
+class TitleTest : public SceneRunTest {
+ protected:
+  void SetUp() override {
+    SceneRunTest::SetUp();
+    free_resource_settings();
+    sound_test_row = sound_test_column = 0;
+    sound_test_track = -1;
+  }
+  void TearDown() override {
+    free_resource_settings();
+    SceneRunTest::TearDown();
+  }
+  static void name(int32_t row, int32_t column, const char* file) {
+    std::free(resource_settings.bgm_file[row][column]);
+    resource_settings.bgm_file[row][column] = strdup(file);
+  }
+  static void enter(int32_t state, int32_t section) {
+    wa_stage()->stage = state;
+    wa_stage()->section = section;
+  }
+  // The input of one frame: press edges of A, B and pause, the direction
+  // and how many frames it has been held.
+  struct Keys {
+    int32_t a, b, pause, direction, count;
+  };
+  static void set_keys(const Keys& k) {
+    input_state* in = wa_input();
+    *in = input_state{};
+    in->a_edge = k.a;
+    in->b_edge = k.b;
+    in->pause_edge = k.pause;
+    in->direction = k.direction;
+    in->direction_count = k.count;
+  }
+  // One frame's keys on a page of title state `state`: where they lead
+  // and the effect they play.
+  struct KeyCase {
+    const char* what;
+    int32_t section;
+    Keys keys;
+    int32_t stage, section_after, se;
+  };
+  static void expect_keys(int32_t state, void (*update)(), const std::vector<KeyCase>& cases) {
+    for (const KeyCase& c : cases) {
+      enter(state, c.section);
+      set_keys(c.keys);
+      clear_se();
+      update();
+      EXPECT_EQ(wa_stage()->stage, c.stage) << c.what;
+      EXPECT_EQ(wa_stage()->section, c.section_after) << c.what;
+      EXPECT_EQ(last_se(), c.se) << c.what;
+    }
+  }
+  // The version 1.06 at the top right, from entry `first` on.
+  static std::vector<Sprite> version(int32_t base = 64) {
+    return {spr(226, 16, 96), spr(232, 16, base + 7), spr(240, 16, 97), spr(248, 16, base + 6),
+            spr(256, 16, base + 12)};
+  }
+  static void set_registers(int32_t value) {
+    video_regs* v = wa_video();
+    v->enable_reg = v->bg_control = v->priority_reg = value;
+    for (scroll_pos& g : v->grp_scroll) g = {7, 7};
+  }
+  static std::vector<int32_t> page(int32_t p) { return {wa_video()->grp_scroll[p].x, wa_video()->grp_scroll[p].y}; }
+  // Music track 9 is not loaded: each try to play it leaves this line.
+  static constexpr const char* kTitleMusic = "[ERROR] BGMの再生に失敗しました。track = 9\n";
+};
+
+// Music track 9 is not loaded: each try to play it leaves this line.
 
 }  // namespace scenes
