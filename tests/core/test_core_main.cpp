@@ -196,13 +196,17 @@ TEST_F(MainLoop, AWindowClosedDuringAStageEndsTheRun) {
 }
 
 // The ending's set-up: everything off and cleared, then, with its pictures,
-// every layer on in the stage's priorities; without them it runs all the
-// same, dark.
+// every layer on in the stage's priorities and the slides' palette set 2 of
+// the scene's slot (0 in the cleared stage record) queued; without them it
+// runs all the same, dark, with no palette set.
 TEST_F(MainLoop, EndingInitShowsTheSceneWhenItsPicturesLoad) {
+  using Sets = std::vector<std::vector<int32_t>>;
   struct Case {
     bool pictures;
     int32_t before, enable, priority, bg;
-  } cases[] = {{false, 0xFFFF, 0x01FF, 0xFFFF, 0x6FFF}, {true, 0x0000, 0xFE00, 0x1B24, 0x0040}};
+    Sets palette_sets;  // {slot, set, target, count}
+  } cases[] = {{false, 0xFFFF, 0x01FF, 0xFFFF, 0x6FFF, {}},
+               {true, 0x0000, 0xFE00, 0x1B24, 0x0040, {{0, 2, 0, 1}}}};
   for (const Case& c : cases) {
     if (c.pictures) {
       start_library();
@@ -220,8 +224,12 @@ TEST_F(MainLoop, EndingInitShowsTheSceneWhenItsPicturesLoad) {
     wa_score()->frame_count = 1234;
     // One empty frame of the set-up, one of the ending, 90 closing ones.
     close_window_on(2);
+    wa_stage()->pal_slot = 6;  // cleared by the set-up
+    mark_palette_queue();
     run_ending();
     EXPECT_EQ(frames_run(), 92) << c.pictures;
+    // No frame of the slides queues a set of its own.
+    EXPECT_EQ(palette_sets_written(), c.palette_sets) << c.pictures;
     EXPECT_EQ(ending_finished, 0);
     EXPECT_EQ(clear_time, -1);
     EXPECT_EQ(wa_stage()->stage, 0);
