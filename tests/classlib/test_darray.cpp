@@ -246,7 +246,7 @@ TEST(DObjArray, OwnsHeapCopies) {
     Tracked t;
     for (int id = 1; id <= 4; ++id) {
       t.id = id;
-      EXPECT_EQ(arr.Add(t), id - 1);
+      ASSERT_EQ(arr.Add(t), id - 1);
     }
     EXPECT_EQ(Tracked::live, 5);
     t.id = 99;

@@ -167,11 +167,11 @@ TEST_F(SoundManager, MusicReusesFreedSlotsEffectsAlwaysAppend) {
   ASSERT_EQ(sound.RemoveMedia(1), 1);
   EXPECT_EQ(sound.GetMedia(1), nullptr);
   EXPECT_EQ(sound.GetMediaCount(), 3);
-  EXPECT_EQ(sound.AddAudio(wav_.c_str(), 200, 0), 1);
+  ASSERT_EQ(sound.AddAudio(wav_.c_str(), 200, 0), 1);
   EXPECT_EQ(sound.GetMedia(1)->ListIndex, 1);
   EXPECT_EQ(sound.AddAudio(wav_.c_str(), 200, 0), 3);
 
-  EXPECT_EQ(sound.AddSE(wav_.c_str(), 200, 0), 3);
+  ASSERT_EQ(sound.AddSE(wav_.c_str(), 200, 0), 3);
   EXPECT_EQ(sound.GetSE(3)->ListIndex, 3);
 
   ASSERT_EQ(sound.ReleaseAllMedia(), 1);

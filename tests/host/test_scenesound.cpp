@@ -111,7 +111,7 @@ TEST_F(SceneSound, EffectsLoadInIdOrderAndReferencesShareTheirIndex) {
     EXPECT_EQ(s.same_rule, k.same_rule) << k.id;
   }
   EXPECT_EQ(wa_sound()->se_loaded, 1);
-  EXPECT_EQ(CDShowControl::GetInstance()->GetSECount(), 3);
+  ASSERT_EQ(CDShowControl::GetInstance()->GetSECount(), 3);
   EXPECT_EQ(CDShowControl::GetInstance()->GetSE(2)->Volume, 100);
   EXPECT_EQ(take_log(),
             "[ERROR] 不正な効果音名が指定されました。効果音名=[SE_FOO]\n"
