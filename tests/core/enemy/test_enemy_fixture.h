@@ -16,6 +16,7 @@
 #include "host/cmdline.h"
 #include "host/corelog.h"
 #include "records/records.h"
+#include "tests/common/stop_test.h"
 #include "tests/core/common/map_fixture.h"
 #include "tests/core/common/stage_fixture.h"
 
@@ -124,8 +125,7 @@ class EnemyTest : public stagetest::StageTest {
   // Pops a slot and sets up an enemy of the type in it, as the spawner does.
   static enemy* spawn(int type, int param = 0, int group = 0) {
     int slot = pool_pop_slot(wa_objects()->enemy_pool);
-    EXPECT_GE(slot, 0);
-    if (slot < 0) return nullptr;
+    STOP_TEST_UNLESS(slot >= 0, "free enemy slot");
     appear_enemy(slot, type, param, group);
     return &wa_objects()->enemy_pool.records[slot];
   }

@@ -11,6 +11,7 @@
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/enemy/enemy_types.h"
+#include "tests/common/stop_test.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
 
 namespace typetest {
@@ -85,8 +86,7 @@ class TypeTest : public enemytest::EnemyTest {
   static enemy* make(int32_t type, int32_t px, int32_t py, int32_t facing,
                      object_map_move_fn move = ground_move, box4 box = box4{-7, -14, 6, 15}) {
     enemy* e = pool_appear(wa_objects()->enemy_pool);
-    EXPECT_NE(e, nullptr);
-    if (!e) return nullptr;
+    STOP_TEST_UNLESS(e != nullptr, "free enemy record");
     e->type = type;
     e->group = -1;
     motion& m = e->base.cur;
