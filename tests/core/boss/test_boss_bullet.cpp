@@ -1,6 +1,8 @@
 // The boss bullets: their moves, their hits and the bad kinds refused.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/base/map_collision.h"
 #include "core/enemy/enemy_bullet.h"
 #include "tests/common/stop_test.h"

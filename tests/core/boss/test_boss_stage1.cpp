@@ -51,7 +51,7 @@ TEST_F(Boss17, SpawnHopsWalksAndLobsOnTheFirstPeriod) {
     EXPECT_FALSE(prev_floor && now_floor) << "two floor frames running at update " << u;
     prev_floor = now_floor;
     EXPECT_EQ(e->base.cur.px, 4862 + u) << "walking right, update " << u;
-    EXPECT_EQ(bullets(11), u / 16) << "update " << u;
+    ASSERT_EQ(bullets(11), u / 16) << "update " << u;
     if (u == 16) {
       const enemy_bullet* b = wa_objects()->bullet_pool.head;
       EXPECT_EQ(b->base.cur.x, e->base.cur.x);

@@ -89,7 +89,7 @@ TEST_F(Boss23, DefeatBurstSlowMotionAndTheShortEnd) {
     const int32_t i1 = rand_index;
     frame();
     EXPECT_EQ(rand_index, (i1 + c.draws) & 511) << c.full_effects;
-    EXPECT_EQ(stagetest::active_count(wa_objects()->effect_pool), c.effects);
+    ASSERT_EQ(stagetest::active_count(wa_objects()->effect_pool), c.effects);
     EXPECT_EQ(wa_objects()->slow_flag, 1);
     if (!c.full_effects) {
       // Oldest first: the shell, then the first piece with its three draws.

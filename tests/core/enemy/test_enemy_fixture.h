@@ -28,7 +28,7 @@ void expect_pool_sound(const object_pool<T, N>& pool, const char* name) {
   std::set<int> seen;
   for (int i = 0; i <= pool.top; ++i) {
     int s = pool.free_stack[i];
-    EXPECT_TRUE(s >= 0 && s < N) << name << " free slot " << s;
+    ASSERT_TRUE(s >= 0 && s < N) << name << " free slot " << s;
     EXPECT_TRUE(seen.insert(s).second) << name << " slot " << s << " free twice";
     EXPECT_EQ(pool.in_use[s], 0) << name << " free slot " << s << " marked in use";
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/base/pools.h"
@@ -99,12 +100,10 @@ class TypeTest : public enemytest::EnemyTest {
     e->base.facing = facing;
     e->base.map_move = move;
     const enemy_type_callbacks* cb = enemy_type_routines(type);
-    EXPECT_NE(cb, nullptr) << "type " << type;
-    if (cb) {
-      e->base.update = cb->update;
-      e->base.draw = cb->draw;
-      e->fire = cb->fire;
-    }
+    STOP_TEST_UNLESS(cb != nullptr, "routines for type " + std::to_string(type));
+    e->base.update = cb->update;
+    e->base.draw = cb->draw;
+    e->fire = cb->fire;
     const bool hard = wa_settings()->game_level == 3;
     if (type == 7) e->work[0] = hard ? 128 : 0;
     if (type == 8) e->work[0] = hard ? 500 : 400;
