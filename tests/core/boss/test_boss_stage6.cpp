@@ -60,6 +60,7 @@ TEST_F(Boss23, StandsStillAndAnimatesItsFrontLayer) {
     frames(s.frames - done);
     done = s.frames;
     ASSERT_NE(sp_to(144), nullptr);
+    ASSERT_NE(sp_to(156), nullptr);
     EXPECT_EQ(sp_to(144)->offsetIndex, s.back) << s.frames;
     EXPECT_EQ(sp_to(156)->offsetIndex, s.front) << s.frames;
     EXPECT_EQ(sp_to(156)->count, 12);
@@ -109,6 +110,7 @@ TEST_F(Boss23, DefeatBurstSlowMotionAndTheShortEnd) {
       EXPECT_EQ(k, 15);
     }
     EXPECT_EQ(draw(e), 0);
+    ASSERT_NE(sp_to(144), nullptr);
     EXPECT_EQ(sp_to(144)->offsetIndex, 24);
     frames(158);
     EXPECT_EQ(e->base.alive, 8);
