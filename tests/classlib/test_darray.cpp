@@ -41,7 +41,7 @@ int Tracked::live = 0;
 TEST(DArray, GrowsInWholeStepsKeepingElements) {
   CDArray<int32_t> a(10);
   EXPECT_EQ(a.GetCapacity(), 0);
-  EXPECT_EQ(a.AddEmpty(), 0);
+  ASSERT_EQ(a.AddEmpty(), 0);
   EXPECT_EQ(a.GetCapacity(), 10);
   a.GetAt(0) = 100;
   for (int i = 1; i < 10; ++i) a.Add(100 + i);
@@ -170,8 +170,8 @@ TEST(DArray, SearchIndexReusesLowestNullSlot) {
     CDArray<int*> a(10);
     for (int* s : c.slots) a.Add(s);
     int32_t i = DArray_Macro::DARRAY_SEARCHINDEX(a);
-    EXPECT_EQ(i, c.index);
-    EXPECT_EQ(a.GetCount(), c.count);
+    ASSERT_EQ(i, c.index);
+    ASSERT_EQ(a.GetCount(), c.count);
     ASSERT_GE(i, 0);
     EXPECT_EQ(a.GetAt(i), nullptr);
     // The caller fills the slot; other slots are untouched.
@@ -202,16 +202,16 @@ TEST(DArray, PointerArrayDoesNotOwnItsElements) {
 TEST(DStringArray, OwnsCopies) {
   CDStringArray a(10);
   char text[] = "value";
-  EXPECT_EQ(a.Add(text), 0);
+  ASSERT_EQ(a.Add(text), 0);
   text[0] = 'X';
   EXPECT_STREQ(a.GetAt(0), "value");
-  EXPECT_EQ(a.Add(""), 1);
+  ASSERT_EQ(a.Add(""), 1);
   EXPECT_STREQ(a.GetAt(1), "");
   EXPECT_EQ(a.Add(nullptr), -1);
   EXPECT_EQ(a.GetCount(), 2);
   a.RemoveAll();
   EXPECT_EQ(a.GetCount(), 0);
-  EXPECT_EQ(a.Add("again"), 0);
+  ASSERT_EQ(a.Add("again"), 0);
   EXPECT_STREQ(a.GetAt(0), "again");
 }
 
@@ -246,7 +246,7 @@ TEST(DObjArray, OwnsHeapCopies) {
     Tracked t;
     for (int id = 1; id <= 4; ++id) {
       t.id = id;
-      EXPECT_EQ(arr.Add(t), id - 1);
+      ASSERT_EQ(arr.Add(t), id - 1);
     }
     EXPECT_EQ(Tracked::live, 5);
     t.id = 99;

@@ -35,6 +35,7 @@ TEST_F(DgControlTest, SingletonIsSharedUntilReleasedThenFresh) {
 
 TEST_F(DgControlTest, InitializeOpensTheScreenAndLogsItsStart) {
   DGDeviceInfo* info = dev_->GetDeviceInfo();
+  ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->Size, 0u);
   EXPECT_EQ(dev_->Initialize(0, 768, 512, 60), 1);
   EXPECT_EQ(info->Size, 148u);
@@ -158,6 +159,7 @@ TEST_F(DgControlTest, RemovingATextureTakesItsSpritesAndGraphicsWithIt) {
   EXPECT_EQ(dev_->GetGraphic(gr), nullptr);
   EXPECT_EQ(dev_->FindSprite("g0"), -1);
   EXPECT_EQ(dev_->FindGraphic("gp"), -1);
+  ASSERT_NE(dev_->GetSprite(s0), nullptr);
   EXPECT_EQ(dev_->GetSprite(s0)->GetTexture(), dev_->GetTexture(keep));
   EXPECT_EQ(dev_->FindSprite("k1"), s3);
   TakeLog();
@@ -210,6 +212,7 @@ TEST_F(DgControlTest, RemovingAnyRenderTargetReturnsDrawingToTheBackBuffer) {
   int32_t a = dev_->AddRenderTargetTexture("a", 8, 8);
   int32_t b = dev_->AddRenderTargetTexture("b", 8, 8);
   ASSERT_EQ(dev_->SetRenderTarget(a), 1);
+  ASSERT_NE(dev_->GetRenderTargetObject(a), nullptr);
   EXPECT_EQ(platform_draw_target(), dev_->GetRenderTargetObject(a)->GetHandle());
   ASSERT_EQ(dev_->RemoveRenderTarget(b), 1);
   EXPECT_EQ(platform_draw_target(), DRAW_TARGET_BACK_BUFFER);
@@ -240,9 +243,10 @@ TEST_F(DgControlTest, ResetRebuildsTargetsThenTexturesAndStopsAtTheFirstFailure)
   ASSERT_EQ(dev_->SetRenderTarget(rt), 1);
   ASSERT_EQ(dev_->Clear(), 1);
   ASSERT_EQ(dev_->DrawSprite(s0, 4, 4, 0, 0, -1, 0.0f), 1);
-  int w, h;
+  int w = 0, h = 0;
   std::vector<uint32_t> px = Pixels(rt, &w, &h);
   ASSERT_EQ(w, 32);
+  ASSERT_EQ(h, 32);
   EXPECT_EQ(px[4 * w + 4], Code(0, 0));
   EXPECT_EQ(px[19 * w + 19], Code(15, 15));
   EXPECT_EQ(TakeLog(), "");
@@ -254,6 +258,10 @@ TEST_F(DgControlTest, ResetRebuildsTargetsThenTexturesAndStopsAtTheFirstFailure)
                            "]\n[error] CDGControlBody::Reset : DGTexture[1]のReset()に失敗しました。\n");
   // The render target was rebuilt before the textures, texture 0 before
   // texture 1; texture 2 was not reached.
+  ASSERT_NE(dev_->GetRenderTargetObject(rt), nullptr);
+  ASSERT_NE(dev_->GetTexture(t0), nullptr);
+  ASSERT_NE(dev_->GetTexture(t1), nullptr);
+  ASSERT_NE(dev_->GetTexture(t2), nullptr);
   ASSERT_NE(dev_->GetRenderTargetObject(rt)->GetHandle(), -1);
   EXPECT_NE(dev_->GetTexture(t0)->GetHandle(), -1);
   EXPECT_EQ(dev_->GetTexture(t1)->GetHandle(), -1);
@@ -266,6 +274,7 @@ TEST_F(DgControlTest, ResetRebuildsTargetsThenTexturesAndStopsAtTheFirstFailure)
   EXPECT_EQ(dev_->DrawGraphic(g1, 5, 5, -1, 0.0f), 1);
   EXPECT_EQ(dev_->DrawGraphicStretch(g1, -3, 7, 1.0f, 1.0f, -1, 0.0f), 1);
   px = Pixels(rt, &w, &h);
+  ASSERT_EQ(px.size(), static_cast<size_t>(w) * static_cast<size_t>(h));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       ASSERT_EQ(px[y * w + x], (x < 16 && y < 16) ? Code(x, y) : 0u) << x << ", " << y;

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/sound.h"
+#include "tests/common/mixer_probe.h"
 
 namespace {
 
@@ -69,15 +70,7 @@ std::string read_text(const std::string& path) {
   return text;
 }
 
-// Mixer volumes (0 to MIX_MAX_VOLUME) of the channels that play now.
-std::vector<int> playing_volumes() {
-  std::vector<int> volumes;
-  const int channels = Mix_AllocateChannels(-1);
-  for (int ch = 0; ch < channels; ++ch) {
-    if (Mix_Playing(ch)) volumes.push_back(Mix_Volume(ch, -1));
-  }
-  return volumes;
-}
+using mixerprobe::playing_volumes;
 
 class SoundManager : public ::testing::Test {
  protected:
@@ -174,11 +167,11 @@ TEST_F(SoundManager, MusicReusesFreedSlotsEffectsAlwaysAppend) {
   ASSERT_EQ(sound.RemoveMedia(1), 1);
   EXPECT_EQ(sound.GetMedia(1), nullptr);
   EXPECT_EQ(sound.GetMediaCount(), 3);
-  EXPECT_EQ(sound.AddAudio(wav_.c_str(), 200, 0), 1);
+  ASSERT_EQ(sound.AddAudio(wav_.c_str(), 200, 0), 1);
   EXPECT_EQ(sound.GetMedia(1)->ListIndex, 1);
   EXPECT_EQ(sound.AddAudio(wav_.c_str(), 200, 0), 3);
 
-  EXPECT_EQ(sound.AddSE(wav_.c_str(), 200, 0), 3);
+  ASSERT_EQ(sound.AddSE(wav_.c_str(), 200, 0), 3);
   EXPECT_EQ(sound.GetSE(3)->ListIndex, 3);
 
   ASSERT_EQ(sound.ReleaseAllMedia(), 1);

@@ -8,9 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include "core/base/digits.h"
 #include "core/base/stage_tables.h"
 #include "core/core_main.h"
 #include "core/scenes/ending.h"
+#include "core/scenes/shop.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
 #include "host/inputcap.h"
@@ -64,6 +66,49 @@ TEST_F(CoreMain, StartStageAboveOneRaisesTheDebugFlagOnce) {
   EXPECT_EQ(wa_score()->lv_charge, 2);
   EXPECT_EQ(exec_stages(), 0);
   EXPECT_EQ(g_launch_options.debug_option, 1);  // stays raised
+}
+
+// A new game starts from nothing, whatever the last one left: no score, no
+// points, no continues, no bomb charge and no lives bought, so the shop's
+// life costs its first price again; lives from the settings, full hit
+// points and magic, the power levels of the option.
+TEST_F(CoreMain, ANewGameResetsWhatTheLastGameLeft) {
+  score_status* sc = wa_score();
+  wa_settings()->game_level = GAME_LEVEL_HARD;  // the stage set-up leaves hit points and magic alone
+  wa_settings()->initial_life = 2;
+  g_launch_options.start_power_level = 1;
+  digits_set(sc->socre, 9, 123456789);
+  digits_set(sc->point, 6, 987654);
+  sc->continues = 3;
+  sc->lives_bought = 4;
+  sc->left = 9;
+  sc->hp = 1;
+  sc->mp = 100;
+  sc->bomb_charge = 12;
+  sc->lv_blade = sc->lv_magic = sc->lv_charge = 5;
+  ASSERT_EQ(shop_price(SHOP_BOX_LIFE), 200000);  // the fifth life of the last game
+  // Counted as the core entry counts them, the sections have enemies to
+  // come: the one frame the stage plays here clears none and scores nothing.
+  for (int32_t s = 1; s <= STAGE_COUNT; ++s) count_spawn_tables(stage_spawn_tables(s), SPAWN_TABLES_PER_STAGE);
+  EXPECT_EQ(exec_stages(), 0);
+  const struct {
+    const char* what;
+    int32_t got, want;
+  } rows[] = {
+      {"score", digits_value(sc->socre, 9), 0},
+      {"points", digits_value(sc->point, 6), 0},
+      {"continues", sc->continues, 0},
+      {"lives bought", sc->lives_bought, 0},
+      {"lives", sc->left, 2},
+      {"hit points", sc->hp, 5},
+      {"magic", sc->mp, 0x8000},
+      {"bomb charge", sc->bomb_charge, 0},
+      {"blade level", sc->lv_blade, 1},
+      {"magic level", sc->lv_magic, 1},
+      {"charge level", sc->lv_charge, 1},
+      {"life price", shop_price(SHOP_BOX_LIFE), 30000},
+  };
+  for (const auto& r : rows) EXPECT_EQ(r.got, r.want) << r.what;
 }
 
 TEST_F(CoreMain, StartStageOutsideOneToSixIsRefusedBeforeUse) {

@@ -63,9 +63,8 @@ class WorkFolderTest : public ::testing::Test {
 // A coded sheet: every pixel names its coordinates (dgfix::Code).
 inline bool write_sheet(const std::string& path, int w, int h) { return dgfix::WriteCodedBmp(path, w, h); }
 
-// A short 8-bit mono PCM WAV file.
-inline bool write_wav(const std::string& path) {
-  const uint32_t samples = 64;
+// An 8-bit mono PCM WAV file of silence at 8000 Hz, 8 ms unless told.
+inline bool write_wav(const std::string& path, uint32_t samples = 64) {
   std::string d;
   auto u32 = [&](uint32_t v) {
     for (int i = 0; i < 4; ++i) d.push_back(static_cast<char>(v >> (8 * i)));

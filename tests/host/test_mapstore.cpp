@@ -209,7 +209,7 @@ TEST_F(MapStore, EveryAllocationFailureLeavesNothingAllocated) {
     expect_released();  // leaks show under the leak checker
   }
   bgmap_fail_allocation(9);
-  EXPECT_EQ(initialize_bgmap(40, 30), 0);
+  ASSERT_EQ(initialize_bgmap(40, 30), 0);
   EXPECT_EQ(wa_stage()->map_page_count, 1);
   EXPECT_EQ(wa_stage()->map_width, 40);
   EXPECT_EQ(wa_stage()->map_height, 30);

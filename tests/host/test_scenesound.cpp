@@ -1,4 +1,7 @@
 // The scenes' sounds and music.
+#include <chrono>
+#include <thread>
+
 #include "classlib/dshow.h"
 #include "host/devcontext.h"
 #include "host/resource_settings.h"
@@ -108,7 +111,7 @@ TEST_F(SceneSound, EffectsLoadInIdOrderAndReferencesShareTheirIndex) {
     EXPECT_EQ(s.same_rule, k.same_rule) << k.id;
   }
   EXPECT_EQ(wa_sound()->se_loaded, 1);
-  EXPECT_EQ(CDShowControl::GetInstance()->GetSECount(), 3);
+  ASSERT_EQ(CDShowControl::GetInstance()->GetSECount(), 3);
   EXPECT_EQ(CDShowControl::GetInstance()->GetSE(2)->Volume, 100);
   EXPECT_EQ(take_log(),
             "[ERROR] 不正な効果音名が指定されました。効果音名=[SE_FOO]\n"
@@ -187,6 +190,44 @@ TEST_F(SceneSound, SoundsPastTheTotalAreRefusedWithALine) {
   CDShowControl::GetInstance()->Release();
   load_ses();
   EXPECT_EQ(wa_sound()->se[22].index, 1);
+  EXPECT_EQ(take_log(), "");
+}
+
+// The scene's music is loaded to loop and its effects to play once: a
+// track of the row plays on past its end while an effect of the same short
+// file (8 ms) stops by itself.
+TEST_F(SceneSound, MusicOfTheSceneLoopsAndEffectsPlayOnce) {
+  resource_settings.DIR_BGM = dup(dir_);
+  resource_settings.DIR_SE = dup(dir_);
+  resource_settings.bgm_file[5][0] = dup("a.wav");
+  resource_settings.bgm_file[5][9] = dup("b.wav");
+  set_se(0, "a.wav", 1, 0, 0);
+  load_bgms(5);
+  load_ses();
+  CDShowControl* snd = CDShowControl::GetInstance();
+  for (int c : {0, 9}) {
+    const int32_t track = wa_sound()->bgm_index[c];
+    ASSERT_GE(track, 0) << "column " << c;
+    ASSERT_NE(snd->GetMedia(track), nullptr) << "column " << c;
+    EXPECT_EQ(snd->GetMedia(track)->Loop, 1) << "column " << c;
+  }
+  const int32_t effect = wa_sound()->se[0].index;
+  ASSERT_GE(effect, 0);
+  ASSERT_NE(snd->GetSE(effect), nullptr);
+  EXPECT_EQ(snd->GetSE(effect)->Loop, 0);
+
+  const int32_t track = wa_sound()->bgm_index[0];
+  ASSERT_EQ(snd->PlayMedia(track), 1);
+  ASSERT_EQ(snd->PlaySE(effect), 1);
+  // The mixer plays in real time, also on the dummy output.
+  bool effect_ended = false;
+  for (int i = 0; i < 200 && !effect_ended; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    effect_ended = snd->IsStopSE(effect) == 1;
+  }
+  ASSERT_TRUE(effect_ended) << "the effect still plays after 2 s";
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(snd->IsStop(track), 0) << "the music stopped at its end";
   EXPECT_EQ(take_log(), "");
 }
 

@@ -19,6 +19,7 @@
 #include "core/base/sound_rules.h"
 #include "host/resource_settings.h"
 #include "records/records.h"
+#include "tests/common/stop_test.h"
 #include "tests/core/common/map_fixture.h"
 #include "tests/core/common/stage_fixture.h"
 #include "tests/host/res_fixtures.h"
@@ -63,9 +64,7 @@ class BossTest : public stagetest::StageTest {
     wa_stage()->alt_sprite_base = stage == 4 ? 128 : 144;
     arena(floor_row);
     set_player(2000, 700);
-    enemy* e = spawn(type);
-    EXPECT_NE(e, nullptr) << type;
-    return e;
+    return spawn(type);
   }
 
   static void set_player(int32_t px, int32_t py) {
@@ -92,8 +91,7 @@ class BossTest : public stagetest::StageTest {
   static enemy* spawn(int32_t type) {
     auto& pool = wa_objects()->enemy_pool;
     int32_t slot = pool_pop_slot(pool);
-    EXPECT_GE(slot, 0);
-    if (slot < 0) return nullptr;
+    STOP_TEST_UNLESS(slot >= 0, "free enemy slot for type " + std::to_string(type));
     appear_enemy(slot, type, 0, 0);
     return &pool.records[slot];
   }

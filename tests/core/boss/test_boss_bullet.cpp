@@ -1,8 +1,11 @@
 // The boss bullets: their moves, their hits and the bad kinds refused.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/base/map_collision.h"
 #include "core/enemy/enemy_bullet.h"
+#include "tests/common/stop_test.h"
 #include "tests/core/boss/boss_fixture.h"
 
 namespace {
@@ -18,7 +21,7 @@ class BossBullet : public BossSoundTest {
   }
   static enemy_bullet* make(int32_t kind, int32_t px, int32_t py, int32_t vx, int32_t vy) {
     enemy_bullet* b = appear_boss_bullet(kind, px * 256, py * 256, vx, vy);
-    EXPECT_NE(b, nullptr);
+    STOP_TEST_UNLESS(b != nullptr, "boss bullet of kind " + std::to_string(kind));
     return b;
   }
   static void update(enemy_bullet* b) { b->base.update(b); }

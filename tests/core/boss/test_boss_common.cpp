@@ -121,6 +121,8 @@ TEST_F(BossTest, GaugeTransfersAndStripByType) {
     }
     e->hit_points = e->max_hit_points / 2;  // 992 / 64: 15 half steps
     frame();
+    ASSERT_NE(sp_to(c.target + 1), nullptr) << c.type;
+    ASSERT_NE(sp_to(c.target + 2), nullptr) << c.type;
     EXPECT_EQ(sp_to(c.target + 1)->offsetIndex, c.first + 16) << c.type;
     EXPECT_EQ(sp_to(c.target + 2)->offsetIndex, c.first + 1) << c.type;
     look_at(e->base);

@@ -51,7 +51,7 @@ TEST_F(Boss17, SpawnHopsWalksAndLobsOnTheFirstPeriod) {
     EXPECT_FALSE(prev_floor && now_floor) << "two floor frames running at update " << u;
     prev_floor = now_floor;
     EXPECT_EQ(e->base.cur.px, 4862 + u) << "walking right, update " << u;
-    EXPECT_EQ(bullets(11), u / 16) << "update " << u;
+    ASSERT_EQ(bullets(11), u / 16) << "update " << u;
     if (u == 16) {
       const enemy_bullet* b = wa_objects()->bullet_pool.head;
       EXPECT_EQ(b->base.cur.x, e->base.cur.x);
@@ -64,12 +64,15 @@ TEST_F(Boss17, SpawnHopsWalksAndLobsOnTheFirstPeriod) {
       EXPECT_EQ(sp_to(144)->slot, BANK);
     }
     if (u == 15) {
+      ASSERT_NE(sp_to(144), nullptr);
       EXPECT_EQ(sp_to(144)->offsetIndex, 0);
     }
   }
   // Full gauge: cap 64, halves 81 and 80.
   ASSERT_NE(sp_to(176), nullptr);
   EXPECT_EQ(sp_to(176)->offsetIndex, 64);
+  ASSERT_NE(sp_to(177), nullptr);
+  ASSERT_NE(sp_to(178), nullptr);
   EXPECT_EQ(sp_to(177)->offsetIndex, 81);
   EXPECT_EQ(sp_to(178)->offsetIndex, 80);
   EXPECT_EQ(rand_index, (i0 + 2 + 1 + 4) & 511);

@@ -93,7 +93,7 @@ TEST_F(Boss18, StateTimelineRiseHoverShotsAndSpread) {
         EXPECT_EQ(b->base.cur.vx, 4 * cos_table[32 * k]) << k;
         EXPECT_EQ(b->base.cur.vy, 4 * sin_table[32 * k]) << k;
       }
-      EXPECT_EQ(k, -1);
+      ASSERT_EQ(k, -1);
       EXPECT_EQ(wa_objects()->bullet_pool.head->base.cur.vx, -4 * 255);
     }
   }

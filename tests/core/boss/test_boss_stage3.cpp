@@ -92,10 +92,12 @@ TEST_F(Boss19, DashCrouchesThenRuns240PixelsTheWayItFaces) {
   enemy* e = standing(13);
   const int32_t i0 = rand_index, px0 = e->base.cur.px;
   frame();
+  ASSERT_NE(sp_to(144), nullptr);
   EXPECT_EQ(sp_to(144)->offsetIndex, 24);  // crouching
   frames(89);
   EXPECT_EQ(e->base.cur.px, px0);
   frame();
+  ASSERT_NE(sp_to(144), nullptr);
   EXPECT_EQ(sp_to(144)->offsetIndex, 36);  // pose 3 at frames 91
   frames(29);
   EXPECT_EQ(e->base.cur.px, px0 + 240);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/scenes/stage_loop.h"
+#include "tests/common/stop_test.h"
 #include "tests/core/boss/boss_fixture.h"
 
 namespace {
@@ -32,6 +33,12 @@ class Boss21 : public BossTest {
     for (enemy* e = wa_objects()->enemy_pool.head; e; e = e->next)
       if (e->type == 22) out.push_back(e);
     return out;
+  }
+  // The newest satellite; the test stops when there is none.
+  static enemy* newest_satellite() {
+    const std::vector<enemy*> all = satellites();
+    STOP_TEST_UNLESS(!all.empty(), "satellite");
+    return all[0];
   }
 };
 
@@ -63,9 +70,11 @@ TEST_F(Boss21, UnseenJumpsAboveThePlayerTakesShapeAndLaunchesAWave) {
   EXPECT_EQ(draw(e), 0);
   frame();
   EXPECT_EQ(e->work[0], 0);
+  ASSERT_NE(sp_to(144), nullptr);
   EXPECT_EQ(sp_to(144)->offsetIndex, 72);  // pose 3
   EXPECT_EQ(draw(e), 6 + 48 + 4);
   frames(3);
+  ASSERT_NE(sp_to(144), nullptr);
   EXPECT_EQ(sp_to(144)->offsetIndex, 0);  // pose 0 from frames 33
   frames(57);
   EXPECT_EQ(e->base.alive, BOSS5_APPEARING);
@@ -140,7 +149,7 @@ TEST_F(Boss21, SatelliteShotPatterns) {
     EXPECT_EQ(b->base.cur.vx, c.vx) << c.p;
     EXPECT_EQ(b->base.cur.vy, c.vy) << c.p;
     EXPECT_EQ(b->base.facing, c.facing) << c.p;
-    EXPECT_EQ(b->base.cur.x, satellites()[0]->base.cur.x);
+    EXPECT_EQ(b->base.cur.x, newest_satellite()->base.cur.x);
   }
   // Pattern 3 aims at the player, reaching it in 16 frames.
   clear_enemies();
@@ -148,7 +157,7 @@ TEST_F(Boss21, SatelliteShotPatterns) {
   enemy* boss = spawn(21);
   appear_satellite(boss, 0, 0, 3);
   frames(48);
-  const enemy* s = satellites()[0];
+  const enemy* s = newest_satellite();
   const enemy_bullet* b = wa_objects()->bullet_pool.head;
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->kind, 1);
@@ -227,7 +236,7 @@ TEST_F(Boss21, SatelliteEasesToItsPlaceAndIsReleasedNearTheBoss) {
   const Ease eases[] = {{25600, -8192, 3200, -1024, 2800}, {-15360, 3072, -1920, 384, -1680}, {-9, 9, -2, 1, -1}};
   for (const Ease& c : eases) {
     appear_satellite(boss, c.dx, c.dy, 0);
-    enemy* s = satellites()[0];
+    enemy* s = newest_satellite();
     frame();
     EXPECT_EQ(s->base.cur.vx, c.vx1) << c.dx;
     EXPECT_EQ(s->base.cur.vy, c.vy1) << c.dx;
@@ -244,7 +253,7 @@ TEST_F(Boss21, SatelliteEasesToItsPlaceAndIsReleasedNearTheBoss) {
   const Back backs[] = {{6143, 0, true}, {6144, 0, false}, {0, -6144, false}, {-6143, 6143, true}, {-6144, 100, false}};
   for (const Back& c : backs) {
     appear_satellite(boss, 0, 0, 0);
-    enemy* s = satellites()[0];
+    enemy* s = newest_satellite();
     s->work[3] = 1;
     s->base.frames = 300;
     s->base.cur.x = boss->base.cur.x + c.ox;
@@ -256,7 +265,7 @@ TEST_F(Boss21, SatelliteEasesToItsPlaceAndIsReleasedNearTheBoss) {
 
   // Turning back at its frame 200 counts from the next update on.
   appear_satellite(boss, 0, 0, 0);
-  enemy* s = satellites()[0];
+  enemy* s = newest_satellite();
   s->base.frames = 199;
   frame();
   EXPECT_EQ(s->work[3], 1);
@@ -282,6 +291,7 @@ TEST_F(Boss21, SatellitePictureOfTheLastWave) {
   EXPECT_EQ(sp_to(176)->offsetIndex, 128 + 32 + 12);
   EXPECT_EQ(sp_to(176)->count, 4);
   frames(7);  // frames 128
+  ASSERT_NE(sp_to(176), nullptr);
   EXPECT_EQ(sp_to(176)->offsetIndex, 128 + 32);
 }
 
@@ -386,7 +396,7 @@ TEST_F(Boss21, DrawBobsTheColumnAndSwapsTheBottomRow) {
   EXPECT_EQ(spr_pattern(49), 165);
 
   appear_satellite(e, 0, 0, 0);
-  enemy* s = satellites()[0];
+  enemy* s = newest_satellite();
   EXPECT_EQ(draw(s), 4);
   EXPECT_EQ(spr_pattern(3), 179);
   EXPECT_EQ(spr_pal(3), 13);
@@ -399,7 +409,7 @@ TEST_F(Boss21, DrawBobsTheColumnAndSwapsTheBottomRow) {
 TEST_F(Boss21, SatelliteDrawsItsFourSlotsAsASquare) {
   enemy* boss = spawn(21);
   appear_satellite(boss, 0, 0, 0);
-  enemy* s = satellites()[0];
+  enemy* s = newest_satellite();
   look_at(s->base);
   ASSERT_EQ(draw(s), 4);
   struct Entry {

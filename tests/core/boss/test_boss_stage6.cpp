@@ -60,6 +60,7 @@ TEST_F(Boss23, StandsStillAndAnimatesItsFrontLayer) {
     frames(s.frames - done);
     done = s.frames;
     ASSERT_NE(sp_to(144), nullptr);
+    ASSERT_NE(sp_to(156), nullptr);
     EXPECT_EQ(sp_to(144)->offsetIndex, s.back) << s.frames;
     EXPECT_EQ(sp_to(156)->offsetIndex, s.front) << s.frames;
     EXPECT_EQ(sp_to(156)->count, 12);
@@ -89,7 +90,7 @@ TEST_F(Boss23, DefeatBurstSlowMotionAndTheShortEnd) {
     const int32_t i1 = rand_index;
     frame();
     EXPECT_EQ(rand_index, (i1 + c.draws) & 511) << c.full_effects;
-    EXPECT_EQ(stagetest::active_count(wa_objects()->effect_pool), c.effects);
+    ASSERT_EQ(stagetest::active_count(wa_objects()->effect_pool), c.effects);
     EXPECT_EQ(wa_objects()->slow_flag, 1);
     if (!c.full_effects) {
       // Oldest first: the shell, then the first piece with its three draws.
@@ -109,6 +110,7 @@ TEST_F(Boss23, DefeatBurstSlowMotionAndTheShortEnd) {
       EXPECT_EQ(k, 15);
     }
     EXPECT_EQ(draw(e), 0);
+    ASSERT_NE(sp_to(144), nullptr);
     EXPECT_EQ(sp_to(144)->offsetIndex, 24);
     frames(158);
     EXPECT_EQ(e->base.alive, 8);

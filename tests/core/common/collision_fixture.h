@@ -10,6 +10,7 @@
 #include "core/base/hit_grid.h"
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
+#include "tests/common/stop_test.h"
 
 namespace collisiontest {
 
@@ -74,7 +75,7 @@ class Collision : public ::testing::Test {
   template <typename T, int N>
   static T* add(object_pool<T, N>& pool, int32_t (*grid_entry)(object_base*), int32_t px, int32_t py, box4 box) {
     T* r = pool_appear(pool);
-    EXPECT_NE(r, nullptr);
+    STOP_TEST_UNLESS(r != nullptr, "free record in the pool");
     place(&r->base, px, py, box);
     grid_entry(&r->base);
     return r;

@@ -52,7 +52,7 @@ TEST_F(BulletTest, KindsGetTheirBoxAndCallbacks) {
       EXPECT_EQ(b->base.map_move, nullptr) << c.kind;
     }
   }
-  EXPECT_EQ(bullets(), 12);
+  ASSERT_EQ(bullets(), 12);
   // Four more fill the pool; the seventeenth is none.
   for (int i = 0; i < 4; ++i) EXPECT_NE(fire(0, 10, 10), nullptr);
   EXPECT_EQ(fire(0, 10, 10), nullptr);

@@ -124,6 +124,7 @@ TEST_F(DamageTest, ScorePointsAndDrawsByComboLevel) {
       EXPECT_EQ(mult[0]->param, c.combo);
     }
     // Coins keep the combo level they were dropped at.
+    ASSERT_NE(wa_objects()->item_pool.head, nullptr);
     EXPECT_EQ(wa_objects()->item_pool.head->level, c.combo);
     EXPECT_EQ(wa_objects()->combo_lv, c.combo < 5 ? c.combo + 1 : 5);
     EXPECT_EQ(wa_objects()->combo_timer, 480);

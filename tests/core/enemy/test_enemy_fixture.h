@@ -16,6 +16,7 @@
 #include "host/cmdline.h"
 #include "host/corelog.h"
 #include "records/records.h"
+#include "tests/common/stop_test.h"
 #include "tests/core/common/map_fixture.h"
 #include "tests/core/common/stage_fixture.h"
 
@@ -27,7 +28,7 @@ void expect_pool_sound(const object_pool<T, N>& pool, const char* name) {
   std::set<int> seen;
   for (int i = 0; i <= pool.top; ++i) {
     int s = pool.free_stack[i];
-    EXPECT_TRUE(s >= 0 && s < N) << name << " free slot " << s;
+    ASSERT_TRUE(s >= 0 && s < N) << name << " free slot " << s;
     EXPECT_TRUE(seen.insert(s).second) << name << " slot " << s << " free twice";
     EXPECT_EQ(pool.in_use[s], 0) << name << " free slot " << s << " marked in use";
   }
@@ -124,8 +125,7 @@ class EnemyTest : public stagetest::StageTest {
   // Pops a slot and sets up an enemy of the type in it, as the spawner does.
   static enemy* spawn(int type, int param = 0, int group = 0) {
     int slot = pool_pop_slot(wa_objects()->enemy_pool);
-    EXPECT_GE(slot, 0);
-    if (slot < 0) return nullptr;
+    STOP_TEST_UNLESS(slot >= 0, "free enemy slot");
     appear_enemy(slot, type, param, group);
     return &wa_objects()->enemy_pool.records[slot];
   }

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/base/pools.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/enemy/enemy_types.h"
+#include "tests/common/stop_test.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
 
 namespace typetest {
@@ -85,8 +87,7 @@ class TypeTest : public enemytest::EnemyTest {
   static enemy* make(int32_t type, int32_t px, int32_t py, int32_t facing,
                      object_map_move_fn move = ground_move, box4 box = box4{-7, -14, 6, 15}) {
     enemy* e = pool_appear(wa_objects()->enemy_pool);
-    EXPECT_NE(e, nullptr);
-    if (!e) return nullptr;
+    STOP_TEST_UNLESS(e != nullptr, "free enemy record");
     e->type = type;
     e->group = -1;
     motion& m = e->base.cur;
@@ -99,12 +100,10 @@ class TypeTest : public enemytest::EnemyTest {
     e->base.facing = facing;
     e->base.map_move = move;
     const enemy_type_callbacks* cb = enemy_type_routines(type);
-    EXPECT_NE(cb, nullptr) << "type " << type;
-    if (cb) {
-      e->base.update = cb->update;
-      e->base.draw = cb->draw;
-      e->fire = cb->fire;
-    }
+    STOP_TEST_UNLESS(cb != nullptr, "routines for type " + std::to_string(type));
+    e->base.update = cb->update;
+    e->base.draw = cb->draw;
+    e->fire = cb->fire;
     const bool hard = wa_settings()->game_level == 3;
     if (type == 7) e->work[0] = hard ? 128 : 0;
     if (type == 8) e->work[0] = hard ? 500 : 400;

@@ -116,7 +116,7 @@ TEST_F(EnemyType9, ChargesWhenFacingThePlayerThenDashesAndWalksAgain) {
   EXPECT_EQ(e->base.alive, 6);
   EXPECT_EQ(e->base.frames, 0);
   EXPECT_EQ(e->base.cur.vx, 4096);
-  expect_bullets({{2, 1024, 0, 0}}, false);
+  ASSERT_NO_FATAL_FAILURE(expect_bullets({{2, 1024, 0, 0}}, false));
   EXPECT_EQ(bullets()[0]->base.cur.x, 100 * 256 + 128);
   // Three quarters a frame: 3072, 2304, ... 171, 127, then walking.
   run(e, 11);

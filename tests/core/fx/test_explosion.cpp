@@ -33,6 +33,7 @@ TEST_F(ExplosionTest, VelocityIsTwoDrawsScaledBySpread) {
 TEST_F(ExplosionTest, SmallOneShowsFivePatternsForFourFramesEach) {
   appear_exp(0, 100 * 256, 80 * 256, 256);  // v (-91, 9)
   explosion* e = wa_objects()->explosion_pool.head;
+  ASSERT_NE(e, nullptr);
   for (int n = 1; n <= 20; ++n) {
     e->base.update(e);
     ASSERT_EQ(e->base.alive, 1) << n;
@@ -57,6 +58,7 @@ TEST_F(ExplosionTest, LargeOnesShowFourGroupsForEightFramesEach) {
     reset_pools();
     appear_exp(kind, 100 * 256, 80 * 256, 0);
     explosion* e = wa_objects()->explosion_pool.head;
+    ASSERT_NE(e, nullptr) << kind;
     for (int n = 1; n <= 32; ++n) {
       e->base.update(e);
       ASSERT_EQ(e->base.alive, 1) << n;
@@ -104,6 +106,8 @@ TEST_F(ExplosionTest, SmallOnesGiveWayPastTheFront128Entries) {
   EXPECT_EQ(wa_objects()->sprite_cursor, 134) << "only the large one";
   EXPECT_EQ(pat(sprite(130)), 47);
   wa_objects()->sprite_cursor = 127;
+  ASSERT_NE(wa_objects()->explosion_pool.head, nullptr);
+  ASSERT_NE(wa_objects()->explosion_pool.head->next, nullptr);
   wa_objects()->explosion_pool.head->next->base.draw(wa_objects()->explosion_pool.head->next);
   EXPECT_EQ(wa_objects()->sprite_cursor, 128);
   EXPECT_EQ(pat(sprite(127)), 42);

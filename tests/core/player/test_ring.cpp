@@ -1,4 +1,6 @@
 // The magic ring: formations, release, flight, return, draws and random draws.
+#include <vector>
+
 #include "tests/core/player/test_player_fixture.h"
 
 namespace {
@@ -14,6 +16,12 @@ class Ring : public PlayerStage {
   void charging() {
     pb().alive = JIKI_CHARGE;
     ring().base.alive = RING_CHARGE;
+  }
+  // The palette blocks of the entries taken so far, in entry order.
+  std::vector<int32_t> palettes_drawn() const {
+    std::vector<int32_t> out;
+    for (int32_t i = 0; i < wa_objects()->sprite_cursor; ++i) out.push_back(palette_of(sprite(i)));
+    return out;
   }
   void press_b(int32_t direction) {
     input_state* in = wa_input();
@@ -261,24 +269,31 @@ TEST_F(Ring, XviSparksDrawOncePerPieceInFlight) {
   EXPECT_EQ(rand_index, 0);
 }
 
+// The palette block of each piece drawn, in index order.
 TEST_F(Ring, SmallDrawShowsMorePiecesWithTheLevel) {
   struct Case {
-    int32_t lv, mp, shown, pal0, pal7;
+    int32_t lv, mp;
+    std::vector<int32_t> palettes;
   } cases[] = {
-      {0, MP_FULL, 2, 6, -1}, {1, MP_FULL, 4, 6, -1}, {2, MP_FULL, 6, 6, -1},
-      {3, MP_FULL, 8, 6, 6},  {4, MP_FULL, 8, 7, 6},  {5, MP_FULL, 8, 7, 7},
-      {5, 6962, 8, 8, 8},  // too little magic to throw
+      {0, MP_FULL, {6, 6}},
+      {1, MP_FULL, {6, 6, 6, 6}},
+      {2, MP_FULL, {6, 6, 6, 6, 6, 6}},
+      {3, MP_FULL, {6, 6, 6, 6, 6, 6, 6, 6}},
+      {4, MP_FULL, {7, 7, 7, 7, 6, 6, 6, 6}},
+      {5, MP_FULL, {7, 7, 7, 7, 7, 7, 7, 7}},
+      // Too little magic to throw: every piece shows it.
+      {5, 6962, {8, 8, 8, 8, 8, 8, 8, 8}},
+      {4, 6962, {8, 8, 8, 8, 8, 8, 8, 8}},
+      {0, 0, {8, 8}},
+      {4, MP_RELEASE, {7, 7, 7, 7, 6, 6, 6, 6}},
   };
   for (const Case& c : cases) {
     wa_objects()->sprite_cursor = 0;
     wa_score()->lv_magic = c.lv;
     wa_score()->mp = c.mp;
     magic_draw(&ring());
-    ASSERT_EQ(wa_objects()->sprite_cursor, c.shown) << "level " << c.lv;
-    EXPECT_EQ(palette_of(sprite(0)), c.pal0);
-    if (c.pal7 >= 0) {
-      EXPECT_EQ(palette_of(sprite(7)), c.pal7);
-    }
+    ASSERT_EQ(wa_objects()->sprite_cursor, static_cast<int32_t>(c.palettes.size())) << "level " << c.lv;
+    EXPECT_EQ(palettes_drawn(), c.palettes) << "level " << c.lv << " mp " << c.mp;
     EXPECT_EQ(sprite(0).x, ((ring().pieces[0].trail.x - wa_stage()->camera_x) >> 8) + 8);
     EXPECT_EQ(sprite(0).y, ((ring().pieces[0].trail.y - wa_stage()->camera_y) >> 8) + 8);
   }
@@ -320,6 +335,32 @@ TEST_F(Ring, ReleasedRingIsDrawnLargeAtLevelFiveAndHalfLargeAtFour) {
   magic_draw(&ring());
   EXPECT_EQ(wa_objects()->sprite_cursor, 4 * 2 + 4);
   EXPECT_EQ(palette_of(sprite(8)), 6);
+}
+
+// Thrown, the ring never shows the empty palette: small pieces in block 6,
+// large ones (all at level 5, pieces 0 to 3 at level 4) in block 7 with
+// two entries each; the entries in piece order.
+TEST_F(Ring, ReleasedPiecesPaletteByLevel) {
+  struct Case {
+    int32_t lv;
+    std::vector<int32_t> palettes;
+  } cases[] = {
+      {0, {6, 6}},
+      {1, {6, 6, 6, 6}},
+      {2, {6, 6, 6, 6, 6, 6}},
+      {3, {6, 6, 6, 6, 6, 6, 6, 6}},
+      {4, {7, 7, 7, 7, 7, 7, 7, 7, 6, 6, 6, 6}},
+      {5, {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
+  };
+  ring().base.alive = RING_RELEASED;
+  wa_score()->mp = 0;
+  for (const Case& c : cases) {
+    wa_objects()->sprite_cursor = 0;
+    wa_score()->lv_magic = c.lv;
+    magic_draw(&ring());
+    ASSERT_EQ(wa_objects()->sprite_cursor, static_cast<int32_t>(c.palettes.size())) << "level " << c.lv;
+    EXPECT_EQ(palettes_drawn(), c.palettes) << "level " << c.lv;
+  }
 }
 
 TEST_F(Ring, LargePiecesNeedTwoEntriesEach) {

@@ -150,6 +150,7 @@ TEST_F(Ending, ResultsShowZeroAfterADebugStart) {
 
 TEST_F(Ending, StaffRollWaitsThenScrollsOnEvenFrames) {
   wa_stage()->section = 11;
+  wa_stage()->pal_slot = 2;
   wa_video()->txt_scroll = {512, 512};
   for (int f = 0; f < 120; ++f) {
     ending_staff_roll();
@@ -163,8 +164,8 @@ TEST_F(Ending, StaffRollWaitsThenScrollsOnEvenFrames) {
     wa_score()->frame_count += 1;
   }
   EXPECT_EQ(wa_video()->txt_scroll.y, 514);  // half a pixel a frame
-  // Every frame of the roll queues its palette set.
-  EXPECT_EQ(wa_video()->pal_transfer_count, PAL_TRANSFER_CAPACITY);
+  // Every frame of the roll queues its palette set: set 3 of the slot.
+  EXPECT_EQ(pal_queue(), std::vector<std::vector<int32_t>>(PAL_TRANSFER_CAPACITY, {2, 3, 0, 1}));
 }
 
 TEST_F(Ending, HoldingBSkipsTheWaitAndScrollsFast) {
@@ -203,6 +204,7 @@ TEST_F(Ending, RollEndsOnAAfterTheScrollAndTheTransitionLeadsToTheResults) {
 
 TEST_F(Ending, ResultsTakeTheTimeOnceThenAConfirmsAndFinishes) {
   wa_stage()->section = 12;
+  wa_stage()->pal_slot = 2;
   wa_video()->txt_scroll = {768, 767};
   wa_input()->a_edge = 1;
   wa_score()->frame_count = 1;  // odd: no scroll, and A is ignored before 768
@@ -215,6 +217,8 @@ TEST_F(Ending, ResultsTakeTheTimeOnceThenAConfirmsAndFinishes) {
   const int64_t taken = clear_time;
   EXPECT_EQ(ending_save_request, 1);
   EXPECT_EQ(wa_stage()->timer, 1);
+  // Each frame of the results queues set 4 of the slot.
+  EXPECT_EQ(pal_queue(), (std::vector<std::vector<int32_t>>{{2, 4, 0, 1}, {2, 4, 0, 1}}));
   for (int t = 1; t < 9; ++t) {
     wa_video()->pal_transfer_count = 0;
     ending_results();
@@ -540,13 +544,17 @@ TEST_F(EndingSetUp, EndingStateIsResetWhateverTheLoad) {
 }
 
 // The ending's set-up: everything off and cleared, then, with its pictures,
-// every layer on in the stage's priorities; without them it runs all the
-// same, dark.
+// every layer on in the stage's priorities and the slides' palette set 2 of
+// the scene's slot (0 in the cleared stage record) queued; without them it
+// runs all the same, dark, with no palette set.
 TEST_F(EndingSetUp, EndingInitShowsTheSceneWhenItsPicturesLoad) {
+  using Sets = std::vector<std::vector<int32_t>>;
   struct Case {
     bool pictures;
     int32_t before, enable, priority, bg;
-  } cases[] = {{false, 0xFFFF, 0x01FF, 0xFFFF, 0x6FFF}, {true, 0x0000, 0xFE00, 0x1B24, 0x0040}};
+    Sets palette_sets;  // {slot, set, target, count}
+  } cases[] = {{false, 0xFFFF, 0x01FF, 0xFFFF, 0x6FFF, {}},
+               {true, 0x0000, 0xFE00, 0x1B24, 0x0040, {{0, 2, 0, 1}}}};
   for (const Case& c : cases) {
     if (c.pictures) {
       start_library();
@@ -564,8 +572,12 @@ TEST_F(EndingSetUp, EndingInitShowsTheSceneWhenItsPicturesLoad) {
     wa_score()->frame_count = 1234;
     // One empty frame of the set-up, one of the ending, 90 closing ones.
     close_window_on(2);
+    wa_stage()->pal_slot = 6;  // cleared by the set-up
+    mark_palette_queue();
     run_ending();
     EXPECT_EQ(frames_run(), 92) << c.pictures;
+    // No frame of the slides queues a set of its own.
+    EXPECT_EQ(palette_sets_written(), c.palette_sets) << c.pictures;
     EXPECT_EQ(ending_finished, 0);
     EXPECT_EQ(clear_time, -1);
     EXPECT_EQ(wa_stage()->stage, 0);

@@ -93,6 +93,7 @@ TEST_F(MusicTest, PlaysTheChosenFileAndBStopsIt) {
     const int32_t first = sound_test_track;
     ASSERT_GE(first, 0) << c.dir;
     EXPECT_NE(first, title_track);
+    ASSERT_NE(sound->GetMedia(first), nullptr) << c.dir;
     EXPECT_STREQ(sound->GetMedia(first)->Name, c.first);
     EXPECT_TRUE(playing(first)) << c.dir;
     EXPECT_FALSE(playing(title_track)) << c.dir;
@@ -102,6 +103,7 @@ TEST_F(MusicTest, PlaysTheChosenFileAndBStopsIt) {
     set_keys({1, 0, 0, 5, 0});
     EXPECT_EQ(config_move_sound(), 0);
     ASSERT_GE(sound_test_track, 0) << c.dir;
+    ASSERT_NE(sound->GetMedia(sound_test_track), nullptr) << c.dir;
     EXPECT_STREQ(sound->GetMedia(sound_test_track)->Name, c.second);
     EXPECT_TRUE(playing(sound_test_track)) << c.dir;
     int32_t tracks = 0;

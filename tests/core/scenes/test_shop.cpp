@@ -229,6 +229,7 @@ TEST_F(Shop, StepsCloseSetUpOpenAndReturn) {
   ASSERT_GE(sp_queue().size(), 2u);
   EXPECT_EQ(sp_queue()[0], (std::vector<int32_t>{5, 6, 80, 6}));  // the slashing pose
   EXPECT_EQ(sp_queue()[1], (std::vector<int32_t>{0, ((5 >> 1) + 28) * 3, 86, 3}));
+  ASSERT_GE(pal_queue().size(), 1u);
   EXPECT_EQ(pal_queue()[0], (std::vector<int32_t>{1, 2, 0, 1}));
 
   frames = 0;

@@ -311,6 +311,7 @@ TEST_F(StageLoop, TheBombGoesOffWhenTheCutInHasGone) {
     EXPECT_EQ(ctx->main_state, 0);
     if (c.pool_full) {
       EXPECT_EQ(ow->subweapon_pool.top, -1);
+      ASSERT_NE(ow->subweapon_pool.head, nullptr);
       EXPECT_EQ(ow->subweapon_pool.head->kind, 0);
       EXPECT_EQ(ow->player.invincible, 7);
       continue;

@@ -360,18 +360,27 @@ TEST_F(Title, StartAndExitEndTheLoop) {
   }
 }
 
-// Help page p shows screen (p mod 4, p / 4) of the text plane, alone.
+// Help page p shows screen (p mod 4, p / 4) of the text plane, alone, and
+// queues one palette set of the scene's slot: set 1 on page 12, set 0 on
+// every other page.
 TEST_F(Title, HelpPagesShowTheirScreenOfTheTextPlane) {
   struct Case {
-    int32_t page, x, y;
-  } cases[] = {{0, 0, 0}, {3, 768, 0}, {6, 512, 256}, {12, 0, 768}, {15, 768, 768}};
+    int32_t page, x, y, set;
+  } cases[] = {
+      {0, 0, 0, 0},     {1, 256, 0, 0},     {2, 512, 0, 0},     {3, 768, 0, 0},
+      {4, 0, 256, 0},   {5, 256, 256, 0},   {6, 512, 256, 0},   {7, 768, 256, 0},
+      {8, 0, 512, 0},   {9, 256, 512, 0},   {10, 512, 512, 0},  {11, 768, 512, 0},
+      {12, 0, 768, 1},  {13, 256, 768, 0},  {14, 512, 768, 0},  {15, 768, 768, 0},
+  };
   for (const Case& c : cases) {
     scribble_sprites();
     set_registers(0xFFFF);
     wa_video()->enable_reg = 0;
     enter(3, c.page);
+    wa_stage()->pal_slot = 5;
     wa_objects()->sprite_cursor = 10;  // as the menu leaves it
     close_window_on(1);
+    mark_palette_queue();
     title_loop();
     EXPECT_EQ(wa_stage()->section, c.page);
     EXPECT_EQ(wa_video()->txt_scroll.x, c.x) << c.page;
@@ -379,7 +388,15 @@ TEST_F(Title, HelpPagesShowTheirScreenOfTheTextPlane) {
     EXPECT_EQ(wa_video()->enable_reg, 0x400) << c.page;
     EXPECT_EQ(wa_video()->bg_control, 0x6FFF) << c.page;
     EXPECT_EQ(placed_from(0), -1) << c.page;
+    EXPECT_EQ(palette_sets_written(), (std::vector<std::vector<int32_t>>{{5, c.set, 0, 1}})) << c.page;
   }
+  // A negative slot queues nothing.
+  enter(3, 12);
+  wa_stage()->pal_slot = -1;
+  close_window_on(1);
+  mark_palette_queue();
+  title_loop();
+  EXPECT_EQ(palette_sets_written(), (std::vector<std::vector<int32_t>>{}));
 }
 
 // Without its pictures the scene still runs on an emptied screen; at its

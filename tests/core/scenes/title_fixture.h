@@ -93,6 +93,22 @@ class SceneRunTest : public ScenesTest {
     }
     return -1;
   }
+  // Fills the palette queue with a mark (slot -9) that no set has.
+  void mark_palette_queue() {
+    for (transfer_set& t : pal_queue_) t = transfer_set{-9, -9, -9, -9};
+  }
+  // The palette sets written since mark_palette_queue, in queue order, as
+  // {slot, set, target, count}. The end of frame empties the queue by its
+  // count and leaves each set where it was queued, so a frame's sets are
+  // still there after it; a later frame writes over them from the start.
+  std::vector<std::vector<int32_t>> palette_sets_written() const {
+    std::vector<std::vector<int32_t>> out;
+    for (const transfer_set& t : pal_queue_) {
+      if (t.slot == -9) break;
+      out.push_back({t.slot, t.offsetIndex, t.targetIndex, t.count});
+    }
+    return out;
+  }
   static void scribble_sprites() {
     for (sprite_entry& e : wa_video()->sprite_table) e = sprite_entry{99, 99, 0x1234, 0, 0};
   }
