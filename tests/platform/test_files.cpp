@@ -236,22 +236,28 @@ TEST_F(Files, OnlyRegularFilesOpenAndNoOpenWaits) {
 }
 
 // A read refused for its size; a file larger than the limit when opened is
-// not read at all. A device is no file to read.
+// not read at all. A device is no file to read. A read that fails part way
+// (this process's memory from address 0, which is never mapped: EIO) gives
+// nothing either. Both forms of the read, the second telling why.
 TEST_F(Files, ReadFileKeepsToItsLimit) {
   os_write(os("ten.cnf"), "0123456789");
   ASSERT_EQ(symlink("/dev/zero", os("zero.cnf").c_str()), 0);
+  ASSERT_EQ(symlink("/proc/self/mem", os("mem.cnf").c_str()), 0);
   struct Case {
     const char* name;
     size_t limit;
     bool read, too_large;
     const char* text;
+    plat_read_result result;
+    int error;  // errno after a failure
   } cases[] = {
-      {"ten.cnf", 10, true, false, "0123456789"},
-      {"ten.cnf", SIZE_MAX, true, false, "0123456789"},
-      {"ten.cnf", 9, false, true, ""},
-      {"ten.cnf", 0, false, true, ""},
-      {"missing.cnf", 10, false, false, ""},
-      {"zero.cnf", 1 << 20, false, false, ""},
+      {"ten.cnf", 10, true, false, "0123456789", PLAT_READ_OK, 0},
+      {"ten.cnf", SIZE_MAX, true, false, "0123456789", PLAT_READ_OK, 0},
+      {"ten.cnf", 9, false, true, "", PLAT_READ_TOO_LARGE, EFBIG},
+      {"ten.cnf", 0, false, true, "", PLAT_READ_TOO_LARGE, EFBIG},
+      {"missing.cnf", 10, false, false, "", PLAT_READ_NOT_OPENED, ENOENT},
+      {"zero.cnf", 1 << 20, false, false, "", PLAT_READ_NOT_OPENED, EINVAL},
+      {"mem.cnf", 1 << 20, false, false, "", PLAT_READ_FAILED, EIO},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.limit));
@@ -260,37 +266,13 @@ TEST_F(Files, ReadFileKeepsToItsLimit) {
     EXPECT_EQ(plat_read_file(sys(c.name).c_str(), &data, c.limit, &too_large), c.read);
     EXPECT_EQ(too_large, c.too_large);
     EXPECT_EQ(data, c.text);
-  }
-}
-
-// Every way a read can end: the text, nothing to open, too large, and a
-// read that fails part way (reading this process's memory from address 0,
-// which is never mapped, fails with EIO).
-TEST_F(Files, ReadFileTellsWhyItFailed) {
-  os_write(os("ten.cnf"), "0123456789");
-  ASSERT_EQ(symlink("/proc/self/mem", os("mem.cnf").c_str()), 0);
-  struct Case {
-    const char* name;
-    size_t limit;
-    plat_read_result result;
-    int error;  // errno after a failure
-  } cases[] = {
-      {"ten.cnf", 10, PLAT_READ_OK, 0},
-      {"ten.cnf", 9, PLAT_READ_TOO_LARGE, EFBIG},
-      {"missing.cnf", 10, PLAT_READ_NOT_OPENED, ENOENT},
-      {"mem.cnf", 1 << 20, PLAT_READ_FAILED, EIO},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string data = "kept";
+    data = "kept";
     errno = 0;
     EXPECT_EQ(plat_read_file_result(sys(c.name).c_str(), &data, c.limit), c.result);
-    if (c.result == PLAT_READ_OK) {
-      EXPECT_EQ(data, "0123456789");
-    } else {
+    if (c.result != PLAT_READ_OK) {
       EXPECT_EQ(errno, c.error);
-      EXPECT_EQ(data, "");
     }
+    EXPECT_EQ(data, c.text);
   }
 }
 
