@@ -8,6 +8,7 @@
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/ggame.h"
+#include "host/numbered_path.h"
 #include "host/nimbconf.h"
 #include "platform/files.h"
 #include "platform/input.h"

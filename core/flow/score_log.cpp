@@ -7,7 +7,7 @@
 
 #include "core/base/digits.h"
 #include "host/cmdline.h"
-#include "host/corelog.h"
+#include "host/numbered_path.h"
 #include "platform/files.h"
 #include "records/records.h"
 

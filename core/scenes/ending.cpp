@@ -16,6 +16,7 @@
 #include "host/devcontext.h"
 #include "host/endframe.h"
 #include "host/nimbconf.h"
+#include "host/numbered_path.h"
 #include "host/resource_settings.h"
 #include "host/texts.h"
 #include "host/transfer.h"
