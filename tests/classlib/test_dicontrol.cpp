@@ -720,6 +720,11 @@ TEST_F(RecordFiles, RecordingEndsAtTheReplayLimitAndReplays) {
       EXPECT_EQ(Take(), c.line.empty() ? full : "");
       reader.EndRecordReplay(header, sizeof header);
       EXPECT_EQ(reader.IsRecording(), 0);
+      // The reader's next recording starts empty and records again.
+      ASSERT_EQ(reader.BeginRecord((path + ".next").c_str()), 1);
+      ASSERT_EQ(reader.Update(), 1);
+      EXPECT_EQ(reader.Records->GetCount(), 1);
+      reader.EndRecordReplay(nullptr, 0);
     }
     DICONTROL player(DICONTROL_RECORD_STEP);
     EXPECT_EQ(player.BeginReplay(path.c_str(), sizeof header), 1);
