@@ -1,5 +1,8 @@
+// The input reader: polling, logical buttons, and recording and replay of
+// the frames.
 #include "classlib/dicontrol.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 
@@ -57,6 +60,7 @@ void DeserializeInputFormat(const uint8_t in[SINPUTFORMAT_BYTES], _SINPUTFORMAT*
 DICONTROL::DICONTROL(int step)
     : Replaying(0),
       Recording(0),
+      RecordingFull(0),
       ReplayPosition(0),
       Records(nullptr),
       JoystickPresent(0),
@@ -255,9 +259,17 @@ int DICONTROL::Update() {
     if (live) EndRecordReplay(nullptr, 0);
   }
 
-  if (Recording && !RecordFrame()) {
-    PrintErrorLog("DICONTROL::Update : 入力記録を追加できませんでした。記録を破棄します。\n");
-    EndRecordReplay(nullptr, 0);
+  if (Recording && !RecordingFull && !RecordFrame()) {
+    if (Records && Records->GetCount() >= DICONTROL_REPLAY_MAX_RECORDS) {
+      // As long as a replay may be: the recording ends here and is written
+      // whole when the play finishes, so that it replays.
+      RecordingFull = 1;
+      PrintErrorLog("DICONTROL::Update : 入力記録が%d件に達したため、これ以降のフレームは記録しません。[%s]\n",
+                    DICONTROL_REPLAY_MAX_RECORDS, RecordPath);
+    } else {
+      PrintErrorLog("DICONTROL::Update : 入力記録を追加できませんでした。記録を破棄します。\n");
+      EndRecordReplay(nullptr, 0);
+    }
   }
 
   PrintDebugLog("DIControl : 右:%d 左:%d 上:%d 下:%d Ａ:%d Ｂ:%d Ｃ:%d ａ:%d ｂ:%d ｃ:%d\n", Right,
@@ -266,7 +278,7 @@ int DICONTROL::Update() {
 }
 
 int DICONTROL::RecordFrame() {
-  if (!Records) return 0;
+  if (!Records || Records->GetCount() >= DICONTROL_REPLAY_MAX_RECORDS) return 0;
   const int n = ButtonCount > DICONTROL_BUTTONS ? DICONTROL_BUTTONS : ButtonCount;
   _SINPUTFORMAT r;
   std::memset(&r, 0, sizeof r);
@@ -324,16 +336,21 @@ int DICONTROL::BeginReplay(const char* path, int header_bytes) {
   FILE* f = plat_fopen(path, "rb");
   if (!f) return 0;
   const long start = header_bytes > 0 ? header_bytes : 0;
-  const long most = start + long(DICONTROL_REPLAY_MAX_RECORDS) * SINPUTFORMAT_BYTES;
   long size = -1;
   if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  if (size > most) {
+  const long body = size > start ? size - start : 0;
+  const long records = body / SINPUTFORMAT_BYTES;
+  if (records > DICONTROL_REPLAY_MAX_RECORDS) {
     PrintErrorLog("DICONTROL::BeginReplay : 入力記録が%d件を超えるため再生しません。[%s]\n",
                   DICONTROL_REPLAY_MAX_RECORDS, path);
   }
-  if (size < 0 || size > most || std::fseek(f, start, SEEK_SET) != 0) {
+  if (size < 0 || records > DICONTROL_REPLAY_MAX_RECORDS || std::fseek(f, start, SEEK_SET) != 0) {
     std::fclose(f);
     return 0;
+  }
+  if (body % SINPUTFORMAT_BYTES != 0) {
+    PrintErrorLog("DICONTROL::BeginReplay : 入力記録が記録の途中で切れています。最後の%dバイトは再生しません。[%s]\n",
+                  int(body % SINPUTFORMAT_BYTES), path);
   }
   uint8_t buf[SINPUTFORMAT_BYTES];
   for (long n = 0; n < DICONTROL_REPLAY_MAX_RECORDS && std::fread(buf, 1, sizeof buf, f) == sizeof buf; ++n) {
@@ -348,8 +365,13 @@ int DICONTROL::BeginReplay(const char* path, int header_bytes) {
 }
 
 int DICONTROL::WriteRecording(const void* header, int header_bytes) {
-  FILE* f = plat_fopen(RecordPath, "wb");
-  if (!f) return 0;
+  // A new file: one that took the name since it was chosen is kept.
+  FILE* f = plat_fopen(RecordPath, "wbx");
+  if (!f) {
+    PrintErrorLog("DICONTROL::EndRecordReplay : 入力記録のファイルを作れませんでした。%s。[%s]\n",
+                  plat_error_text(errno), RecordPath);
+    return 0;
+  }
   bool ok = std::fwrite(header, 1, static_cast<size_t>(header_bytes), f) ==
             static_cast<size_t>(header_bytes);
   const int count = Records ? Records->GetCount() : 0;
@@ -385,6 +407,7 @@ void DICONTROL::EndRecordReplay(const void* header, int header_bytes) {
   if (Records) Records->RemoveAll();
   std::memset(RecordPath, 0, sizeof RecordPath);
   Recording = 0;
+  RecordingFull = 0;
   Replaying = 0;
   ReplayPosition = 0;
 }

@@ -88,7 +88,7 @@ class SVALARRAY {
 // Records per grow step of the reader's array.
 #define DICONTROL_RECORD_STEP 216000
 // The most records a replay reads: 24 hours at 60 frames a second. A longer
-// recording is not replayed.
+// recording is not replayed, and a recording ends when it holds this many.
 #define DICONTROL_REPLAY_MAX_RECORDS 5184000
 
 class DICONTROL : public CUtils {
@@ -115,16 +115,24 @@ class DICONTROL : public CUtils {
 
   int BeginRecord(const char* path);
   // Reads the records after header_bytes; 0 when the file cannot be read or
-  // holds more than DICONTROL_REPLAY_MAX_RECORDS records (with a line).
+  // holds more than DICONTROL_REPLAY_MAX_RECORDS records (with a line). A
+  // cut record at the end is not replayed (with a line).
   int BeginReplay(const char* path, int header_bytes);
+  // Writes a recording that has a header to a new file (a file of the name
+  // is left alone, with a line), then returns to idle.
   void EndRecordReplay(const void* header, int header_bytes);
   // Ends a recording without writing anything: its records are dropped.
   void StopRecord();
+  // 1, or 0 when the record cannot be added: no memory, or the recording
+  // already holds DICONTROL_REPLAY_MAX_RECORDS.
   int RecordFrame();
   int ReplayFrame();
 
   int Replaying;
   int Recording;
+  // 1 once a recording has reached DICONTROL_REPLAY_MAX_RECORDS: it has
+  // ended, and keeps its records until EndRecordReplay writes them.
+  int RecordingFull;
   int ReplayPosition;
   SVALARRAY<_SINPUTFORMAT>* Records;
   char RecordPath[DICONTROL_PATH_BYTES];

@@ -1,6 +1,9 @@
+// Text log files: creation by the first line, levels, the count of
+// repeated lines, and the two installed logs.
 #include "classlib/logfile.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -128,15 +131,15 @@ uint32_t* CLogRepeatCounter::Find(Slot* slots, int32_t most, int32_t* used, int 
   }
 }
 
-CLogRepeatCounter::Verdict CLogRepeatCounter::Count(int kind, const char* format, const char* text,
-                                                    size_t length) {
+CLogRepeatCounter::Verdict CLogRepeatCounter::Count(int kind, const char* format, size_t format_length,
+                                                    const char* text, size_t length) {
   if (Slots == nullptr) Slots = new (std::nothrow) Slot[2 * (kDistinct + kFormats)]();
   uint32_t* copies = nullptr;
   Verdict reached = kFirstRepeat;
   if (Slots != nullptr) {
     copies = Find(Slots, kDistinct, &Used, kind, text, length);
     if (copies == nullptr && format != nullptr) {
-      copies = Find(Slots + 2 * kDistinct, kFormats, &FormatsUsed, kind, format, std::strlen(format));
+      copies = Find(Slots + 2 * kDistinct, kFormats, &FormatsUsed, kind, format, format_length);
       reached = kFirstOfFormat;
     }
   }
@@ -154,10 +157,21 @@ CLogRepeatCounter::Verdict CLogRepeatCounter::Count(int kind, const char* format
   return reached;
 }
 
-CLogFile::CLogFile() : FileName(nullptr), File(nullptr), Level(0) {}
+CLogFile::CLogFile()
+    : FileName(nullptr),
+      File(nullptr),
+      Level(0),
+      Held(nullptr),
+      HeldLength(0),
+      HeldCapacity(0),
+      HeldActive(false),
+      HeldPrefix(nullptr),
+      HeldCounted(false),
+      HeldWriter(nullptr) {}
 
 CLogFile::~CLogFile() {
   Close();
+  std::free(Held);
   if (g_info_log == this) g_info_log = nullptr;
   if (g_error_log == this) g_error_log = nullptr;
 }
@@ -175,6 +189,7 @@ int CLogFile::SetFileName(const char* name) {
 
 void CLogFile::Close() {
   if (File != nullptr) {
+    EmitHeld();
     if (Level != 0 && Repeats.LeftOut() > 0)
       WriteNote(kLeftOutNote, static_cast<unsigned long long>(Repeats.LeftOut()));
     std::fclose(File);
@@ -189,9 +204,11 @@ void CLogFile::Close() {
 int CLogFile::Open() {
   if (FileName == nullptr) return 0;
   if (File != nullptr) {
+    EmitHeld();
     std::fclose(File);
     File = nullptr;
   }
+  DropHeld();
   Repeats.Reset();
   File = plat_fopen(FileName, "wt");
   if (File == nullptr) {
@@ -205,19 +222,51 @@ void CLogFile::Emit(const char* prefix, bool counted, const char* format, va_lis
   if (format == nullptr) return;
   if (File == nullptr && !Open()) return;
   FormattedText text(format, args);
+  // The writer of a line: its format, or the line itself when the format
+  // only passes a text on ("%s": a message of a table).
+  const char* writer = std::strcmp(format, "%s") == 0 && text.Text() != nullptr ? nullptr : format;
+  const char* rest = text.Text();
+  size_t left = rest != nullptr ? text.Length() : 0;
+  // Line by line; only the text's first line carries the prefix.
+  for (const char* piece_prefix = prefix;; piece_prefix = nullptr) {
+    const void* feed = left > 0 ? std::memchr(rest, '\n', left) : nullptr;
+    if (feed == nullptr) {
+      // The start of a line waits for the rest of it; one that cannot wait
+      // is written as a line of its own.
+      if (left == 0 && piece_prefix == nullptr) return;
+      if (!Hold(piece_prefix, rest, left, counted, writer)) {
+        EmitHeld();
+        if (!Hold(piece_prefix, rest, left, counted, writer)) EmitLine(piece_prefix, rest, left, counted, writer);
+      }
+      return;
+    }
+    const size_t n = size_t(static_cast<const char*>(feed) - rest) + 1;
+    if (!HeldActive) {
+      EmitLine(piece_prefix, rest, n, counted, writer);
+    } else if (Hold(piece_prefix, rest, n, counted, writer)) {
+      EmitHeld();
+    } else {
+      EmitHeld();
+      EmitLine(piece_prefix, rest, n, counted, writer);
+    }
+    rest += n;
+    left -= n;
+    if (left == 0) return;
+  }
+}
+
+void CLogFile::EmitLine(const char* prefix, const char* text, size_t length, bool counted, const char* writer) {
   if (counted) {
-    // The writer of a line: its format, or the text itself when the format
-    // only passes a text on ("%s": a message of a table).
-    const char* writer = std::strcmp(format, "%s") == 0 && text.Text() != nullptr ? text.Text() : format;
-    switch (Repeats.Count(prefix != nullptr, writer, text.Text(), text.Length())) {
+    const char* key = writer != nullptr ? writer : text;
+    const size_t key_length = writer != nullptr ? std::strlen(writer) : length;
+    switch (Repeats.Count(prefix != nullptr, key, key_length, text, length)) {
       case CLogRepeatCounter::kWrite:
         break;
       case CLogRepeatCounter::kFirstRepeat:
-        WriteNote(kRepeatNote, CLogRepeatCounter::kLimit, ShownLength(text.Text(), text.Length()),
-                  text.Text());
+        WriteNote(kRepeatNote, CLogRepeatCounter::kLimit, ShownLength(text, length), text);
         return;
       case CLogRepeatCounter::kFirstOfFormat:
-        WriteNote(kFormatNote, CLogRepeatCounter::kDistinct, ShownLength(writer, std::strlen(writer)), writer);
+        WriteNote(kFormatNote, CLogRepeatCounter::kDistinct, ShownLength(key, key_length), key);
         return;
       case CLogRepeatCounter::kFirstOfMany:
         WriteNote(kManyNote, CLogRepeatCounter::kDistinct);
@@ -226,7 +275,56 @@ void CLogFile::Emit(const char* prefix, bool counted, const char* format, va_lis
         return;
     }
   }
-  WriteText(prefix, text.Text(), text.Length());
+  WriteText(prefix, text, length);
+}
+
+bool CLogFile::Hold(const char* prefix, const char* text, size_t length, bool counted, const char* writer) {
+  // A later piece keeps its prefix in the line; the first one's is put
+  // back when the line is written.
+  const size_t prefix_length = HeldActive && prefix != nullptr ? std::strlen(prefix) : 0;
+  const size_t need = HeldLength + prefix_length + length;
+  if (need > kLongestLine) return false;
+  if (need > HeldCapacity) {
+    size_t capacity = HeldCapacity < 256 ? 256 : HeldCapacity;
+    while (capacity < need) capacity *= 2;
+    if (capacity > kLongestLine) capacity = kLongestLine;
+    char* grown = static_cast<char*>(std::realloc(Held, capacity));
+    if (grown == nullptr) return false;
+    Held = grown;
+    HeldCapacity = capacity;
+  }
+  if (!HeldActive) {
+    char* copy = nullptr;
+    if (writer != nullptr) {
+      const size_t n = std::strlen(writer) + 1;
+      copy = static_cast<char*>(std::malloc(n));
+      if (copy == nullptr) return false;
+      std::memcpy(copy, writer, n);
+    }
+    HeldActive = true;
+    HeldWriter = copy;
+    HeldPrefix = prefix;
+    HeldCounted = counted;
+  }
+  if (prefix_length > 0) std::memcpy(Held + HeldLength, prefix, prefix_length);
+  if (length > 0) std::memcpy(Held + HeldLength + prefix_length, text, length);
+  HeldLength = need;
+  return true;
+}
+
+void CLogFile::EmitHeld() {
+  if (!HeldActive) return;
+  EmitLine(HeldPrefix, Held, HeldLength, HeldCounted, HeldWriter);
+  DropHeld();
+}
+
+void CLogFile::DropHeld() {
+  HeldActive = false;
+  HeldLength = 0;
+  HeldPrefix = nullptr;
+  HeldCounted = false;
+  std::free(HeldWriter);
+  HeldWriter = nullptr;
 }
 
 void CLogFile::WriteText(const char* prefix, const char* text, size_t length) {

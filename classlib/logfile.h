@@ -35,9 +35,10 @@ class CLogRepeatCounter {
   CLogRepeatCounter& operator=(const CLogRepeatCounter&) = delete;
   ~CLogRepeatCounter();
 
-  // Counts one more copy of the text, written by the given format (a
-  // C string); kind keeps texts of different line kinds (info, error) apart.
-  Verdict Count(int kind, const char* format, const char* text, size_t length);
+  // Counts one more copy of the text, written by the given format (of
+  // format_length bytes); kind keeps texts of different line kinds (info,
+  // error) apart.
+  Verdict Count(int kind, const char* format, size_t format_length, const char* text, size_t length);
   // Copies left out since the last Reset.
   uint64_t LeftOut() const { return LeftOutCount; }
   void Reset();
@@ -59,12 +60,20 @@ class CLogRepeatCounter {
 };
 
 // Level 0 writes nothing; 1 and 2 write info and error lines; 3 also debug
-// lines; any other value writes error lines only. Info and error texts are
-// counted (CLogRepeatCounter): past the limit a text is left out, one error
+// lines; any other value writes error lines only. Info and error lines are
+// counted (CLogRepeatCounter): past the limit a line is left out, one error
 // line names it when that starts, and Close writes how many were left out.
 // Debug lines, a per-frame trace asked for by level 3, are not counted.
+// What is counted is a whole line, the text up to its line feed, however
+// many writes it took: a text without a line feed waits for the rest of its
+// line, which is then written whole or not at all; it is counted as the
+// kind and writer of its first piece. A line longer than kLongestLine bytes
+// is counted in parts of about that size; a text left waiting is written
+// when the log closes.
 class CLogFile {
  public:
+  static constexpr size_t kLongestLine = 65536;
+
   CLogFile();
   CLogFile(const CLogFile&) = delete;
   CLogFile& operator=(const CLogFile&) = delete;
@@ -93,10 +102,20 @@ class CLogFile {
   void PrintDebug(const char* format, va_list args) YELTWIN_PRINTF(2, 0);
 
  private:
-  // Formats the text and writes it after prefix, unless the count leaves it
-  // out; counted says whether it takes part in the count.
+  // Formats the text, puts prefix before it and hands it on line by line;
+  // counted says whether its lines take part in the count.
   void Emit(const char* prefix, bool counted, const char* format, va_list args)
       YELTWIN_PRINTF(4, 0);
+  // One whole line, prefix then text: counted (by its kind, error when it
+  // has a prefix, and its writer, which is the text itself when null) and
+  // written, or left out.
+  void EmitLine(const char* prefix, const char* text, size_t length, bool counted, const char* writer);
+  // Keeps a piece without its line feed for the rest of its line; false
+  // when it cannot be kept (no memory, or the line grew past kLongestLine).
+  bool Hold(const char* prefix, const char* text, size_t length, bool counted, const char* writer);
+  // The line waiting in Held, as it stands.
+  void EmitHeld();
+  void DropHeld();
   void WriteText(const char* prefix, const char* text, size_t length);
   void WriteNote(const char* format, ...) YELTWIN_PRINTF(2, 3);
 
@@ -104,6 +123,17 @@ class CLogFile {
   FILE* File;
   int32_t Level;
   CLogRepeatCounter Repeats;
+  // The start of a line still without its line feed: its bytes (the first
+  // piece's prefix left out, later pieces' prefixes kept), and the first
+  // piece's prefix, count and writer (an owned copy of its format, or null
+  // for a line whose writer is its text).
+  char* Held;
+  size_t HeldLength;
+  size_t HeldCapacity;
+  bool HeldActive;
+  const char* HeldPrefix;
+  bool HeldCounted;
+  char* HeldWriter;
 };
 
 // Install (or, with null, uninstall) the info and error logs; return 1.

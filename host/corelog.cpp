@@ -1,11 +1,11 @@
+// The core log: formatted lines, counted as the class library's logs are,
+// and the messages written once a run.
 #include "host/corelog.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 
 #include "classlib/logfile.h"
-#include "platform/files.h"
 
 namespace {
 // Counted as the info and error logs are: a text written 1000 times is
@@ -35,8 +35,6 @@ int32_t open_nimb_log() {
 
 void close_nimb_log() { core_file().Close(); }
 
-bool core_log_is_open() { return core_file().IsOpen() != 0; }
-
 int32_t core_log(const char* format, ...) {
   CLogFile& file = core_file();
   if (!file.IsOpen()) return 0;
@@ -60,30 +58,4 @@ void core_log_once(int32_t number, const char* format, ...) {
 
 void core_log_reset_once_flags() {
   for (auto& f : g_once_flags) f = 0;
-}
-
-int32_t make_numbered_path(char* out, const char* folder, const char* stem, const char* extension) {
-  struct _stat64i32 st;
-  int32_t result = (_stat64i32(folder, &st) == 0 && (st.st_mode & _S_IFDIR)) ? 1 : 0;
-
-  char dir[NUMBERED_PATH_SIZE];
-  std::snprintf(dir, sizeof dir, "%s", folder);
-  size_t len = std::strlen(dir);
-  if (len > 0 && (dir[len - 1] == '\\' || dir[len - 1] == '/')) dir[len - 1] = '\0';
-
-  char name[NUMBERED_PATH_SIZE * 2 + 32];
-  for (int n = 0; n <= 99999; ++n) {
-    std::snprintf(name, sizeof name, "%s/%s%05d.%s", dir, stem, n, extension);
-    // Taken when it exists, readable or not: an unreadable file is never
-    // overwritten.
-    if (!PathFileExistsA(name)) {
-      size_t n_len = std::strlen(name);
-      if (n_len > NUMBERED_PATH_SIZE - 1) n_len = NUMBERED_PATH_SIZE - 1;
-      std::memcpy(out, name, n_len);
-      out[n_len] = '\0';
-      return result;
-    }
-  }
-  out[0] = '\0';
-  return NUMBERED_PATH_ALL_TAKEN;
 }

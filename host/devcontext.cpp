@@ -1,5 +1,8 @@
+// The device context, the frame renderer, screenshots and the switch
+// between window and full screen.
 #include "host/devcontext.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -232,8 +235,14 @@ int32_t present_frame() {
     ctx->screenshot_served = true;
     CGStr path = screenshot_path();
     CGScreenMode* sm = CGScreenMode::GetInstance();
-    if (path.GetLength() > 0 && sm != nullptr)
-      SaveScreenRegionAsPng(0, 0, sm->GetWidth(), sm->GetHeight(), path.GetBuffer(), 0);
+    // A new file: a name taken since it was chosen is left alone. The
+    // fallback name, when every number is taken, is replaced as ever.
+    const int new_file = path == "ScreenShot\\SS.png" ? 0 : 1;
+    errno = 0;
+    if (path.GetLength() > 0 && sm != nullptr &&
+        SaveScreenRegionAsPng(0, 0, sm->GetWidth(), sm->GetHeight(), path.GetBuffer(), new_file) != 0)
+      core_log("[ERROR] present_frame : スクリーンショットを保存できませんでした。%s。[%s]\n", plat_error_text(errno),
+               path.GetBuffer());
   }
   return result;
 }

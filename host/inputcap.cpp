@@ -1,5 +1,7 @@
+// Input capture, the input latch, and the recording and replay of a play.
 #include "host/inputcap.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +10,7 @@
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/ggame.h"
+#include "host/numbered_path.h"
 #include "host/nimbconf.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -102,7 +105,11 @@ void refuse_replay() {
 int32_t start_replay() {
   save_present_state();
   FILE* f = plat_fopen(INPUT_REPLAY_FILE, "rb");
-  if (!f) return -1;
+  if (!f) {
+    core_log("[ERROR] input_record_start : 入力記録を開けませんでした。%s。[%s]\n", plat_error_text(errno),
+             INPUT_REPLAY_FILE);
+    return -1;
+  }
   uint8_t header[INPUT_RECORD_HEADER_BYTES];
   size_t got = std::fread(header, 1, sizeof header, f);
   std::fclose(f);

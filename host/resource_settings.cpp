@@ -1,6 +1,7 @@
 // The resource settings record and the parser of its file.
 #include "host/resource_settings.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -219,14 +220,21 @@ int32_t set_se_setting(const resource_line& line) {
 
 int32_t load_resource_settings(const char* path) {
   std::string text;
-  bool too_large = false;
-  if (!path || !plat_read_file(path, &text, RESOURCE_SETTINGS_MAX_BYTES, &too_large)) {
-    if (too_large)
+  const plat_read_result read =
+      path ? plat_read_file_result(path, &text, RESOURCE_SETTINGS_MAX_BYTES) : PLAT_READ_NOT_OPENED;
+  const int why = errno;
+  if (read != PLAT_READ_OK) {
+    if (read == PLAT_READ_TOO_LARGE)
       core_log("load_resource_settings : ファイルが%dバイトを超えるため読み込みません。[%s]\n",
                RESOURCE_SETTINGS_MAX_BYTES, path);
+    // A file that cannot be read whole is not used: its lines would be a
+    // guess.
+    if (read == PLAT_READ_FAILED)
+      core_log("load_resource_settings : ファイルを読み込めませんでした。%s。[%s]\n", plat_error_text(why), path);
     core_log("ファイルを開けませんでした。\n");
     return -1;
   }
+  if (text.empty()) core_log("load_resource_settings : ファイルが空です。[%s]\n", path);
   char buf[255];
   size_t pos = 0;
   while (plat_next_line(text, &pos, buf, sizeof buf)) {

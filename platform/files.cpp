@@ -1,3 +1,5 @@
+// Files and folders: system paths mapped to the OS, regular files only,
+// whole-file reads with a limit, and writes kept inside the working folder.
 #include "platform/files.h"
 
 #include <dirent.h>
@@ -77,6 +79,89 @@ std::string resolve_case(const std::string& path) {
   return out;
 }
 
+// The components of a "/"-separated path, without empty and "." ones.
+std::vector<std::string> components(const std::string& path) {
+  std::vector<std::string> out;
+  size_t pos = 0;
+  while (pos <= path.size()) {
+    size_t slash = path.find('/', pos);
+    size_t end = slash == std::string::npos ? path.size() : slash;
+    std::string comp = path.substr(pos, end - pos);
+    if (!comp.empty() && comp != ".") out.push_back(comp);
+    if (slash == std::string::npos) break;
+    pos = slash + 1;
+  }
+  return out;
+}
+
+// Opens the folder into which a write of the OS path goes, and names the
+// entry to write in it (*leaf, "" for the working folder or "/"). A
+// relative path is walked from the working folder without following a link
+// on the way; an absolute one names its folder itself. -1 with errno when
+// the folder cannot be reached under these rules.
+int open_write_folder(const std::string& os, std::string* leaf) {
+  leaf->clear();
+  if (os.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  std::vector<std::string> comps = components(os);
+  for (const std::string& c : comps) {
+    if (c == "..") {
+      errno = EPERM;
+      return -1;
+    }
+  }
+  if (!comps.empty()) {
+    *leaf = comps.back();
+    comps.pop_back();
+  }
+  if (os[0] == '/') {
+    std::string folder = "/";
+    for (const std::string& c : comps) folder += c + "/";
+    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (size_t i = 0; fd >= 0 && i < comps.size(); ++i) {
+    const int next = ::openat(fd, comps[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int why = errno;
+    struct stat st;
+    // Linux answers a link under O_DIRECTORY | O_NOFOLLOW with ENOTDIR.
+    if (next < 0 && why == ENOTDIR && fstatat(fd, comps[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(st.st_mode))
+      why = ELOOP;
+    ::close(fd);
+    fd = next;
+    errno = why;
+  }
+  return fd;
+}
+
+// Whether the entry in the folder is a link.
+bool is_link_at(int folder, const std::string& name) {
+  struct stat st;
+  return fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Opens the OS path to write under the rules in files.h; -1 with errno.
+int open_for_write(const std::string& os, int flags) {
+  std::string leaf;
+  const int folder = open_write_folder(os, &leaf);
+  if (folder < 0) return -1;
+  if (leaf.empty() || os.back() == '/') {
+    ::close(folder);
+    errno = EISDIR;
+    return -1;
+  }
+  int fd = ::openat(folder, leaf.c_str(), flags | O_NOFOLLOW, 0666);
+  int why = errno;
+  // A link is no file to write: O_NOFOLLOW says ELOOP, O_EXCL EEXIST.
+  if (fd < 0 && (why == ELOOP || why == EEXIST) && is_link_at(folder, leaf)) why = EINVAL;
+  ::close(folder);
+  errno = why;
+  return fd;
+}
+
 }  // namespace
 
 std::string platform_path(const char* path) {
@@ -104,7 +189,7 @@ FILE* plat_fopen(const char* path, const char* mode) {
   int flags = 0;
   for (const char* c = mode; *c != 0; ++c) {
     if (*c == 't') continue;
-    m += *c;
+    if (*c != 'x') m += *c;
     if (*c == 'r') flags = O_RDONLY;
     else if (*c == 'w') flags = O_WRONLY | O_CREAT | O_TRUNC;
     else if (*c == 'a') flags = O_WRONLY | O_CREAT | O_APPEND;
@@ -119,7 +204,10 @@ FILE* plat_fopen(const char* path, const char* mode) {
   // the open; only regular files are used, in any mode: a FIFO or a device
   // could block a read or a write, or never end. (Linux opens a folder for
   // reading; the runtime this stands in for does not.)
-  int fd = ::open(platform_path(path).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  const std::string os = platform_path(path);
+  const bool writes = (flags & O_ACCMODE) != O_RDONLY;
+  int fd = writes ? open_for_write(os, flags | O_NONBLOCK | O_CLOEXEC)
+                  : ::open(os.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   struct stat st;
   const bool got = fstat(fd, &st) == 0;
@@ -139,32 +227,43 @@ FILE* plat_fopen(const char* path, const char* mode) {
   return f;
 }
 
-bool plat_read_file(const char* path, std::string* out, size_t max_bytes, bool* too_large) {
+plat_read_result plat_read_file_result(const char* path, std::string* out, size_t max_bytes) {
   out->clear();
-  if (too_large != nullptr) *too_large = false;
   FILE* f = plat_fopen(path, "rb");
-  if (f == nullptr) return false;
+  if (f == nullptr) return PLAT_READ_NOT_OPENED;
   struct stat st;
   if (fstat(fileno(f), &st) != 0) {
+    const int why = errno;
     std::fclose(f);
-    return false;
+    errno = why;
+    return PLAT_READ_FAILED;
   }
-  bool fits = uint64_t(st.st_size) <= max_bytes;
+  plat_read_result result = uint64_t(st.st_size) <= max_bytes ? PLAT_READ_OK : PLAT_READ_TOO_LARGE;
   char buf[65536];
-  size_t n;
-  while (fits && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+  while (result == PLAT_READ_OK) {
+    const size_t n = std::fread(buf, 1, sizeof buf, f);
     if (n > max_bytes - out->size()) {
-      fits = false;
-      break;
+      result = PLAT_READ_TOO_LARGE;
+    } else {
+      out->append(buf, n);
+      if (n < sizeof buf) {
+        // A short read is the end of the file, or a failure.
+        if (std::ferror(f)) result = PLAT_READ_FAILED;
+        break;
+      }
     }
-    out->append(buf, n);
   }
+  const int why = errno;
   std::fclose(f);
-  if (!fits) {
-    out->clear();
-    if (too_large != nullptr) *too_large = true;
-  }
-  return fits;
+  if (result != PLAT_READ_OK) out->clear();
+  errno = result == PLAT_READ_TOO_LARGE ? EFBIG : why;
+  return result;
+}
+
+bool plat_read_file(const char* path, std::string* out, size_t max_bytes, bool* too_large) {
+  const plat_read_result result = plat_read_file_result(path, out, max_bytes);
+  if (too_large != nullptr) *too_large = result == PLAT_READ_TOO_LARGE;
+  return result == PLAT_READ_OK;
 }
 
 bool plat_next_line(const std::string& text, size_t* pos, char* buf, size_t size) {
@@ -180,7 +279,36 @@ bool plat_next_line(const std::string& text, size_t* pos, char* buf, size_t size
 
 int plat_remove(const char* path) {
   if (path == nullptr) return -1;
-  return std::remove(platform_path(path).c_str()) == 0 ? 0 : -1;
+  std::string leaf;
+  const int folder = open_write_folder(platform_path(path), &leaf);
+  if (folder < 0) return -1;
+  // As remove(): a file or a link is unlinked, an empty folder removed.
+  int rc = leaf.empty() ? (errno = EINVAL, -1) : unlinkat(folder, leaf.c_str(), 0);
+  if (rc != 0 && errno == EISDIR) rc = unlinkat(folder, leaf.c_str(), AT_REMOVEDIR);
+  const int why = errno;
+  ::close(folder);
+  errno = why;
+  return rc == 0 ? 0 : -1;
+}
+
+const char* plat_error_text(int error) {
+  switch (error) {
+    case 0: return "原因はわかりません";
+    case ENOENT: return "ファイルまたはフォルダがありません";
+    case EISDIR: return "フォルダです";
+    case EINVAL: return "通常のファイルではありません";
+    case ELOOP: return "リンクをたどれません";
+    case ENOTDIR: return "途中の名前がフォルダではありません";
+    case EEXIST: return "同じ名前のファイルがすでにあります";
+    case EACCES:
+    case EPERM: return "許可されていません";
+    case EROFS: return "読み取り専用の場所です";
+    case ENOSPC: return "ディスクの空きが足りません";
+    case EFBIG: return "ファイルが大きすぎます";
+    case EIO: return "入出力エラーが起きました";
+    case ENAMETOOLONG: return "名前が長すぎます";
+    default: return std::strerror(error);
+  }
 }
 
 int PathFileExistsA(const char* path) {
@@ -196,7 +324,14 @@ int PathIsDirectoryA(const char* path) {
 
 int _mkdir(const char* path) {
   if (path == nullptr) return -1;
-  return mkdir(platform_path(path).c_str(), 0777) == 0 ? 0 : -1;
+  std::string leaf;
+  const int folder = open_write_folder(platform_path(path), &leaf);
+  if (folder < 0) return -1;
+  const int rc = leaf.empty() ? (errno = EEXIST, -1) : mkdirat(folder, leaf.c_str(), 0777);
+  const int why = errno;
+  ::close(folder);
+  errno = why;
+  return rc == 0 ? 0 : -1;
 }
 
 int _stat64i32(const char* path, struct _stat64i32* out) {

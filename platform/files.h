@@ -13,15 +13,39 @@
 // up case-insensitively in its folder (the first match in name order).
 std::string platform_path(const char* path);
 
-// fopen through platform_path; "t" in the mode is dropped. Only a regular
-// file opens, in any mode (null and EISDIR for a folder, EINVAL for a FIFO,
-// device or socket); the open never blocks.
+// Writes stay in the working folder. A relative path that is written
+// (plat_fopen with "w", "a" or "+", _mkdir, plat_remove) is walked from the
+// working folder one folder at a time: no folder on the way may be a link
+// (ELOOP), the written name itself is never a link (EINVAL, as for any
+// other file that is not a regular one), and ".." is refused anywhere in
+// the path (EPERM). An absolute path is taken as naming its folder itself
+// (the OS resolves that folder; only the program's own fixed names and
+// tests' scratch folders are absolute, never a name from the data), under
+// the same rules for its written name and "..". Reads follow links.
+
+// fopen through platform_path; "t" in the mode is dropped, "x" (with "w")
+// refuses a name that exists (EEXIST; a link under it counts as a link).
+// Only a regular file opens, in any mode (null and EISDIR for a folder,
+// EINVAL for a FIFO, device or socket); the open never blocks.
 FILE* plat_fopen(const char* path, const char* mode);
-// remove through platform_path; 0 or -1.
+// remove through platform_path; 0 or -1. A link is removed, not followed.
 int plat_remove(const char* path);
-// The whole file into *out. false when it cannot be opened, or when it holds
-// more than max_bytes (then *too_large, where given, is set, and a file
-// already larger when opened is not read at all).
+
+// Why a function here failed, from the errno it left: a short text for a
+// log line, in the logs' Japanese ("通常のファイルではありません" for EINVAL).
+const char* plat_error_text(int error);
+
+enum plat_read_result {
+  PLAT_READ_OK,
+  PLAT_READ_NOT_OPENED,  // errno tells why
+  PLAT_READ_TOO_LARGE,
+  PLAT_READ_FAILED  // a read went wrong part way; errno tells why
+};
+// The whole file into *out (emptied unless the result is PLAT_READ_OK). A
+// file already larger than max_bytes when opened is not read at all.
+plat_read_result plat_read_file_result(const char* path, std::string* out, size_t max_bytes);
+// The same as true or false; *too_large, where given, tells a file refused
+// for its size.
 bool plat_read_file(const char* path, std::string* out, size_t max_bytes = SIZE_MAX,
                     bool* too_large = nullptr);
 // The next piece of text from *pos on, as fgets(buf, size) gives it from a
@@ -33,7 +57,8 @@ bool plat_next_line(const std::string& text, size_t* pos, char* buf, size_t size
 int PathFileExistsA(const char* path);
 // Non-zero when the path is a folder, else 0.
 int PathIsDirectoryA(const char* path);
-// Makes a folder (mode 0777 less the umask). 0, or -1.
+// Makes a folder (mode 0777 less the umask), under the rules for writes
+// above. 0, or -1.
 int _mkdir(const char* path);
 
 struct _stat64i32 {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -692,16 +693,22 @@ int PresentScreen() {
   return present();
 }
 
-int SaveScreenRegionAsPng(int x1, int y1, int x2, int y2, const char* path, int /*flag*/) {
+int SaveScreenRegionAsPng(int x1, int y1, int x2, int y2, const char* path, int flag) {
   VideoState& v = platform_video();
-  if (!path || !have_back_buffer()) return -1;
+  if (!path || !have_back_buffer()) {
+    errno = EINVAL;
+    return -1;
+  }
   const int left = std::max(0, std::min(x1, x2)), top = std::max(0, std::min(y1, y2));
   const int right = std::min(v.back_width, std::max(x1, x2));
   const int bottom = std::min(v.back_height, std::max(y1, y2));
-  if (left >= right || top >= bottom) return -1;
+  if (left >= right || top >= bottom) {
+    errno = EINVAL;
+    return -1;
+  }
   settle_clear();
   const uint32_t* first = v.back.data() + size_t(top) * size_t(v.back_width) + size_t(left);
-  return png_write_rgb(path, first, right - left, bottom - top, v.back_width) ? 0 : -1;
+  return png_write_rgb(path, first, right - left, bottom - top, v.back_width, flag == 1) ? 0 : -1;
 }
 
 uint32_t* platform_graph_pixels(int handle, int* width, int* height) {

@@ -1,7 +1,10 @@
+// PNG files of RGB pixels through libpng, its errors kept off standard
+// error.
 #include "platform/png_writer.h"
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -9,9 +12,14 @@
 
 namespace {
 
+// A libpng error ends the write by returning into write_rows; the caller
+// names the failure from errno. Warnings change nothing in the file.
+void on_png_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void on_png_warning(png_structp, png_const_charp) {}
+
 // Kept free of objects with destructors: libpng reports errors by longjmp.
 bool write_rows(FILE* f, png_bytep* rows, int width, int height) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info) {
@@ -35,8 +43,11 @@ bool write_rows(FILE* f, png_bytep* rows, int width, int height) {
 
 }  // namespace
 
-bool png_write_rgb(const char* path, const uint32_t* pixels, int width, int height, int stride) {
-  if (!path || !pixels || width <= 0 || height <= 0 || stride < width) return false;
+bool png_write_rgb(const char* path, const uint32_t* pixels, int width, int height, int stride, bool new_file) {
+  if (!path || !pixels || width <= 0 || height <= 0 || stride < width) {
+    errno = EINVAL;
+    return false;
+  }
   std::vector<png_byte> rgb(size_t(width) * size_t(height) * 3);
   std::vector<png_bytep> rows(static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) {
@@ -50,10 +61,18 @@ bool png_write_rgb(const char* path, const uint32_t* pixels, int width, int heig
       d += 3;
     }
   }
-  FILE* f = plat_fopen(path, "wb");
+  FILE* f = plat_fopen(path, new_file ? "wbx" : "wb");
   if (!f) return false;
+  errno = 0;
   bool ok = write_rows(f, rows.data(), width, height);
-  if (std::fclose(f) != 0) ok = false;
-  if (!ok) plat_remove(path);
+  int why = errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    why = errno;
+  }
+  if (!ok) {
+    plat_remove(path);
+    errno = why != 0 ? why : EIO;
+  }
   return ok;
 }

@@ -4,5 +4,9 @@
 
 // Writes width x height 0x00RRGGBB pixels (row-major, `stride` pixels a row)
 // as an 8-bit RGB PNG at compression level 0 to the system path (CP932,
-// "\" separators allowed). true on success; a failed write removes the file.
-bool png_write_rgb(const char* path, const uint32_t* pixels, int width, int height, int stride);
+// "\" separators allowed), through plat_fopen: a new_file refuses a name
+// that exists. true on success; on failure errno tells why (EIO for a
+// failure of libpng's own) and a file the write made is removed. libpng's
+// errors and warnings are not printed.
+bool png_write_rgb(const char* path, const uint32_t* pixels, int width, int height, int stride,
+                   bool new_file = false);

@@ -7,7 +7,7 @@
 
 #include "core/base/digits.h"
 #include "host/cmdline.h"
-#include "host/corelog.h"
+#include "host/numbered_path.h"
 #include "platform/files.h"
 #include "records/records.h"
 
@@ -48,7 +48,8 @@ int32_t open_score_log() {
   close_score_log();
   char path[NUMBERED_PATH_SIZE];
   if (make_numbered_path(path, "ScoreLog", "score_log", "csv") == NUMBERED_PATH_NO_FOLDER) _mkdir("ScoreLog");
-  score_log_file = path[0] ? plat_fopen(path, "wt") : nullptr;
+  // A new file: a name taken since it was chosen is left alone.
+  score_log_file = path[0] ? plat_fopen(path, "wtx") : nullptr;
   if (!score_log_file) {
     std::printf("open_score_log : ファイルを開けませんでした。[%s]\n", path);
     return -1;

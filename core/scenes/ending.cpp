@@ -3,6 +3,7 @@
 #include "core/scenes/ending.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -18,6 +19,7 @@
 #include "host/devcontext.h"
 #include "host/endframe.h"
 #include "host/nimbconf.h"
+#include "host/numbered_path.h"
 #include "host/resource_settings.h"
 #include "host/sceneload.h"
 #include "host/texts.h"
@@ -185,8 +187,12 @@ void write_all_clear_log(const char* path) {
   int64_t value = clear_time;
   struct tm t {};
   if (const struct tm* lt = _localtime64(&value)) t = *lt;
-  FILE* f = plat_fopen(path, "wt");
-  if (!f) return;
+  // A new file: a name taken since it was chosen is left alone.
+  FILE* f = plat_fopen(path, "wtx");
+  if (!f) {
+    core_log("[ERROR] write_all_clear_log : ファイルを開けませんでした。%s。[%s]\n", plat_error_text(errno), path);
+    return;
+  }
   static const char kDashes[] = "--------------------------------------------------\n";
   std::fprintf(f, "Version : ");
   std::fprintf(f, version_format, VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH, dedication_text, makers_text);
@@ -227,7 +233,9 @@ void save_all_clear_log() {
   if (n < 3) return;
   std::memcpy(path + n - 3, "png", 3);
   CGScreenMode* sm = CGScreenMode::GetInstance();
-  if (sm) SaveScreenRegionAsPng(0, 0, sm->GetWidth(), sm->GetHeight(), path, 0);
+  errno = 0;
+  if (sm && SaveScreenRegionAsPng(0, 0, sm->GetWidth(), sm->GetHeight(), path, 0) != 0)
+    core_log("[ERROR] save_all_clear_log : 画像を保存できませんでした。%s。[%s]\n", plat_error_text(errno), path);
 }
 
 int32_t exec_ending() {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,21 @@ std::vector<uint8_t> record_bytes(const _SINPUTFORMAT& r) {
   std::vector<uint8_t> out(SINPUTFORMAT_BYTES);
   SerializeInputFormat(r, out.data());
   return out;
+}
+
+// A replay file in the scratch folder: header_bytes of 0xEE, then record k
+// of `count` made by record(k), then the bytes of tail. Its path.
+std::string write_replay(const std::string& name, int header_bytes, int count,
+                         const std::function<_SINPUTFORMAT(int)>& record, const std::vector<uint8_t>& tail = {}) {
+  const std::string path = scratch_dir() + "/" + name;
+  std::vector<uint8_t> data(size_t(header_bytes), 0xEE);
+  for (int k = 0; k < count; ++k) {
+    const std::vector<uint8_t> r = record_bytes(record(k));
+    data.insert(data.end(), r.begin(), r.end());
+  }
+  data.insert(data.end(), tail.begin(), tail.end());
+  write_file(path, data);
+  return path;
 }
 
 _SINPUTFORMAT make_record(uint16_t y, uint16_t x, uint8_t dirs, uint32_t held, uint32_t pressed,
@@ -423,15 +439,12 @@ TEST_F(ScriptedInput, RecordingIsWrittenOnlyWithItsHeader) {
 }
 
 TEST_F(ScriptedInput, ReplayOf100RecordsLasts100Frames) {
-  const std::string path = scratch_dir() + "/hundred.dat";
   const int header_bytes = 296;
-  std::vector<uint8_t> data(header_bytes, 0xEE);
-  for (int k = 0; k < 100; ++k) {
-    auto r = record_bytes(make_record(static_cast<uint16_t>(k), static_cast<uint16_t>(200 - k), 0, 0, 0, 0xF));
-    data.insert(data.end(), r.begin(), r.end());
-  }
-  data.push_back(0x55);  // a cut record at the end is ignored
-  write_file(path, data);
+  // A cut record at the end is ignored.
+  const std::string path = write_replay(
+      "hundred.dat", header_bytes, 100,
+      [](int k) { return make_record(static_cast<uint16_t>(k), static_cast<uint16_t>(200 - k), 0, 0, 0, 0xF); },
+      {0x55});
 
   DICONTROL reader(16);
   configure_defaults(reader);
@@ -454,14 +467,10 @@ TEST_F(ScriptedInput, ReplayOf100RecordsLasts100Frames) {
 }
 
 TEST_F(ScriptedInput, LivePressEndsReplayAfterTheReplayedFrame) {
-  const std::string path = scratch_dir() + "/interrupt.dat";
-  std::vector<uint8_t> data;
-  for (int k = 0; k < 10; ++k) {
-    // Every record holds down-left and button B.
-    auto r = record_bytes(make_record(255, 0, 0x6, 0x2, k == 0 ? 0x2 : 0, 0xD));
-    data.insert(data.end(), r.begin(), r.end());
-  }
-  write_file(path, data);
+  // Every record holds down-left and button B.
+  const std::string path = write_replay("interrupt.dat", 0, 10, [](int k) {
+    return make_record(255, 0, 0x6, 0x2, k == 0 ? 0x2 : 0, 0xD);
+  });
 
   DICONTROL reader(16);
   configure_defaults(reader);
@@ -489,13 +498,9 @@ TEST_F(ScriptedInput, ReplayedUnboundButtonIsNotALivePress) {
   // Button A has no joystick button (255) and a joystick is present; the
   // replayed frames hold A. That must neither end the replay nor stay held
   // once the replay is over.
-  const std::string path = scratch_dir() + "/unbound.dat";
-  std::vector<uint8_t> data;
-  for (int k = 0; k < 4; ++k) {
-    auto r = record_bytes(make_record(32767, 32767, 0, 0x1, k == 0 ? 0x1 : 0, 0x2));
-    data.insert(data.end(), r.begin(), r.end());
-  }
-  write_file(path, data);
+  const std::string path = write_replay("unbound.dat", 0, 4, [](int k) {
+    return make_record(32767, 32767, 0, 0x1, k == 0 ? 0x1 : 0, 0x2);
+  });
 
   DICONTROL reader(16);
   reader.InitJoystick(-1);
@@ -600,4 +605,173 @@ TEST(InputRecord, MissingOrOverlongPathIsRefusedWithItsLine) {
     EXPECT_EQ(fixtures::ReadFile(log_path), c.line);
     plat_remove(log_path.c_str());
   }
+}
+
+// An error log in the scratch folder, installed for the test's lifetime.
+class RecordFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = scratch_dir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
+    Restart();
+  }
+  void TearDown() override {
+    SetErrorLogFile(nullptr);
+    log_.Close();
+    plat_remove(path_.c_str());
+  }
+  // What the log holds so far; the next lines go to a fresh file.
+  std::string Take() {
+    SetErrorLogFile(nullptr);
+    log_.Close();
+    std::string text = fixtures::ReadFile(path_);
+    Restart();
+    return text;
+  }
+  void Restart() {
+    plat_remove(path_.c_str());
+    log_.SetFileName(path_.c_str());
+    log_.SetLevel(1);
+    SetErrorLogFile(&log_);
+  }
+  CLogFile log_;
+  std::string path_;
+};
+
+const std::string kReplayLimitLine = "[error] DICONTROL::BeginReplay : 入力記録が5184000件を超えるため再生しません。[";
+
+// A replay file of `bytes` bytes, all zero, made sparse.
+std::string sparse_replay(const std::string& name, long long bytes) {
+  const std::string path = scratch_dir() + "/" + name;
+  plat_remove(path.c_str());
+  FILE* f = plat_fopen(path.c_str(), "wb");
+  if (f == nullptr) return "";
+  const bool sized = ftruncate(fileno(f), bytes) == 0;
+  std::fclose(f);
+  return sized ? path : "";
+}
+
+// The replay reads up to the limit's records whole; a record more refuses
+// the file, a cut record at the end is named and left out.
+TEST_F(RecordFiles, ReplayKeepsToTheLimitAndNamesACutRecord) {
+  const long long limit = DICONTROL_REPLAY_MAX_RECORDS;
+  const int header = 296;
+  struct Case {
+    const char* name;
+    long long records;
+    int cut;  // bytes of a last, cut record
+    int result;
+    int replayed;
+    std::string line;  // before the path and "]\n"
+  } cases[] = {
+      {"three records", 3, 0, 1, 3, ""},
+      {"three records and a cut one", 3, 19, 1, 3,
+       "[error] DICONTROL::BeginReplay : 入力記録が記録の途中で切れています。最後の19バイトは再生しません。["},
+      {"the limit", limit, 0, 1, int(limit), ""},
+      {"the limit and a cut record", limit, 7, 1, int(limit),
+       "[error] DICONTROL::BeginReplay : 入力記録が記録の途中で切れています。最後の7バイトは再生しません。["},
+      {"one record over", limit + 1, 0, 0, 0, kReplayLimitLine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = sparse_replay("limit.dat", header + c.records * SINPUTFORMAT_BYTES + c.cut);
+    ASSERT_FALSE(path.empty());
+    DICONTROL reader(DICONTROL_RECORD_STEP);
+    EXPECT_EQ(reader.BeginReplay(path.c_str(), header), c.result);
+    EXPECT_EQ(reader.IsReplaying(), c.result);
+    EXPECT_EQ(reader.Records->GetCount(), c.replayed);
+    EXPECT_EQ(Take(), c.line.empty() ? "" : c.line + path + "]\n");
+    plat_remove(path.c_str());
+  }
+}
+
+// A recording ends when it holds as many records as a replay reads: the
+// frames after are not recorded, and what it holds is written with its
+// header and replays.
+TEST_F(RecordFiles, RecordingEndsAtTheReplayLimitAndReplays) {
+  const int limit = DICONTROL_REPLAY_MAX_RECORDS;
+  const std::string path = scratch_dir() + "/full.dat";
+  const uint8_t header[296] = {1, 0, 6, 0};
+  const std::string full =
+      "[error] DICONTROL::Update : 入力記録が5184000件に達したため、これ以降のフレームは記録しません。[" + path + "]\n";
+  struct Case {
+    const char* name;
+    int frames;
+    std::string line;
+  } cases[] = {{"the limit", limit, ""}, {"one frame over", limit + 1, full}};
+  ASSERT_TRUE(platform_load_key_script_text(""));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat_remove(path.c_str());
+    {
+      DICONTROL reader(DICONTROL_RECORD_STEP);
+      configure_defaults(reader);
+      ASSERT_EQ(reader.BeginRecord(path.c_str()), 1);
+      // All but the last two frames straight into the array; the last ones
+      // through the reader's update, as the game records them.
+      for (int k = 0; k < c.frames - 2; ++k) ASSERT_EQ(reader.RecordFrame(), 1);
+      for (int k = c.frames - 2; k < c.frames; ++k) ASSERT_EQ(reader.Update(), 1);
+      EXPECT_EQ(reader.Records->GetCount(), limit);
+      EXPECT_EQ(reader.IsRecording(), 1);
+      EXPECT_EQ(Take(), c.line);
+      // One frame more: not recorded, the line once, the recording kept.
+      ASSERT_EQ(reader.Update(), 1);
+      EXPECT_EQ(reader.Records->GetCount(), limit);
+      EXPECT_EQ(reader.IsRecording(), 1);
+      EXPECT_EQ(Take(), c.line.empty() ? full : "");
+      reader.EndRecordReplay(header, sizeof header);
+      EXPECT_EQ(reader.IsRecording(), 0);
+      // The reader's next recording starts empty and records again.
+      ASSERT_EQ(reader.BeginRecord((path + ".next").c_str()), 1);
+      ASSERT_EQ(reader.Update(), 1);
+      EXPECT_EQ(reader.Records->GetCount(), 1);
+      reader.EndRecordReplay(nullptr, 0);
+    }
+    DICONTROL player(DICONTROL_RECORD_STEP);
+    EXPECT_EQ(player.BeginReplay(path.c_str(), sizeof header), 1);
+    EXPECT_EQ(player.Records->GetCount(), limit);
+    EXPECT_EQ(Take(), "");
+    plat_remove(path.c_str());
+  }
+}
+
+// A recording goes only to a new file in the working folder: a name taken,
+// a link, or a linked folder leaves it unwritten with a line naming why.
+TEST_F(RecordFiles, RecordingIsWrittenOnlyToANewFileInside) {
+  const std::string run = scratch_dir() + "/record_run";
+  const std::string outside = scratch_dir() + "/record_outside";
+  ASSERT_EQ(std::system(("rm -rf '" + run + "' '" + outside + "' && mkdir '" + run + "' '" + outside + "'").c_str()), 0);
+  ASSERT_TRUE(fixtures::WriteFile(run + "/taken.dat", "kept"));
+  ASSERT_EQ(symlink((outside + "/made.dat").c_str(), (run + "/dangling.dat").c_str()), 0);
+  ASSERT_EQ(symlink(outside.c_str(), (run + "/Out").c_str()), 0);
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(chdir(run.c_str()), 0);
+  const uint8_t header[4] = {1, 0, 6, 0};
+  struct Case {
+    const char* path;
+    const char* reason;  // null: written
+  } cases[] = {
+      {"fresh.dat", nullptr},
+      {"taken.dat", "同じ名前のファイルがすでにあります"},
+      {"dangling.dat", "通常のファイルではありません"},
+      {"Out/made.dat", "リンクをたどれません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    DICONTROL reader(16);
+    configure_defaults(reader);
+    ASSERT_EQ(reader.BeginRecord(c.path), 1);
+    ASSERT_EQ(reader.Update(), 1);
+    reader.EndRecordReplay(header, sizeof header);
+    const std::string expected = c.reason == nullptr ? ""
+                                                     : std::string("[error] DICONTROL::EndRecordReplay : 入力記録のファイルを作れませんでした。") +
+                                                           c.reason + "。[" + c.path + "]\n";
+    EXPECT_EQ(Take(), expected);
+  }
+  ASSERT_EQ(chdir(old), 0);
+  EXPECT_EQ(fixtures::ReadFile(run + "/fresh.dat").size(), sizeof header + SINPUTFORMAT_BYTES);
+  EXPECT_EQ(fixtures::ReadFile(run + "/taken.dat"), "kept");
+  EXPECT_EQ(fixtures::ListDir(outside), std::vector<std::string>{});
+  fixtures::RemoveTree(run);
+  fixtures::RemoveTree(outside);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,69 @@ TEST_F(LogFileTest, PastTheFormatsEveryNewTextSharesOneLastCount) {
   expected += "[error] writer 0: 99\n";
   log.Close();
   EXPECT_EQ(ReadFile(Path(1)), expected + LeftOutLine(200));
+}
+
+// A line written in pieces counts once, as the text up to its line feed,
+// and is written whole or not at all; a text of two lines counts two.
+TEST_F(LogFileTest, LinesAreCountedWholeHoweverTheyAreWritten) {
+  // The settings parser's three pieces of one key line.
+  auto key_line = [](int value) {
+    PrintLog("Key = [%s], value = [%d]", "SE_VOLUME", value);
+    PrintLog(", parsed[%d]", value);
+    PrintLog(" ... OK\n");
+  };
+  auto key_text = [](int value) {
+    return "Key = [SE_VOLUME], value = [" + std::to_string(value) + "], parsed[" + std::to_string(value) +
+           "] ... OK\n";
+  };
+  std::string distinct;
+  for (int i = 0; i < 1001; ++i) distinct += key_text(i);
+  const std::string same = Repeat(key_text(7), 1000) + kNoteHead + key_text(7).substr(0, key_text(7).size() - 1) +
+                           "]\n" + LeftOutLine(500);
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+    std::string expected;
+  } cases[] = {
+      {"1001 different key lines", [&] { for (int i = 0; i < 1001; ++i) key_line(i); }, distinct},
+      {"1500 equal key lines", [&] { for (int i = 0; i < 1500; ++i) key_line(7); }, same},
+      {"an error line inside an info line",
+       [] {
+         PrintLog("Key = [%s], value = [%s]", "K", "1");
+         PrintErrorLog("unknown key\n");
+         PrintLog(" ... ERROR\n");
+       },
+       "Key = [K], value = [1][error] unknown key\n ... ERROR\n"},
+      {"two lines in one text", [] { for (int i = 0; i < 1001; ++i) PrintErrorLog("a\nb\n"); },
+       Repeat("[error] a\nb\n", 1000) + kNoteHead + "a]\n" + kNoteHead + "b]\n" + LeftOutLine(2)},
+      {"a text without its line feed at the close", [] { PrintLog("first\n"); PrintLog("no feed"); },
+       "first\nno feed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat_remove(Path(1).c_str());
+    CLogFile log;
+    InstallAsBoth(log, 1);
+    c.write();
+    log.Close();
+    EXPECT_EQ(ReadFile(Path(1)), c.expected);
+  }
+}
+
+// A piece waits until its line is complete, so the file never shows half a
+// line; a line longer than the longest that waits is written in parts.
+TEST_F(LogFileTest, PiecesWaitForTheirLineFeed) {
+  CLogFile log;
+  InstallAsBoth(log, 1);
+  PrintLog("Key = [%s]", "A");
+  EXPECT_EQ(ReadFile(Path(1)), "");
+  PrintLog(" ... OK\n");
+  EXPECT_EQ(ReadFile(Path(1)), "Key = [A] ... OK\n");
+  const std::string part(CLogFile::kLongestLine, 'x');
+  PrintLog("%s", part.c_str());
+  PrintLog("%s", "y\n");
+  EXPECT_EQ(ReadFile(Path(1)), "Key = [A] ... OK\n" + part + "y\n");
+  log.Close();
 }
 
 TEST_F(LogFileTest, LongTextsAndDebugLines) {

@@ -1,5 +1,6 @@
 // The input reader: a recording file replayed frame by frame and recorded
 // again gives the same file, less the bits that carry no meaning.
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -42,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   all_buttons(&replay);
   all_buttons(&record);
   fuzz::check(replay.BeginReplay("in.dat", header) == 1);
+  std::remove("out.dat");  // a recording is written to a new file only
   fuzz::check(record.BeginRecord("out.dat") == 1);
   int frames = 0;
   while (replay.ReplayFrame()) {

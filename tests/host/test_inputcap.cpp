@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -442,6 +443,34 @@ TEST_F(RecordReplay, MissingReplayFileFailsTheStart) {
   ASSERT_EQ(::mkdir(INPUT_REPLAY_FILE, 0755), 0);
   EXPECT_EQ(input_record_start(), -1);
   EXPECT_FALSE(host_input_reader().IsReplaying());
+  EXPECT_EQ(info_log_text(), "");
+}
+
+// A replay file that cannot be opened is named with the reason, and the
+// play does not start.
+TEST_F(RecordReplay, ReplayFileThatIsNoFileIsNamedWithTheReason) {
+  struct Case {
+    const char* name;
+    bool (*make)();
+    const char* reason;
+  } cases[] = {
+      {"missing", [] { return true; }, "ファイルまたはフォルダがありません"},
+      {"folder", [] { return ::mkdir(INPUT_REPLAY_FILE, 0755) == 0; }, "フォルダです"},
+      {"FIFO", [] { return ::mkfifo(INPUT_REPLAY_FILE, 0644) == 0; }, "通常のファイルではありません"},
+      {"device", [] { return ::symlink("/dev/zero", INPUT_REPLAY_FILE) == 0; }, "通常のファイルではありません"},
+      {"link loop", [] { return ::symlink(INPUT_REPLAY_FILE, INPUT_REPLAY_FILE) == 0; }, "リンクをたどれません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(std::system("rm -rf " INPUT_REPLAY_FILE), 0);
+    ASSERT_TRUE(c.make());
+    nimb_conf().REPLAY_MODE = 2;
+    EXPECT_EQ(input_record_start(), -1);
+    EXPECT_FALSE(host_input_reader().IsReplaying());
+    EXPECT_EQ(e2e::take_core_log(),
+              std::string("[ERROR] input_record_start : 入力記録を開けませんでした。") + c.reason + "。[inputdata.dat]\n");
+    ASSERT_EQ(input_record_finish(), 0);
+  }
   EXPECT_EQ(info_log_text(), "");
 }
 

@@ -1,5 +1,6 @@
 // A stage whose pattern sheet is missing fails every sprite draw of every
-// frame: the error log keeps the first lines and stays bounded.
+// frame: the error log keeps the first lines and stays bounded. A settings
+// file of many key lines keeps each of them whole in the info log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -139,6 +140,55 @@ TEST(LogFlood, SettingsFloodLeavesRoomForTheMissingSheet) {
     EXPECT_LT(std::count(lines.begin(), lines.end(), "[error] " + text), 1000) << text;
   }
   EXPECT_EQ(std::count(lines.begin(), lines.end(), kPlayMedia), 1);
+}
+
+// More than a thousand key lines (a key may come again; its last line
+// wins): each is echoed whole with its line feed, or left out whole. Equal
+// lines stop at their thousandth copy; different ones fill the table of
+// texts (the first line is one of its 1 024) and then their format's
+// thousand.
+TEST(LogFlood, ManyKeyLinesStayWholeInTheInfoLog) {
+  const std::string head = "設定ファイルの読み込みを試みます。[NimbConf.cnf]\n";
+  const std::string tail = "CDGControlBody::InitializeCore : オブジェクトの初期化を開始します。\n";
+  const std::string format_note =
+      "[error] CLogFile::Write : 行の種類が1024種類を超えたため、この書式の新しい行はこれ以降書きません。"
+      "[Key = [%s], value = [%s]]\n";
+  struct Case {
+    const char* name;
+    int lines;
+    bool same;     // every line "SE_VOLUME=7", else the value is the line's number
+    int written;   // key lines echoed
+    std::string note;
+  } cases[] = {
+      {"1001 lines", 1001, false, 1001, ""},
+      {"2500 lines", 2500, false, 1023 + 1000, format_note},
+      {"1500 equal lines", 1500, true, 1000,
+       kNoteHead + "Key = [SE_VOLUME], value = [7], parsed[7] ... OK]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = e2e::scratch_dir("many_keys");
+    ASSERT_FALSE(dir.empty());
+    std::string conf, echoed;
+    for (int i = 0; i < c.lines; ++i) {
+      const int value = c.same ? 7 : i;
+      conf += "SE_VOLUME=" + std::to_string(value) + "\n";
+      if (i < c.written)
+        echoed += "Key = [SE_VOLUME], value = [" + std::to_string(value) + "], parsed[" +
+                  std::to_string(std::min(value, 255)) + "] ... OK\n";
+    }
+    e2e::write_file(dir + "/NimbConf.cnf", conf);
+    const e2e::run_result r = e2e::run(dir, "-s 1 -st -si", 30);
+    EXPECT_EQ(r.exit_code, 0);
+    const std::string left_out =
+        c.written < c.lines ? kCountHead + std::to_string(c.lines - c.written) + kCountTail + "\n" : "";
+    const std::vector<std::string> expected = Lines(head + echoed + c.note + tail + left_out);
+    const std::string log = e2e::read_file(dir + "/nimb_win.log");
+    const std::vector<std::string> lines = Lines(log);
+    for (size_t i = 0; i < std::min(lines.size(), expected.size()); ++i) ASSERT_EQ(lines[i], expected[i]) << i;
+    EXPECT_EQ(lines.size(), expected.size());
+    EXPECT_EQ(log.back(), '\n');
+  }
 }
 
 TEST(LogFlood, IntactStageWritesNoErrorLog) {

@@ -1,5 +1,8 @@
-// Recording a scripted run of the real program and replaying it.
+// Recording a scripted run of the real program and replaying it; its
+// screenshots, a cut recording and a screenshot that cannot be written.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -137,6 +140,23 @@ TEST_F(ReplayRun, RefusedRecordingsRunLiveAndRecordNothing) {
   }
 }
 
+// A recording cut inside a record: its whole records replay the play, and
+// the error log names the file and the bytes left out.
+TEST_F(ReplayRun, ACutRecordingReplaysItsWholeRecordsWithALine) {
+  record("cut_rec");
+  ASSERT_GT(recording_.size(), 296u);
+  const std::string dir = replay_dir("cut_play", recording_ + std::string("\x01\x02\x03", 3));
+  const e2e::run_result r = run(dir, "");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(e2e::read_file(dir + "/nimb_win_error.log"),
+            "[error] DICONTROL::BeginReplay : 入力記録が記録の途中で切れています。最後の3バイトは再生しません。"
+            "[inputdata.dat]\n");
+  const std::vector<std::string> shots = ListDir(rec_ + "/ScreenShot");
+  ASSERT_EQ(ListDir(dir + "/ScreenShot"), shots);
+  for (const std::string& s : shots)
+    EXPECT_TRUE(e2e::read_file(rec_ + "/ScreenShot/" + s) == e2e::read_file(dir + "/ScreenShot/" + s)) << s;
+}
+
 TEST(ReplayRunFailures, MissingReplayFileEndsThePlay) {
   std::string dir = e2e::scratch_dir("replay_missing");
   e2e::write_file(dir + "/NimbConf.cnf", "REPLAY_MODE=2\n");
@@ -145,7 +165,9 @@ TEST(ReplayRunFailures, MissingReplayFileEndsThePlay) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   const std::string core = e2e::read_file(dir + "/nimb_core.log");
-  EXPECT_NE(core.find("キー入力の記録・再生処理の開始に失敗しました。\n"
+  EXPECT_NE(core.find("[ERROR] input_record_start : 入力記録を開けませんでした。ファイルまたはフォルダがありません。"
+                      "[inputdata.dat]\n"
+                      "キー入力の記録・再生処理の開始に失敗しました。\n"
                       "ゲーム中の処理でエラーが発生しました。\n"),
             std::string::npos)
       << core;
@@ -165,6 +187,27 @@ TEST(ScreenshotRun, TakesTheNextFreeNumber) {
   EXPECT_EQ(e2e::read_file(dir + "/ScreenShot/SS00000.png"), "zero");
   EXPECT_EQ(e2e::read_file(dir + "/ScreenShot/SS00003.png"), "three");
   EXPECT_EQ(png_size(e2e::read_file(dir + "/ScreenShot/SS00002.png")), std::make_pair(768u, 512u));
+}
+
+// A screenshot the disk cannot take (the run may write files of 256 KB at
+// most, and is not stopped by the signal a longer write raises): the core
+// log names the file and the reason, nothing is printed, no part is left.
+TEST(ScreenshotRun, AShotThatCannotBeWrittenIsNamedAndLeavesNoFile) {
+  const std::string dir = e2e::scratch_dir("shot_full");
+  ASSERT_FALSE(dir.empty());
+  e2e::ensure_resource_settings(dir);
+  const int rc = fixtures::ExitCodeWithin(120, [&] {
+    const rlimit most{256 * 1024, 256 * 1024};
+    if (setrlimit(RLIMIT_FSIZE, &most) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR) return 100;
+    const e2e::run_result r = run(dir, "5 +S\n7 -S\n");
+    return (r.exit_code == 0 ? 0 : 1) | (r.err.empty() ? 0 : 2);
+  });
+  EXPECT_EQ(rc, 0) << "1: the run failed, 2: it printed something";
+  EXPECT_NE(e2e::read_file(dir + "/nimb_core.log")
+                .find("[ERROR] present_frame : スクリーンショットを保存できませんでした。ファイルが大きすぎます。"
+                      "[ScreenShot\\SS00000.png]\n"),
+            std::string::npos);
+  EXPECT_EQ(ListDir(dir + "/ScreenShot"), std::vector<std::string>{});
 }
 
 TEST(ScreenshotRun, HeldAltEnterTogglesTheScreenEverySecondFrame) {

@@ -205,7 +205,7 @@ TEST_F(ResourceSettings, LongLinesAreReadIn254ByteParts) {
 }
 
 TEST_F(ResourceSettings, DumpOfAnEmptyFileNamesEveryEntry) {
-  EXPECT_EQ(load(""), "");
+  EXPECT_EQ(load(""), "load_resource_settings : ファイルが空です。[RES.cnf]\n");
   std::string expected = "DIR_BGM : NULL\nDIR_SE  : NULL\n";
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 14; ++c)
@@ -217,6 +217,17 @@ TEST_F(ResourceSettings, DumpOfAnEmptyFileNamesEveryEntry) {
 TEST_F(ResourceSettings, MissingFileFails) {
   EXPECT_EQ(load_resource_settings("resources/Win/RES.cnf"), -1);
   EXPECT_EQ(take_log(), "ファイルを開けませんでした。\n");
+}
+
+// A file that fails part way is not used, and its line names it and why
+// (reading this process's memory from address 0 fails with EIO).
+TEST_F(ResourceSettings, FileThatCannotBeReadFails) {
+  ASSERT_EQ(symlink("/proc/self/mem", "RES.cnf"), 0);
+  EXPECT_EQ(load_resource_settings("RES.cnf"), -1);
+  EXPECT_EQ(take_log(),
+            "load_resource_settings : ファイルを読み込めませんでした。入出力エラーが起きました。[RES.cnf]\n"
+            "ファイルを開けませんでした。\n");
+  EXPECT_EQ(resource_settings.DIR_BGM, nullptr);
 }
 
 // A file of the limit is read; one byte more and it is refused whole.

@@ -1,12 +1,16 @@
-// A FIFO or a device in place of a file the game reads: the file is refused
-// like a missing one, with its loader's own lines, and the game goes on (or
-// stops, for the resource settings) at once instead of hanging. Each run has
-// a time limit; a run ended by it exits with 124.
+// A FIFO, a device or a file that cannot be read in place of a file the
+// game reads: the file is refused like a missing one, with its loader's own
+// lines, and the game goes on (or stops, for the resource settings) at once
+// instead of hanging. Links where the game writes, out of its run folder:
+// nothing is written there, and the writer's line names the file. Each run
+// has a time limit; a run ended by it exits with 124.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "e2e_util.h"
 
@@ -14,18 +18,20 @@ namespace {
 
 constexpr int kTimeLimit = 60;
 
-// Puts a FIFO, or a link to a device, at path.
-enum Kind { kFifo, kZero, kRandom };
+// Puts a FIFO, or a link to a device or to a file whose first read fails
+// (this process's memory from address 0: EIO), at path.
+enum Kind { kFifo, kZero, kRandom, kUnreadable };
+const char* const kTargets[] = {nullptr, "/dev/zero", "/dev/urandom", "/proc/self/mem"};
 bool make_special(const std::string& path, Kind kind) {
   ::unlink(path.c_str());
   if (kind == kFifo) return ::mkfifo(path.c_str(), 0666) == 0;
-  return ::symlink(kind == kZero ? "/dev/zero" : "/dev/urandom", path.c_str()) == 0;
+  return ::symlink(kTargets[kind], path.c_str()) == 0;
 }
 
-const char* name_of(Kind kind) { return kind == kFifo ? "FIFO" : kind == kZero ? "/dev/zero" : "/dev/urandom"; }
+const char* name_of(Kind kind) { return kind == kFifo ? "FIFO" : kTargets[kind]; }
 
 TEST(SpecialFiles, SettingsFileThatIsNoFileLeavesTheDefaults) {
-  for (Kind kind : {kFifo, kZero, kRandom}) {
+  for (Kind kind : {kFifo, kZero, kRandom, kUnreadable}) {
     SCOPED_TRACE(name_of(kind));
     const std::string dir = e2e::scratch_dir("special_conf");
     ASSERT_FALSE(dir.empty());
@@ -41,7 +47,7 @@ TEST(SpecialFiles, SettingsFileThatIsNoFileLeavesTheDefaults) {
 }
 
 TEST(SpecialFiles, ResourceSettingsThatAreNoFileStopTheStart) {
-  for (Kind kind : {kFifo, kZero, kRandom}) {
+  for (Kind kind : {kFifo, kZero, kRandom, kUnreadable}) {
     SCOPED_TRACE(name_of(kind));
     const std::string dir = e2e::scratch_dir("special_res");
     ASSERT_FALSE(dir.empty());
@@ -56,6 +62,10 @@ TEST(SpecialFiles, ResourceSettingsThatAreNoFileStopTheStart) {
               std::string::npos)
         << log;
     EXPECT_LT(log.size(), 4096u);
+    // A file that opens but cannot be read is named with the reason.
+    const std::string unread =
+        "load_resource_settings : ファイルを読み込めませんでした。入出力エラーが起きました。[resources/Win/RES.cnf]\n";
+    EXPECT_EQ(log.find(unread) != std::string::npos, kind == kUnreadable) << log;
   }
 }
 
@@ -72,6 +82,75 @@ TEST(SpecialFiles, SheetThatIsAFifoFailsItsLoad) {
                      "]\n[error] CDGControlBody::AddTextureForSprite : 画像を読み込めませんでした。\n"),
             0u)
       << log.substr(0, 600);
+}
+
+// A link in place of a file the game makes, or of a folder it writes into,
+// pointing out of the run folder: the file outside is left as it was and
+// nothing is made there; the writer reports it in its own place.
+TEST(SpecialFiles, WritesDoNotFollowLinksOutOfTheRunFolder) {
+  const std::string outside = e2e::scratch_dir("links_outside");
+  ASSERT_FALSE(outside.empty());
+  enum Where { kCoreLog, kErrorLog, kStdout, kNone };
+  struct Case {
+    const char* name;
+    const char* link;    // in the run folder; its folder is made first
+    const char* target;  // below the outside folder, "" for the folder itself
+    const char* conf;
+    const char* args;
+    const char* keys;
+    Where where;
+    std::string line;
+  } cases[] = {
+      {"core log to a file", "nimb_core.log", "kept.txt", "", "-s 1 -st -si", "", kStdout,
+       "open_nimb_log : ファイルを開けませんでした。[nimb_core.log]\n"},
+      {"core log dangling", "nimb_core.log", "new.log", "", "-s 1 -st -si", "", kStdout,
+       "open_nimb_log : ファイルを開けませんでした。[nimb_core.log]\n"},
+      {"info log to a file", "nimb_win.log", "kept.txt", "", "-s 1 -st -si", "", kNone, ""},
+      {"recording dangling", "InputData/inputdata00000.dat", "new.dat", "REPLAY_MODE=1\n", "-s 1 -st -si", "",
+       kErrorLog,
+       "[error] DICONTROL::EndRecordReplay : 入力記録のファイルを作れませんでした。通常のファイルではありません。"
+       "[InputData/inputdata00000.dat]\n"},
+      {"recording folder", "InputData", "", "REPLAY_MODE=1\n", "-s 1 -st -si", "", kErrorLog,
+       "[error] DICONTROL::EndRecordReplay : 入力記録のファイルを作れませんでした。リンクをたどれません。"
+       "[InputData/inputdata00000.dat]\n"},
+      {"score log dangling", "ScoreLog/score_log00000.csv", "new.csv", "", "-rs -s 1 -st -si", "", kStdout,
+       "open_score_log : ファイルを開けませんでした。[ScoreLog/score_log00000.csv]\n"},
+      {"score log folder", "ScoreLog", "", "", "-rs -s 1 -st -si", "", kStdout,
+       "open_score_log : ファイルを開けませんでした。[ScoreLog/score_log00000.csv]\n"},
+      {"screenshot dangling", "ScreenShot/SS00000.png", "new.png", "", "-s 1 -st -si", "5 +S\n7 -S\n", kCoreLog,
+       "[ERROR] present_frame : スクリーンショットを保存できませんでした。通常のファイルではありません。"
+       "[ScreenShot\\SS00000.png]\n"},
+      {"screenshot folder", "ScreenShot", "", "", "-s 1 -st -si", "5 +S\n7 -S\n", kCoreLog,
+       "[ERROR] present_frame : スクリーンショットを保存できませんでした。リンクをたどれません。"
+       "[ScreenShot\\SS00000.png]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = e2e::scratch_dir("links_run");
+    ASSERT_FALSE(dir.empty());
+    ASSERT_EQ(std::system(("rm -rf '" + outside + "' && mkdir '" + outside + "'").c_str()), 0);
+    e2e::write_file(outside + "/kept.txt", "outside");
+    const std::string link = dir + "/" + c.link;
+    ASSERT_EQ(std::system(("mkdir -p \"$(dirname '" + link + "')\"").c_str()), 0);
+    ASSERT_EQ(::symlink((outside + "/" + c.target).c_str(), link.c_str()), 0);
+    if (c.conf[0] != '\0') e2e::write_file(dir + "/NimbConf.cnf", c.conf);
+    const e2e::run_result r = e2e::run(dir, c.args, 30, c.keys, kTimeLimit);
+    EXPECT_NE(r.exit_code, 124) << "the run hung";
+
+    EXPECT_EQ(fixtures::ListDir(outside), std::vector<std::string>{"kept.txt"});
+    EXPECT_EQ(e2e::read_file(outside + "/kept.txt"), "outside");
+    const std::string where = c.where == kCoreLog ? e2e::read_file(dir + "/nimb_core.log")
+                              : c.where == kErrorLog ? e2e::read_file(dir + "/nimb_win_error.log")
+                                                     : r.out;
+    if (c.where != kNone) {
+      EXPECT_NE(where.find(c.line), std::string::npos) << where;
+    }
+    // The info and error logs are removed before their first line: a link
+    // there is replaced by the log itself.
+    struct stat st;
+    ASSERT_EQ(::lstat((dir + "/nimb_win.log").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Files and paths: name mapping, regular files only, read limits.
+// Files and paths: name mapping, regular files only, read limits, writes
+// that stay in the working folder.
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
@@ -235,22 +236,28 @@ TEST_F(Files, OnlyRegularFilesOpenAndNoOpenWaits) {
 }
 
 // A read refused for its size; a file larger than the limit when opened is
-// not read at all. A device is no file to read.
+// not read at all. A device is no file to read. A read that fails part way
+// (this process's memory from address 0, which is never mapped: EIO) gives
+// nothing either. Both forms of the read, the second telling why.
 TEST_F(Files, ReadFileKeepsToItsLimit) {
   os_write(os("ten.cnf"), "0123456789");
   ASSERT_EQ(symlink("/dev/zero", os("zero.cnf").c_str()), 0);
+  ASSERT_EQ(symlink("/proc/self/mem", os("mem.cnf").c_str()), 0);
   struct Case {
     const char* name;
     size_t limit;
     bool read, too_large;
     const char* text;
+    plat_read_result result;
+    int error;  // errno after a failure
   } cases[] = {
-      {"ten.cnf", 10, true, false, "0123456789"},
-      {"ten.cnf", SIZE_MAX, true, false, "0123456789"},
-      {"ten.cnf", 9, false, true, ""},
-      {"ten.cnf", 0, false, true, ""},
-      {"missing.cnf", 10, false, false, ""},
-      {"zero.cnf", 1 << 20, false, false, ""},
+      {"ten.cnf", 10, true, false, "0123456789", PLAT_READ_OK, 0},
+      {"ten.cnf", SIZE_MAX, true, false, "0123456789", PLAT_READ_OK, 0},
+      {"ten.cnf", 9, false, true, "", PLAT_READ_TOO_LARGE, EFBIG},
+      {"ten.cnf", 0, false, true, "", PLAT_READ_TOO_LARGE, EFBIG},
+      {"missing.cnf", 10, false, false, "", PLAT_READ_NOT_OPENED, ENOENT},
+      {"zero.cnf", 1 << 20, false, false, "", PLAT_READ_NOT_OPENED, EINVAL},
+      {"mem.cnf", 1 << 20, false, false, "", PLAT_READ_FAILED, EIO},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.limit));
@@ -259,7 +266,117 @@ TEST_F(Files, ReadFileKeepsToItsLimit) {
     EXPECT_EQ(plat_read_file(sys(c.name).c_str(), &data, c.limit, &too_large), c.read);
     EXPECT_EQ(too_large, c.too_large);
     EXPECT_EQ(data, c.text);
+    data = "kept";
+    errno = 0;
+    EXPECT_EQ(plat_read_file_result(sys(c.name).c_str(), &data, c.limit), c.result);
+    if (c.result != PLAT_READ_OK) {
+      EXPECT_EQ(errno, c.error);
+    }
+    EXPECT_EQ(data, c.text);
   }
+}
+
+// Writes from the working folder: what may be opened, made and removed when
+// links and ".." stand in the path, and that nothing outside is touched.
+class WriteBounds : public Files {
+ protected:
+  void SetUp() override {
+    Files::SetUp();
+    if (HasFatalFailure()) return;
+    outside_ = fixtures::MakeScratchDir("files_outside");
+    ASSERT_FALSE(outside_.empty());
+    os_write(outside_ + "/target.log", "outside");
+    os_mkdirs("run/Real");
+    const std::pair<std::string, std::string> links[] = {
+        {outside_ + "/target.log", "run/file.log"},  {outside_ + "/new.log", "run/dangling.log"},
+        {outside_, "run/Linked"},                    {outside_ + "/none", "run/LinkedNowhere"},
+        {outside_ + "/target.log", "run/Real/in.log"},
+    };
+    for (const auto& l : links) ASSERT_EQ(symlink(l.first.c_str(), os(l.second).c_str()), 0) << l.second;
+    ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
+    ASSERT_EQ(chdir(os("run").c_str()), 0);
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(old_), 0);
+    fixtures::RemoveTree(outside_);
+    Files::TearDown();
+  }
+  std::string outside_;
+  char old_[4096] = {};
+};
+
+TEST_F(WriteBounds, NoOpenWritesThroughALinkOrUpward) {
+  struct Case {
+    const char* path;
+    const char* mode;
+    int error;  // 0: opens
+  } cases[] = {
+      {"Real/new.log", "wt", 0},
+      {"Real\\new.csv", "wtx", 0},
+      {".\\Real\\append.log", "ab", 0},
+      {"file.log", "wt", EINVAL},
+      {"file.log", "ab", EINVAL},
+      {"file.log", "r+b", EINVAL},
+      {"dangling.log", "wb", EINVAL},
+      {"dangling.log", "wbx", EINVAL},
+      {"Real\\in.log", "wb", EINVAL},
+      {"Linked\\new.log", "wt", ELOOP},
+      {"linked\\target.log", "ab", ELOOP},
+      {"LinkedNowhere\\new.log", "wb", ELOOP},
+      {"Real\\..\\new.log", "wt", EPERM},
+      {"..\\run\\Real\\up.log", "wt", EPERM},
+      {"Real", "wb", EISDIR},
+      {"Real\\", "wb", EISDIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.mode);
+    errno = 0;
+    FILE* f = plat_fopen(c.path, c.mode);
+    if (c.error == 0) {
+      ASSERT_NE(f, nullptr) << errno;
+      fclose(f);
+    } else {
+      EXPECT_EQ(f, nullptr);
+      if (f != nullptr) fclose(f);
+      EXPECT_EQ(errno, c.error);
+    }
+  }
+  // A name made once is not made again with "x".
+  errno = 0;
+  EXPECT_EQ(plat_fopen("Real\\new.csv", "wbx"), nullptr);
+  EXPECT_EQ(errno, EEXIST);
+  // Absolute paths keep the rules for the written name and "..".
+  EXPECT_EQ(plat_fopen(os("run/file.log").c_str(), "wb"), nullptr);
+  EXPECT_EQ(plat_fopen((os("run/Real") + "/../x.log").c_str(), "wb"), nullptr);
+  // Reading still follows links.
+  EXPECT_EQ(fixtures::ReadFile("file.log"), "outside");
+  EXPECT_EQ(fixtures::ReadFile("Linked\\target.log"), "outside");
+
+  EXPECT_EQ(os_read(outside_ + "/target.log"), "outside");
+  EXPECT_EQ(fixtures::ListDir(outside_), std::vector<std::string>{"target.log"});
+  EXPECT_EQ(fixtures::ListDir(os("run/Real")), (std::vector<std::string>{"append.log", "in.log", "new.csv", "new.log"}));
+}
+
+TEST_F(WriteBounds, FoldersAreMadeAndFilesRemovedOnlyInside) {
+  EXPECT_EQ(_mkdir("Real\\Sub"), 0);
+  EXPECT_EQ(_mkdir("Linked\\Sub"), -1);
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_EQ(_mkdir("LinkedNowhere"), -1);  // the name is taken by the link
+  EXPECT_EQ(_mkdir("Real\\..\\Up"), -1);
+  EXPECT_EQ(errno, EPERM);
+
+  EXPECT_EQ(plat_remove("Linked\\target.log"), -1);
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_EQ(plat_remove("file.log"), 0);  // the link, not its target
+  EXPECT_EQ(plat_remove("Real\\Sub"), 0);
+  EXPECT_EQ(plat_remove("Real\\..\\dangling.log"), -1);
+
+  EXPECT_TRUE(os_exists(os("run/Real")));
+  EXPECT_FALSE(os_exists(os("run/Real/Sub")));
+  EXPECT_FALSE(os_exists(os("run/file.log")));
+  EXPECT_FALSE(os_exists(os("run/Up")));
+  EXPECT_EQ(os_read(outside_ + "/target.log"), "outside");
+  EXPECT_EQ(fixtures::ListDir(outside_), std::vector<std::string>{"target.log"});
 }
 
 // The pieces fgets(buf, size) gives: through each line feed, at most

@@ -107,6 +107,7 @@ TEST_F(Ending, AllClearLogHasItsExactLines) {
     wa_settings()->initial_life = 5;
     wa_score()->continues = 2;
     clear_time = kClearMoment;
+    plat_remove("clear.log");  // the log is written to a new file only
     write_all_clear_log("clear.log");
     std::string expected = std::string("Version : Yeltwin Ver1.06 - for everyone who plays it: thank you!\n") +
                            "Made by the Yeltwin developers\n" + kDashes + "TIME STAMP   : 2026/02/10 01:01:01\n" +
