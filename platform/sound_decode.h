@@ -37,8 +37,8 @@ enum class SoundDecode {
 // A sound file's kind, from its first SOUND_KIND_BYTES bytes (all of a
 // shorter file's): a WAV starts "RIFF", its length, "WAVE"; an AIFF
 // "FORM"; an Ogg file "OggS", Opus when its first packet, at byte 28, is
-// "OpusHead", else Vorbis; a FLAC "fLaC"; an MP3 an ID3v2 tag or a frame's
-// sync bits. Unknown under 12 bytes.
+// "OpusHead", else Vorbis; a FLAC "fLaC"; an MP3 "ID3" (a tag) or a Layer
+// III frame's sync. Unknown under 12 bytes.
 #define SOUND_KIND_BYTES 36u
 enum class SoundKind { Unknown, Wav, Aiff, Vorbis, Opus, Flac, Mp3 };
 SoundKind sound_kind(const unsigned char* head, size_t n);

@@ -82,7 +82,6 @@ class MusicOut {
   MusicOut(const MixerFormat& mix, Sink& sink) : mix_(mix), sink_(sink) {}
   // A new stream for the decoder's format; what the old one held is dropped.
   bool open(SDL_AudioFormat format, int channels, long rate);
-  bool opened() const { return stream_ != nullptr; }
   bool put(const void* data, size_t bytes);
   bool finish();
 
