@@ -12,6 +12,9 @@ namespace sound_decoding {
 
 namespace {
 
+constexpr uint64_t kId3v1Bytes = 128;     // an ID3v1 tag, "TAG" first
+constexpr uint64_t kApeFooterBytes = 32;  // an APE tag's footer, "APETAGEX" first; its header as long
+
 // The stream without the tags at its end that the decoder does not know.
 struct Mp3File {
   FILE* f;
@@ -56,17 +59,21 @@ bool decode_mp3(File& file, const MixerFormat& mix, Sink& sink) {
   if (!inited) return false;
   Mp3File m{file.f, file.size};
   // An ID3v1 tag and an APE tag after it are cut off.
-  uint8_t tail[32];
-  if (m.end >= 128 && file.read_at(m.end - 128, tail, 3) && !std::memcmp(tail, "TAG", 3)) m.end -= 128;
-  if (m.end >= 32 && file.read_at(m.end - 32, tail, 32) && !std::memcmp(tail, "APETAGEX", 8)) {
-    const uint64_t len = le32(tail + 12) + ((tail[23] & 0x80) ? 32 : 0);
+  uint8_t tail[kApeFooterBytes];
+  if (m.end >= kId3v1Bytes && file.read_at(m.end - kId3v1Bytes, tail, 3) && !std::memcmp(tail, "TAG", 3))
+    m.end -= kId3v1Bytes;
+  if (m.end >= kApeFooterBytes && file.read_at(m.end - kApeFooterBytes, tail, kApeFooterBytes) &&
+      !std::memcmp(tail, "APETAGEX", 8)) {
+    // The tag's length counts its items and footer; a header before them
+    // is flagged in the footer.
+    const uint64_t len = le32(tail + 12) + ((tail[23] & 0x80) ? uint32_t(kApeFooterBytes) : 0u);
     if (len <= m.end) m.end -= len;
   }
   int err = 0;
   mpg123_handle* h = mpg123_new(nullptr, &err);
   if (!h) return false;
   MusicOut out(mix, sink);
-  std::vector<unsigned char> buf(size_t(mix.samples) * 2 * 2);
+  std::vector<unsigned char> buf(size_t(mix.samples) * 2 * 2);  // the mixer's buffer of 16-bit stereo
   // ID3v2 tags are skipped, not parsed: their frames (cover art, or a
   // crafted tag's thousands) would all be kept in memory.
   bool ok = mpg123_replace_reader_handle(h, mp3_read, mp3_seek, nullptr) == MPG123_OK &&
