@@ -33,20 +33,8 @@ namespace {
 using sndfix::aiff_comm;
 using sndfix::aiff_form;
 using sndfix::aiff_ssnd;
-using sndfix::Bytes;
-using sndfix::chunk;
-using sndfix::put16;
-using sndfix::put32;
 using sndfix::put32be;
-using sndfix::riff_wave;
-using sndfix::wav_fmt;
-using sndtest::snd_dir;
-using sndtest::snd_mp3;
-using sndtest::snd_opus;
-using sndtest::snd_pcm;
-using sndtest::snd_save;
-using sndtest::snd_tone;
-using sndtest::snd_wav_silence;
+using namespace sndtest;  // the files both sound tests write, and their fixture
 
 // ---- fixtures ----------------------------------------------------------------
 
