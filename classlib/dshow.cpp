@@ -1,3 +1,5 @@
+// The sound manager: each CDShowInterface plays one loaded sound handle;
+// CDShowControl keeps the scene's music and sound effects in two lists.
 #include "classlib/dshow.h"
 
 #include <cstring>

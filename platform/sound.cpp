@@ -1,3 +1,5 @@
+// Sound handles: loading a sound file within the decode bounds, the play
+// buffers of each handle on the mixer's channels, volumes, and the device.
 #include "platform/sound.h"
 
 #include "platform/files.h"
@@ -13,9 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
-#include <string>
 #include <vector>
 
 namespace {
@@ -152,17 +152,6 @@ Uint32 chunk_ms(const Mix_Chunk* chunk) {
   return static_cast<Uint32>(static_cast<uint64_t>(chunk->alen) / frame * 1000 / static_cast<Uint32>(freq));
 }
 
-// Without any mixer a file is accepted when it looks like one of the formats.
-bool looks_like_sound(const std::string& data) {
-  if (data.size() < 4) return false;
-  const unsigned char* d = reinterpret_cast<const unsigned char*>(data.data());
-  if (!std::memcmp(d, "RIFF", 4) || !std::memcmp(d, "FORM", 4) || !std::memcmp(d, "OggS", 4) ||
-      !std::memcmp(d, "fLaC", 4) || !std::memcmp(d, "ID3", 3)) {
-    return true;
-  }
-  return d[0] == 0xFF && (d[1] & 0xE6) == 0xE2;
-}
-
 }  // namespace
 
 double platform_volume_db(int volume) {
@@ -284,7 +273,7 @@ int LoadSoundFile(const char* path, int buffers, int /*reserved*/) {
   FILE* f = plat_fopen(path, "rb");
   if (!f) return -1;
   struct stat st;
-  char head[4] = {};
+  unsigned char head[SOUND_KIND_BYTES] = {};
   size_t got = 0;
   if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) &&
       uint64_t(st.st_size) <= SOUND_MAX_FILE_BYTES)
@@ -295,7 +284,8 @@ int LoadSoundFile(const char* path, int buffers, int /*reserved*/) {
   if (ok && m.open) {
     ok = decode_bounded(f, st, s);
   } else if (ok) {
-    ok = looks_like_sound(std::string(head, got));
+    // Without any mixer a file is accepted when it is of a kind decoded.
+    ok = sound_kind(head, got) != SoundKind::Unknown;
   }
   std::fclose(f);
   if (!ok) return -1;

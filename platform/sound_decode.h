@@ -34,7 +34,16 @@ enum class SoundDecode {
   PastLimit,  // the sound passes the limit it was given
 };
 
-// Decodes the file (read from its current position to its end; `file_size`
+// A sound file's kind, from its first SOUND_KIND_BYTES bytes (all of a
+// shorter file's): a WAV starts "RIFF", its length, "WAVE"; an AIFF
+// "FORM"; an Ogg file "OggS", Opus when its first packet, at byte 28, is
+// "OpusHead", else Vorbis; a FLAC "fLaC"; an MP3 "ID3" (a tag) or a Layer
+// III frame's sync. Unknown under 12 bytes.
+#define SOUND_KIND_BYTES 36u
+enum class SoundKind { Unknown, Wav, Aiff, Vorbis, Opus, Flac, Mp3 };
+SoundKind sound_kind(const unsigned char* head, size_t n);
+
+// Decodes the file (read from its start to its end; `file_size`
 // bytes in all) into `mix`'s format. Anything but Decoded keeps nothing;
 // PastLimit when the sound passes `max_bytes` (the decode stops there).
 SoundDecode sound_decode(FILE* f, uint64_t file_size, const MixerFormat& mix, size_t max_bytes,

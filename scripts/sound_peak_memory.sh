@@ -17,7 +17,7 @@ WORK="$(mktemp -d /tmp/yeltwin_sound_peak_XXXXXX)"
 trap 'rm -rf "$WORK"' EXIT
 mkdir "$WORK/fixtures"
 YELTWIN_SOUND_FIXTURES="$WORK/fixtures" "$BUILD/tests/test_platform" \
-  --gtest_filter='Sound.CraftedFilesAreRefusedAsMissingOnes:Sound.CraftedHeadersAreBoundedBeforeADecoderSeesThem' \
+  --gtest_filter='SoundDecoding.CraftedFilesAreRefusedAsMissingOnes:SoundDecoding.CraftedHeadersAreBoundedBeforeADecoderSeesThem' \
   >/dev/null
 
 # A WAV of SECONDS of silence at 44 100 Hz, 16-bit stereo, at PATH.

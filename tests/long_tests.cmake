@@ -16,7 +16,7 @@ set(yeltwin_long_tests
   "Stages/EnemyReplay.DefeatsInARecordedStageReplayToTheSameScreenshots/1" 38
   "StageReplay.RecordedStageOneReplaysToTheSameScreenshots" 32
   "ScenesE2E.NoScoreLogFolderUnlessAsked" 26
-  "Sound.CraftedHeadersAreBoundedBeforeADecoderSeesThem" 24
+  "SoundDecoding.CraftedHeadersAreBoundedBeforeADecoderSeesThem" 24
   "ContinueRun.YesRestoresTheLivesAndNoEndsTheGame" 23
   "ScenesE2E.IntermissionAndOpeningMoveOnWithTheirPresses" 21
   "ScenesE2E.ScoreLogHasTheHeaderAndARowEvery16Frames" 12
