@@ -139,6 +139,7 @@ struct OggStream {
   uint32_t serial = 0;
   int headers_left = 0;   // header packets still to come
   uint64_t packet = 0;    // bytes of the sound packet being laced
+  bool sound = false;     // a page after the headers has come
   ogg_stream_state os{};  // while its headers come
   vorbis_info vi{};       // a Vorbis stream's headers, checked by libvorbis
   vorbis_comment vc{};
@@ -149,8 +150,10 @@ struct OggStream {
 // a seek could find it), every page belongs to a stream begun before it,
 // the headers and sound packets of the codec's streams stay within their
 // limits, and every Vorbis stream's headers are whole and read by
-// libvorbis. (libvorbisfile, when a later stream of a chain fails to open,
-// loses the headers of every stream before it.)
+// libvorbis, and every Vorbis stream but the last has a page of sound.
+// (libvorbisfile, when a later stream of a chain fails to open, loses the
+// headers of every stream before it; a stream with no sound is one it fails
+// to open.)
 bool ogg_within_bounds(File& file, OggCodec codec) {
   // Every place that looks like the start of a stream's first page.
   std::vector<uint64_t> begins;
@@ -244,6 +247,7 @@ bool ogg_within_bounds(File& file, OggCodec codec) {
       continue;
     }
     // The sound packets, from the pages' lacing values alone.
+    st->sound = true;
     if (!ogg_page_continued(&og)) st->packet = 0;
     const int segments = og.header[26];
     for (int i = 0; i < segments && ok; ++i) {
@@ -256,6 +260,7 @@ bool ogg_within_bounds(File& file, OggCodec codec) {
   for (OggStream& x : streams) {
     if (x.headers_left > 0) ogg_stream_clear(&x.os);
     ok = ok && x.headers_left == 0;
+    if (codec == OggCodec::Vorbis && &x != &streams.back()) ok = ok && x.sound;
     vorbis_comment_clear(&x.vc);
     vorbis_info_clear(&x.vi);
   }

@@ -258,6 +258,12 @@ Bytes snd_ogg_last_page(Bytes b, size_t field, size_t bytes, uint64_t value) {
   ogg_page_checksum_set(&og);
   return b;
 }
+// The header pages of an Ogg Vorbis file's stream alone, under `serial`.
+Bytes snd_ogg_headers_only(const Bytes& ogg, uint32_t serial) {
+  std::vector<sndfix::OggPacket> packets = sndfix::ogg_packets(ogg);
+  packets.resize(std::min<size_t>(packets.size(), 3));
+  return sndfix::ogg_file(packets, serial, 3);
+}
 Bytes snd_ogg_last_granule(Bytes b, int64_t granule) { return snd_ogg_last_page(std::move(b), 6, 8, uint64_t(granule)); }
 
 // FLAC of 16-bit mono; with `unknown_length` the stream info's total
@@ -525,6 +531,8 @@ TEST_F(SoundDecoding, CraftedHeadersAreBoundedBeforeADecoderSeesThem) {
       // libvorbisfile would lose the headers of the streams before.
       {"ogg vorbis chain whose last page is of a stream never begun",
        snd_save("stray.ogg", snd_ogg_last_page(sndfix::ogg_chain(vorbis, 8), 14, 4, 4242)), false},
+      {"ogg vorbis chain whose first stream has headers but no sound",
+       snd_save("mute1.ogg", sndfix::cat(snd_ogg_headers_only(vorbis, 2), sndfix::ogg_chain(vorbis, 1))), false},
       {"ogg vorbis chain whose second setup header is broken",
        snd_save("broken2.ogg",
                 sndfix::cat(vorbis, sndfix::ogg_with_packet(vorbis, 2, sndfix::vorbis_setup_packet(1, 16)))),
