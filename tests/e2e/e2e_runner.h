@@ -188,8 +188,14 @@ inline const std::vector<run_spec>& runs() {
         {"stage6", "stage6.txt", "-s 6 -si -st -rs -gl 0 -lv 5", ""},
         {"whole_game", "whole_game.txt", "", "SCORE_LOG=1\n"},
         {"shop", "shop.txt", "-s 1 -si -st -rs", ""},
+        {"shop_new_game", "shop_new_game.txt", "-s 6 -si -st -rs -gl 0 -lv 5", ""},
         {"continue", "continue.txt", "-s 1 -si -st -rs", ""},
+        // Volumes unlike each other and the defaults, so that each shows
+        // where it went.
+        {"help", "help.txt", "", "BGM_VOLUME=200\nSE_VOLUME=90\n"},
     };
+    for (int level = 0; level <= 5; ++level)
+      t.push_back({"ring_lv" + std::to_string(level), "ring.txt", "-s 1 -si -st -rs -lv " + std::to_string(level), ""});
     return t;
   }();
   return table;

@@ -1,6 +1,8 @@
-// Stage 1 played by key scripts while the key input is recorded, then
-// replayed: a shop visit that buys the blade box, and two lost games, the
-// first continued and the second declined.
+// Shops and lost games played by key scripts while the key input is
+// recorded: a shop visit on stage 1 that buys the blade box, then replayed;
+// a life bought on stage 6, given up, and the shop of the next game; two
+// lost games on stage 1, the first continued and the second declined, the
+// first replayed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,6 +82,47 @@ TEST_F(ShopRun, PurchaseLowersThePointsByThePriceAndRaisesTheLevel) {
   const e2e_run::outcome rep = e2e_run::replay("shop_rep", run->args, rec.recording, script.quit_after);
   ASSERT_EQ(rep.exit_code, 0) << rep.stderr_text;
   expect_same_replay(rep, rec);
+}
+
+// Section 2 of stage 6 brings the points over 30000; back at its shop door a
+// life is bought, the exit box taken, and the game given up from the pause
+// menu. With -st the next game starts at once, on stage 1 (-s holds for the
+// first game only), where the shop is opened again: the screenshots of its
+// life box, among the expected outputs, show the first life's price again.
+TEST_F(ShopRun, ALifeBoughtInOneGameCostsTheFirstPriceInTheNext) {
+  Play("shop_new_game");
+  if (!played()) return;
+  // The one rise of the lives is the purchase: the first life costs 30000
+  // on every game level.
+  size_t bought = 0;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    if (rows[i].v[kLeft] <= rows[i - 1].v[kLeft]) continue;
+    EXPECT_EQ(bought, 0u) << "lives rose twice";
+    bought = i;
+  }
+  ASSERT_GT(bought, 0u) << "no life was bought";
+  const row &before = rows[bought - 1], &after = rows[bought];
+  EXPECT_EQ(before.v[kStage], 6);
+  EXPECT_EQ(after.v[kLeft], before.v[kLeft] + 1);
+  EXPECT_EQ(before.v[kPoint] - after.v[kPoint], 30000);
+  EXPECT_EQ(after.v[kScore], before.v[kScore]);
+  // Given up on stage 6, not lost.
+  EXPECT_EQ(rows.back().v[kStage], 6);
+  EXPECT_GT(rows.back().v[kLeft], 0);
+
+  // The next game: a fresh score and points, the lives it starts with and
+  // the option's levels.
+  bool exists = false;
+  std::vector<row> next;
+  ASSERT_TRUE(parse_log(e2e_run::read_file(rec.dir + "/ScoreLog/score_log00001.csv", &exists), next));
+  ASSERT_TRUE(exists) << "no next game";
+  ASSERT_FALSE(next.empty());
+  EXPECT_EQ(next.front().v[kStage], 1);
+  EXPECT_EQ(next.front().v[kScore], 0);
+  EXPECT_EQ(next.front().v[kPoint], 0);
+  EXPECT_EQ(next.front().v[kLeft], 3);
+  EXPECT_EQ(next.front().v[kLvBlade], 5);
+  expect_expected_outputs(*run, rec);
 }
 
 // The spikes of section 1 take every life. At the first continue prompt A is
