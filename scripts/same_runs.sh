@@ -87,7 +87,7 @@ compared() {
     echo nimb_core.log
     echo exit_code.txt
     echo stderr.txt
-    find ScreenShot ScoreLog ClearLog InputData -type f 2>/dev/null
+    find ScreenShot ScoreLog ClearLog InputData -type f 2>/dev/null || true  # not every run has each folder
     [ ! -f sound_trace.txt ] || echo sound_trace.txt
   } | sort)
 }
