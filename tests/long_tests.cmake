@@ -12,7 +12,9 @@ set(yeltwin_long_tests
   "DemoData/StageRun.ClearsEverySectionAndReplaysTheSame/Stage1" 38
   "DemoData.GenerationIsDeterministic" 29
   "ContinueRun.YesRestoresTheLivesAndNoEndsTheGame" 23
-  "ShopRun.PurchaseLowersThePointsByThePriceAndRaisesTheLevel" 9)
+  "ShopRun.ALifeBoughtInOneGameCostsTheFirstPriceInTheNext" 11
+  "ShopRun.PurchaseLowersThePointsByThePriceAndRaisesTheLevel" 9
+  "HelpRun.EveryPageAndTheMusicTestAtTheConfiguredVolumes" 8)
 list(LENGTH yeltwin_long_tests n)
 math(EXPR last "${n} - 1")
 foreach(i RANGE 0 ${last} 2)
