@@ -4,12 +4,12 @@
 // holds the calls as they were made, nothing the mixer reports, so a run
 // gives the same trace on every machine:
 //
-//   1510 volume music 0 st1.ogg 200
-//   1510 start music 0 st1.ogg loop 1
-//   1622 stop se 8 cursor_ok.wav
+//   1510 volume music 0 resources/Win/bgm/st1.ogg 200
+//   1510 start music 0 resources/Win/bgm/st1.ogg loop 1
+//   1622 stop se 8 resources/Win/se/cursor_ok.wav
 //
-// A handle is named by its owner (sound_trace_name, the sound manager's
-// list, index and file); one that was never named shows as "handle N".
+// A handle is named by its owner (sound_trace_name: the sound manager's
+// list, index and file path); one that was never named shows as "handle N".
 #pragma once
 #include <string>
 
