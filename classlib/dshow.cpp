@@ -4,12 +4,14 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "classlib/logfile.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/mbstring.h"
 #include "platform/sound.h"
+#include "platform/sound_trace.h"
 
 namespace {
 
@@ -196,6 +198,7 @@ int CDShowControl::Add(const char* path, int volume, int loop, bool reuse_free_s
     }
   }
   sound->SetIndex(index);
+  sound_trace_name(sound->Handle, (reuse_free_slot ? "music " : "se ") + std::to_string(index) + " " + sound->Name);
   return index;
 }
 

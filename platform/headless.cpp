@@ -2,6 +2,8 @@
 // hooks that set them for the tests.
 #include "platform/headless.h"
 
+#include "platform/sound_trace.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@ struct Environment {
   bool loaded = false;
   bool headless = false;
   std::string key_script;
+  std::string sound_trace;
   int64_t quit_after = -1;
   uint64_t pumps = 0;
 };
@@ -34,6 +37,8 @@ Environment& env() {
     const char* k = std::getenv("YELTWIN_KEYS");
     e.key_script = k ? k : "";
     e.quit_after = parse_quit_after(std::getenv("YELTWIN_QUIT_AFTER"));
+    const char* t = std::getenv("YELTWIN_SOUND_TRACE");
+    e.sound_trace = t ? t : "";
   }
   return e;
 }
@@ -43,6 +48,7 @@ Environment& env() {
 bool platform_headless() { return env().headless; }
 const std::string& platform_key_script_path() { return env().key_script; }
 int64_t platform_quit_after() { return env().quit_after; }
+const std::string& platform_sound_trace_path() { return env().sound_trace; }
 uint64_t platform_pump_count() { return env().pumps; }
 uint64_t platform_note_pump() { return env().pumps++; }
 
@@ -50,10 +56,16 @@ void platform_reload_environment() {
   env().loaded = false;
   env().pumps = 0;
   env();
+  sound_trace_new_file();
 }
 
 void platform_set_headless(bool headless) { env().headless = headless; }
 void platform_set_key_script_path(const std::string& path) { env().key_script = path; }
+
+void platform_set_sound_trace_path(const std::string& path) {
+  env().sound_trace = path;
+  sound_trace_new_file();
+}
 
 void platform_set_quit_after(const char* text) {
   env().quit_after = parse_quit_after(text);

@@ -5,6 +5,7 @@
 //   YELTWIN_KEYS=FILE      scripted keyboard input (see input.h)
 //   YELTWIN_QUIT_AFTER=N   from the N-th PumpWindowMessages call on (counted
 //                          from 0) the window counts as closed
+//   YELTWIN_SOUND_TRACE=FILE  the sound trace (sound_trace.h) into FILE
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,6 +15,8 @@ bool platform_headless();
 const std::string& platform_key_script_path();
 // -1 when not set.
 int64_t platform_quit_after();
+// Empty when no sound trace is written.
+const std::string& platform_sound_trace_path();
 
 // Number of PumpWindowMessages calls made so far. The call with index k
 // (0-based) is the one that makes the count k + 1.
@@ -28,6 +31,8 @@ void platform_reload_environment();
 // platform_reload_environment.
 void platform_set_headless(bool headless);
 void platform_set_key_script_path(const std::string& path);
+// Empty stops the trace; a path starts a new trace file there.
+void platform_set_sound_trace_path(const std::string& path);
 // The count as YELTWIN_QUIT_AFTER=text would give it (null: not set; a
 // malformed text is reported and ignored); resets the pump counter.
 void platform_set_quit_after(const char* text);

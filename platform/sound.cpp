@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/sound_decode.h"
+#include "platform/sound_trace.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -134,6 +135,7 @@ void halt_plays(Sound& s, int handle) {
 }
 
 void free_sound(int handle, Sound& s) {
+  sound_trace_forget(handle);
   if (s.chunk) {
     halt_plays(s, handle);
     Mix_FreeChunk(s.chunk);
@@ -296,6 +298,7 @@ int LoadSoundFile(const char* path, int buffers, int /*reserved*/) {
 }
 
 int StartSound(int handle, int play_type, int /*from_top*/) {
+  sound_trace_start(handle, play_type);
   Sound* s = find_sound(handle);
   if (!s) return -1;
   if (play_type != SOUND_PLAY_NORMAL && play_type != SOUND_PLAY_BACKGROUND &&
@@ -336,6 +339,7 @@ int StartSound(int handle, int play_type, int /*from_top*/) {
 }
 
 int HaltSound(int handle) {
+  sound_trace_stop(handle);
   Sound* s = find_sound(handle);
   if (!s) return -1;
   if (s->chunk) halt_plays(*s, handle);
@@ -343,6 +347,7 @@ int HaltSound(int handle) {
 }
 
 int SetSoundHandleVolume(int handle, int volume) {
+  sound_trace_volume(handle, volume);
   Sound* s = find_sound(handle);
   if (!s) return -1;
   s->volume = clamp_volume(volume);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Plays the scripted runs of tests/e2e headless with two builds and compares
-# what they leave byte for byte: the screenshots, the score logs, the core
-# log, the key recording, the exit code and the standard error. For changes
-# that must leave every run as it was.
+# what they leave byte for byte: the screenshots, the score logs, the
+# all-clear logs, the core log, the key recording, the sound trace, the exit
+# code and the standard error. For changes that must leave every run as it
+# was. A build from before the sound trace writes none: the traces are
+# compared when both builds write one.
 #   scripts/same_runs.sh BUILD_A BUILD_B
 # Each build plays with its own yeltwin and its own data set (BUILD/game/,
 # made with BUILD/tools/yeltwin_datagen when missing). The runs play in
@@ -24,21 +26,6 @@ KEEP=1
 [ -n "$WORK" ] || { WORK="$(mktemp -d /tmp/same_runs_XXXXXX)"; KEEP=0; }
 mkdir -p "$WORK"
 
-# The runs of tests/e2e: name, key script, options, settings lines besides
-# REPLAY_MODE=1 (as test_stage_runs.cpp, test_whole_game.cpp and
-# test_shop_continue.cpp play them).
-RUNS=(
-  "stage1|stage1.txt|-s 1 -si -st -rs|"
-  "stage2|stage2.txt|-s 2 -si -st -rs|"
-  "stage3|stage3.txt|-s 3 -si -st -rs -gl 0 -lv 5|"
-  "stage4|stage4.txt|-s 4 -si -st -rs -gl 0 -lv 5|"
-  "stage5|stage5.txt|-s 5 -si -st -rs -gl 0 -lv 5|"
-  "stage6|stage6.txt|-s 6 -si -st -rs -gl 0 -lv 5|"
-  "whole_game|whole_game.txt||SCORE_LOG=1"
-  "shop|shop.txt|-s 1 -si -st -rs|"
-  "continue|continue.txt|-s 1 -si -st -rs|"
-)
-
 for build in "$A" "$B"; do
   if [ ! -x "$build/yeltwin" ]; then
     echo "no $build/yeltwin" >&2
@@ -49,9 +36,13 @@ for build in "$A" "$B"; do
   fi
 done
 
-# The key scripts, expanded once by the tests' own runner.
+# The runs of tests/e2e (name|key script|options|settings lines besides
+# REPLAY_MODE=1, joined by ";") and their key scripts, from the tests' own
+# runner.
 "${CXX:-c++}" -std=c++17 -O1 -I"$ROOT" -DYELTWIN_SOURCE_DIR="\"$ROOT\"" -DYELTWIN_BINARY_DIR="\"$WORK\"" \
   "$ROOT/scripts/e2e_keys.cpp" -o "$WORK/e2e_keys"
+mapfile -t RUNS < <("$WORK/e2e_keys" --runs)
+[ ${#RUNS[@]} -gt 0 ] || { echo "no runs" >&2; exit 2; }
 mkdir -p "$WORK/keys"
 for run in "${RUNS[@]}"; do
   IFS='|' read -r name script _ _ <<<"$run"
@@ -64,12 +55,12 @@ play() {
   rm -rf "$dir"
   mkdir -p "$dir"
   ln -s "$2/game/resources" "$dir/resources"
-  printf 'REPLAY_MODE=1\n%s' "${5:+$5$'\n'}" >"$dir/NimbConf.cnf"
+  { echo REPLAY_MODE=1; [ -z "$5" ] || tr ';' '\n' <<<"$5"; } >"$dir/NimbConf.cnf"
   cp "$WORK/keys/$3.txt" "$dir/keys.txt"
   local rc=0
   # shellcheck disable=SC2086  # the options are words
   (cd "$dir" && env YELTWIN_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    YELTWIN_QUIT_AFTER="$(cat "$WORK/keys/$3.quit")" YELTWIN_KEYS=keys.txt \
+    YELTWIN_QUIT_AFTER="$(cat "$WORK/keys/$3.quit")" YELTWIN_KEYS=keys.txt YELTWIN_SOUND_TRACE=sound_trace.txt \
     "$2/yeltwin" $4 >stdout.txt 2>stderr.txt) || rc=$?
   echo "$rc" >"$dir/exit_code.txt"
 }
@@ -96,7 +87,8 @@ compared() {
     echo nimb_core.log
     echo exit_code.txt
     echo stderr.txt
-    find ScreenShot ScoreLog InputData -type f 2>/dev/null
+    find ScreenShot ScoreLog ClearLog InputData -type f 2>/dev/null || true  # not every run has each folder
+    [ ! -f sound_trace.txt ] || echo sound_trace.txt
   } | sort)
 }
 
@@ -105,8 +97,11 @@ for run in "${RUNS[@]}"; do
   IFS='|' read -r name _ _ _ <<<"$run"
   da="$WORK/a/$name" db="$WORK/b/$name"
   differs=()
+  traces="sound trace"
   while read -r f; do
-    if [ ! -f "$da/$f" ]; then
+    if [ "$f" = sound_trace.txt ] && { [ ! -f "$da/$f" ] || [ ! -f "$db/$f" ]; }; then
+      traces="no sound trace from one build"
+    elif [ ! -f "$da/$f" ]; then
       differs+=("$f: only in B")
     elif [ ! -f "$db/$f" ]; then
       differs+=("$f: only in A")
@@ -116,11 +111,11 @@ for run in "${RUNS[@]}"; do
   done < <(sort -u <(compared "$da") <(compared "$db"))
   shots=$(find "$da/ScreenShot" -type f 2>/dev/null | wc -l)
   if [ ${#differs[@]} -eq 0 ]; then
-    printf '%-11s same: %2d screenshots, score log (%s rows), core log, recording, exit %s\n' "$name" "$shots" \
-      "$(wc -l <"$da/ScoreLog/score_log00000.csv" 2>/dev/null || echo 0)" "$(cat "$da/exit_code.txt")"
+    printf '%-13s same: %2d screenshots, score log (%s rows), core log, recording, %s, exit %s\n' "$name" \
+      "$shots" "$(cat "$da/ScoreLog/score_log00000.csv" 2>/dev/null | wc -l)" "$traces" "$(cat "$da/exit_code.txt")"
   else
     status=1
-    printf '%-11s DIFFERS:\n' "$name"
+    printf '%-13s DIFFERS:\n' "$name"
     printf '    %s\n' "${differs[@]}"
   fi
 done

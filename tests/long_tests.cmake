@@ -20,7 +20,9 @@ set(yeltwin_long_tests
   "ContinueRun.YesRestoresTheLivesAndNoEndsTheGame" 23
   "ScenesE2E.IntermissionAndOpeningMoveOnWithTheirPresses" 21
   "ScenesE2E.ScoreLogHasTheHeaderAndARowEvery16Frames" 12
-  "ShopRun.PurchaseLowersThePointsByThePriceAndRaisesTheLevel" 9)
+  "ShopRun.ALifeBoughtInOneGameCostsTheFirstPriceInTheNext" 11
+  "ShopRun.PurchaseLowersThePointsByThePriceAndRaisesTheLevel" 9
+  "HelpRun.EveryPageAndTheMusicTestAtTheConfiguredVolumes" 8)
 list(LENGTH yeltwin_long_tests n)
 math(EXPR last "${n} - 1")
 foreach(i RANGE 0 ${last} 2)

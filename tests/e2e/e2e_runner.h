@@ -165,6 +165,49 @@ inline key_script load_script(const std::string& name) {
   return s;
 }
 
+// One scripted run: its name (its run folders, its expected outputs
+// keys/NAME.expected), its key script, its options and the settings lines
+// besides REPLAY_MODE (each with its line feed).
+struct run_spec {
+  std::string name;
+  std::string script;
+  std::string args;
+  std::string conf;
+};
+
+// Every scripted run of tests/e2e; scripts/same_runs.sh plays the same ones
+// (e2e_keys --runs prints them).
+inline const std::vector<run_spec>& runs() {
+  static const std::vector<run_spec> table = [] {
+    std::vector<run_spec> t = {
+        {"stage1", "stage1.txt", "-s 1 -si -st -rs", ""},
+        {"stage2", "stage2.txt", "-s 2 -si -st -rs", ""},
+        {"stage3", "stage3.txt", "-s 3 -si -st -rs -gl 0 -lv 5", ""},
+        {"stage4", "stage4.txt", "-s 4 -si -st -rs -gl 0 -lv 5", ""},
+        {"stage5", "stage5.txt", "-s 5 -si -st -rs -gl 0 -lv 5", ""},
+        {"stage6", "stage6.txt", "-s 6 -si -st -rs -gl 0 -lv 5", ""},
+        {"whole_game", "whole_game.txt", "", "SCORE_LOG=1\n"},
+        {"shop", "shop.txt", "-s 1 -si -st -rs", ""},
+        {"shop_new_game", "shop_new_game.txt", "-s 6 -si -st -rs -gl 0 -lv 5", ""},
+        {"continue", "continue.txt", "-s 1 -si -st -rs", ""},
+        // Volumes unlike each other and the defaults, so that each shows
+        // where it went.
+        {"help", "help.txt", "", "BGM_VOLUME=200\nSE_VOLUME=90\n"},
+    };
+    for (int level = 0; level <= 5; ++level)
+      t.push_back({"ring_lv" + std::to_string(level), "ring.txt", "-s 1 -si -st -rs -lv " + std::to_string(level), ""});
+    return t;
+  }();
+  return table;
+}
+
+// The run of that name; null when there is none.
+inline const run_spec* find_run(const std::string& name) {
+  for (const run_spec& r : runs())
+    if (r.name == name) return &r;
+  return nullptr;
+}
+
 // The demo data, generated once for all runs of this build: the folder holds
 // "resources", which every run folder links to.
 inline std::string demo_data() {
@@ -211,11 +254,15 @@ inline std::string run_dir(const std::string& name, const std::string& conf) {
   return dir;
 }
 
+// The sound trace each run writes in its folder.
+inline const char* sound_trace_name() { return "sound_trace.txt"; }
+
 // Runs yeltwin headless in dir with `args`, the YELTWIN_KEYS text `keys`
-// (none when empty) and the window closed at pump quit_after. The exit code,
-// or -1000 when it did not end normally.
+// (none when empty) and the window closed at pump quit_after, its sounds
+// traced. The exit code, or -1000 when it did not end normally.
 inline int run(const std::string& dir, const std::string& args, long quit_after, const std::string& keys) {
   std::string cmd = "cd '" + dir + "' && env YELTWIN_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+  cmd += std::string(" YELTWIN_SOUND_TRACE=") + sound_trace_name();
   if (quit_after >= 0) cmd += " YELTWIN_QUIT_AFTER=" + std::to_string(quit_after);
   if (!fixtures::WriteFile(dir + "/args.txt", args + "\n")) return -1000;
   if (!keys.empty()) {
@@ -229,6 +276,7 @@ inline int run(const std::string& dir, const std::string& args, long quit_after,
 
 // What a run leaves that a replay must give again.
 struct outcome {
+  std::string dir;  // the run folder
   int exit_code = -1000;
   std::vector<std::string> shots;  // ScreenShot/ names
   std::vector<std::string> shot_bytes;
@@ -238,10 +286,12 @@ struct outcome {
   std::string recording;  // InputData/inputdata00000.dat, when recorded
   std::string clear_log;  // ClearLog/ClearLog00000.log, after an all clear
   bool clear_picture = false;  // ClearLog/ClearLog00000.png beside it
+  std::string sound_trace;
 };
 
 inline outcome collect(const std::string& dir, int exit_code) {
   outcome o;
+  o.dir = dir;
   o.exit_code = exit_code;
   o.shots = fixtures::ListDir(dir + "/ScreenShot");
   for (const std::string& s : o.shots) o.shot_bytes.push_back(read_file(dir + "/ScreenShot/" + s));
@@ -251,6 +301,7 @@ inline outcome collect(const std::string& dir, int exit_code) {
   o.recording = read_file(dir + "/InputData/inputdata00000.dat");
   o.clear_log = read_file(dir + "/ClearLog/ClearLog00000.log");
   read_file(dir + "/ClearLog/ClearLog00000.png", &o.clear_picture);
+  o.sound_trace = read_file(dir + "/" + sound_trace_name());
   return o;
 }
 

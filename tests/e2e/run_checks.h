@@ -1,12 +1,16 @@
 // Checks shared by the scripted runs: the score log's rows, the section
-// clears with their bonuses, the core log and the screenshots of a replay.
+// clears with their bonuses, the core log, the screenshots of a replay, and
+// the outputs a run must give.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e_runner.h"
+#include "expected_outputs.h"
 
 namespace e2e_check {
 
@@ -21,6 +25,7 @@ enum {
   kPoint = 6,
   kLeft = 7,
   kHp = 8,
+  kMp = 9,
   kTime = 11,
   kLvBlade = 12,
   kLvMagic = 13,
@@ -121,12 +126,113 @@ inline void expect_all_clear_log(const std::string& text, const std::string& sco
   EXPECT_EQ(lines[11][0], "おつぺろりん.");
 }
 
-// A replay shows what its recorded run showed and records nothing itself.
-inline void expect_same_replay(const e2e_run::outcome& rep, const e2e_run::outcome& rec) {
+// The lines of a sound trace up to pump `last` (all of them when it is
+// negative).
+inline std::string trace_until(const std::string& trace, long last) {
+  if (last < 0) return trace;
+  std::istringstream in(trace);
+  std::string line, out;
+  while (std::getline(in, line) && std::atol(line.c_str()) <= last) out += line + "\n";
+  return out;
+}
+
+// A replay shows and plays what its recorded run showed and played, and
+// records nothing itself; the sounds are compared up to pump `sounds_until`
+// (all when it is negative).
+inline void expect_same_replay(const e2e_run::outcome& rep, const e2e_run::outcome& rec, long sounds_until = -1) {
   expect_same_shots(rep, rec);
   EXPECT_TRUE(rep.score_log == rec.score_log) << "score logs differ";
   EXPECT_TRUE(rep.core_log == rec.core_log) << "core logs differ";
+  EXPECT_FALSE(rec.sound_trace.empty());
+  EXPECT_TRUE(trace_until(rep.sound_trace, sounds_until) == trace_until(rec.sound_trace, sounds_until))
+      << "sound traces differ";
   EXPECT_EQ(rep.recording, "");
+}
+
+// The run `name` of the table; it must be there.
+inline const e2e_run::run_spec& run_named(const std::string& name) {
+  static const e2e_run::run_spec none{};
+  const e2e_run::run_spec* r = e2e_run::find_run(name);
+  EXPECT_NE(r, nullptr) << "no run " << name;
+  return r ? *r : none;
+}
+
+// False when YELTWIN_E2E_RUNS names runs (blank- or comma-separated) and not
+// this one: scripts/update_expected.sh plays only those it is given.
+inline bool selected(const e2e_run::run_spec& run) {
+  const char* list = std::getenv("YELTWIN_E2E_RUNS");
+  if (!list || !*list) return true;
+  std::string names(list);
+  for (char& c : names)
+    if (c == ',') c = ' ';
+  std::istringstream in(names);
+  std::string name;
+  while (in >> name)
+    if (name == run.name) return true;
+  return false;
+}
+
+// The run's outputs file in its record folder.
+inline std::string outputs_path(const e2e_run::outcome& rec) { return rec.dir + "/outputs.txt"; }
+
+// Plays the run while recording, with its options and settings, and writes
+// its outputs beside it (outputs_path), whatever the checks then find.
+inline e2e_run::outcome record_run(const e2e_run::run_spec& run, const e2e_run::key_script& script) {
+  e2e_run::outcome rec = e2e_run::record(run.name + "_rec", run.args, script, run.conf);
+  if (!rec.dir.empty())
+    fixtures::WriteFile(outputs_path(rec),
+                        e2e_outputs::text_of(run.name, e2e_outputs::outputs_of(rec.dir, script.keys)));
+  return rec;
+}
+
+// A run played by its key script while recording.
+struct played_run {
+  const e2e_run::run_spec* run = nullptr;
+  e2e_run::key_script script;
+  e2e_run::outcome rec;
+};
+
+// Plays the run `name` of the table, unless YELTWIN_E2E_RUNS leaves it out
+// (the test is then skipped): its key script read, the run recorded, its
+// exit, standard error and core log clean. The test goes on only when
+// played() says so.
+inline void play_run(const std::string& name, played_run& p) {
+  p.run = &run_named(name);
+  if (!selected(*p.run)) GTEST_SKIP() << "not among YELTWIN_E2E_RUNS";
+  p.script = e2e_run::load_script(p.run->script);
+  ASSERT_EQ(p.script.error, "");
+  ASSERT_GT(p.script.quit_after, 0);
+  p.rec = record_run(*p.run, p.script);
+  ASSERT_EQ(p.rec.exit_code, 0) << p.rec.stderr_text;
+  EXPECT_EQ(p.rec.stderr_text, "");
+  expect_clean_core_log(p.rec.core_log);
+}
+
+inline bool played() { return !::testing::Test::IsSkipped() && !::testing::Test::HasFatalFailure(); }
+
+// The recorded run gave its expected outputs: else each difference, the
+// earliest first, by artefact and frame.
+inline void expect_expected_outputs(const e2e_run::run_spec& run, const e2e_run::outcome& rec) {
+  const std::string path = std::string(YELTWIN_SOURCE_DIR) + "/tests/e2e/keys/" + run.name + ".expected";
+  bool exists = false;
+  const std::string text = e2e_run::read_file(path, &exists);
+  ASSERT_TRUE(exists) << "no " << path << ": scripts/update_expected.sh " << run.name << " writes it";
+  std::vector<e2e_outputs::entry> expected, actual;
+  std::string bad;
+  ASSERT_TRUE(e2e_outputs::parse(text, expected, bad)) << path << ": bad line \"" << bad << "\"";
+  ASSERT_TRUE(e2e_outputs::parse(e2e_run::read_file(outputs_path(rec)), actual, bad)) << bad;
+  ASSERT_FALSE(expected.empty()) << path;
+  const std::vector<std::string> diffs = e2e_outputs::differences(expected, actual);
+  if (diffs.empty()) return;
+  std::string list;
+  const size_t shown = std::min<size_t>(diffs.size(), 40);
+  for (size_t i = 0; i < shown; ++i) list += "  " + diffs[i] + "\n";
+  if (shown < diffs.size()) list += "  and " + std::to_string(diffs.size() - shown) + " more\n";
+  ADD_FAILURE() << "the run " << run.name << " differs from " << path << " in " << diffs.size()
+                << ", the earliest first:\n"
+                << list << "Its own outputs are " << outputs_path(rec)
+                << "; when the change is meant to alter what a player sees or hears, scripts/update_expected.sh "
+                << run.name << " takes them over.";
 }
 
 }  // namespace e2e_check

@@ -1,6 +1,8 @@
-// Stage 1 played by key scripts while the key input is recorded, then
-// replayed: a shop visit that buys the blade box, and two lost games, the
-// first continued and the second declined.
+// Shops and lost games played by key scripts while the key input is
+// recorded: a shop visit on stage 1 that buys the blade box, then replayed;
+// a life bought on stage 6, given up, and the shop of the next game; two
+// lost games on stage 1, the first continued and the second declined, the
+// first replayed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,25 +15,36 @@ namespace {
 
 using namespace e2e_check;
 
-const char* const kArgs = "-s 1 -si -st -rs";
+// Each test plays one run (play_run), which also leaves screenshots, a
+// recording and its first score log, read into rows.
+class ScriptedRun : public ::testing::Test {
+ protected:
+  void Play(const std::string& name) {
+    play_run(name, played_);
+    if (!played()) return;
+    ASSERT_TRUE(parse_log(rec.score_log, rows));
+    ASSERT_GT(rows.size(), 2u);
+    ASSERT_FALSE(rec.shots.empty());
+    ASSERT_GT(rec.recording.size(), 296u);
+  }
+
+  played_run played_;
+  const e2e_run::run_spec* const& run = played_.run;
+  const e2e_run::key_script& script = played_.script;
+  const e2e_run::outcome& rec = played_.rec;
+  std::vector<row> rows;
+};
+
+using ShopRun = ScriptedRun;
+using ContinueRun = ScriptedRun;
 
 // Coins bring the points over 2000 in section 1; back at the door near the
 // start the shop opens, the blade box is bought, the sold box and the charge
 // box (more than the points left) are refused, and the exit box leads back
 // into play.
-TEST(ShopRun, PurchaseLowersThePointsByThePriceAndRaisesTheLevel) {
-  const e2e_run::key_script script = e2e_run::load_script("shop.txt");
-  ASSERT_EQ(script.error, "");
-  ASSERT_GT(script.quit_after, 0);
-
-  const e2e_run::outcome rec = e2e_run::record("shop_rec", kArgs, script);
-  ASSERT_EQ(rec.exit_code, 0) << rec.stderr_text;
-  EXPECT_EQ(rec.stderr_text, "");
-  expect_clean_core_log(rec.core_log);
-
-  std::vector<row> rows;
-  ASSERT_TRUE(parse_log(rec.score_log, rows));
-  ASSERT_GT(rows.size(), 2u);
+TEST_F(ShopRun, PurchaseLowersThePointsByThePriceAndRaisesTheLevel) {
+  Play("shop");
+  if (!played()) return;
   EXPECT_EQ(rows.front().v[kLvBlade], 0);
 
   // The one rise of the blade level is the purchase.
@@ -64,31 +77,61 @@ TEST(ShopRun, PurchaseLowersThePointsByThePriceAndRaisesTheLevel) {
   EXPECT_EQ(after.v[kTime], before.v[kTime]);
   EXPECT_LT(rows.back().v[kTime], after.v[kTime]) << "play did not go on after the shop";
   EXPECT_EQ(rows.back().v[kLvBlade], 1);
-  ASSERT_FALSE(rec.shots.empty());
-  ASSERT_GT(rec.recording.size(), 296u);
+  expect_expected_outputs(*run, rec);
 
-  const e2e_run::outcome rep = e2e_run::replay("shop_rep", kArgs, rec.recording, script.quit_after);
+  const e2e_run::outcome rep = e2e_run::replay("shop_rep", run->args, rec.recording, script.quit_after);
   ASSERT_EQ(rep.exit_code, 0) << rep.stderr_text;
   expect_same_replay(rep, rec);
+}
+
+// Section 2 of stage 6 brings the points over 30000; back at its shop door a
+// life is bought, the exit box taken, and the game given up from the pause
+// menu. With -st the next game starts at once, on stage 1 (-s holds for the
+// first game only), where the shop is opened again: the screenshots of its
+// life box, among the expected outputs, show the first life's price again.
+TEST_F(ShopRun, ALifeBoughtInOneGameCostsTheFirstPriceInTheNext) {
+  Play("shop_new_game");
+  if (!played()) return;
+  // The one rise of the lives is the purchase: the first life costs 30000
+  // on every game level.
+  size_t bought = 0;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    if (rows[i].v[kLeft] <= rows[i - 1].v[kLeft]) continue;
+    EXPECT_EQ(bought, 0u) << "lives rose twice";
+    bought = i;
+  }
+  ASSERT_GT(bought, 0u) << "no life was bought";
+  const row &before = rows[bought - 1], &after = rows[bought];
+  EXPECT_EQ(before.v[kStage], 6);
+  EXPECT_EQ(after.v[kLeft], before.v[kLeft] + 1);
+  EXPECT_EQ(before.v[kPoint] - after.v[kPoint], 30000);
+  EXPECT_EQ(after.v[kScore], before.v[kScore]);
+  // Given up on stage 6, not lost.
+  EXPECT_EQ(rows.back().v[kStage], 6);
+  EXPECT_GT(rows.back().v[kLeft], 0);
+
+  // The next game: a fresh score and points, the lives it starts with and
+  // the option's levels.
+  bool exists = false;
+  std::vector<row> next;
+  ASSERT_TRUE(parse_log(e2e_run::read_file(rec.dir + "/ScoreLog/score_log00001.csv", &exists), next));
+  ASSERT_TRUE(exists) << "no next game";
+  ASSERT_FALSE(next.empty());
+  EXPECT_EQ(next.front().v[kStage], 1);
+  EXPECT_EQ(next.front().v[kScore], 0);
+  EXPECT_EQ(next.front().v[kPoint], 0);
+  EXPECT_EQ(next.front().v[kLeft], 3);
+  EXPECT_EQ(next.front().v[kLvBlade], 5);
+  expect_expected_outputs(*run, rec);
 }
 
 // The spikes of section 1 take every life. At the first continue prompt A is
 // tapped every 20 pumps from before it opens, with LEFT (YES); at the second
 // RIGHT (NO), then A through the game-over fade, and with -st the next game
 // starts at once.
-TEST(ContinueRun, YesRestoresTheLivesAndNoEndsTheGame) {
-  const e2e_run::key_script script = e2e_run::load_script("continue.txt");
-  ASSERT_EQ(script.error, "");
-  ASSERT_GT(script.quit_after, 0);
-
-  const e2e_run::outcome rec = e2e_run::record("continue_rec", kArgs, script);
-  ASSERT_EQ(rec.exit_code, 0) << rec.stderr_text;
-  EXPECT_EQ(rec.stderr_text, "");
-  expect_clean_core_log(rec.core_log);
-
-  std::vector<row> rows;
-  ASSERT_TRUE(parse_log(rec.score_log, rows));
-  ASSERT_GT(rows.size(), 2u);
+TEST_F(ContinueRun, YesRestoresTheLivesAndNoEndsTheGame) {
+  Play("continue");
+  if (!played()) return;
   EXPECT_EQ(rows.front().v[kLeft], 3);
   EXPECT_EQ(rows.front().v[kScore] % 10, 0);
 
@@ -139,8 +182,7 @@ TEST(ContinueRun, YesRestoresTheLivesAndNoEndsTheGame) {
 
   // The next game: its own score log, from stage 1 with a fresh score.
   bool exists = false;
-  const std::string next_text =
-      e2e_run::read_file(e2e_run::run_folder("continue_rec") + "/ScoreLog/score_log00001.csv", &exists);
+  const std::string next_text = e2e_run::read_file(rec.dir + "/ScoreLog/score_log00001.csv", &exists);
   ASSERT_TRUE(exists) << "no new game after the game over";
   std::vector<row> next;
   ASSERT_TRUE(parse_log(next_text, next));
@@ -155,12 +197,11 @@ TEST(ContinueRun, YesRestoresTheLivesAndNoEndsTheGame) {
   EXPECT_EQ(start.v[kLeft], 3);
   EXPECT_EQ(start.v[kHp], 5);
   EXPECT_EQ(start.v[kLvBlade] + start.v[kLvMagic] + start.v[kLvCharge], 0);
-  ASSERT_FALSE(rec.shots.empty());
-  ASSERT_GT(rec.recording.size(), 296u);
+  expect_expected_outputs(*run, rec);
 
   // The replay of the first game's recording; the screenshots are all of the
   // first game.
-  const e2e_run::outcome rep = e2e_run::replay("continue_rep", kArgs, rec.recording, script.quit_after);
+  const e2e_run::outcome rep = e2e_run::replay("continue_rep", run->args, rec.recording, script.quit_after);
   ASSERT_EQ(rep.exit_code, 0) << rep.stderr_text;
   expect_same_shots(rep, rec);
   EXPECT_TRUE(rep.score_log == rec.score_log) << "score logs differ";

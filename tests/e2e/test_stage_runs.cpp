@@ -1,7 +1,9 @@
 // Each stage played by a key script from its start to its boss's defeat on
-// the demo data while the key input is recorded, then replayed.
+// the demo data while the key input is recorded, then replayed; stage 6 on
+// through the ending, a picture of each of its slides.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,8 @@
 namespace {
 
 struct stage_case {
-  int stage;
-  const char* script;
-  int sections;         // the last one holds the boss
-  const char* options;  // besides -s N -si -st -rs
+  int stage;     // the run "stageN" of e2e_run::runs()
+  int sections;  // the last one holds the boss
 };
 
 std::string PrintStage(const ::testing::TestParamInfo<stage_case>& info) {
@@ -25,17 +25,11 @@ class StageRun : public ::testing::TestWithParam<stage_case> {};
 
 TEST_P(StageRun, ClearsEverySectionAndReplaysTheSame) {
   const stage_case& c = GetParam();
-  const e2e_run::key_script script = e2e_run::load_script(c.script);
-  ASSERT_EQ(script.error, "");
-  ASSERT_GT(script.quit_after, 0);
-  std::string args = "-s " + std::to_string(c.stage) + " -si -st -rs";
-  if (*c.options) args += std::string(" ") + c.options;
-  const std::string tag = "stage" + std::to_string(c.stage);
-
-  const e2e_run::outcome rec = e2e_run::record(tag + "_rec", args, script);
-  ASSERT_EQ(rec.exit_code, 0) << rec.stderr_text;
-  EXPECT_EQ(rec.stderr_text, "");
-  e2e_check::expect_clean_core_log(rec.core_log);
+  e2e_check::played_run p;
+  e2e_check::play_run("stage" + std::to_string(c.stage), p);
+  if (!e2e_check::played()) return;
+  const e2e_run::run_spec& run = *p.run;
+  const e2e_run::outcome& rec = p.rec;
 
   // Every section of the stage cleared in order, the boss's last; the rows
   // after the boss's come from the next stage.
@@ -62,21 +56,28 @@ TEST_P(StageRun, ClearsEverySectionAndReplaysTheSame) {
   }
   ASSERT_FALSE(rec.shots.empty());
   ASSERT_GT(rec.recording.size(), 296u);
+  e2e_check::expect_expected_outputs(run, rec);
 
   // The replay has no key script: all it shows comes from the recording.
-  const e2e_run::outcome rep = e2e_run::replay(tag + "_rep", args, rec.recording, script.quit_after);
+  // After the ending it starts the recording over, while the recorded run
+  // goes on with its keys: their sounds agree up to the ending's last
+  // (the demo's ending music is ending.opus).
+  long sounds_until = -1;
+  if (c.stage == 6) {
+    const size_t last = rec.sound_trace.rfind("/ending.");
+    ASSERT_NE(last, std::string::npos) << "no ending music";
+    sounds_until = std::atol(rec.sound_trace.c_str() + rec.sound_trace.rfind('\n', last) + 1);
+  }
+  const e2e_run::outcome rep = e2e_run::replay(run.name + "_rep", run.args, rec.recording, p.script.quit_after);
   ASSERT_EQ(rep.exit_code, 0) << rep.stderr_text;
-  e2e_check::expect_same_replay(rep, rec);
+  e2e_check::expect_same_replay(rep, rec, sounds_until);
   EXPECT_EQ(rep.clear_log, "");  // nor an all-clear log
   EXPECT_FALSE(rep.clear_picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoData, StageRun,
-                         ::testing::Values(stage_case{1, "stage1.txt", 5, ""}, stage_case{2, "stage2.txt", 5, ""},
-                                           stage_case{3, "stage3.txt", 5, "-gl 0 -lv 5"},
-                                           stage_case{4, "stage4.txt", 5, "-gl 0 -lv 5"},
-                                           stage_case{5, "stage5.txt", 9, "-gl 0 -lv 5"},
-                                           stage_case{6, "stage6.txt", 6, "-gl 0 -lv 5"}),
+                         ::testing::Values(stage_case{1, 5}, stage_case{2, 5}, stage_case{3, 5}, stage_case{4, 5},
+                                           stage_case{5, 9}, stage_case{6, 6}),
                          PrintStage);
 
 }  // namespace

@@ -14,9 +14,6 @@ namespace {
 
 using namespace e2e_check;
 
-// The score log comes from the settings file, not from an option.
-const char* const kConf = "SCORE_LOG=1\n";
-
 // The key lines before the recording starts: the title.
 std::string title_keys(const std::string& keys, long game_start) {
   std::string out;
@@ -32,15 +29,14 @@ std::string title_keys(const std::string& keys, long game_start) {
   return out;
 }
 
+// The score log comes from the settings file, not from an option.
 TEST(WholeGame, FromTheTitleThroughEveryStageToTheAllClearLog) {
-  const e2e_run::key_script script = e2e_run::load_script("whole_game.txt");
-  ASSERT_EQ(script.error, "");
-  ASSERT_GT(script.quit_after, 0);
-
-  const e2e_run::outcome rec = e2e_run::record("whole_rec", "", script, kConf);
-  ASSERT_EQ(rec.exit_code, 0) << rec.stderr_text;
-  EXPECT_EQ(rec.stderr_text, "");
-  expect_clean_core_log(rec.core_log);
+  played_run p;
+  play_run("whole_game", p);
+  if (!played()) return;
+  const e2e_run::run_spec& run = *p.run;
+  const e2e_run::key_script& script = p.script;
+  const e2e_run::outcome& rec = p.rec;
 
   std::vector<row> rows;
   ASSERT_TRUE(parse_log(rec.score_log, rows));
@@ -63,7 +59,7 @@ TEST(WholeGame, FromTheTitleThroughEveryStageToTheAllClearLog) {
 
   // One game: no game over started a second score log, and the score never
   // fell (a continue adds one to it).
-  EXPECT_FALSE(e2e_run::file_exists(e2e_run::run_folder("whole_rec") + "/ScoreLog/score_log00001.csv"));
+  EXPECT_FALSE(e2e_run::file_exists(rec.dir + "/ScoreLog/score_log00001.csv"));
   long continues = 0;
   for (size_t i = 1; i < rows.size(); ++i) {
     EXPECT_GE(rows[i].v[kScore], rows[i - 1].v[kScore]) << "frame " << rows[i].v[kFrame];
@@ -80,12 +76,13 @@ TEST(WholeGame, FromTheTitleThroughEveryStageToTheAllClearLog) {
   expect_all_clear_log(rec.clear_log, std::to_string(rows.back().v[kScore]), continues, "EASY", 9);
   ASSERT_FALSE(rec.shots.empty());
   ASSERT_GT(rec.recording.size(), 296u);
+  expect_expected_outputs(run, rec);
 
   // The replay plays the title from the keys, then the game from the
   // recording.
   const long game_start = 800;
-  const e2e_run::outcome rep = e2e_run::replay("whole_rep", "", rec.recording, script.quit_after,
-                                               title_keys(script.keys, game_start), kConf);
+  const e2e_run::outcome rep = e2e_run::replay(run.name + "_rep", run.args, rec.recording, script.quit_after,
+                                               title_keys(script.keys, game_start), run.conf);
   ASSERT_EQ(rep.exit_code, 0) << rep.stderr_text;
   expect_same_replay(rep, rec);
   EXPECT_EQ(rep.clear_log, "");
