@@ -2,11 +2,11 @@
 // hooks that set them for the tests.
 #include "platform/headless.h"
 
-#include "platform/sound_trace.h"
-
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/sound_trace.h"
 
 namespace {
 

@@ -146,10 +146,10 @@ TEST(RecordArray, GrowsInWholeStepsAndTruncates) {
   for (int i = 0; i < 9; ++i) {
     ASSERT_EQ(a.Add(make_record(static_cast<uint16_t>(i), 0, 0, 0, 0, 0)), i);
   }
-  EXPECT_EQ(a.GetCount(), 9);
+  ASSERT_EQ(a.GetCount(), 9);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(a.GetAt(i)->AxisY, i);
   a.Truncate(5);
-  EXPECT_EQ(a.GetCount(), 5);
+  ASSERT_EQ(a.GetCount(), 5);
   EXPECT_EQ(a.GetAt(4)->AxisY, 4);
   a.Truncate(7);  // not below the count: nothing happens
   EXPECT_EQ(a.GetCount(), 5);
@@ -428,7 +428,7 @@ TEST_F(ScriptedInput, RecordingIsWrittenOnlyWithItsHeader) {
       reader.EndRecordReplay(nullptr, 0);
     }
     const std::vector<uint8_t> file = read_file(path);
-    EXPECT_EQ(file.size(), c.expected_size);
+    ASSERT_EQ(file.size(), c.expected_size);
     EXPECT_EQ(PathFileExistsA(path.c_str()), c.expected_size ? 1 : 0);
     if (c.expected_size) {
       EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + sizeof header),
