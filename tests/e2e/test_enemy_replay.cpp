@@ -13,7 +13,6 @@
 
 namespace {
 
-const std::string kDatagen = std::string(YELTWIN_BINARY_DIR) + "/tools/yeltwin_datagen";
 
 // Walk right, jumping now and then and slashing all the time, with
 // screenshots every 50 frames from frame 300.
@@ -57,15 +56,13 @@ int defeats_in_score_log(const std::string& csv) {
 class EnemyReplay : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    if (!e2e::file_exists(kDatagen)) GTEST_SKIP() << "no demo data generator built";
-    data_ = e2e::scratch_dir("enemy_e2e_data" + std::to_string(GetParam()));
+    if (!e2e::file_exists(e2e::datagen_path())) GTEST_SKIP() << "no demo data generator built";
+    data_ = e2e::generated_data("enemy_e2e_data" + std::to_string(GetParam()));
     ASSERT_FALSE(data_.empty());
-    ASSERT_EQ(std::system(("'" + kDatagen + "' '" + data_ + "' > /dev/null").c_str()), 0);
   }
   std::string play_dir(const std::string& name, const std::string& conf) {
-    std::string dir = e2e::scratch_dir(name + std::to_string(GetParam()));
-    EXPECT_EQ(std::system(("ln -s '" + data_ + "/resources' '" + dir + "/resources'").c_str()), 0);
-    e2e::write_file(dir + "/NimbConf.cnf", conf);
+    std::string dir = e2e::run_folder_sharing(data_, name + std::to_string(GetParam()), conf);
+    EXPECT_FALSE(dir.empty()) << name;
     return dir;
   }
   std::string data_;

@@ -29,18 +29,15 @@ const long kFrames = 420;
 class PlayerRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string datagen = std::string(YELTWIN_BINARY_DIR) + "/tools/yeltwin_datagen";
-    if (!e2e::file_exists(datagen) || !e2e::file_exists(std::string(YELTWIN_BINARY_DIR) + "/yeltwin"))
+    if (!e2e::file_exists(e2e::datagen_path()) || !e2e::file_exists(std::string(YELTWIN_BINARY_DIR) + "/yeltwin"))
       GTEST_SKIP() << "needs the program and the data generator built";
-    data_ = e2e::scratch_dir("player_data");
+    data_ = e2e::generated_data("player_data");
     ASSERT_FALSE(data_.empty());
-    ASSERT_EQ(std::system(("'" + datagen + "' '" + data_ + "' > /dev/null").c_str()), 0);
   }
   // A run folder sharing the generated resources.
   std::string folder(const std::string& name, const std::string& conf) {
-    std::string dir = e2e::scratch_dir(name);
-    EXPECT_EQ(std::system(("ln -s '" + data_ + "/resources' '" + dir + "/resources'").c_str()), 0);
-    e2e::write_file(dir + "/NimbConf.cnf", conf);
+    std::string dir = e2e::run_folder_sharing(data_, name, conf);
+    EXPECT_FALSE(dir.empty()) << name;
     return dir;
   }
   std::vector<std::string> shots(const std::string& dir) {

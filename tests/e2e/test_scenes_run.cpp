@@ -15,13 +15,7 @@ const char kHeader[] =
     "lv_magic,lv_charge,bomb_charge,time_bonus,hp_bonus";
 
 // A scratch folder holding the demo data.
-std::string game_dir(const std::string& name) {
-  std::string dir = e2e::scratch_dir("scenes_" + name);
-  if (dir.empty()) return dir;
-  const std::string cmd =
-      "'" + std::string(YELTWIN_BINARY_DIR) + "/tools/yeltwin_datagen' '" + dir + "' > /dev/null";
-  return std::system(cmd.c_str()) == 0 ? dir : std::string();
-}
+std::string game_dir(const std::string& name) { return e2e::generated_data("scenes_" + name); }
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;

@@ -10,7 +10,6 @@
 
 namespace {
 
-const std::string kDatagen = std::string(YELTWIN_BINARY_DIR) + "/tools/yeltwin_datagen";
 
 // Through the opening pictures, then walk right, jump and slash, with
 // screenshots at three camera positions.
@@ -24,15 +23,13 @@ const char kScript[] =
 class StageReplay : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!e2e::file_exists(kDatagen)) GTEST_SKIP() << "no demo data generator built";
-    data_ = e2e::scratch_dir("stage_e2e_data");
+    if (!e2e::file_exists(e2e::datagen_path())) GTEST_SKIP() << "no demo data generator built";
+    data_ = e2e::generated_data("stage_e2e_data");
     ASSERT_FALSE(data_.empty());
-    ASSERT_EQ(std::system(("'" + kDatagen + "' '" + data_ + "' > /dev/null").c_str()), 0);
   }
   std::string play_dir(const std::string& name, const std::string& conf) {
-    std::string dir = e2e::scratch_dir(name);
-    EXPECT_EQ(std::system(("ln -s '" + data_ + "/resources' '" + dir + "/resources'").c_str()), 0);
-    e2e::write_file(dir + "/NimbConf.cnf", conf);
+    std::string dir = e2e::run_folder_sharing(data_, name, conf);
+    EXPECT_FALSE(dir.empty()) << name;
     return dir;
   }
   std::string data_;

@@ -33,6 +33,26 @@ inline std::string scratch_dir(const std::string& name) {
   return dir;
 }
 
+// The data generator of this build.
+inline std::string datagen_path() { return std::string(YELTWIN_BINARY_DIR) + "/tools/yeltwin_datagen"; }
+
+// A fresh folder `name` holding a data set of its own, generated; "" when it
+// cannot be made.
+inline std::string generated_data(const std::string& name) {
+  const std::string dir = scratch_dir(name);
+  if (dir.empty() || std::system(("'" + datagen_path() + "' '" + dir + "' > /dev/null").c_str()) != 0) return "";
+  return dir;
+}
+
+// A fresh run folder `name` whose resources are a link to those of `data`,
+// with `conf` as its settings file; "" when it cannot be made.
+inline std::string run_folder_sharing(const std::string& data, const std::string& name, const std::string& conf) {
+  const std::string dir = scratch_dir(name);
+  if (dir.empty() || std::system(("ln -s '" + data + "/resources' '" + dir + "/resources'").c_str()) != 0) return "";
+  write_file(dir + "/NimbConf.cnf", conf);
+  return dir;
+}
+
 struct run_result {
   int exit_code = -1000;
   std::string err;  // standard error, converted to CP932 like the literals
