@@ -1,3 +1,5 @@
+// The program entry: the start-up before the game core (logs, settings, command
+// line, window and library), the call into the core, and the shutdown.
 #include "entry/entry.h"
 
 #include <cstdio>
