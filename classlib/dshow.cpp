@@ -220,16 +220,25 @@ CDShowInterface* CDShowControl::GetSE(int i) {
 
 namespace {
 
-int play_in(CDArray<CDShowInterface*>& list, int i, const char* func) {
+// The sound at `i`, or null after the caller's line for a bad index or a
+// null slot. The two texts are the caller's own formats; `func` fills the
+// "%s" of those that name their method.
+CDShowInterface* sound_at(CDArray<CDShowInterface*>& list, int i, const char* bad_index,
+                          const char* null_slot, const char* func) {
   if (i < 0 || i >= list.GetCount()) {
-    PrintErrorLog("CDShowControl::%s : 指定されたインデックス番号が不正です。\n", func);
-    return 0;
+    PrintErrorLog(bad_index, func);
+    return nullptr;
   }
   CDShowInterface* sound = list.GetAt(i);
-  if (!sound) {
-    PrintErrorLog("CDShowControl::%s : オブジェクトへのポインタとして NULL が返りました。\n", func);
-    return 0;
-  }
+  if (!sound) PrintErrorLog(null_slot, func);
+  return sound;
+}
+
+int play_in(CDArray<CDShowInterface*>& list, int i, const char* func) {
+  CDShowInterface* sound =
+      sound_at(list, i, "CDShowControl::%s : 指定されたインデックス番号が不正です。\n",
+               "CDShowControl::%s : オブジェクトへのポインタとして NULL が返りました。\n", func);
+  if (!sound) return 0;
   if (!sound->PlayAudio()) {
     PrintErrorLog("CDShowControl::%s : 再生を開始できませんでした。\n", func);
     return 0;
@@ -238,15 +247,10 @@ int play_in(CDArray<CDShowInterface*>& list, int i, const char* func) {
 }
 
 int stop_in(CDArray<CDShowInterface*>& list, int i) {
-  if (i < 0 || i >= list.GetCount()) {
-    PrintErrorLog("CDShowControl::Stop : 指定されたインデックス番号が不正です。\n");
-    return 0;
-  }
-  CDShowInterface* sound = list.GetAt(i);
-  if (!sound) {
-    PrintErrorLog("CDShowControl::Stop : オブジェクトへのポインタとして NULL が返りました。\n");
-    return 0;
-  }
+  CDShowInterface* sound =
+      sound_at(list, i, "CDShowControl::Stop : 指定されたインデックス番号が不正です。\n",
+               "CDShowControl::Stop : オブジェクトへのポインタとして NULL が返りました。\n", "Stop");
+  if (!sound) return 0;
   if (!sound->Stop()) {
     PrintErrorLog("CDShowControl::Stop : 停止できませんでした。\n");
     return 0;
@@ -255,16 +259,10 @@ int stop_in(CDArray<CDShowInterface*>& list, int i) {
 }
 
 int is_stop_in(CDArray<CDShowInterface*>& list, int i) {
-  if (i < 0 || i >= list.GetCount()) {
-    PrintErrorLog("CDShowControl::IsStop : 指定されたインデックス番号が不正です。\n");
-    return 0;
-  }
-  CDShowInterface* sound = list.GetAt(i);
-  if (!sound) {
-    PrintErrorLog("CDShowControl::IsStop : 取得したポインタが NULL です。\n");
-    return 0;
-  }
-  return sound->IsStop();
+  CDShowInterface* sound =
+      sound_at(list, i, "CDShowControl::IsStop : 指定されたインデックス番号が不正です。\n",
+               "CDShowControl::IsStop : 取得したポインタが NULL です。\n", "IsStop");
+  return sound ? sound->IsStop() : 0;
 }
 
 }  // namespace
