@@ -89,10 +89,10 @@ int32_t enemy_type7_update(void* self) {
   if (iabs(pl.cur.x - m.x) >= px_to_fixed(200) || iabs(pl.cur.y - m.y) >= px_to_fixed(200)) {
     if ((e->base.frames & 63) == 0) {
       switch (rand_next() & 3) {
-        case 0: e->base.facing = FACING_LEFT; m.vx = -256; break;
+        case 0: e->base.facing = FACING_LEFT; m.vx = -PIXEL; break;
         case 1: e->base.facing = FACING_LEFT; m.vx = 0; break;
         case 2: e->base.facing = FACING_RIGHT; m.vx = 0; break;
-        default: e->base.facing = FACING_RIGHT; m.vx = 256; break;
+        default: e->base.facing = FACING_RIGHT; m.vx = PIXEL; break;
       }
     }
     physics_step(m, 24);

@@ -148,7 +148,7 @@ int32_t enemy_type5_update(void* self) {
   enemy* e = as_enemy(self);
   motion& m = e->base.cur;
   m.ay = bob(e, is_hard() ? 64 : 16);
-  patrol(e, 256, 0);
+  patrol(e, PIXEL, 0);
   m.vy += m.ay;
   motion_move(m);
   finish_and_register(e);
@@ -438,8 +438,8 @@ bool type14_fan(enemy* e) {
 
 void enemy_type14_fire_first(enemy* e) {
   if (!type14_fan(e)) return;
-  fire_bullet(e, BULLET_HOMING, -256, -256);
-  fire_bullet(e, BULLET_HOMING, 256, -256);
+  fire_bullet(e, BULLET_HOMING, -PIXEL, -PIXEL);
+  fire_bullet(e, BULLET_HOMING, PIXEL, -PIXEL);
 }
 
 void enemy_type14_fire_second(enemy* e) { type14_fan(e); }
