@@ -248,13 +248,20 @@ bool WholeOut::drain(bool last) {
 // ---- the kind and the dispatch -------------------------------------------------
 
 SoundKind sound_kind(const unsigned char* m, size_t n) {
-  if (n < 12) return SoundKind::Unknown;
+  // "RIFF", its length and "WAVE": the shortest head that tells a kind.
+  constexpr size_t kRiffHead = 12;
+  // An Ogg file's first page: 27 bytes of header and one lacing value,
+  // then its one packet.
+  constexpr size_t kOggFirstPacket = 28;
+  // A Layer III frame: 11 bits of sync, then the layer bits 01.
+  constexpr unsigned char kMp3SyncMask = 0xE6, kMp3LayerThree = 0xE2;
+  if (n < kRiffHead) return SoundKind::Unknown;
   if (!std::memcmp(m, "RIFF", 4) && !std::memcmp(m + 8, "WAVE", 4)) return SoundKind::Wav;
   if (!std::memcmp(m, "FORM", 4)) return SoundKind::Aiff;
   if (!std::memcmp(m, "OggS", 4))
-    return n >= SOUND_KIND_BYTES && !std::memcmp(m + 28, "OpusHead", 8) ? SoundKind::Opus : SoundKind::Vorbis;
+    return n >= SOUND_KIND_BYTES && !std::memcmp(m + kOggFirstPacket, "OpusHead", 8) ? SoundKind::Opus : SoundKind::Vorbis;
   if (!std::memcmp(m, "fLaC", 4)) return SoundKind::Flac;
-  if (!std::memcmp(m, "ID3", 3) || (m[0] == 0xFF && (m[1] & 0xE6) == 0xE2)) return SoundKind::Mp3;
+  if (!std::memcmp(m, "ID3", 3) || (m[0] == 0xFF && (m[1] & kMp3SyncMask) == kMp3LayerThree)) return SoundKind::Mp3;
   return SoundKind::Unknown;
 }
 

@@ -11,6 +11,8 @@ namespace sound_decoding {
 
 namespace {
 
+// The most chunks walked: an intact file has a handful, and a file of
+// empty chunks would otherwise cost a read for every 8 bytes.
 constexpr int kMaxChunks = 10000;
 // The most of a `fmt ` chunk SDL's WAV loader reads; the rest of a longer
 // one is passed over there, so it is here.

@@ -18,7 +18,9 @@ namespace sound_decoding {
 
 // The most channels decoded (7.1), in a file and in the mixer's format.
 constexpr int kMaxChannels = 8;
-// The lowest and highest sample rates decoded.
+// The lowest and highest sample rates decoded: 768 kHz is the highest any
+// encoder writes, and below 1 kHz a rate is a broken header; within them
+// a piece converted to the mixer's 44.1 kHz grows at most 45 times.
 constexpr int kMinRate = 1000;
 constexpr int kMaxRate = 768000;
 // File bytes read (or given to SDL's WAV loader) at a time: small against
