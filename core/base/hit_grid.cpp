@@ -5,11 +5,12 @@
 #include <cstring>
 
 #include "core/base/motion.h"
+#include "core/base/units.h"
 
 namespace {
 
 // The grids' cells: GRID_CELLS x GRID_CELLS of 64 pixels over the view.
-enum { VIEW_SIZE = 256, GRID_CELLS = 4, GRID_CELL_SHIFT = 6 };
+enum { GRID_CELLS = 4, GRID_CELL_SHIFT = 6 };
 template <int CAP>
 int32_t grid_entry(hit_grid<CAP>& grid, object_base* obj) {
   grid_range r;
@@ -35,11 +36,11 @@ int32_t grid_cell_range(const object_base* obj, grid_range* range) {
   const screen_pos p = screen_of(obj->cur);
   int32_t left = p.sx + obj->hit_box.x1, right = p.sx + obj->hit_box.x2;
   int32_t top = p.sy + obj->hit_box.y1, bottom = p.sy + obj->hit_box.y2;
-  if (right < 0 || left >= VIEW_SIZE || bottom < 0 || top >= VIEW_SIZE) return -1;
+  if (right < 0 || left >= VIEW_PX || bottom < 0 || top >= VIEW_PX) return -1;
   range->cx1 = left < 0 ? 0 : left >> GRID_CELL_SHIFT;
   range->cy1 = top < 0 ? 0 : top >> GRID_CELL_SHIFT;
-  range->cx2 = right >= VIEW_SIZE ? GRID_CELLS - 1 : right >> GRID_CELL_SHIFT;
-  range->cy2 = bottom >= VIEW_SIZE ? GRID_CELLS - 1 : bottom >> GRID_CELL_SHIFT;
+  range->cx2 = right >= VIEW_PX ? GRID_CELLS - 1 : right >> GRID_CELL_SHIFT;
+  range->cy2 = bottom >= VIEW_PX ? GRID_CELLS - 1 : bottom >> GRID_CELL_SHIFT;
   return 0;
 }
 

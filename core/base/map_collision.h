@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/units.h"
 #include "records/records.h"
 
 // Map attributes, the bytes of a ".pwm" map.
@@ -40,9 +41,8 @@ int32_t map_attr_at(int32_t px, int32_t py);
 // with no map loaded.
 int32_t map_attr_clamped(int32_t px, int32_t py);
 
-// How far below the map's bottom a falling object may go: one view, in
-// pixels.
-enum { FALL_LIMIT_BELOW_MAP = 256 };
+// How far below the map's bottom a falling object may go, in pixels.
+enum { FALL_LIMIT_BELOW_MAP = VIEW_PX };
 // The deepest 8.8 y a falling object reaches: the map's height in pixels
 // plus FALL_LIMIT_BELOW_MAP. A fall below the map stops there with vy := 0.
 int32_t map_fall_limit_y();
