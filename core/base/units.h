@@ -18,6 +18,8 @@ constexpr int32_t px_to_fixed(int32_t px) { return px * PIXEL; }
 // The whole pixel of an 8.8 value, rounding down (an arithmetic shift, not
 // a division: -1 is pixel -1).
 constexpr int32_t fixed_to_px(int32_t fixed) { return fixed >> FIXED_SHIFT; }
+// An 8.8 value cut down to its whole pixel, still in 8.8.
+constexpr int32_t fixed_floor_px(int32_t fixed) { return fixed & ~(PIXEL - 1); }
 // The map cell of an 8.8 value, rounding down.
 constexpr int32_t fixed_to_cell(int32_t fixed) { return fixed >> CELL_SHIFT; }
 // The map cell of a pixel, rounding down.

@@ -45,7 +45,7 @@ void section_exit_walk(player_record* p, int32_t dir) {
     }
   } else {
     b.map_move = move_fall_floor;
-    const int32_t screen_x = wa_stage()->player_screen_x & ~0xFF;
+    const int32_t screen_x = fixed_floor_px(wa_stage()->player_screen_x);
     if (screen_x < px_to_fixed(48)) pad |= PAD_RIGHT;
     if (screen_x > px_to_fixed(208)) pad |= PAD_LEFT;
     b.cur.vy = -px_to_fixed(8);
