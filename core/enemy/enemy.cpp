@@ -20,6 +20,9 @@ namespace {
 constexpr int32_t SPOT_ATTEMPTS = 256;
 // A spot lies at least the box width and this many pixels from the player.
 constexpr int32_t SPOT_PLAYER_GAP = 32;
+// In an area with more than a view of height to spare, spots stay this many
+// pixels further from its bottom.
+constexpr int32_t SPOT_TALL_AREA_CUT = 140;
 
 constexpr int32_t SHOT_RING_MASK = ENEMY_SHOT_RING - 1;
 
@@ -151,7 +154,7 @@ int32_t find_enemy_spot(const box4& box, enemy_spot* out) {
   const int32_t w = box.x2 - box.x1 + 1;
   const int32_t xr = (area.x2 - area.x1) - w;
   const int32_t d = (area.y2 - area.y1) - (box.y2 - box.y1);
-  const int32_t yr = d - 1 <= 256 ? d - 1 : d - 141;
+  const int32_t yr = d - 1 <= VIEW_PX ? d - 1 : d - 1 - SPOT_TALL_AREA_CUT;
   if (xr >= 1 && yr >= 1) {
     const int32_t player_px = wa_objects()->player.base.cur.px;
     const int32_t map_last_col = sc->map_width - 1, map_last_row = sc->map_height - 1;
