@@ -1,5 +1,6 @@
-// Scripted runs of the real program on the demo data: a key script, a run
-// that records it, a replay of the recording, and what each run leaves.
+// Runs of the real program: scripted runs on the demo data (a key script, a
+// run that records it, a replay of the recording, and what each run leaves)
+// and bare runs in empty folders with their standard error and output.
 // No gtest here, so the benchmarks can use it too.
 #pragma once
 #include "tests/common/fixtures.h"
@@ -14,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/mbstring.h"
 
 namespace e2e_run {
 
@@ -208,12 +211,32 @@ inline const run_spec* find_run(const std::string& name) {
   return nullptr;
 }
 
+// The data generator of this build.
+inline std::string datagen_path() { return std::string(YELTWIN_BINARY_DIR) + "/tools/yeltwin_datagen"; }
+
+// A fresh, empty folder `name` under the build's test_scratch; "" when it
+// cannot be made.
+inline std::string scratch_folder(const std::string& name) {
+  const std::string dir = std::string(YELTWIN_BINARY_DIR) + "/test_scratch/" + name;
+  return shell("rm -rf '" + dir + "' && mkdir -p '" + dir + "'") ? dir : "";
+}
+
+// The fresh folder `dir` with a link to the resources of the data set in
+// `data` and `conf` as NimbConf.cnf; "" when either is missing or it cannot
+// be set up.
+inline std::string sharing_data(const std::string& dir, const std::string& data, const std::string& conf) {
+  if (dir.empty() || data.empty() || !shell("ln -s '" + data + "/resources' '" + dir + "/resources'") ||
+      !fixtures::WriteFile(dir + "/NimbConf.cnf", conf))
+    return "";
+  return dir;
+}
+
 // The demo data, generated once for all runs of this build: the folder holds
 // "resources", which every run folder links to.
 inline std::string demo_data() {
   const std::string base = std::string(YELTWIN_BINARY_DIR) + "/test_scratch";
   const std::string dir = base + "/e2e_data";
-  const std::string gen = std::string(YELTWIN_BINARY_DIR) + "/tools/yeltwin_datagen";
+  const std::string gen = datagen_path();
   const std::string stamp = "/resources/Win/RES.cnf";
   // Data older than the generator are made again.
   auto fresh = [&] {
@@ -242,36 +265,84 @@ inline std::string run_folder(const std::string& name) {
   return std::string(YELTWIN_BINARY_DIR) + "/test_scratch/e2e_" + name;
 }
 
+// A fresh, empty run folder `name` (run_folder); "" when it cannot be made.
+inline std::string empty_run_dir(const std::string& name) { return scratch_folder("e2e_" + name); }
+
 // A fresh run folder with the demo data and `conf` as NimbConf.cnf.
 inline std::string run_dir(const std::string& name, const std::string& conf) {
   const std::string data = demo_data();
   if (data.empty()) return "";
-  const std::string dir = run_folder(name);
-  if (!shell("rm -rf '" + dir + "' && mkdir -p '" + dir + "' && ln -s '" + data + "/resources' '" + dir +
-             "/resources'"))
-    return "";
-  if (!fixtures::WriteFile(dir + "/NimbConf.cnf", conf)) return "";
-  return dir;
+  return sharing_data(empty_run_dir(name), data, conf);
 }
 
 // The sound trace each run writes in its folder.
 inline const char* sound_trace_name() { return "sound_trace.txt"; }
 
-// Runs yeltwin headless in dir with `args`, the YELTWIN_KEYS text `keys`
-// (none when empty) and the window closed at pump quit_after, its sounds
-// traced. The exit code, or -1000 when it did not end normally.
-inline int run(const std::string& dir, const std::string& args, long quit_after, const std::string& keys) {
-  std::string cmd = "cd '" + dir + "' && env YELTWIN_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
-  cmd += std::string(" YELTWIN_SOUND_TRACE=") + sound_trace_name();
+// Runs yeltwin (its options `args` already shell-quoted) headless in dir,
+// its output into stdout.txt and stderr.txt there: the window closed at pump
+// quit_after (never when negative), with the YELTWIN_KEYS text `keys` (none
+// when empty), `env` (" NAME=VALUE" words) in its environment, and ended
+// after time_limit seconds, exiting with 124, when that is positive. The
+// exit code, or -1000 when it did not end normally.
+inline int run_command(const std::string& dir, const std::string& args, long quit_after, const std::string& keys,
+                       const std::string& env, int time_limit) {
+  std::string cmd = "cd '" + dir + "' && env YELTWIN_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy" + env;
   if (quit_after >= 0) cmd += " YELTWIN_QUIT_AFTER=" + std::to_string(quit_after);
-  if (!fixtures::WriteFile(dir + "/args.txt", args + "\n")) return -1000;
   if (!keys.empty()) {
     if (!fixtures::WriteFile(dir + "/keys.txt", keys)) return -1000;
     cmd += " YELTWIN_KEYS=keys.txt";
   }
+  if (time_limit > 0) cmd += " timeout -k 5 " + std::to_string(time_limit);
   cmd += " '" + std::string(YELTWIN_BINARY_DIR) + "/yeltwin' " + args + " >stdout.txt 2>stderr.txt";
   const int st = std::system(cmd.c_str());
   return st != -1 && WIFEXITED(st) ? WEXITSTATUS(st) : -1000;
+}
+
+// Runs yeltwin headless in dir with `args`, the YELTWIN_KEYS text `keys`
+// (none when empty) and the window closed at pump quit_after, its sounds
+// traced and its options kept in args.txt. The exit code, or -1000 when it
+// did not end normally.
+inline int run(const std::string& dir, const std::string& args, long quit_after, const std::string& keys) {
+  if (!fixtures::WriteFile(dir + "/args.txt", args + "\n")) return -1000;
+  return run_command(dir, args, quit_after, keys, std::string(" YELTWIN_SOUND_TRACE=") + sound_trace_name(), 0);
+}
+
+// Gives dir empty resource settings unless it has its own (no music, no
+// sound effects), and links to the pictures and maps of the generated data
+// set in the build's game folder, which the scenes load.
+inline void ensure_resource_settings(const std::string& dir) {
+  if (!shell("mkdir -p '" + dir + "/resources/Win'")) return;
+  for (const char* name : {"/resources/Win/RES.cnf", "/resources/Win/RES_XVI.cnf"}) {
+    if (!file_exists(dir + name)) fixtures::WriteFile(dir + name, "");
+  }
+  const std::string data = std::string(YELTWIN_BINARY_DIR) + "/game/resources/Win";
+  const std::string link = "cd '" + dir + "/resources/Win' && for d in '" + data +
+                           "'/*/; do [ -e \"$(basename \"$d\")\" ] || ln -s \"${d%/}\" .; done";
+  if (file_exists(data)) (void)std::system(link.c_str());
+}
+
+// What a bare run printed and how it ended.
+struct run_result {
+  int exit_code = -1000;
+  std::string err;  // standard error, converted to CP932 like the literals
+  std::string out;
+};
+
+// Runs yeltwin with `args` (already shell-quoted) in dir, its resource
+// settings those of ensure_resource_settings unless it has its own, no sound
+// trace; with the key script `keys` when it is not empty. With a time limit
+// (seconds), a run still going then is ended and exits with 124. Its output
+// files are taken into the result and removed.
+inline run_result run_bare(const std::string& dir, const std::string& args, long quit_after = 200,
+                           const std::string& keys = "", int time_limit = 0) {
+  ensure_resource_settings(dir);
+  run_result r;
+  r.exit_code = run_command(dir, args, quit_after, keys, "", time_limit);
+  r.err = platform_utf8_to_cp932(read_file(dir + "/stderr.txt"));
+  r.out = read_file(dir + "/stdout.txt");
+  ::unlink((dir + "/stderr.txt").c_str());
+  ::unlink((dir + "/stdout.txt").c_str());
+  return r;
 }
 
 // What a run leaves that a replay must give again.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_util.h"
+#include "e2e_runner.h"
 #include "tests/common/fixtures.h"
 
 namespace {
@@ -19,8 +19,8 @@ const long kFrames = 60;
 // Runs yeltwin in dir straight into a play (no title, no intermission);
 // with a key script when `keys` is not empty. The resource settings are
 // empty: no music, no sound effects.
-e2e::run_result run(const std::string& dir, const std::string& keys, long quit_after = kFrames) {
-  return e2e::run(dir, "-st -si", quit_after, keys);
+e2e_run::run_result run(const std::string& dir, const std::string& keys, long quit_after = kFrames) {
+  return e2e_run::run_bare(dir, "-st -si", quit_after, keys);
 }
 
 using fixtures::ListDir;
@@ -57,19 +57,19 @@ class ReplayRun : public ::testing::Test {
  protected:
   // A recorded run: its folder, and the recording's bytes.
   void record(const std::string& name) {
-    rec_ = e2e::scratch_dir(name);
+    rec_ = e2e_run::empty_run_dir(name);
     ASSERT_FALSE(rec_.empty());
-    e2e::write_file(rec_ + "/NimbConf.cnf", "REPLAY_MODE=1\n");
-    e2e::run_result r = run(rec_, kScript);
+    fixtures::WriteFile(rec_ + "/NimbConf.cnf", "REPLAY_MODE=1\n");
+    e2e_run::run_result r = run(rec_, kScript);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     ASSERT_EQ(ListDir(rec_ + "/InputData"), (std::vector<std::string>{"inputdata00000.dat"}));
-    recording_ = e2e::read_file(rec_ + "/InputData/inputdata00000.dat");
+    recording_ = e2e_run::read_file(rec_ + "/InputData/inputdata00000.dat");
   }
   // A folder set up to replay `data`.
   std::string replay_dir(const std::string& name, const std::string& data) {
-    std::string dir = e2e::scratch_dir(name);
-    e2e::write_file(dir + "/NimbConf.cnf", "REPLAY_MODE=2\n");
-    e2e::write_file(dir + "/inputdata.dat", data);
+    std::string dir = e2e_run::empty_run_dir(name);
+    fixtures::WriteFile(dir + "/NimbConf.cnf", "REPLAY_MODE=2\n");
+    fixtures::WriteFile(dir + "/inputdata.dat", data);
     return dir;
   }
   std::string rec_;
@@ -87,26 +87,26 @@ TEST_F(ReplayRun, ReplayGivesTheSameScreenshotsAndLogs) {
 
   // No key script: whatever the replay shows comes from the recording.
   std::string dir = replay_dir("replay_play", recording_);
-  e2e::run_result r = run(dir, "");
+  e2e_run::run_result r = run(dir, "");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(ListDir(dir + "/ScreenShot"), shots);
   for (const std::string& s : shots) {
     SCOPED_TRACE(s);
-    const std::string a = e2e::read_file(rec_ + "/ScreenShot/" + s);
+    const std::string a = e2e_run::read_file(rec_ + "/ScreenShot/" + s);
     EXPECT_FALSE(a.empty());
-    EXPECT_TRUE(a == e2e::read_file(dir + "/ScreenShot/" + s));
+    EXPECT_TRUE(a == e2e_run::read_file(dir + "/ScreenShot/" + s));
   }
-  EXPECT_EQ(e2e::read_file(dir + "/nimb_core.log"), e2e::read_file(rec_ + "/nimb_core.log"));
-  EXPECT_EQ(e2e::read_file(dir + "/nimb_win.log"), as_replay_log(e2e::read_file(rec_ + "/nimb_win.log")));
-  EXPECT_FALSE(e2e::file_exists(dir + "/InputData"));  // a replay records nothing
-  EXPECT_FALSE(e2e::file_exists(dir + "/nimb_win_error.log"));
+  EXPECT_EQ(e2e_run::read_file(dir + "/nimb_core.log"), e2e_run::read_file(rec_ + "/nimb_core.log"));
+  EXPECT_EQ(e2e_run::read_file(dir + "/nimb_win.log"), as_replay_log(e2e_run::read_file(rec_ + "/nimb_win.log")));
+  EXPECT_FALSE(e2e_run::file_exists(dir + "/InputData"));  // a replay records nothing
+  EXPECT_FALSE(e2e_run::file_exists(dir + "/nimb_win_error.log"));
 
   // The same recording, live: without the keys there are no screenshots, so
   // the replayed ones are not an accident of the run.
-  std::string live = e2e::scratch_dir("replay_live");
+  std::string live = e2e_run::empty_run_dir("replay_live");
   ASSERT_EQ(run(live, "").exit_code, 0);
-  EXPECT_FALSE(e2e::file_exists(live + "/ScreenShot"));
+  EXPECT_FALSE(e2e_run::file_exists(live + "/ScreenShot"));
 }
 
 TEST_F(ReplayRun, RefusedRecordingsRunLiveAndRecordNothing) {
@@ -127,16 +127,16 @@ TEST_F(ReplayRun, RefusedRecordingsRunLiveAndRecordNothing) {
       {"cut header", recording_.substr(0, 100),
        "[error] 入力記録のヘッダーが不完全です。100 バイト（必要 296 バイト）[inputdata.dat]\n"},
   };
-  const std::string base_log = as_replay_log(e2e::read_file(rec_ + "/nimb_win.log"));
+  const std::string base_log = as_replay_log(e2e_run::read_file(rec_ + "/nimb_win.log"));
   for (const row& c : rows) {
     SCOPED_TRACE(c.name);
     std::string dir = replay_dir("refuse_play", c.data);
     // One live screenshot press: the play runs on the live keys.
-    e2e::run_result r = run(dir, "20 +S\n22 -S\n");
+    e2e_run::run_result r = run(dir, "20 +S\n22 -S\n");
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(e2e::read_file(dir + "/nimb_win.log"), base_log + c.line);
+    EXPECT_EQ(e2e_run::read_file(dir + "/nimb_win.log"), base_log + c.line);
     EXPECT_EQ(ListDir(dir + "/ScreenShot"), (std::vector<std::string>{"SS00000.png"}));
-    EXPECT_FALSE(e2e::file_exists(dir + "/InputData"));
+    EXPECT_FALSE(e2e_run::file_exists(dir + "/InputData"));
   }
 }
 
@@ -146,25 +146,25 @@ TEST_F(ReplayRun, ACutRecordingReplaysItsWholeRecordsWithALine) {
   record("cut_rec");
   ASSERT_GT(recording_.size(), 296u);
   const std::string dir = replay_dir("cut_play", recording_ + std::string("\x01\x02\x03", 3));
-  const e2e::run_result r = run(dir, "");
+  const e2e_run::run_result r = run(dir, "");
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(e2e::read_file(dir + "/nimb_win_error.log"),
+  EXPECT_EQ(e2e_run::read_file(dir + "/nimb_win_error.log"),
             "[error] DICONTROL::BeginReplay : 入力記録が記録の途中で切れています。最後の3バイトは再生しません。"
             "[inputdata.dat]\n");
   const std::vector<std::string> shots = ListDir(rec_ + "/ScreenShot");
   ASSERT_EQ(ListDir(dir + "/ScreenShot"), shots);
   for (const std::string& s : shots)
-    EXPECT_TRUE(e2e::read_file(rec_ + "/ScreenShot/" + s) == e2e::read_file(dir + "/ScreenShot/" + s)) << s;
+    EXPECT_TRUE(e2e_run::read_file(rec_ + "/ScreenShot/" + s) == e2e_run::read_file(dir + "/ScreenShot/" + s)) << s;
 }
 
 TEST(ReplayRunFailures, MissingReplayFileEndsThePlay) {
-  std::string dir = e2e::scratch_dir("replay_missing");
-  e2e::write_file(dir + "/NimbConf.cnf", "REPLAY_MODE=2\n");
-  e2e::run_result r = run(dir, "20 +S\n22 -S\n");
+  std::string dir = e2e_run::empty_run_dir("replay_missing");
+  fixtures::WriteFile(dir + "/NimbConf.cnf", "REPLAY_MODE=2\n");
+  e2e_run::run_result r = run(dir, "20 +S\n22 -S\n");
   // A failure during play is logged; the program still ends normally.
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  const std::string core = e2e::read_file(dir + "/nimb_core.log");
+  const std::string core = e2e_run::read_file(dir + "/nimb_core.log");
   EXPECT_NE(core.find("[ERROR] input_record_start : 入力記録を開けませんでした。ファイルまたはフォルダがありません。"
                       "[inputdata.dat]\n"
                       "キー入力の記録・再生処理の開始に失敗しました。\n"
@@ -172,38 +172,38 @@ TEST(ReplayRunFailures, MissingReplayFileEndsThePlay) {
             std::string::npos)
       << core;
   EXPECT_EQ(core.find("exec_stage_main"), std::string::npos);  // no play ran
-  EXPECT_FALSE(e2e::file_exists(dir + "/ScreenShot"));
+  EXPECT_FALSE(e2e_run::file_exists(dir + "/ScreenShot"));
 }
 
 TEST(ScreenshotRun, TakesTheNextFreeNumber) {
-  std::string dir = e2e::scratch_dir("shot_numbers");
+  std::string dir = e2e_run::empty_run_dir("shot_numbers");
   ASSERT_EQ(std::system(("mkdir -p '" + dir + "/ScreenShot'").c_str()), 0);
-  e2e::write_file(dir + "/ScreenShot/SS00000.png", "zero");
-  e2e::write_file(dir + "/ScreenShot/SS00001.png", "one");
-  e2e::write_file(dir + "/ScreenShot/SS00003.png", "three");
+  fixtures::WriteFile(dir + "/ScreenShot/SS00000.png", "zero");
+  fixtures::WriteFile(dir + "/ScreenShot/SS00001.png", "one");
+  fixtures::WriteFile(dir + "/ScreenShot/SS00003.png", "three");
   ASSERT_EQ(run(dir, "5 +S\n6 -S\n10 +S\n11 -S\n").exit_code, 0);
   EXPECT_EQ(ListDir(dir + "/ScreenShot"), (std::vector<std::string>{"SS00000.png", "SS00001.png", "SS00002.png",
                                                                      "SS00003.png", "SS00004.png"}));
-  EXPECT_EQ(e2e::read_file(dir + "/ScreenShot/SS00000.png"), "zero");
-  EXPECT_EQ(e2e::read_file(dir + "/ScreenShot/SS00003.png"), "three");
-  EXPECT_EQ(png_size(e2e::read_file(dir + "/ScreenShot/SS00002.png")), std::make_pair(768u, 512u));
+  EXPECT_EQ(e2e_run::read_file(dir + "/ScreenShot/SS00000.png"), "zero");
+  EXPECT_EQ(e2e_run::read_file(dir + "/ScreenShot/SS00003.png"), "three");
+  EXPECT_EQ(png_size(e2e_run::read_file(dir + "/ScreenShot/SS00002.png")), std::make_pair(768u, 512u));
 }
 
 // A screenshot the disk cannot take (the run may write files of 256 KB at
 // most, and is not stopped by the signal a longer write raises): the core
 // log names the file and the reason, nothing is printed, no part is left.
 TEST(ScreenshotRun, AShotThatCannotBeWrittenIsNamedAndLeavesNoFile) {
-  const std::string dir = e2e::scratch_dir("shot_full");
+  const std::string dir = e2e_run::empty_run_dir("shot_full");
   ASSERT_FALSE(dir.empty());
-  e2e::ensure_resource_settings(dir);
+  e2e_run::ensure_resource_settings(dir);
   const int rc = fixtures::ExitCodeWithin(120, [&] {
     const rlimit most{256 * 1024, 256 * 1024};
     if (setrlimit(RLIMIT_FSIZE, &most) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR) return 100;
-    const e2e::run_result r = run(dir, "5 +S\n7 -S\n");
+    const e2e_run::run_result r = run(dir, "5 +S\n7 -S\n");
     return (r.exit_code == 0 ? 0 : 1) | (r.err.empty() ? 0 : 2);
   });
   EXPECT_EQ(rc, 0) << "1: the run failed, 2: it printed something";
-  EXPECT_NE(e2e::read_file(dir + "/nimb_core.log")
+  EXPECT_NE(e2e_run::read_file(dir + "/nimb_core.log")
                 .find("[ERROR] present_frame : スクリーンショットを保存できませんでした。ファイルが大きすぎます。"
                       "[ScreenShot\\SS00000.png]\n"),
             std::string::npos);
@@ -212,8 +212,8 @@ TEST(ScreenshotRun, AShotThatCannotBeWrittenIsNamedAndLeavesNoFile) {
 
 TEST(ScreenshotRun, HeldAltEnterTogglesTheScreenEverySecondFrame) {
   // The full screen is 640 x 480 here, so each screenshot tells the mode.
-  std::string dir = e2e::scratch_dir("alt_enter");
-  e2e::write_file(dir + "/NimbConf.cnf", "FULLSCREEN_MODE=1\nFULLSCREEN_WIDTH=640\nFULLSCREEN_HEIGHT=480\n");
+  std::string dir = e2e_run::empty_run_dir("alt_enter");
+  fixtures::WriteFile(dir + "/NimbConf.cnf", "FULLSCREEN_MODE=1\nFULLSCREEN_WIDTH=640\nFULLSCREEN_HEIGHT=480\n");
   // Alt+Enter held for eight frames; S pressed in every second one of them.
   std::string keys = "10 +MENU\n10 +RETURN\n18 -MENU\n18 -RETURN\n";
   for (int f = 10; f < 18; f += 2) keys += std::to_string(f) + " +S\n" + std::to_string(f + 1) + " -S\n";
@@ -221,7 +221,7 @@ TEST(ScreenshotRun, HeldAltEnterTogglesTheScreenEverySecondFrame) {
   const std::vector<std::string> shots = ListDir(dir + "/ScreenShot");
   ASSERT_EQ(shots.size(), 4u);
   std::vector<std::pair<uint32_t, uint32_t>> sizes;
-  for (const std::string& s : shots) sizes.push_back(png_size(e2e::read_file(dir + "/ScreenShot/" + s)));
+  for (const std::string& s : shots) sizes.push_back(png_size(e2e_run::read_file(dir + "/ScreenShot/" + s)));
   const std::pair<uint32_t, uint32_t> full{640, 480}, window{768, 512};
   EXPECT_EQ(sizes, (std::vector<std::pair<uint32_t, uint32_t>>{full, window, full, window}));
 }

@@ -1,10 +1,13 @@
 // End-to-end runs of the real program in scratch folders.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "e2e_util.h"
+#include "e2e_runner.h"
 
 namespace {
 
@@ -15,35 +18,35 @@ const std::string kMissingLine =
     "設定ファイルが存在しませんでした。デフォルトの設定で起動します。[NimbConf.cnf]\n";
 
 TEST(ProgramRun, NoArgumentsStartsAndQuitsCleanly) {
-  std::string dir = e2e::scratch_dir("plain");
+  std::string dir = e2e_run::empty_run_dir("plain");
   // Old logs are removed at start.
-  e2e::write_file(dir + "/nimb_win.log", "old info\n");
-  e2e::write_file(dir + "/nimb_win_error.log", "old error\n");
+  fixtures::WriteFile(dir + "/nimb_win.log", "old info\n");
+  fixtures::WriteFile(dir + "/nimb_win_error.log", "old error\n");
 
-  e2e::run_result r = e2e::run(dir, "", 30);
+  e2e_run::run_result r = e2e_run::run_bare(dir, "", 30);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(e2e::read_file(dir + "/nimb_win.log"), kTryLine + kMissingLine + kDeviceStartLine);
-  EXPECT_FALSE(e2e::file_exists(dir + "/nimb_win_error.log"));
-  EXPECT_TRUE(e2e::file_exists(dir + "/nimb_core.log"));
+  EXPECT_EQ(e2e_run::read_file(dir + "/nimb_win.log"), kTryLine + kMissingLine + kDeviceStartLine);
+  EXPECT_FALSE(e2e_run::file_exists(dir + "/nimb_win_error.log"));
+  EXPECT_TRUE(e2e_run::file_exists(dir + "/nimb_core.log"));
 }
 
 TEST(ProgramRun, FolderInPlaceOfTheSettingsFileMeansTheDefaults) {
-  std::string dir = e2e::scratch_dir("conf_folder");
+  std::string dir = e2e_run::empty_run_dir("conf_folder");
   ASSERT_EQ(::mkdir((dir + "/NimbConf.cnf").c_str(), 0755), 0);
-  e2e::run_result r = e2e::run(dir, "", 10);
+  e2e_run::run_result r = e2e_run::run_bare(dir, "", 10);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(e2e::read_file(dir + "/nimb_win.log"), kTryLine + kMissingLine + kDeviceStartLine);
+  EXPECT_EQ(e2e_run::read_file(dir + "/nimb_win.log"), kTryLine + kMissingLine + kDeviceStartLine);
 }
 
 TEST(ProgramRun, QuitAfterEndsSkipTitleRun) {
-  std::string dir = e2e::scratch_dir("skip_title");
-  e2e::run_result r = e2e::run(dir, "-st -si", 10);
+  std::string dir = e2e_run::empty_run_dir("skip_title");
+  e2e_run::run_result r = e2e_run::run_bare(dir, "-st -si", 10);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_FALSE(e2e::file_exists(dir + "/nimb_win_error.log"));
+  EXPECT_FALSE(e2e_run::file_exists(dir + "/nimb_win_error.log"));
   bool core_log = false;
-  e2e::read_file(dir + "/nimb_core.log", &core_log);
+  e2e_run::read_file(dir + "/nimb_core.log", &core_log);
   EXPECT_TRUE(core_log);
 }
 
@@ -61,11 +64,11 @@ TEST(ProgramRun, ScoreLogSettingActsLikeTheOption) {
   };
   for (const row& c : rows) {
     SCOPED_TRACE(std::string(c.settings) + c.args);
-    std::string dir = e2e::scratch_dir("score_log");
-    if (c.settings[0]) e2e::write_file(dir + "/NimbConf.cnf", c.settings);
-    e2e::run_result r = e2e::run(dir, c.args, 10);
+    std::string dir = e2e_run::empty_run_dir("score_log");
+    if (c.settings[0]) fixtures::WriteFile(dir + "/NimbConf.cnf", c.settings);
+    e2e_run::run_result r = e2e_run::run_bare(dir, c.args, 10);
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(e2e::file_exists(dir + "/ScoreLog/score_log00000.csv"), c.score_log);
+    EXPECT_EQ(e2e_run::file_exists(dir + "/ScoreLog/score_log00000.csv"), c.score_log);
   }
 }
 
@@ -101,12 +104,12 @@ TEST(ProgramRun, VersionAndUsageBoxesEndWithZero) {
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.args);
-    std::string dir = e2e::scratch_dir("boxes");
-    e2e::run_result r = e2e::run(dir, c.args);
+    std::string dir = e2e_run::empty_run_dir("boxes");
+    e2e_run::run_result r = e2e_run::run_bare(dir, c.args);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, c.box);
-    EXPECT_FALSE(e2e::file_exists(dir + "/nimb_core.log"));
-    EXPECT_FALSE(e2e::file_exists(dir + "/nimb_win_error.log"));
+    EXPECT_FALSE(e2e_run::file_exists(dir + "/nimb_core.log"));
+    EXPECT_FALSE(e2e_run::file_exists(dir + "/nimb_win_error.log"));
   }
 }
 
@@ -118,14 +121,14 @@ TEST(ProgramRun, MissingOptionValueShowsErrorBoxAndEndsWithOne) {
   const row rows[] = {{"-s", "-s"}, {"-st -lv", "-lv"}, {"-gl", "-gl"}};
   for (const row& c : rows) {
     SCOPED_TRACE(c.args);
-    std::string dir = e2e::scratch_dir("missing_value");
-    e2e::run_result r = e2e::run(dir, c.args);
+    std::string dir = e2e_run::empty_run_dir("missing_value");
+    e2e_run::run_result r = e2e_run::run_bare(dir, c.args);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, std::string("Error: パラメータが不正です。error_code=1\n"
                                  "パラメータの値が指定されていません。オプション=[") +
                          c.option + "]\n\n");
     // No window and no core: the core log is never opened.
-    EXPECT_FALSE(e2e::file_exists(dir + "/nimb_core.log"));
+    EXPECT_FALSE(e2e_run::file_exists(dir + "/nimb_core.log"));
   }
 }
 
@@ -134,46 +137,46 @@ TEST(ProgramRun, OutOfRangeOrUnknownOptionsStillStart) {
   const char* rows[] = {"-s 9", "-s abc", "-gl 4", "-x", "-st '' -si"};
   for (const char* args : rows) {
     SCOPED_TRACE(args);
-    std::string dir = e2e::scratch_dir("bad_values");
-    e2e::run_result r = e2e::run(dir, args, 10);
+    std::string dir = e2e_run::empty_run_dir("bad_values");
+    e2e_run::run_result r = e2e_run::run_bare(dir, args, 10);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(e2e::file_exists(dir + "/nimb_core.log"));
+    EXPECT_TRUE(e2e_run::file_exists(dir + "/nimb_core.log"));
   }
 }
 
 TEST(ProgramRun, CoreStartFailureShowsBoxAndReportsFailure) {
-  std::string dir = e2e::scratch_dir("core_fails");
+  std::string dir = e2e_run::empty_run_dir("core_fails");
   // A folder in place of the core log: the core cannot open it.
   ASSERT_EQ(::mkdir((dir + "/nimb_core.log").c_str(), 0755), 0);
-  e2e::run_result r = e2e::run(dir, "-st", 10);
+  e2e_run::run_result r = e2e_run::run_bare(dir, "-st", 10);
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err, "Error: nimbcoreがエラーで終了しました。\n");
   EXPECT_EQ(r.out, "open_nimb_log : ファイルを開けませんでした。[nimb_core.log]\nnimb_logを開けませんでした。");
-  EXPECT_EQ(e2e::read_file(dir + "/nimb_win_error.log"), "[error] nimbcoreがエラーで終了しました。");
+  EXPECT_EQ(e2e_run::read_file(dir + "/nimb_win_error.log"), "[error] nimbcoreがエラーで終了しました。");
 }
 
 TEST(ProgramRun, MissingResourceSettingsFailTheCoreStart) {
   for (const bool folder : {false, true}) {
     SCOPED_TRACE(folder ? "a folder" : "a link to nowhere");
-    std::string dir = e2e::scratch_dir(folder ? "res_folder" : "no_res");
+    std::string dir = e2e_run::empty_run_dir(folder ? "res_folder" : "no_res");
     ASSERT_EQ(std::system(("mkdir -p '" + dir + "/resources/Win'").c_str()), 0);
     // The file cannot be opened, and the test helper cannot create it.
     if (folder)
       ASSERT_EQ(::mkdir((dir + "/resources/Win/RES.cnf").c_str(), 0755), 0);
     else
       ASSERT_EQ(::symlink("missing/RES.cnf", (dir + "/resources/Win/RES.cnf").c_str()), 0);
-    e2e::run_result r = e2e::run(dir, "-st", 10);
+    e2e_run::run_result r = e2e_run::run_bare(dir, "-st", 10);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "Error: nimbcoreがエラーで終了しました。\n");
-    EXPECT_EQ(e2e::read_file(dir + "/nimb_win_error.log"), "[error] nimbcoreがエラーで終了しました。");
-    const std::string core = e2e::read_file(dir + "/nimb_core.log");
+    EXPECT_EQ(e2e_run::read_file(dir + "/nimb_win_error.log"), "[error] nimbcoreがエラーで終了しました。");
+    const std::string core = e2e_run::read_file(dir + "/nimb_core.log");
     const std::string tail =
         "[ERROR] [ERROR] リソース設定の読み込みに失敗しました。\nシステムの初期化中にエラーが発生しました。\n";
     ASSERT_GE(core.size(), tail.size()) << core;
     EXPECT_EQ(core.substr(core.size() - tail.size()), tail);
     // The game instance was never initialised: no screen was opened.
-    EXPECT_EQ(e2e::read_file(dir + "/nimb_win.log"), kTryLine + kMissingLine);
+    EXPECT_EQ(e2e_run::read_file(dir + "/nimb_win.log"), kTryLine + kMissingLine);
   }
 }
 
@@ -227,22 +230,22 @@ TEST(ProgramRun, SettingsLinesAreLoggedWithStoredValues) {
       error += std::string("[error] [ERROR] 設定の取り込みに失敗しました。") + k2 + "\n";
     }
   }
-  std::string dir = e2e::scratch_dir("settings");
-  e2e::write_file(dir + "/NimbConf.cnf", conf);
-  e2e::run_result r = e2e::run(dir, "-v");
+  std::string dir = e2e_run::empty_run_dir("settings");
+  fixtures::WriteFile(dir + "/NimbConf.cnf", conf);
+  e2e_run::run_result r = e2e_run::run_bare(dir, "-v");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(e2e::read_file(dir + "/nimb_win.log"), info);
-  EXPECT_EQ(e2e::read_file(dir + "/nimb_win_error.log"), error);
+  EXPECT_EQ(e2e_run::read_file(dir + "/nimb_win.log"), info);
+  EXPECT_EQ(e2e_run::read_file(dir + "/nimb_win_error.log"), error);
 }
 
 TEST(ProgramRun, SettingsWithAllKnownKeysLeaveNoErrorLog) {
-  std::string dir = e2e::scratch_dir("settings_clean");
-  e2e::write_file(dir + "/NimbConf.cnf",
+  std::string dir = e2e_run::empty_run_dir("settings_clean");
+  fixtures::WriteFile(dir + "/NimbConf.cnf",
                   "# window\nWINDOWMODE_WIDTH=800\nWINDOWMODE_HEIGHT=600\nSCORE_LOG=0\nXVI_MODE=TRUE\n");
-  e2e::run_result r = e2e::run(dir, "-st", 10);
+  e2e_run::run_result r = e2e_run::run_bare(dir, "-st", 10);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_FALSE(e2e::file_exists(dir + "/nimb_win_error.log"));
-  EXPECT_EQ(e2e::read_file(dir + "/nimb_win.log"),
+  EXPECT_FALSE(e2e_run::file_exists(dir + "/nimb_win_error.log"));
+  EXPECT_EQ(e2e_run::read_file(dir + "/nimb_win.log"),
             kTryLine + "Key = [WINDOWMODE_WIDTH], value = [800], parsed[800] ... OK\n" +
                 "Key = [WINDOWMODE_HEIGHT], value = [600], parsed[600] ... OK\n" +
                 "Key = [SCORE_LOG], value = [0], parsed[0] ... OK\n" +
