@@ -72,17 +72,15 @@ button_binding binding(int32_t button, uint8_t key) {
 }
 
 // The host's default set-up: no joystick, arrow keys, A = X, B = Z,
-// pause = Escape, screenshot = S.
-void configure_defaults(DICONTROL& reader) {
+// pause = Escape, screenshot = S; A on joystick button `a_button`, and only
+// the first `bound` of A, B, pause and screenshot bound.
+void configure_defaults(DICONTROL& reader, int32_t a_button = 0, int bound = 4) {
   reader.InitJoystick(-1);
   const uint8_t no_keys[DICONTROL_BUTTONS] = {0};
   reader.SetKeyConfig(VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, no_keys);
+  const button_binding defaults[] = {binding(a_button, 'X'), binding(1, 'Z'), binding(9, VK_ESCAPE), binding(8, 'S')};
   button_binding b[DICONTROL_BUTTONS];
-  for (auto& x : b) x = binding(-1, 0xFF);
-  b[0] = binding(0, 'X');
-  b[1] = binding(1, 'Z');
-  b[2] = binding(9, VK_ESCAPE);
-  b[3] = binding(8, 'S');
+  for (int i = 0; i < DICONTROL_BUTTONS; ++i) b[i] = i < bound ? defaults[i] : binding(-1, 0xFF);
   reader.SetButtonConfig(b);
 }
 
@@ -503,14 +501,7 @@ TEST_F(ScriptedInput, ReplayedUnboundButtonIsNotALivePress) {
   });
 
   DICONTROL reader(16);
-  reader.InitJoystick(-1);
-  const uint8_t no_keys[DICONTROL_BUTTONS] = {0};
-  reader.SetKeyConfig(VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, no_keys);
-  button_binding b[DICONTROL_BUTTONS];
-  for (auto& x : b) x = binding(-1, 0xFF);
-  b[0] = binding(255, 'X');
-  b[1] = binding(1, 'Z');
-  reader.SetButtonConfig(b);
+  configure_defaults(reader, 255, 2);  // A and B only
   ASSERT_EQ(reader.ButtonCount, 1);  // the later binding recounts the keys
   // A joystick that keeps its last reading (headless has none, so the poll
   // leaves JoyInfo as set here): centred, hat centred, no button.
