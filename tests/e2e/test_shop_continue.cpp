@@ -28,11 +28,21 @@ class ScriptedRun : public ::testing::Test {
     ASSERT_GT(rec.recording.size(), 296u);
   }
 
+  // The next game's score log, read into `next`: it must be there, with rows.
+  void ReadNextGame() {
+    bool exists = false;
+    const std::string text = e2e_run::read_file(rec.dir + "/ScoreLog/score_log00001.csv", &exists);
+    ASSERT_TRUE(exists) << "no next game";
+    ASSERT_TRUE(parse_log(text, next));
+    ASSERT_FALSE(next.empty());
+  }
+
   played_run played_;
   const e2e_run::run_spec* const& run = played_.run;
   const e2e_run::key_script& script = played_.script;
   const e2e_run::outcome& rec = played_.rec;
   std::vector<row> rows;
+  std::vector<row> next;
 };
 
 using ShopRun = ScriptedRun;
@@ -112,11 +122,7 @@ TEST_F(ShopRun, ALifeBoughtInOneGameCostsTheFirstPriceInTheNext) {
 
   // The next game: a fresh score and points, the lives it starts with and
   // the option's levels.
-  bool exists = false;
-  std::vector<row> next;
-  ASSERT_TRUE(parse_log(e2e_run::read_file(rec.dir + "/ScoreLog/score_log00001.csv", &exists), next));
-  ASSERT_TRUE(exists) << "no next game";
-  ASSERT_FALSE(next.empty());
+  ASSERT_NO_FATAL_FAILURE(ReadNextGame());
   EXPECT_EQ(next.front().v[kStage], 1);
   EXPECT_EQ(next.front().v[kScore], 0);
   EXPECT_EQ(next.front().v[kPoint], 0);
@@ -181,12 +187,7 @@ TEST_F(ContinueRun, YesRestoresTheLivesAndNoEndsTheGame) {
   for (size_t i = rows.size() - 8; i < rows.size(); ++i) EXPECT_EQ(rows[i].v[kTime], rows.back().v[kTime]);
 
   // The next game: its own score log, from stage 1 with a fresh score.
-  bool exists = false;
-  const std::string next_text = e2e_run::read_file(rec.dir + "/ScoreLog/score_log00001.csv", &exists);
-  ASSERT_TRUE(exists) << "no new game after the game over";
-  std::vector<row> next;
-  ASSERT_TRUE(parse_log(next_text, next));
-  ASSERT_FALSE(next.empty());
+  ASSERT_NO_FATAL_FAILURE(ReadNextGame());
   const row& start = next.front();
   EXPECT_LE(start.v[kFrame], 64);  // frame_count starts again with the game
   EXPECT_LT(start.v[kStageCount], start.v[kFrame]);
