@@ -8,6 +8,7 @@
 #include "classlib/screenmode.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/stage_tables.h"
+#include "core/base/units.h"
 #include "core/flow/score_log.h"
 #include "core/flow/stage_setup.h"
 #include "core/flow/video_layers.h"
@@ -228,7 +229,7 @@ int32_t exec_stages() {
       ctx->sub_state = SUB_PLAY;
       if (s == STAGE_COUNT) ctx->result = RESULT_ALL_CLEAR;
     }
-    set_scroll(wa_video()->grp_scroll[0], 0, 256);
+    set_scroll(wa_video()->grp_scroll[0], 0, VIEW_PX);
     end_frame();
     release_bgmap();
     resource_unload();

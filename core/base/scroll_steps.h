@@ -3,11 +3,18 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/units.h"
 #include "records/records.h"
 
 inline void set_scroll(scroll_pos& s, int32_t x, int32_t y) {
   s.x = static_cast<uint16_t>(x);
   s.y = static_cast<uint16_t>(y);
+}
+
+// The scroll that shows page (col, row) of a plane laid out in view-sized
+// pages.
+constexpr scroll_pos view_page(int32_t col, int32_t row) {
+  return {static_cast<uint16_t>(col * VIEW_PX), static_cast<uint16_t>(row * VIEW_PX)};
 }
 
 // `from` moved towards `to` by at most `max_step`, never past it.
@@ -30,8 +37,8 @@ inline int32_t slide_opening(int32_t slide) {
   return slide - SLIDE_STEP < SLIDE_OPEN ? SLIDE_OPEN : slide - SLIDE_STEP;
 }
 
-// Graphic page 0 follows `slide`: y 256 from half way on.
+// Graphic page 0 follows `slide`: a view down from half way on.
 inline void slide_page0() {
   const int32_t slide = wa_stage()->slide;
-  set_scroll(wa_video()->grp_scroll[0], slide, slide >= 256 ? 256 : 0);
+  set_scroll(wa_video()->grp_scroll[0], slide, slide >= SLIDE_CLOSED / 2 ? VIEW_PX : 0);
 }

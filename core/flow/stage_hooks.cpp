@@ -11,7 +11,7 @@
 
 int32_t st4_anim_counter = 0;
 int32_t st5_target_x = 0;
-int32_t st5_target_y = 256;
+int32_t st5_target_y = VIEW_PX;
 
 namespace {
 
@@ -80,12 +80,12 @@ void st5_scroll_hook() {
     case 1:
     case 2:
       st5_target_x = st5_track(1, 2, 0, 0);
-      st5_target_y = 256;
-      set_txt(st5_target_x, 256);
+      st5_target_y = VIEW_PX;
+      set_txt(st5_target_x, VIEW_PX);
       break;
     case 3:
       st5_target_x = st5_track(3, 3, 384, 384);
-      st5_target_y = 256;
+      st5_target_y = VIEW_PX;
       break;
     case 4:
       st5_target_x = st5_track(4, 4, 384, 384);
@@ -97,8 +97,8 @@ void st5_scroll_hook() {
       break;
     case 6:
       st5_target_x = 768;
-      st5_target_y = 256;
-      set_txt(768, 256);
+      st5_target_y = VIEW_PX;
+      set_txt(768, VIEW_PX);
       break;
     case 7:
     case 8:
@@ -202,7 +202,7 @@ void st5_event_hook(int32_t section) {
 }
 
 void st3_stage_start() {
-  set_txt(768, 256);
+  set_txt(768, VIEW_PX);
   stack_transfer_sp(wa_stage()->enemy_bank, 0, 144, 48);
 }
 
@@ -210,5 +210,5 @@ void st4_anim_reset() { st4_anim_counter = 0; }
 
 void st5_scroll_reset() {
   st5_target_x = 0;
-  st5_target_y = 256;
+  st5_target_y = VIEW_PX;
 }

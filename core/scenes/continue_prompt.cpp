@@ -6,6 +6,7 @@
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
+#include "core/base/units.h"
 #include "core/player/player.h"
 #include "core/scenes/game_over.h"
 #include "records/records.h"
@@ -87,4 +88,4 @@ void draw_continue() {
   continue_after_sprites();
 }
 
-void continue_after_sprites() { set_scroll(wa_video()->grp_scroll[3], 0, 256); }
+void continue_after_sprites() { set_scroll(wa_video()->grp_scroll[3], 0, VIEW_PX); }

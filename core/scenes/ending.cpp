@@ -11,6 +11,7 @@
 #include "classlib/screenmode.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
+#include "core/base/units.h"
 #include "core/flow/sprite_build.h"
 #include "core/flow/video_layers.h"
 #include "core/scenes/scene_sprites.h"
@@ -44,12 +45,14 @@ enum { TRANSITION_FIRST = 1, TRANSITION_SWAP = 9, TRANSITION_STEPS = 18 };
 enum { SCROLL_END_Y = 768, ROLL_WAIT_FRAMES = 120, CLOSING_FRAMES = 90 };
 
 const scroll_pos kTransitionFrames[TRANSITION_STEPS] = {
-    {0, 0},     {256, 0},   {512, 0},   {768, 0},  {0, 256}, {256, 256}, {512, 256}, {768, 256}, {0, 512},
-    {768, 256}, {512, 256}, {256, 256}, {0, 256},  {768, 0}, {512, 0},   {256, 0},   {0, 0},     {0, 0}};
+    view_page(0, 0), view_page(1, 0), view_page(2, 0), view_page(3, 0), view_page(0, 1), view_page(1, 1),
+    view_page(2, 1), view_page(3, 1), view_page(0, 2), view_page(3, 1), view_page(2, 1), view_page(1, 1),
+    view_page(0, 1), view_page(3, 0), view_page(2, 0), view_page(1, 0), view_page(0, 0), view_page(0, 0)};
 
-const scroll_pos kSlides[SLIDE_RESULTS + 1] = {{0, 0},     {0, 0},     {0, 256},   {0, 512},  {0, 768},
-                                               {256, 0},   {256, 256}, {256, 512}, {256, 768}, {512, 0},
-                                               {512, 256}, {512, 512}, {768, 0}};
+const scroll_pos kSlides[SLIDE_RESULTS + 1] = {
+    view_page(0, 0), view_page(0, 0), view_page(0, 1), view_page(0, 2), view_page(0, 3),
+    view_page(1, 0), view_page(1, 1), view_page(1, 2), view_page(1, 3), view_page(2, 0),
+    view_page(2, 1), view_page(2, 2), view_page(3, 0)};
 
 // One step of the transition: false when it ended in this frame, so the
 // rest of the caller's step is skipped.
@@ -283,7 +286,7 @@ void run_ending() {
   ctx->timer = ENDING_OPENING_TRANSITION_STEP;
   v->enable_reg &= ~LAYERS_ALL;
   v->bg_control = (v->bg_control & ~BG_PLANES) | 0x40;
-  set_scroll(v->grp_scroll[0], 0, 256);
+  set_scroll(v->grp_scroll[0], 0, VIEW_PX);
   end_frame();
 
   // Reset before the load, so a failed load never leaves the last ending's state.

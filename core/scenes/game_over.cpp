@@ -3,6 +3,7 @@
 #include "core/scenes/game_over.h"
 
 #include "core/base/scroll_steps.h"
+#include "core/base/units.h"
 #include "records/records.h"
 
 void game_over_fade_step() {
@@ -11,8 +12,9 @@ void game_over_fade_step() {
     case FADE_IN: {
       const int32_t before = ctx->timer;
       ctx->timer += 4;
-      if (ctx->timer > 256 || before == 252) {
-        ctx->timer = 256;
+      // the picture's x scroll stops at one view
+      if (ctx->timer > VIEW_PX || before == VIEW_PX - 4) {
+        ctx->timer = VIEW_PX;
         ctx->step = FADE_WAIT;
       }
       break;
@@ -32,5 +34,5 @@ void game_over_fade_step() {
 
 void game_over_after_sprites() {
   slide_page0();
-  set_scroll(wa_video()->grp_scroll[3], wa_stage()->timer, 256);
+  set_scroll(wa_video()->grp_scroll[3], wa_stage()->timer, VIEW_PX);
 }

@@ -4,6 +4,7 @@
 
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
+#include "core/base/units.h"
 #include "core/flow/sprite_build.h"
 #include "core/flow/video_layers.h"
 #include "host/endframe.h"
@@ -86,7 +87,7 @@ int32_t exec_stage_intermission(int32_t stage, int32_t pal_slot, int32_t pal_set
   const intermission_waypoint* route = intermission_route(stage);
 
   v->enable_reg = (v->enable_reg & ~(LAYER_PAGE1 | LAYER_PAGE2 | LAYER_PAGE3)) | LAYER_PAGE0 | LAYER_TEXT;
-  v->grp_scroll[0].x = 256;
+  v->grp_scroll[0].x = VIEW_PX;
   intermission_x = is_end(route[0]) ? 0 : route[0].x;
   intermission_y = is_end(route[0]) ? 0 : route[0].y;
   set_scroll(v->txt_scroll, intermission_x, intermission_y);
@@ -114,7 +115,7 @@ int32_t exec_stage_intermission(int32_t stage, int32_t pal_slot, int32_t pal_set
     }
   }
 
-  set_scroll(v->grp_scroll[0], 0, 256);
+  set_scroll(v->grp_scroll[0], 0, VIEW_PX);
   end_frame();
   return 0;
 }
@@ -129,8 +130,8 @@ int32_t exec_stage_opening(int32_t stage) {
   const input_state* in = wa_input();
 
   ctx->slide = SLIDE_CLOSED;
-  set_scroll(v->grp_scroll[1], 256, 256);
-  set_scroll(v->grp_scroll[2], 256, 256);
+  set_scroll(v->grp_scroll[1], VIEW_PX, VIEW_PX);
+  set_scroll(v->grp_scroll[2], VIEW_PX, VIEW_PX);
   v->enable_reg = (v->enable_reg & ~(LAYER_PAGE2 | LAYER_PAGE3 | LAYER_ONE_PAGE | LAYER_TEXT)) | LAYER_PAGE0 |
                   LAYER_PAGE1 | LAYER_SPRITES;
 
@@ -165,7 +166,7 @@ int32_t exec_stage_opening(int32_t stage) {
 
   set_scroll(v->grp_scroll[1], 0, 0);
   set_scroll(v->grp_scroll[2], 0, 0);
-  set_scroll(v->grp_scroll[0], 0, 256);
+  set_scroll(v->grp_scroll[0], 0, VIEW_PX);
   set_stage_layers(v);
   sound_stop_all_bgm();
   end_frame();

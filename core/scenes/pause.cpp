@@ -4,6 +4,7 @@
 
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
+#include "core/base/units.h"
 #include "host/endframe.h"
 #include "records/records.h"
 
@@ -20,7 +21,7 @@ int32_t pause_menu() {
   const input_state* in = wa_input();
   video_regs* v = wa_video();
 
-  set_scroll(v->grp_scroll[2], 0, 256);
+  set_scroll(v->grp_scroll[2], 0, VIEW_PX);
   if (in->direction_count == 1) {
     if (in->direction == DIR_LEFT) {
       ow->pause_choice = 1;

@@ -63,7 +63,7 @@ void section_scroll() {
   video_regs* v = wa_video();
 
   ctx->slide = slide_opening(ctx->slide);
-  v->grp_scroll[2].x = 256;
+  v->grp_scroll[2].x = VIEW_PX;
   move_play_objects();
 
   const section_bounds_entry* bounds = stage_section_bounds(ctx->stage);
@@ -86,7 +86,7 @@ void section_scroll() {
 void stage_clear_frame() {
   stage_context* ctx = wa_stage();
   video_regs* v = wa_video();
-  v->grp_scroll[2] = {256, 0};
+  v->grp_scroll[2] = {VIEW_PX, 0};
   move_play_objects();
   if (ctx->timer >= STAGE_CLEAR_FRAMES) {
     if (ctx->slide >= SLIDE_CLOSED) {

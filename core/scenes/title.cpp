@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/base/units.h"
@@ -123,7 +124,7 @@ void title_menu_draw() {
   put_cursor(162, 182 + 16 * wa_stage()->section);
   title_draw_version();
   draw_level_name(4 + 16, 236 + 16);
-  show_picture_pages(256, 256, 0, 0);
+  show_picture_pages(VIEW_PX, VIEW_PX, 0, 0);
 }
 
 void title_config_update() {
@@ -185,7 +186,7 @@ void title_config_draw() {
   draw_number(sound_test_row, 141, 217);
   draw_number(sound_test_column, 165, 217);
   put_scene_sprite(133 + 16, 201 + 16, PAT_TIME_SEPARATOR);
-  show_picture_pages(256, 0, 256, 0);
+  show_picture_pages(VIEW_PX, 0, VIEW_PX, 0);
 }
 
 void title_help_update() {
@@ -230,7 +231,7 @@ void draw_help() {
   v->enable_reg |= LAYER_TEXT;
   const int32_t p = ctx->section;
   // The help picture holds the pages four to a row, each a view's size.
-  v->txt_scroll = {uint16_t((p & 3) * VIEW_PX), uint16_t(((p >> 2) & 3) * VIEW_PX)};
+  v->txt_scroll = view_page(p & 3, (p >> 2) & 3);
   stack_transfer_pal(ctx->pal_slot, p == 12 ? 1 : 0, 0, 1);
 }
 
@@ -248,7 +249,8 @@ int32_t title_loop() {
           ctx->stage = TITLE_MENU;
           ctx->section = 0;
         } else {
-          ctx->section = (wa_objects()->stage_count & 32) * 8;
+          // the picture a view down for 32 frames of every 64: the prompt blinks
+          ctx->section = (wa_objects()->stage_count & 32) != 0 ? VIEW_PX : 0;
         }
         break;
       case TITLE_MENU:
