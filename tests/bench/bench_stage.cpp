@@ -116,7 +116,7 @@ void BM_StageFrame(benchmark::State& state) {
   int frames = 0;
   for (auto _ : state) {
     // A fresh start now and then, so the run stays in play.
-    if (++frames % 2000 == 0 || wa_stage()->result != 0 || wa_stage()->main_state != 0) {
+    if (++frames % 2000 == 0 || wa_stage()->result != 0 || wa_stage()->main_state != MAIN_PLAY) {
       state.PauseTiming();
       stage.restart();
       state.ResumeTiming();
@@ -161,7 +161,7 @@ void BM_StageFrameFullPools(benchmark::State& state) {
   double used = 0, room = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (++frames % 2000 == 0 || wa_stage()->result != 0 || wa_stage()->main_state != 0) stage.restart();
+    if (++frames % 2000 == 0 || wa_stage()->result != 0 || wa_stage()->main_state != MAIN_PLAY) stage.restart();
     ow->player.invincible = 1000;
     fill_pools();
     used += (16 - 1 - ow->enemy_pool.top) + (16 - 1 - ow->bullet_pool.top) + (16 - 1 - ow->explosion_pool.top) +

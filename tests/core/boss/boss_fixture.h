@@ -123,7 +123,7 @@ class BossTest : public stagetest::StageTest {
 
   static void kill(enemy* e) {
     on_damage_boss(0, e, nullptr, e->hit_points + 1);
-    ASSERT_EQ(e->base.alive, 8);
+    ASSERT_EQ(e->base.alive, BOSS_DYING);
     ASSERT_EQ(e->base.frames, 0);
   }
 

@@ -168,7 +168,7 @@ TEST_F(BossTest, DyingTimelineOfTheExplodingTypes) {
     const int32_t i1 = rand_index, x = e->base.cur.x, y = e->base.cur.y;
     for (int f = 1; f <= 359; ++f) {
       frame();
-      ASSERT_EQ(e->base.alive, 8) << c.type << " frame " << f;
+      ASSERT_EQ(e->base.alive, BOSS_DYING) << c.type << " frame " << f;
       const transfer_set* pose = sp_to(c.pose_target);
       ASSERT_NE(pose, nullptr) << c.type;
       EXPECT_EQ(pose->count, c.pose_count) << c.type;
@@ -265,7 +265,7 @@ TEST_F(BossSoundTest, DefeatSoundsPosesAndClearMusicByType) {
         ++next_pose;
       }
       if (f < c.end) {
-        ASSERT_EQ(e->base.alive, 8) << c.type << " " << f;
+        ASSERT_EQ(e->base.alive, BOSS_DYING) << c.type << " " << f;
         ASSERT_EQ(tracks_playing(), 1 << BOSS_TRACK) << c.type << " dying update " << f;
       }
     }
@@ -314,7 +314,7 @@ TEST_F(EnemyTest, BossGaugeQueuesCapAndTwoHalves) {
 
 TEST_F(EnemyTest, BossPartsAreAFourSpriteStrip) {
   enemy e{};
-  e.base.alive = 1;
+  e.base.alive = BOSS_SPAWNED;
   e.base.cur.x = 200 * 256;
   e.base.cur.y = 150 * 256;
   wa_stage()->camera_x = 50 * 256;
@@ -334,10 +334,10 @@ TEST_F(EnemyTest, BossPartsAreAFourSpriteStrip) {
     EXPECT_EQ(s.prio, 3);
   }
   // Dying: nothing; too few entries left: the cursor ends at 256.
-  e.base.alive = 8;
+  e.base.alive = BOSS_DYING;
   draw_boss_parts(&e, 4, 90);
   EXPECT_EQ(wa_objects()->sprite_cursor, 14);
-  e.base.alive = 1;
+  e.base.alive = BOSS_SPAWNED;
   wa_objects()->sprite_cursor = 253;
   draw_boss_parts(&e, 4, 90);
   EXPECT_EQ(wa_objects()->sprite_cursor, 256);

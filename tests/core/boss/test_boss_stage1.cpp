@@ -114,7 +114,7 @@ TEST_F(Boss17, FallIntoAPitStopsAtTheFixedDepthAndKeepsItsDraws) {
   frames(400);
   EXPECT_EQ(e->base.cur.y, map_fall_limit_y());
   EXPECT_EQ(e->base.cur.vy, 0);
-  EXPECT_EQ(e->base.alive, 1);
+  EXPECT_EQ(e->base.alive, BOSS_SPAWNED);
   // Walk draws at frames 0, 64, ... 384 and a bullet draw every 16 frames.
   EXPECT_EQ(rand_index, 100 + 2 + 7 + 25);
 }
@@ -125,10 +125,10 @@ TEST_F(Boss17, ExactlyZeroHitPointsLeftIsStillAlive) {
   enemy* e = spawn(17);
   on_damage_boss(0, e, nullptr, 62500);
   EXPECT_EQ(e->hit_points, 0);
-  EXPECT_EQ(e->base.alive, 1);
+  EXPECT_EQ(e->base.alive, BOSS_SPAWNED);
   EXPECT_EQ(e->damaged, 1);
   on_damage_boss(0, e, nullptr, 1);
-  EXPECT_EQ(e->base.alive, 8);
+  EXPECT_EQ(e->base.alive, BOSS_DYING);
   EXPECT_EQ(e->base.frames, 0);
 }
 
@@ -151,7 +151,7 @@ TEST_F(Boss17, DyingTimelineWithAFullExplosionPool) {
     int effects = f > 176 ? 22 : f / 8;
     EXPECT_EQ(rand_index, (i1 + 2 * effects) & 511) << "dying frame " << f;
     if (f < 360) {
-      ASSERT_EQ(e->base.alive, 8) << f;
+      ASSERT_EQ(e->base.alive, BOSS_DYING) << f;
       EXPECT_EQ(grid_entries(), 0) << f;
       EXPECT_EQ(e->base.cur.px, px);
       EXPECT_EQ(e->base.cur.py, py);

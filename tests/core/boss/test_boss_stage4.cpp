@@ -59,7 +59,7 @@ TEST_F(Boss20, RiseOf128PixelsSwayAndTheHardBurst) {
   EXPECT_EQ(rand_index, (i0 + 6) & 511);
   frame();
   EXPECT_EQ(e->work[0], 8);
-  EXPECT_EQ(e->base.facing, 6);
+  EXPECT_EQ(e->base.facing, FACING_RIGHT);
   EXPECT_EQ(e->base.cur.vx, cos_table[0] >> 2);
   ASSERT_NE(sp_to(128), nullptr);
   EXPECT_EQ(sp_to(128)->count, 48);
@@ -81,7 +81,7 @@ TEST_F(Boss20, RiseOf128PixelsSwayAndTheHardBurst) {
   EXPECT_EQ(e->work[0], 0);
   EXPECT_EQ(e->base.cur.y, (444 - 128) * 256);
   frame();  // frames 129: the sway has turned
-  EXPECT_EQ(e->base.facing, 4);
+  EXPECT_EQ(e->base.facing, FACING_LEFT);
   EXPECT_EQ(rand_index, (i0 + 7) & 511);
 }
 

@@ -113,7 +113,7 @@ TEST_F(Boss23, DefeatBurstSlowMotionAndTheShortEnd) {
     ASSERT_NE(sp_to(144), nullptr);
     EXPECT_EQ(sp_to(144)->offsetIndex, 24);
     frames(158);
-    EXPECT_EQ(e->base.alive, 8);
+    EXPECT_EQ(e->base.alive, BOSS_DYING);
     EXPECT_EQ(wa_objects()->player.invincible, 600);
     EXPECT_EQ(rand_index, (i1 + c.draws) & 511);
     frame();

@@ -230,7 +230,7 @@ TEST_F(EnemyTest, BossSeventeenAndEighteenReplaceTheirSpot) {
   enemy* b18 = spawn(18, 0, 0);
   EXPECT_EQ(b18->base.cur.px, 428);
   EXPECT_EQ(b18->base.cur.py, 608);
-  EXPECT_EQ(b18->base.facing, 4);
+  EXPECT_EQ(b18->base.facing, FACING_LEFT);
   EXPECT_EQ(b18->base.map_move, move_hit_cell);
   EXPECT_EQ(b18->fire, fire_boss_type18);
   EXPECT_EQ(b18->base.hit_box.x1, -40);

@@ -86,7 +86,7 @@ TEST_F(DamageTest, DefeatSpawnsExplosionPointSparksRunnerAndCoins) {
   // Runner: draw 4 is odd, so it faces left.
   auto runners = effects_of(6);
   ASSERT_EQ(runners.size(), 1u);
-  EXPECT_EQ(runners[0]->base.facing, 4);
+  EXPECT_EQ(runners[0]->base.facing, FACING_LEFT);
   EXPECT_EQ(runners[0]->base.cur.vy, -2048);
   EXPECT_EQ(runners[0]->base.map_box.x2, 8);
   EXPECT_TRUE(effects_of(4).empty()) << "no multiplier at combo 0";
@@ -188,11 +188,11 @@ TEST_F(DamageTest, EveryBossScoresFlatAndScattersItsBigCoins) {
       ASSERT_NE(b, nullptr);
       b->type = c.type;
       b->group = -1;
-      b->base.alive = 1;
+      b->base.alive = BOSS_SPAWNED;
       b->hit_points = b->max_hit_points = 0;
       rand_index = 0;
       on_damage_boss(HIT_BLADE, b, &attacker_, 1);
-      EXPECT_EQ(b->base.alive, 8);
+      EXPECT_EQ(b->base.alive, BOSS_DYING);
       EXPECT_EQ(score(), c.score);
       EXPECT_EQ(points(), 0);
       const int coins = c.coins > 0 && level <= 1 ? 32 : c.coins;
@@ -339,12 +339,12 @@ TEST_F(DamageTest, BossDefeatScattersBigCoinsAndStartsDying) {
   enemy* b = target(17);
   ASSERT_EQ(b->hit_points, 150000);
   on_damage_boss(HIT_BLADE, b, &attacker_, 150000);
-  EXPECT_EQ(b->base.alive, 1);
+  EXPECT_EQ(b->base.alive, BOSS_SPAWNED);
   EXPECT_EQ(b->damaged, 1) << "the hit flashes it";
   EXPECT_EQ(last_se(), SE_ENEMY_DAMAGE);
   b->base.frames = 77;
   on_damage_boss(HIT_BLADE, b, &attacker_, 1);
-  EXPECT_EQ(b->base.alive, 8);
+  EXPECT_EQ(b->base.alive, BOSS_DYING);
   EXPECT_EQ(b->base.frames, 0);
   EXPECT_EQ(active_count(wa_objects()->enemy_pool), 1) << "kept while dying";
   EXPECT_EQ(score(), 40000);

@@ -42,7 +42,7 @@ TEST_F(EnemyTypesGroup2, Type3TurnsEvery128FramesAndTestsAShotEachFrame) {
   rand_index = 2;  // odd: right
   run(e, 1);
   EXPECT_EQ(e->base.cur.vx, 64);
-  EXPECT_EQ(e->base.facing, 6);
+  EXPECT_EQ(e->base.facing, FACING_RIGHT);
   EXPECT_EQ(rand_index, 4);
   run(e, 127);
   EXPECT_EQ(e->base.cur.x, 100 * 256 + 128 * 64);
@@ -50,7 +50,7 @@ TEST_F(EnemyTypesGroup2, Type3TurnsEvery128FramesAndTestsAShotEachFrame) {
   EXPECT_EQ(rand_index, 131);
   run(e, 1);  // rand 131 is even: left
   EXPECT_EQ(e->base.cur.vx, -64);
-  EXPECT_EQ(e->base.facing, 4);
+  EXPECT_EQ(e->base.facing, FACING_LEFT);
   EXPECT_EQ(e->base.cur.x, 100 * 256 + 128 * 64 - 64);
   EXPECT_EQ(e->base.frames, 129);
   EXPECT_EQ(rand_index, 133);
@@ -219,7 +219,7 @@ TEST_F(EnemyType9, TurnsAtGapsAndSectionEdges) {
   map_->set(13, 31, 1);
   enemy* e = walker(100, 240, 6);
   run(e, 1);
-  EXPECT_EQ(e->base.facing, 6);
+  EXPECT_EQ(e->base.facing, FACING_RIGHT);
   EXPECT_EQ(rand_index, 0);
 }
 
@@ -537,7 +537,7 @@ TEST_F(EnemyTypesGroup2, Types14And15BobAndShootBelowThreeOnScreen) {
   EXPECT_EQ(shots(e), 1);
   e->base.cur.x = 32 * 256;
   run(e, 1);
-  EXPECT_EQ(e->base.facing, 6);
+  EXPECT_EQ(e->base.facing, FACING_RIGHT);
   EXPECT_EQ(e->base.cur.vx, 128);
   EXPECT_EQ(rand_index, 27);
   e->base.offscreen = 1;

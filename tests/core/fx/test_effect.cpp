@@ -49,7 +49,7 @@ TEST_F(EffectTest, SpawnSetsKindAndItsDraws) {
   // The runner draws its facing (rand_table[0] is even: 6), debris its
   // pattern (rand_table[1] & 3 = 0), the hopper nothing.
   effect* runner = make(6, 40, 50);
-  EXPECT_EQ(runner->base.facing, 6);
+  EXPECT_EQ(runner->base.facing, FACING_RIGHT);
   EXPECT_EQ(runner->base.map_box.x1, -8);
   EXPECT_EQ(runner->base.map_box.y2, 8);
   EXPECT_EQ(runner->base.map_move, move_fall_floor);
@@ -64,7 +64,7 @@ TEST_F(EffectTest, SpawnSetsKindAndItsDraws) {
   rand_index = enemytest::rand_index_where([](int32_t v) { return (v & 3) == 3; });
   EXPECT_EQ(make(11, 40, 50)->param, 3);
   rand_index = 2;  // odd value next: the runner faces left
-  EXPECT_EQ(make(6, 40, 50)->base.facing, 4);
+  EXPECT_EQ(make(6, 40, 50)->base.facing, FACING_LEFT);
   EXPECT_EQ(rand_index, 3);
 }
 

@@ -25,7 +25,7 @@ TEST_F(Blade, SlashStartsInFrontAndFollowsThePlayerForEightFrames) {
   step(KEY_A);
   ASSERT_EQ(blade().base.alive, 2);
   EXPECT_EQ(blade().damage, 300);
-  EXPECT_EQ(blade().base.facing, 6);
+  EXPECT_EQ(blade().base.facing, FACING_RIGHT);
   EXPECT_EQ(blade().base.hit_box.x1, -26);
   EXPECT_EQ(blade().base.hit_box.y2, 14);
   // Started 40 pixels ahead, then moved to 24 pixels ahead in the same frame.
@@ -69,9 +69,9 @@ TEST_F(Blade, TurningAroundMovesTheSlashButKeepsItsFlip) {
   stand(100);
   step(KEY_A);
   step(KEY_LEFT);
-  EXPECT_EQ(pb().facing, 4);
+  EXPECT_EQ(pb().facing, FACING_LEFT);
   EXPECT_EQ(blade().base.cur.x, pb().cur.x - 6144);
-  EXPECT_EQ(blade().base.facing, 6);
+  EXPECT_EQ(blade().base.facing, FACING_RIGHT);
 }
 
 TEST_F(Blade, WavesByBladeLevel) {
@@ -121,7 +121,7 @@ TEST_F(Blade, WavesByBladeLevel) {
 
 TEST_F(Blade, WavesFlyLeftWhenThePlayerFacesLeft) {
   stand(100);
-  pb().facing = 4;
+  pb().facing = FACING_LEFT;
   wa_score()->lv_blade = 2;
   step(KEY_A);
   steps(3, 0);
@@ -129,7 +129,7 @@ TEST_F(Blade, WavesFlyLeftWhenThePlayerFacesLeft) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0]->base.cur.vx, -2048);
   EXPECT_EQ(got[1]->base.cur.vx, -1800);
-  EXPECT_EQ(got[0]->base.facing, 4);
+  EXPECT_EQ(got[0]->base.facing, FACING_LEFT);
 }
 
 TEST_F(Blade, WaveLivesEightFramesAndIsReleased) {

@@ -19,13 +19,13 @@ int32_t charge_up(Player& t) {
 }
 
 TEST_F(Player, SetUpPlacesTheNormalPlayerWithItsBoxes) {
-  jiki_setup(120, 200, 4);
+  jiki_setup(120, 200, FACING_LEFT);
   const object_base& b = pb();
   EXPECT_EQ(b.alive, JIKI_NORMAL);
   EXPECT_EQ(b.cur.x, 120 * 256);
   EXPECT_EQ(b.cur.y, 200 * 256);
   EXPECT_EQ(b.prev.y, 200 * 256);
-  EXPECT_EQ(b.facing, 4);
+  EXPECT_EQ(b.facing, FACING_LEFT);
   EXPECT_EQ(player().invincible, 120);
   const box4 map_box{-8, -8, 7, 23}, hit_box{-10, -9, 10, 23};
   EXPECT_EQ(std::memcmp(&b.map_box, &map_box, sizeof map_box), 0);
@@ -156,7 +156,7 @@ TEST_F(Player, HorizontalDashHasNoGravityAndEndsAfter21Frames) {
   place(300, 100);
   ASSERT_EQ(charge_up(*this), 17);
   step(KEY_A | KEY_LEFT);  // the charge turns the player
-  EXPECT_EQ(pb().facing, 4);
+  EXPECT_EQ(pb().facing, FACING_LEFT);
   const int32_t x0 = pb().cur.x, y0 = pb().cur.y;
   step(KEY_LEFT);
   ASSERT_EQ(pb().alive, JIKI_DASH);
@@ -215,18 +215,18 @@ TEST_F(Player, OneHitPointSurvivesTheHitThatTakesItToZero) {
   wa_score()->hp = 1;
   object_base enemy_base{};
   enemy_base.cur.x = pb().cur.x + 256;
-  pb().facing = 4;
+  pb().facing = FACING_LEFT;
   jiki_on_hit(HIT_ENEMY_BODY, &player(), &enemy_base, 1);
   EXPECT_EQ(wa_score()->hp, 0);
   EXPECT_EQ(pb().alive, JIKI_DAMAGED);
-  EXPECT_EQ(pb().facing, 6);  // turned to the attacker
+  EXPECT_EQ(pb().facing, FACING_RIGHT);  // turned to the attacker
   EXPECT_EQ(pb().cur.vx, -512);
   EXPECT_EQ(pb().cur.vy, -1536);
   EXPECT_EQ(player().invincible, 90);
   jiki_on_hit(HIT_ENEMY_BULLET, &player(), nullptr, 1);
   EXPECT_EQ(wa_score()->hp, 0);
   EXPECT_EQ(pb().alive, JIKI_DOWN);
-  EXPECT_EQ(pb().facing, 6);  // no attacker: the facing stays
+  EXPECT_EQ(pb().facing, FACING_RIGHT);  // no attacker: the facing stays
 }
 
 TEST_F(Player, DamagingFloorHurtsEach90FramesOnceTheKnockBackHasLanded) {
@@ -294,7 +294,7 @@ TEST_F(Player, DownLasts140FramesThenCostsALifeOrOpensTheContinue) {
       EXPECT_EQ(player().invincible, 119);
     } else {
       // The stage loop opens the prompt (StageLoop.TheLastLifeLostOpensTheContinueOnYes).
-      EXPECT_EQ(wa_stage()->main_state, 2);
+      EXPECT_EQ(wa_stage()->main_state, MAIN_CONTINUE);
     }
   }
 }

@@ -72,10 +72,10 @@ TEST_F(Player, JumpGravityFollowsTheButtons) {
   reset();
   ASSERT_NO_FATAL_FAILURE(float_in_water(100));
   step(KEY_LEFT);  // afloat the player turns but does not walk
-  EXPECT_EQ(pb().facing, 4);
+  EXPECT_EQ(pb().facing, FACING_LEFT);
   EXPECT_EQ(pb().cur.vx, 0);
   step(KEY_RIGHT);
-  EXPECT_EQ(pb().facing, 6);
+  EXPECT_EQ(pb().facing, FACING_RIGHT);
   EXPECT_EQ(pb().cur.vx, 0);
   step(KEY_B);  // a jump from the water surface
   EXPECT_EQ(pb().cur.vy, -2048 + 48);
@@ -143,7 +143,7 @@ TEST_F(Player, DownWithAFreshAOnADoorOpensTheShop) {
   sc->mp = 100;
   wa_objects()->shop_cursor_x = 77;
   step(KEY_DOWN | KEY_A);
-  EXPECT_EQ(wa_stage()->main_state, 1);
+  EXPECT_EQ(wa_stage()->main_state, MAIN_SHOP);
   EXPECT_EQ(wa_stage()->step, 0);
   EXPECT_EQ(wa_objects()->shop_used, 1);
   EXPECT_EQ(sc->mp, MP_FULL);
@@ -169,7 +169,7 @@ TEST_F(Player, DownWithAFreshAOnADoorOpensTheShop) {
     sc->hp = l.hp;
     sc->left = l.left;
     step(KEY_DOWN | KEY_A);
-    ASSERT_EQ(wa_stage()->main_state, 1);
+    ASSERT_EQ(wa_stage()->main_state, MAIN_SHOP);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(wa_objects()->shop_sold[i], l.sold[i]) << "box " << i;
   }
 
@@ -180,14 +180,14 @@ TEST_F(Player, DownWithAFreshAOnADoorOpensTheShop) {
   place(100, 200);
   step(KEY_DOWN | KEY_A | KEY_B);
   EXPECT_EQ(player().on_door, 1);
-  EXPECT_EQ(wa_stage()->main_state, 0);
+  EXPECT_EQ(wa_stage()->main_state, MAIN_PLAY);
   reset();
   paint(12, 25, ATTR_DOOR);
   place(100, 200);
   wa_objects()->shop_used = 1;
   step(KEY_DOWN | KEY_A);
   EXPECT_EQ(player().on_door, 0);
-  EXPECT_EQ(wa_stage()->main_state, 0);
+  EXPECT_EQ(wa_stage()->main_state, MAIN_PLAY);
   reset();
   paint(12, 25, ATTR_DOOR);
   place(100, 200);
@@ -213,7 +213,7 @@ TEST_F(Player, OnlyDownAloneWithAFreshAOpensTheDoor) {
     paint(12, 25, ATTR_DOOR);
     place(100, 200);
     step(c.before);
-    ASSERT_EQ(wa_stage()->main_state, 0);
+    ASSERT_EQ(wa_stage()->main_state, MAIN_PLAY);
     step(c.press);
     EXPECT_EQ(player().on_door, 1) << c.press;
     EXPECT_EQ(wa_stage()->main_state, c.opens) << c.before << " then " << c.press;
@@ -392,7 +392,7 @@ TEST_F(Player, SectionExitWalksLeftDropsOnStageSixAndSinksInWater) {
   wa_stage()->sub_state = 1;
   step(KEY_RIGHT);
   EXPECT_EQ(pb().cur.vx, -768);
-  EXPECT_EQ(pb().facing, 4);
+  EXPECT_EQ(pb().facing, FACING_LEFT);
   EXPECT_EQ(pb().map_move, &move_hit_map);
 
   // On stage 6 a passable floor is dropped through; elsewhere it holds.

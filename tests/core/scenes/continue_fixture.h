@@ -19,8 +19,8 @@ class Continue : public scenes::ScenesTest {
   void SetUp() override {
     scenes::ScenesTest::SetUp();
     stage_context* ctx = wa_stage();
-    ctx->main_state = 2;
-    ctx->timer = 720;
+    ctx->main_state = MAIN_CONTINUE;
+    ctx->timer = CONTINUE_FRAMES;
     continue_choice = 1;
     score_status* sc = wa_score();
     sc->left = 0;
@@ -30,7 +30,7 @@ class Continue : public scenes::ScenesTest {
     sc->lv_magic = 4;
     sc->lv_charge = 0;
     digits_set(sc->socre, 9, 12349);
-    wa_objects()->player.base.alive = 8;
+    wa_objects()->player.base.alive = JIKI_DOWN;
   }
   static void frame(int32_t a, int32_t direction_count = 0, int32_t pad = 0) {
     wa_input()->a_edge = a;

@@ -19,13 +19,13 @@ TEST_F(Continue, YesIsRefusedForTheFirst120Frames) {
   for (int32_t f = 1; f <= 120; ++f) {
     clear_se();
     frame(1);
-    ASSERT_EQ(wa_stage()->main_state, 2) << f;
+    ASSERT_EQ(wa_stage()->main_state, MAIN_CONTINUE) << f;
     ASSERT_EQ(last_se(), SE_CURSOR_NG) << f;
   }
   EXPECT_EQ(wa_stage()->timer, 600);
   EXPECT_EQ(wa_score()->left, 0);
   frame(1);  // timer 599
-  EXPECT_EQ(wa_stage()->main_state, 0);
+  EXPECT_EQ(wa_stage()->main_state, MAIN_PLAY);
   EXPECT_EQ(last_se(), SE_CURSOR_OK);
 }
 
@@ -33,7 +33,7 @@ TEST_F(Continue, YesRestoresThePlayer) {
   wa_stage()->timer = 300;
   frame(1);
   const score_status* sc = wa_score();
-  EXPECT_EQ(wa_stage()->main_state, 0);
+  EXPECT_EQ(wa_stage()->main_state, MAIN_PLAY);
   EXPECT_EQ(sc->left, 3);
   EXPECT_EQ(sc->hp, 5);
   EXPECT_EQ(sc->mp, 0x8000);
@@ -59,7 +59,7 @@ TEST_F(Continue, YesGivesTheInitialLivesAndRaisesEachLevelBelowThree) {
   score_status* sc = wa_score();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.initial_life);
-    wa_stage()->main_state = 2;
+    wa_stage()->main_state = MAIN_CONTINUE;
     wa_stage()->timer = 300;
     wa_settings()->initial_life = c.initial_life;
     sc->left = 0;
@@ -76,7 +76,7 @@ TEST_F(Continue, NoOrTheEndOfTheCountdownLeadsToTheFade) {
   wa_video()->grp_scroll[0] = scroll_pos{512, 256};
   continue_choice = 0;
   frame(1);
-  EXPECT_EQ(wa_stage()->main_state, 3);
+  EXPECT_EQ(wa_stage()->main_state, MAIN_GAME_OVER);
   EXPECT_EQ(wa_stage()->step, 0);
   EXPECT_EQ(wa_stage()->timer, 0);
   EXPECT_EQ(scroll(0), P(0, 0));
@@ -84,12 +84,12 @@ TEST_F(Continue, NoOrTheEndOfTheCountdownLeadsToTheFade) {
   EXPECT_EQ(last_se(), SE_CURSOR_OK);
 
   // Running out, with the choice left where it was.
-  wa_stage()->main_state = 2;
+  wa_stage()->main_state = MAIN_CONTINUE;
   wa_stage()->timer = 720;
   for (int32_t f = 1; f < 720; ++f) frame(0);
-  EXPECT_EQ(wa_stage()->main_state, 2);
+  EXPECT_EQ(wa_stage()->main_state, MAIN_CONTINUE);
   frame(0);
-  EXPECT_EQ(wa_stage()->main_state, 3);
+  EXPECT_EQ(wa_stage()->main_state, MAIN_GAME_OVER);
   EXPECT_EQ(continue_choice, 0);
   EXPECT_EQ(wa_score()->continues, 0);
 }
@@ -97,7 +97,7 @@ TEST_F(Continue, NoOrTheEndOfTheCountdownLeadsToTheFade) {
 TEST_F(Continue, YesOnTheLastFrameOfTheCountdownIsKept) {
   wa_stage()->timer = 1;
   frame(1);
-  EXPECT_EQ(wa_stage()->main_state, 0);
+  EXPECT_EQ(wa_stage()->main_state, MAIN_PLAY);
   EXPECT_EQ(wa_score()->continues, 1);
 }
 
@@ -162,8 +162,8 @@ TEST_F(Continue, PromptAndFadeKeepPageThreeAfterTheSpriteBuild) {
     P page3;
   };
   const Case cases[] = {
-      {2, 0, 700, P(0, 256)},    // the prompt
-      {3, 1, 256, P(256, 256)},  // the fade, waiting for A
+      {MAIN_CONTINUE, 0, 700, P(0, 256)},    // the prompt
+      {MAIN_GAME_OVER, 1, 256, P(256, 256)},  // the fade, waiting for A
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.main_state);

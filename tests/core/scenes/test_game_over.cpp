@@ -12,7 +12,7 @@ using scenes::NO_SE;
 
 TEST_F(Continue, GameOverFadeTakes64FramesThenAThen32) {
   stage_context* ctx = wa_stage();
-  ctx->main_state = 3;
+  ctx->main_state = MAIN_GAME_OVER;
   ctx->step = 0;
   ctx->timer = 0;
   ctx->slide = 0;

@@ -41,10 +41,10 @@ TEST_F(MusicTest, WithNothingPlayableKeepsTheSelection) {
   EXPECT_EQ(sound_test_column, 7);
 
   enter(2, 4);
-  direction_press(6);
+  direction_press(DIR_RIGHT);
   EXPECT_EQ(config_move_sound(), 0);
   EXPECT_NE(core_log_text().find("config_move_sound : 次トラックの選択に失敗しました。\n"), std::string::npos);
-  direction_press(4);
+  direction_press(DIR_LEFT);
   config_move_sound();
   EXPECT_NE(core_log_text().find("config_move_sound : 前トラックの選択に失敗しました。\n"), std::string::npos);
 }

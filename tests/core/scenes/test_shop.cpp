@@ -19,7 +19,7 @@ class Shop : public ScenesTest {
   void SetUp() override {
     ScenesTest::SetUp();
     stage_context* ctx = wa_stage();
-    ctx->main_state = 1;
+    ctx->main_state = MAIN_SHOP;
     ctx->step = 3;
     ctx->jiki_bank = 5;
     score_status* sc = wa_score();
@@ -233,7 +233,7 @@ TEST_F(Shop, StepsCloseSetUpOpenAndReturn) {
   EXPECT_EQ(pal_queue()[0], (std::vector<int32_t>{1, 2, 0, 1}));
 
   frames = 0;
-  while (ctx->main_state == 1 && frames < 100) {
+  while (ctx->main_state == MAIN_SHOP && frames < 100) {
     shop_step(ctx->step);
     ++frames;
     EXPECT_EQ(P(v->txt_scroll.x, v->txt_scroll.y), P(123, 45));
@@ -383,7 +383,7 @@ class ShopVisit : public PlayerStage {
     stand(100);
     paint(12, 27, ATTR_DOOR);
     step(KEY_DOWN | KEY_A);
-    ASSERT_EQ(wa_stage()->main_state, 1);
+    ASSERT_EQ(wa_stage()->main_state, MAIN_SHOP);
     ASSERT_EQ(blade().base.alive, 2);
   }
   // Shop frames up to the one that runs `last`, each with an empty queue.

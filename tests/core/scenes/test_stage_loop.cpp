@@ -243,7 +243,7 @@ TEST_F(StageLoop, BombNeedsAFullChargeInPlay) {
   ctx->spawn_table[0].remaining = 1;  // keep the section going
   wa_score()->bomb_charge = 14;
   stage_frame();
-  EXPECT_EQ(ctx->main_state, 0);
+  EXPECT_EQ(ctx->main_state, MAIN_PLAY);
   EXPECT_EQ(wa_score()->bomb_charge, 14);
   EXPECT_NE(last_se(), SE_BOMB);
 
@@ -251,7 +251,7 @@ TEST_F(StageLoop, BombNeedsAFullChargeInPlay) {
   for (int sub : {1, 2, 3}) {
     ctx->sub_state = sub;
     stage_frame();
-    EXPECT_EQ(ctx->main_state, 0) << sub;
+    EXPECT_EQ(ctx->main_state, MAIN_PLAY) << sub;
     EXPECT_EQ(wa_score()->bomb_charge, 15) << sub;
     EXPECT_NE(last_se(), SE_BOMB) << sub;
   }
@@ -259,7 +259,7 @@ TEST_F(StageLoop, BombNeedsAFullChargeInPlay) {
   ctx->step = 2;
   ctx->timer = 9;
   stage_frame();
-  EXPECT_EQ(ctx->main_state, 4);
+  EXPECT_EQ(ctx->main_state, MAIN_BOMB);
   EXPECT_EQ(last_se(), SE_BOMB);
   EXPECT_EQ(wa_score()->bomb_charge, 0);
   EXPECT_EQ(ctx->step, 0);
@@ -267,7 +267,7 @@ TEST_F(StageLoop, BombNeedsAFullChargeInPlay) {
 }
 
 TEST_F(StageLoop, CutInDropsSlidesStaysAndLeavesIn126Frames) {
-  ctx->main_state = 4;
+  ctx->main_state = MAIN_BOMB;
   scroll_pos& s = wa_video()->grp_scroll[1];
   for (int f = 1; f <= 63; ++f) bomb_cut_in();
   EXPECT_EQ(s.y, 504);
@@ -280,10 +280,10 @@ TEST_F(StageLoop, CutInDropsSlidesStaysAndLeavesIn126Frames) {
   for (int f = 0; f < 30; ++f) bomb_cut_in();
   EXPECT_EQ(ctx->step, 3);
   for (int f = 0; f < 15; ++f) bomb_cut_in();
-  EXPECT_EQ(ctx->main_state, 4);
+  EXPECT_EQ(ctx->main_state, MAIN_BOMB);
   EXPECT_EQ(s.x, 528);
   bomb_cut_in();
-  EXPECT_EQ(ctx->main_state, 0);
+  EXPECT_EQ(ctx->main_state, MAIN_PLAY);
   EXPECT_EQ(ctx->step, 0);
   EXPECT_EQ(s.x, 0);
   EXPECT_EQ(s.y, 0);
@@ -304,11 +304,11 @@ TEST_F(StageLoop, TheBombGoesOffWhenTheCutInHasGone) {
     if (c.pool_full)
       while (pool_appear(ow->subweapon_pool)) {
       }
-    ctx->main_state = 4;
+    ctx->main_state = MAIN_BOMB;
     ctx->step = 3;
     wa_video()->grp_scroll[1] = {528, 0};
     bomb_cut_in();
-    EXPECT_EQ(ctx->main_state, 0);
+    EXPECT_EQ(ctx->main_state, MAIN_PLAY);
     if (c.pool_full) {
       EXPECT_EQ(ow->subweapon_pool.top, -1);
       ASSERT_NE(ow->subweapon_pool.head, nullptr);
@@ -419,7 +419,7 @@ TEST_F(StageLoop, TheLastLifeLostOpensTheContinueOnYes) {
       ++frames;
     }
     EXPECT_EQ(frames, 141);
-    EXPECT_EQ(wa_stage()->main_state, 2);
+    EXPECT_EQ(wa_stage()->main_state, MAIN_CONTINUE);
     EXPECT_EQ(wa_stage()->step, 0);
     // The stage clear's own count goes on in the same frame, after the opening.
     EXPECT_EQ(wa_stage()->timer, sub_state == SUB_STAGE_CLEAR ? 721 : 720);
@@ -592,7 +592,11 @@ TEST_F(StageMain, EachMainStateRunsItsStepThenBuildsTheFrame) {
     int first;        // pattern of entry 0 (+0 is a life icon)
     int page3_y;      // graphic page 3 after the turn
     int32_t timer;    // the continue countdown from 100 and the fade from 0
-  } cases[] = {{0, 1, 0, 0, 0}, {9, 1, 0, 0, 0}, {2, 0, 7, 256, 99}, {3, 0, 0, 256, 4}, {4, 0, 0, 0, 0}};
+  } cases[] = {{MAIN_PLAY, 1, 0, 0, 0},
+               {9, 1, 0, 0, 0},  // no state of its own: a play turn
+               {MAIN_CONTINUE, 0, 7, 256, 99},
+               {MAIN_GAME_OVER, 0, 0, 256, 4},
+               {MAIN_BOMB, 0, 0, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.main_state);
     prepare(1);
@@ -601,7 +605,7 @@ TEST_F(StageMain, EachMainStateRunsItsStepThenBuildsTheFrame) {
     stage_context* ctx = wa_stage();
     ctx->main_state = c.main_state;
     ctx->step = 0;
-    ctx->timer = c.main_state == 2 ? 100 : 0;
+    ctx->timer = c.main_state == MAIN_CONTINUE ? 100 : 0;
     continue_choice = 0;
     wa_video()->grp_scroll[1] = {0, 0};
     wa_score()->quit = 1;  // one turn
@@ -613,7 +617,7 @@ TEST_F(StageMain, EachMainStateRunsItsStepThenBuildsTheFrame) {
     EXPECT_EQ(wa_video()->grp_scroll[3].y, c.page3_y);
     EXPECT_EQ(ctx->timer, c.timer);
     // The cut-in drops by 8 a frame.
-    EXPECT_EQ(wa_video()->grp_scroll[1].y, c.main_state == 4 ? 8 : 0);
+    EXPECT_EQ(wa_video()->grp_scroll[1].y, c.main_state == MAIN_BOMB ? 8 : 0);
   }
 }
 
@@ -624,7 +628,7 @@ TEST_F(StageMain, ShopTurnDrawsWithTheStepItBeganWith) {
   prepare(1);
   if (HasFatalFailure()) return;
   stage_context* ctx = wa_stage();
-  ctx->main_state = 1;
+  ctx->main_state = MAIN_SHOP;
   ctx->step = 1;
   wa_score()->quit = 1;
   exec_stage_main(1);

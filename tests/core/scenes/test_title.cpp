@@ -19,13 +19,13 @@ class Title : public scenes::TitleTest {};
 
 TEST_F(Title, MenuCursorWrapsAndEntriesLeadToTheirPages) {
   enter(1, 0);
-  direction_press(8);
+  direction_press(DIR_UP);
   title_menu_update();
   EXPECT_EQ(wa_stage()->section, 3);
-  direction_press(2);
+  direction_press(DIR_DOWN);
   title_menu_update();
   EXPECT_EQ(wa_stage()->section, 0);
-  direction_press(2);
+  direction_press(DIR_DOWN);
   title_menu_update();
   press(&input_state::a_edge);
   title_menu_update();
@@ -48,7 +48,8 @@ TEST_F(Title, ConfigurationValuesStopAtTheirLimits) {
   struct Case {
     int32_t row, start, direction, presses, expected;
   } cases[] = {
-      {0, 3, 6, 1, 3}, {0, 0, 4, 1, 0}, {0, 1, 6, 1, 2}, {1, 0, 6, 12, 9}, {1, 9, 4, 12, 0}, {1, 3, 4, 1, 2},
+      {0, 3, DIR_RIGHT, 1, 3},  {0, 0, DIR_LEFT, 1, 0},  {0, 1, DIR_RIGHT, 1, 2},
+      {1, 0, DIR_RIGHT, 12, 9}, {1, 9, DIR_LEFT, 12, 0}, {1, 3, DIR_LEFT, 1, 2},
   };
   for (const Case& c : cases) {
     int32_t& value = c.row == 0 ? wa_settings()->game_level : wa_settings()->initial_life;
@@ -92,7 +93,7 @@ TEST_F(Title, ConfigurationBackRowAndPauseReturnToTheMenuEntry) {
   EXPECT_EQ(wa_stage()->stage, 1);
   EXPECT_EQ(wa_stage()->section, 1);
   enter(2, 0);
-  direction_press(8);
+  direction_press(DIR_UP);
   title_config_update();
   EXPECT_EQ(wa_stage()->section, 5);
   press(&input_state::pause_edge);
@@ -103,7 +104,7 @@ TEST_F(Title, ConfigurationBackRowAndPauseReturnToTheMenuEntry) {
 
 TEST_F(Title, HelpPagesStopAtBothEndsAndALeavesFromTheLast) {
   enter(3, 15);
-  direction_press(6);
+  direction_press(DIR_RIGHT);
   title_help_update();
   EXPECT_EQ(wa_stage()->stage, 3);
   EXPECT_EQ(wa_stage()->section, 15);
@@ -113,7 +114,7 @@ TEST_F(Title, HelpPagesStopAtBothEndsAndALeavesFromTheLast) {
   EXPECT_EQ(wa_stage()->section, 2);
 
   enter(3, 0);
-  direction_press(4);
+  direction_press(DIR_LEFT);
   title_help_update();
   EXPECT_EQ(wa_stage()->section, 0);
   press(&input_state::a_edge);
