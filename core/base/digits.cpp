@@ -34,13 +34,13 @@ void digits_add_list(int32_t* digits, int32_t n, const int32_t* list) {
   }
 }
 
-int32_t digits_dec(int32_t* digits, int32_t position) {
-  if (!digits || position < 0 || position > 2) return -1;
+int32_t digits_dec(int32_t* digits, int32_t n, int32_t position) {
+  if (!digits || position < 0 || position >= n) return -1;
   if (digits[position] > 0) {
     digits[position] -= 1;
     return 0;
   }
-  if (digits_dec(digits, position + 1) != 0) return -1;
+  if (digits_dec(digits, n, position + 1) != 0) return -1;
   digits[position] = 9;
   return 0;
 }

@@ -38,9 +38,9 @@ void section_clear_score() {
   score_status* sc = wa_score();
   ow->time_bonus = digits_value(ow->timelimit) * 500;
   ow->hp_bonus = sc->left * 25000 + sc->hp * 5000;
-  // The score stays at nine nines rather than wrapping past them.
+  // The score stays at all nines rather than wrapping past them.
   const int64_t s = static_cast<int64_t>(digits_value(sc->socre)) + ow->hp_bonus + ow->time_bonus;
-  digits_set(sc->socre, static_cast<int32_t>(std::clamp<int64_t>(s, 0, 999999999)));
+  digits_set(sc->socre, static_cast<int32_t>(std::clamp<int64_t>(s, 0, digits_max(sc->socre))));
   if (g_launch_options.score_log) write_row("section_clear", ow->time_bonus, ow->hp_bonus);
 }
 

@@ -76,9 +76,9 @@ void enter_shop() {
   std::memset(ow->shop_sold, 0, sizeof ow->shop_sold);
   ow->shop_cursor_x = 0;
   ow->shop_cursor_y = 0;
-  ow->shop_sold[SHOP_BOX_BLADE] = sc->lv_blade == 5;
-  ow->shop_sold[SHOP_BOX_MAGIC] = sc->lv_magic == 5;
-  ow->shop_sold[SHOP_BOX_CHARGE] = sc->lv_charge == 5;
+  ow->shop_sold[SHOP_BOX_BLADE] = sc->lv_blade == POWER_LEVEL_MAX;
+  ow->shop_sold[SHOP_BOX_MAGIC] = sc->lv_magic == POWER_LEVEL_MAX;
+  ow->shop_sold[SHOP_BOX_CHARGE] = sc->lv_charge == POWER_LEVEL_MAX;
   ow->shop_sold[SHOP_BOX_HP] = sc->hp == HP_FULL;
   ow->shop_sold[SHOP_BOX_LIFE] = sc->left >= LIVES_MAX;
   sc->mp = MP_FULL;

@@ -56,7 +56,7 @@ const int32_t hp_prices[GAME_LEVEL_HARD + 1][HP_FULL + 1] = {
     {2000, 4000, 7000, 10000, 15000, 99999},
     {2000, 4000, 7000, 10000, 15000, 99999},
 };
-const int32_t life_prices[6] = {30000, 50000, 80000, 100000, 200000, 300000};
+const int32_t life_prices[LIFE_PRICE_COUNT] = {30000, 50000, 80000, 100000, 200000, 300000};
 
 // The value box b raises: a power level, hp, or lives.
 int32_t* box_value(int32_t b) {
@@ -115,7 +115,7 @@ int32_t shop_price(int32_t box) {
     case SHOP_BOX_MAGIC: return level_prices[level][std::clamp<int32_t>(sc->lv_magic, 0, POWER_LEVEL_MAX)];
     case SHOP_BOX_CHARGE: return level_prices[level][std::clamp<int32_t>(sc->lv_charge, 0, POWER_LEVEL_MAX)];
     case SHOP_BOX_HP: return hp_prices[level][std::clamp<int32_t>(sc->hp, 0, HP_FULL)];
-    case SHOP_BOX_LIFE: return life_prices[std::clamp<int32_t>(sc->lives_bought, 0, 5)];
+    case SHOP_BOX_LIFE: return life_prices[std::clamp<int32_t>(sc->lives_bought, 0, LIFE_PRICE_COUNT - 1)];
     default: return 0;
   }
 }

@@ -22,6 +22,10 @@ int32_t shop_step(int32_t step);
 void shop_menu();
 int32_t draw_shop(int32_t step);
 
+// The life box's prices: one for each life bought so far, the last one for
+// all lives after.
+enum { LIFE_PRICE_COUNT = 6 };
+
 // The box (0 to 5) whose cursor rectangle holds the point, or -1.
 int32_t shop_box_at(int32_t x, int32_t y);
 // The price of the box at the current values and game level.
