@@ -26,7 +26,7 @@ struct stage_table_entry {
   int32_t sprite_base, alt_sprite_base;
   int32_t camera_x, camera_y;  // pixels
   int32_t player_x, player_y;  // pixels
-  int32_t player_facing;       // 4 or 6
+  int32_t player_facing;       // FACING_LEFT or FACING_RIGHT
 };
 
 // Twelve integers per section: camera area, clear area, placement area.
@@ -39,12 +39,12 @@ struct section_bounds_entry {
 namespace stage_data {
 
 inline constexpr stage_table_entry stages[STAGE_COUNT] = {
-    {stage_map_sizes[0], 64, 144, 0, 0, 50, 450, 6},
-    {stage_map_sizes[1], 64, 144, 0, 0, 128, 680, 6},
-    {stage_map_sizes[2], 64, 144, 4864, 512, 5040, 512, 6},
-    {stage_map_sizes[3], 48, 128, 0, 3584, 128, 3660, 4},
-    {stage_map_sizes[4], 64, 144, 0, 2048, 80, 2245, 6},
-    {stage_map_sizes[5], 64, 144, 0, 256, 128, 430, 6},
+    {stage_map_sizes[0], 64, 144, 0, 0, 50, 450, FACING_RIGHT},
+    {stage_map_sizes[1], 64, 144, 0, 0, 128, 680, FACING_RIGHT},
+    {stage_map_sizes[2], 64, 144, 4864, 512, 5040, 512, FACING_RIGHT},
+    {stage_map_sizes[3], 48, 128, 0, 3584, 128, 3660, FACING_LEFT},
+    {stage_map_sizes[4], 64, 144, 0, 2048, 80, 2245, FACING_RIGHT},
+    {stage_map_sizes[5], 64, 144, 0, 256, 128, 430, FACING_RIGHT},
 };
 
 // The sections after the boss section are SECTION_KIND_NONE.
@@ -109,7 +109,7 @@ inline constexpr section_bounds_entry bounds[STAGE_COUNT][SECTIONS_PER_STAGE] = 
     },
 };
 
-// The number of sections that exist: up to and including the kind-5 one.
+// The number of sections that exist: up to and including the boss section.
 constexpr int32_t section_count(int32_t stage_index) {
   int32_t n = 0;
   while (n < SECTIONS_PER_STAGE && kinds[stage_index][n] != SECTION_KIND_NONE) ++n;

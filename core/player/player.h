@@ -24,7 +24,7 @@ enum {
 };
 
 // Clears the player record and sets it up at a stage start: position in
-// pixels, facing, state 1, boxes, callbacks, 120 frames of invincibility.
+// pixels, facing, JIKI_NORMAL, boxes, callbacks, 120 frames of invincibility.
 void jiki_setup(int32_t px, int32_t py, int32_t facing);
 
 // The hit box's sides outside the dash: x -10 to 10.

@@ -95,7 +95,7 @@ int32_t section_exit_direction(int32_t stage, int32_t section) {
   // the section kinds are the walk's directions; the boss section walks nowhere
   static_assert(int32_t{SECTION_KIND_BOSS} == int32_t{DIR_NONE}, "the boss section's kind reads as no direction");
   const int32_t kind = kinds[section - 1];
-  return kind == 0 ? DIR_NONE : kind;
+  return kind == SECTION_KIND_NONE ? DIR_NONE : kind;
 }
 
 int32_t jiki_input(player_record* p, int32_t* gravity) {

@@ -1,4 +1,4 @@
-// The continue prompt of main state 2: its opening, its countdown, the
+// The continue prompt of MAIN_CONTINUE: its opening, its countdown, the
 // choice and the YES that restores the player.
 #pragma once
 #include <cstdint>
@@ -12,13 +12,13 @@ enum { CONTINUE_FRAMES = 720, CONTINUE_REFUSED_FRAMES = 120 };
 extern int32_t continue_choice;
 
 // Opens the prompt once the player's last life is lost (the player has set
-// main_state 2): step 0, the whole countdown, the choice on YES.
+// main_state MAIN_CONTINUE): step 0, the whole countdown, the choice on YES.
 void continue_open();
 
 void exec_continue();
 // The prompt's display (before build_frame_sprites).
 void draw_continue();
 // The graphic-page scroll of the continue picture. build_frame_sprites sets
-// page 3 to the magic gauge, so the stage loop calls this after it in main
-// state 2 (draw_continue already calls it once).
+// page 3 to the magic gauge, so the stage loop calls this after it in
+// MAIN_CONTINUE (draw_continue already calls it once).
 void continue_after_sprites();
