@@ -58,14 +58,14 @@ enemy* boss_record(int32_t slot) {
 namespace {
 
 // The first set-up steps: boxes, the spot search whose result is dropped,
-// alive 1, motion 0, the start point (pixels) and prev := motion.
+// alive BOSS_SPAWNED, motion 0, the start point (pixels) and prev := motion.
 void boss_setup_place(enemy* e, const box4& box, int32_t px, int32_t py) {
   object_base& b = e->base;
   b.map_box = box;
   b.hit_box = box;
   enemy_spot spot{0, 0};
   find_enemy_spot(box, &spot);  // only its draws count
-  b.alive = 1;
+  b.alive = BOSS_SPAWNED;
   b.cur = motion{};
   motion_at_pixel(b.cur, px, py);
   b.prev = b.cur;

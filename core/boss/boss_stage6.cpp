@@ -30,7 +30,7 @@ void type23_defeat_burst(enemy* e) {
   for (int i = 0; i < 16; ++i) {
     int32_t r1 = rand_next();
     int32_t r2 = rand_next();
-    // The kind-11 effect takes its own third draw when it is made.
+    // EFFECT_DEBRIS takes its own third draw when it is made.
     appear_esp_vec(EFFECT_DEBRIS, m.x, m.y, px_to_fixed(burst_vx[r1 & 3]), px_to_fixed(-(r2 & 7)));
   }
   sound_play_se(SE_STAGE_CLEAR);

@@ -25,8 +25,8 @@ void appear_enemy(int32_t slot, int32_t type, int32_t param, int32_t group);
 // A random spot for the map box inside the section's placement area; 0, or
 // -1 when none was found (logged).
 int32_t find_enemy_spot(const box4& box, enemy_spot* out);
-// Map box and hit box := box, then the enemy at a random spot; alive 1
-// either way. 0, or -1 when no spot was found.
+// Map box and hit box := box, then the enemy at a random spot; alive
+// ENEMY_ACTIVE either way. 0, or -1 when no spot was found.
 int32_t spot_place(enemy* e, const box4& box);
 
 void on_damage_enemy(int32_t kind, void* self, void* other, int32_t damage);

@@ -110,7 +110,7 @@ void draw_spin(void* self) {  // kinds 1, 10 (shift 2) and 5 (shift 1)
   sprite_put_corner(s, sx - 8, sy - 8, pat(74 + ((b->base.frames >> SHIFT) & 3)), 7, 0, 0);
 }
 
-void draw_tall(void* self) {  // kind 2
+void draw_tall(void* self) {  // BULLET_TALL
   enemy_bullet* b = as_bullet(self);
   int32_t sx, sy;
   sprite_entry* s = take(b, 2, &sx, &sy);
@@ -134,7 +134,7 @@ void draw_flame(void* self) {  // kinds 6 (block 6) and 9 (block 7)
   sprite_put_corner(&s[1], sx - 8, sy - 24, pat(38 + 2 * k), PAL, mx, 0);
 }
 
-void draw_small(void* self) {  // kind 7
+void draw_small(void* self) {  // BULLET_SMALL
   enemy_bullet* b = as_bullet(self);
   int32_t sx, sy;
   sprite_entry* s = take(b, 1, &sx, &sy);
@@ -143,7 +143,7 @@ void draw_small(void* self) {  // kind 7
   sprite_put_corner(s, sx - 8, sy - 8, pat(36 + ((f >> 2) & 1)), 7, (f >> 3) & 1, 0);
 }
 
-void draw_oriented(void* self) {  // kind 8
+void draw_oriented(void* self) {  // BULLET_POINTED
   enemy_bullet* b = as_bullet(self);
   int32_t sx, sy;
   sprite_entry* s = take(b, 2, &sx, &sy);

@@ -52,7 +52,7 @@ int32_t large_burst_update(T* r) {
 // A step under gravity: motion step, map move, that stop, prev := motion.
 void fall_step(object_base* b);
 
-// The hopping creature's step and sprite, shared by effect kind 12 and
-// bullet kind 15 (they touch only `base`).
+// The hopping creature's step and sprite, shared by EFFECT_HOPPER and
+// BULLET_DEBRIS (they touch only `base`).
 void creature_hop_step(object_base* b);
 void creature_draw(const object_base* b);
