@@ -12,5 +12,8 @@ struct enemy_type_callbacks {
 
 // The routines of type 1 to 16, or none for any other type.
 const enemy_type_callbacks* enemy_type_routines(int32_t type);
+// base.alive of type 9 besides ENEMY_ACTIVE (walking).
+enum { TYPE9_CHARGING = 3, TYPE9_DASHING = 6 };
+
 // Type 14's two fire routines (index 0 the first, 1 the second).
 enemy_fire_fn type14_fire_routine(int32_t index);

@@ -25,9 +25,6 @@ const int32_t type11_patterns[6] = {160, 160, 160, 144, 160, 160};
 const int32_t type14_patterns[6] = {185, 185, 153, 185, 185, 185};
 const int32_t type16_patterns[6] = {185, 185, 153, 185, 144, 176};
 
-// base.alive of type 9 besides ENEMY_ACTIVE (walking).
-enum { TYPE9_CHARGING = 3, TYPE9_DASHING = 6 };
-
 // Walks between the section's left and right bounds (pixels, less the margin).
 void patrol(enemy* e, int32_t speed, int32_t margin) {
   const box4& b = wa_stage()->section_bounds;
