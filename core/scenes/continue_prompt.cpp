@@ -9,6 +9,7 @@
 #include "core/base/units.h"
 #include "core/player/player.h"
 #include "core/scenes/game_over.h"
+#include "core/scenes/scene_input.h"
 #include "records/records.h"
 
 int32_t continue_choice = 1;
@@ -38,7 +39,7 @@ void exec_continue() {
 
   if (ctx->timer > 0) ctx->timer -= 1;
 
-  if (in->direction_count == 1) {
+  if (pressed_first_frame()) {
     const int32_t pad = wa_video()->pad_bits;
     if (pad & PAD_LEFT) continue_choice = 1;
     if (pad & PAD_RIGHT) continue_choice = 0;

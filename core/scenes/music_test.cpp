@@ -8,6 +8,7 @@
 
 #include "classlib/dshow.h"
 #include "core/base/sound_rules.h"
+#include "core/scenes/scene_input.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/resource_settings.h"
@@ -20,8 +21,6 @@ int32_t sound_test_track = -1;
 namespace {
 
 enum { MUSIC_PATH_SIZE = 260 };
-
-bool pressed_first_frame() { return wa_input()->direction_count == 1; }
 
 const char* music_entry(int32_t row, int32_t column) {
   return resource_settings.bgm_file[row][column];

@@ -5,6 +5,7 @@
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/units.h"
+#include "core/scenes/scene_input.h"
 #include "host/endframe.h"
 #include "records/records.h"
 
@@ -22,7 +23,7 @@ int32_t pause_menu() {
   video_regs* v = wa_video();
 
   set_scroll(v->grp_scroll[2], 0, VIEW_PX);
-  if (in->direction_count == 1) {
+  if (pressed_first_frame()) {
     if (in->direction == DIR_LEFT) {
       ow->pause_choice = 1;
       sound_play_se(SE_CURSOR);

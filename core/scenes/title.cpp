@@ -13,6 +13,7 @@
 #include "core/flow/video_layers.h"
 #include "core/player/player.h"
 #include "core/scenes/music_test.h"
+#include "core/scenes/scene_input.h"
 #include "core/scenes/scene_sprites.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
@@ -64,8 +65,6 @@ void put_cursor(int32_t x, int32_t y) {
   wa_objects()->sprite_cursor = 1;
   sprite_put_corner(&wa_video()->sprite_table[0], x, y, PAT_MENU_CURSOR, 5);
 }
-
-bool pressed_first_frame() { return wa_input()->direction_count == 1; }
 
 // On a fresh direction press: down and up move the row (`section`) over
 // `rows` rows, wrapping; SE_CURSOR for any direction.
