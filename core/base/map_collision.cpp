@@ -144,9 +144,9 @@ void scan_floor(const attr_map& m, const motion& before, motion& c, const box4& 
   int32_t found = 0;
   int32_t best = 0;
   // The found value is the last matched cell's attribute, not the nearest
-  // one's: a passable floor, matched in the second pass, reports 2 or 8 even
-  // beside a solid cell, and the player's damage, slow and conveyor floors
-  // are read from it.
+  // one's: a passable floor, matched in the second pass, reports
+  // ATTR_PASSABLE or ATTR_PASSABLE_SLOW even beside a solid cell, and the
+  // player's damage, slow and conveyor floors are read from it.
   auto consider = [&](int32_t row, int32_t a) {
     int32_t d = cell_to_fixed(row) - edge - 1;
     if (!found || d < best) best = d;
