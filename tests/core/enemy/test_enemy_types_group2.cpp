@@ -103,27 +103,27 @@ TEST_F(EnemyType9, ChargesWhenFacingThePlayerThenDashesAndWalksAgain) {
   enemy* e = walker(100, 200, 6);
   rand_index = 77;
   run(e, 1);
-  EXPECT_EQ(e->base.alive, 3);
+  EXPECT_EQ(e->base.alive, TYPE9_CHARGING);
   EXPECT_EQ(e->base.frames, 1);
   EXPECT_EQ(e->base.cur.x, 100 * 256 + 128);  // the attack frame still walks
   EXPECT_EQ(enemytest::effects_of(7).size(), 1u);
   run(e, 59);
-  EXPECT_EQ(e->base.alive, 3);
+  EXPECT_EQ(e->base.alive, TYPE9_CHARGING);
   EXPECT_EQ(e->base.cur.vx, 0);
   EXPECT_EQ(e->base.cur.x, 100 * 256 + 128);
   EXPECT_TRUE(bullets().empty());
   run(e, 1);  // frame 61 of the charge
-  EXPECT_EQ(e->base.alive, 6);
+  EXPECT_EQ(e->base.alive, TYPE9_DASHING);
   EXPECT_EQ(e->base.frames, 0);
   EXPECT_EQ(e->base.cur.vx, 4096);
   ASSERT_NO_FATAL_FAILURE(expect_bullets({{2, 1024, 0, 0}}, false));
   EXPECT_EQ(bullets()[0]->base.cur.x, 100 * 256 + 128);
   // Three quarters a frame: 3072, 2304, ... 171, 127, then walking.
   run(e, 11);
-  EXPECT_EQ(e->base.alive, 6);
+  EXPECT_EQ(e->base.alive, TYPE9_DASHING);
   EXPECT_EQ(e->base.cur.vx, 171);
   run(e, 1);
-  EXPECT_EQ(e->base.alive, 1);
+  EXPECT_EQ(e->base.alive, ENEMY_ACTIVE);
   EXPECT_EQ(e->base.cur.vx, 0);
   EXPECT_EQ(e->base.cur.x, 100 * 256 + 128 + 11889);
   EXPECT_EQ(e->base.cur.y, 200 * 256);
@@ -137,13 +137,13 @@ TEST_F(EnemyType9, AttacksOnlyWhenLevelAndFacingThePlayerButTurnsFirstOnHard) {
     int level, player_px, player_py, facing;
     int alive, facing_after;
   } cases[] = {
-      {2, 160, 200, 6, 3, 6},
-      {2, 40, 200, 6, 1, 6},   // the player behind it: walks on
-      {2, 40, 200, 4, 3, 4},
-      {2, 160, 199, 6, 1, 6},  // feet not level
-      {3, 40, 200, 6, 3, 4},   // HARD turns to the player
-      {3, 100, 200, 6, 1, 6},  // HARD, right above it: dx 0, no attack
-      {0, 160, 200, 4, 1, 4},
+      {2, 160, 200, FACING_RIGHT, TYPE9_CHARGING, FACING_RIGHT},
+      {2, 40, 200, FACING_RIGHT, ENEMY_ACTIVE, FACING_RIGHT},  // the player behind it: walks on
+      {2, 40, 200, FACING_LEFT, TYPE9_CHARGING, FACING_LEFT},
+      {2, 160, 199, FACING_RIGHT, ENEMY_ACTIVE, FACING_RIGHT},  // feet not level
+      {3, 40, 200, FACING_RIGHT, TYPE9_CHARGING, FACING_LEFT},  // HARD turns to the player
+      {3, 100, 200, FACING_RIGHT, ENEMY_ACTIVE, FACING_RIGHT},  // HARD, right above it: dx 0, no attack
+      {0, 160, 200, FACING_LEFT, ENEMY_ACTIVE, FACING_LEFT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " player " << c.player_px << " facing " << c.facing);
@@ -153,8 +153,8 @@ TEST_F(EnemyType9, AttacksOnlyWhenLevelAndFacingThePlayerButTurnsFirstOnHard) {
     run(e, 1);
     EXPECT_EQ(e->base.alive, c.alive);
     EXPECT_EQ(e->base.facing, c.facing_after);
-    EXPECT_EQ(e->base.cur.vx, c.facing_after == 4 ? -128 : 128);
-    EXPECT_EQ(static_cast<int>(enemytest::effects_of(7).size()), c.alive == 3 ? 1 : 0);
+    EXPECT_EQ(e->base.cur.vx, c.facing_after == FACING_LEFT ? -128 : 128);
+    EXPECT_EQ(static_cast<int>(enemytest::effects_of(7).size()), c.alive == TYPE9_CHARGING ? 1 : 0);
     for (effect* f : enemytest::effects_of(7)) stack_push(f);
     stack_push(e);
   }
@@ -180,14 +180,14 @@ TEST_F(EnemyType9, ComparesItsFeetWithThePlayersOwnFeet) {
   wa_objects()->player.base.map_box = box4{-8, -8, 7, 15};
   enemy* e = walker(100, 200, 6);
   run(e, 1);
-  EXPECT_EQ(e->base.alive, 3);
+  EXPECT_EQ(e->base.alive, TYPE9_CHARGING);
   stack_push(e);
   for (effect* f : enemytest::effects_of(7)) stack_push(f);
   place_player(160, 200, 4);
   wa_objects()->player.base.map_box = box4{-8, -8, 7, 15};
   e = walker(100, 200, 6);
   run(e, 1);
-  EXPECT_EQ(e->base.alive, 1);
+  EXPECT_EQ(e->base.alive, ENEMY_ACTIVE);
 }
 
 TEST_F(EnemyType9, TurnsAtGapsAndSectionEdges) {
@@ -211,7 +211,7 @@ TEST_F(EnemyType9, TurnsAtGapsAndSectionEdges) {
     run(e, 1);
     EXPECT_EQ(e->base.facing, c.facing_after);
     EXPECT_EQ(e->base.cur.vx, c.vx);
-    EXPECT_EQ(e->base.alive, 1);
+    EXPECT_EQ(e->base.alive, ENEMY_ACTIVE);
     stack_push(e);
   }
   // Below the map the row is clamped to the last one.
@@ -406,11 +406,11 @@ void no_floor(object_base*, int32_t, map_hit_result* r) { std::memset(r, 0, size
 TEST_F(EnemyTypesGroup2, Type9StopsFallingWhereverItStands) {
   place_player(300, 100, 4);  // never level with it
   for (object_map_move_fn move : {floor_only, no_floor}) {
-    for (int alive : {1, 3, 6}) {
+    for (int alive : std::initializer_list<int>{ENEMY_ACTIVE, TYPE9_CHARGING, TYPE9_DASHING}) {
       SCOPED_TRACE(testing::Message() << "alive " << alive << (move == floor_only ? " on a floor" : " in the air"));
       enemy* e = make(9, 100, 150, 6, move, box4{-13, -20, 12, 23});
       e->base.alive = alive;
-      e->base.cur.vx = alive == 6 ? 4096 : 0;
+      e->base.cur.vx = alive == TYPE9_DASHING ? 4096 : 0;
       run(e, 1);
       // Every state falls by 24 this frame; standing ends the fall.
       EXPECT_EQ(e->base.cur.y, 150 * 256 + 24);
