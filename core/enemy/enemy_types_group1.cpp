@@ -1,8 +1,10 @@
 // The first of the two groups the ordinary enemy types were designed in:
 // types 1, 2, 7, 8, 12 and 13, the hoppers, the chaser, the flyer that comes
 // from behind, the floor dropper and the circling turret. The second group
-// (the walkers, the charger, the turret and the flyers) is in
-// enemy_types_group2.cpp; both share only enemy_type_common.
+// (types 3 to 6, 9 to 11 and 14 to 16: the walkers, the charger, the
+// follower, the turret and the flyers) is in enemy_types_group2.cpp; both
+// share only enemy_type_common. A new type goes beside the type it is built
+// from.
 #include "core/base/motion.h"
 #include "core/base/units.h"
 #include "core/enemy/enemy.h"

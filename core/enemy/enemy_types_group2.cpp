@@ -1,8 +1,10 @@
 // The second of the two groups the ordinary enemy types were designed in:
 // types 3, 4, 5, 6, 9, 10, 11, 14, 15 and 16, the walkers, the charger, the
-// follower, the turret and the flyers. The first group (the hoppers, the
-// chaser, the floor dropper, the circling turret) is in
-// enemy_types_group1.cpp.
+// follower, the turret and the flyers. The first group (types 1, 2, 7, 8,
+// 12 and 13: the hoppers, the chaser, the flyer that comes from behind, the
+// floor dropper and the circling turret) is in enemy_types_group1.cpp; both
+// share only enemy_type_common. A new type goes beside the type it is built
+// from.
 #include "core/base/map_collision.h"
 #include "core/base/units.h"
 #include "core/enemy/enemy.h"
