@@ -20,6 +20,11 @@
 // ------------------------------------------------------------ device context
 
 namespace {
+
+// The screenshot name when all 100 000 numbered names are taken; it is
+// replaced by each shot, where a numbered one is always made new.
+const char kScreenshotFallback[] = "ScreenShot\\SS.png";
+
 CDevsContextWin* g_devs_context = nullptr;
 }  // namespace
 
@@ -235,9 +240,8 @@ int32_t present_frame() {
     ctx->screenshot_served = true;
     CGStr path = screenshot_path();
     CGScreenMode* sm = CGScreenMode::GetInstance();
-    // A new file: a name taken since it was chosen is left alone. The
-    // fallback name, when every number is taken, is replaced as ever.
-    const int new_file = path == "ScreenShot\\SS.png" ? 0 : 1;
+    // A new file: a name taken since it was chosen is left alone.
+    const int new_file = path == kScreenshotFallback ? 0 : 1;
     errno = 0;
     if (path.GetLength() > 0 && sm != nullptr &&
         SaveScreenRegionAsPng(0, 0, sm->GetWidth(), sm->GetHeight(), path.GetBuffer(), new_file) != 0)
@@ -253,8 +257,7 @@ CGStr screenshot_path() {
     core_log("スクリーンショット用のディレクトリ作成に失敗しました");
     return CGStr();
   }
-  CGStr path(kFolder);
-  path.Append("\\SS.png");
+  CGStr path(kScreenshotFallback);
   char candidate[32];
   for (int32_t n = 0; n <= 99999; ++n) {
     std::snprintf(candidate, sizeof candidate, "%s\\SS%05d.png", kFolder, int(n));

@@ -82,11 +82,11 @@ class WavPiece {
   }
   uint8_t* data() { return &bytes_[data_ + 8]; }
   // SDL's loader over the first `n` data bytes; false when it refuses them.
-  bool load(size_t n, SDL_AudioSpec* spec, Uint8** buf, Uint32* len) {
+  bool load(size_t n, SDL_AudioSpec* format, Uint8** buf, Uint32* len) {
     put32(&bytes_[data_ + 4], uint32_t(n));
     const size_t total = data_ + 8 + n;
     put32(&bytes_[4], uint32_t(total - 8));
-    return SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes_.data(), int(total)), 1, spec, buf, len) != nullptr;
+    return SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes_.data(), int(total)), 1, format, buf, len) != nullptr;
   }
 
  private:
