@@ -63,6 +63,14 @@ inline Bytes snd_wav_header(uint32_t rate, unsigned channels, uint32_t data) {
   return riff_wave(chunks, data);
 }
 
+// A 16-bit mono WAV of a 44.1 kHz tone, `ms` long.
+inline std::string snd_wav(const std::string& name, int ms) {
+  std::vector<float> tone = snd_tone(44100, ms);
+  Bytes b = snd_wav_header(44100, 1, static_cast<uint32_t>(tone.size() * 2));
+  for (float v : tone) put16(b, static_cast<uint16_t>(static_cast<int16_t>(v * 32767)));
+  return snd_save(name, b);
+}
+
 // A WAV of silence, its samples a hole in the file.
 inline std::string snd_wav_silence(const std::string& name, uint32_t rate, unsigned channels, uint32_t seconds) {
   const uint32_t data = rate * seconds * 2 * channels;

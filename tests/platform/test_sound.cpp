@@ -23,13 +23,6 @@ using namespace sndtest;  // the files both sound tests write, and their fixture
 
 // ---- fixtures ----------------------------------------------------------------
 
-std::string snd_wav(const std::string& name, int ms) {
-  std::vector<float> tone = snd_tone(44100, ms);
-  Bytes b = snd_wav_header(44100, 1, static_cast<uint32_t>(tone.size() * 2));
-  for (float v : tone) put16(b, static_cast<uint16_t>(static_cast<int16_t>(v * 32767)));
-  return snd_save(name, b);
-}
-
 // A 44.1 kHz Vorbis tone given to the encoder at once.
 std::string snd_vorbis(const std::string& name, int ms) {
   std::vector<float> tone = snd_tone(44100, ms);

@@ -3,39 +3,31 @@
 // written, a trace switched off, closed and started anew.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 
 #include "platform/headless.h"
 #include "platform/sound.h"
 #include "platform/sound_trace.h"
 #include "tests/common/fixtures.h"
-#include "tests/platform/sound_fixtures.h"
+#include "tests/platform/sound_test_files.h"
 
 namespace {
 
-class SoundTrace : public ::testing::Test {
+class SoundTrace : public sndtest::SoundDeviceTest {
  protected:
-  static void SetUpTestSuite() { platform_sound_open(); }
-  static void TearDownTestSuite() { platform_sound_close(); }
-
   void SetUp() override {
+    SoundDeviceTest::SetUp();
+    if (HasFatalFailure()) return;
     dir_ = fixtures::MakeScratchDir("sound_trace");
     ASSERT_FALSE(dir_.empty());
-    // 50 ms of a 16-bit mono tone at 44 100 Hz.
-    sndfix::Bytes chunks, samples;
-    for (int i = 0; i < 2205; ++i) sndfix::put16(samples, static_cast<uint16_t>((i % 100 < 50) ? 3000 : -3000));
-    sndfix::chunk(chunks, "fmt ", sndfix::wav_fmt(1, 1, 44100, 16));
-    sndfix::chunk(chunks, "data", samples);
-    const sndfix::Bytes wav = sndfix::riff_wave(chunks);
-    wav_ = dir_ + "/tone.wav";
-    ASSERT_TRUE(fixtures::WriteFile(wav_, std::string(wav.begin(), wav.end())));
+    wav_ = sndtest::snd_wav("trace_tone.wav", 50);
+    ASSERT_FALSE(wav_.empty());
     // Pumps from 0, no trace file until one is set.
     platform_reload_environment();
   }
   void TearDown() override {
     platform_set_sound_trace_path("");
-    platform_release_all_sounds();
+    SoundDeviceTest::TearDown();
     fixtures::RemoveTree(dir_);
   }
 
