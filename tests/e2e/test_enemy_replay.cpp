@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // Walk right, jumping now and then and slashing all the time, with
 // screenshots every 50 frames from frame 300.
 std::string fight_script() {

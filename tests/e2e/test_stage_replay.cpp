@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // Through the opening pictures, then walk right, jump and slash, with
 // screenshots at three camera positions.
 const char kScript[] =
