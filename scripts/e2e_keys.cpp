@@ -14,7 +14,7 @@
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--runs") {
-    for (const e2e_run::run_spec& r : e2e_run::runs()) {
+    for (const e2e_run::run_entry& r : e2e_run::runs()) {
       std::string conf = r.conf;
       while (!conf.empty() && conf.back() == '\n') conf.pop_back();
       for (char& c : conf)

@@ -171,7 +171,7 @@ inline key_script load_script(const std::string& name) {
 // One scripted run: its name (its run folders, its expected outputs
 // keys/NAME.expected), its key script, its options and the settings lines
 // besides REPLAY_MODE (each with its line feed).
-struct run_spec {
+struct run_entry {
   std::string name;
   std::string script;
   std::string args;
@@ -180,9 +180,9 @@ struct run_spec {
 
 // Every scripted run of tests/e2e; scripts/same_runs.sh plays the same ones
 // (e2e_keys --runs prints them).
-inline const std::vector<run_spec>& runs() {
-  static const std::vector<run_spec> table = [] {
-    std::vector<run_spec> t = {
+inline const std::vector<run_entry>& runs() {
+  static const std::vector<run_entry> table = [] {
+    std::vector<run_entry> t = {
         {"stage1", "stage1.txt", "-s 1 -si -st -rs", ""},
         {"stage2", "stage2.txt", "-s 2 -si -st -rs", ""},
         {"stage3", "stage3.txt", "-s 3 -si -st -rs -gl 0 -lv 5", ""},
@@ -205,8 +205,8 @@ inline const std::vector<run_spec>& runs() {
 }
 
 // The run of that name; null when there is none.
-inline const run_spec* find_run(const std::string& name) {
-  for (const run_spec& r : runs())
+inline const run_entry* find_run(const std::string& name) {
+  for (const run_entry& r : runs())
     if (r.name == name) return &r;
   return nullptr;
 }

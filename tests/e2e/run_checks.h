@@ -150,16 +150,16 @@ inline void expect_same_replay(const e2e_run::outcome& rep, const e2e_run::outco
 }
 
 // The run `name` of the table; it must be there.
-inline const e2e_run::run_spec& run_named(const std::string& name) {
-  static const e2e_run::run_spec none{};
-  const e2e_run::run_spec* r = e2e_run::find_run(name);
+inline const e2e_run::run_entry& run_named(const std::string& name) {
+  static const e2e_run::run_entry none{};
+  const e2e_run::run_entry* r = e2e_run::find_run(name);
   EXPECT_NE(r, nullptr) << "no run " << name;
   return r ? *r : none;
 }
 
 // False when YELTWIN_E2E_RUNS names runs (blank- or comma-separated) and not
 // this one: scripts/update_expected.sh plays only those it is given.
-inline bool selected(const e2e_run::run_spec& run) {
+inline bool selected(const e2e_run::run_entry& run) {
   const char* list = std::getenv("YELTWIN_E2E_RUNS");
   if (!list || !*list) return true;
   std::string names(list);
@@ -177,7 +177,7 @@ inline std::string outputs_path(const e2e_run::outcome& rec) { return rec.dir + 
 
 // Plays the run while recording, with its options and settings, and writes
 // its outputs beside it (outputs_path), whatever the checks then find.
-inline e2e_run::outcome record_run(const e2e_run::run_spec& run, const e2e_run::key_script& script) {
+inline e2e_run::outcome record_run(const e2e_run::run_entry& run, const e2e_run::key_script& script) {
   e2e_run::outcome rec = e2e_run::record(run.name + "_rec", run.args, script, run.conf);
   if (!rec.dir.empty())
     fixtures::WriteFile(outputs_path(rec),
@@ -187,7 +187,7 @@ inline e2e_run::outcome record_run(const e2e_run::run_spec& run, const e2e_run::
 
 // A run played by its key script while recording.
 struct played_run {
-  const e2e_run::run_spec* run = nullptr;
+  const e2e_run::run_entry* run = nullptr;
   e2e_run::key_script script;
   e2e_run::outcome rec;
 };
@@ -212,7 +212,7 @@ inline bool played() { return !::testing::Test::IsSkipped() && !::testing::Test:
 
 // The recorded run gave its expected outputs: else each difference, the
 // earliest first, by artefact and frame.
-inline void expect_expected_outputs(const e2e_run::run_spec& run, const e2e_run::outcome& rec) {
+inline void expect_expected_outputs(const e2e_run::run_entry& run, const e2e_run::outcome& rec) {
   const std::string path = std::string(YELTWIN_SOURCE_DIR) + "/tests/e2e/keys/" + run.name + ".expected";
   bool exists = false;
   const std::string text = e2e_run::read_file(path, &exists);

@@ -38,7 +38,7 @@ class ScriptedRun : public ::testing::Test {
   }
 
   played_run played_;
-  const e2e_run::run_spec* const& run = played_.run;
+  const e2e_run::run_entry* const& run = played_.run;
   const e2e_run::key_script& script = played_.script;
   const e2e_run::outcome& rec = played_.rec;
   std::vector<row> rows;

@@ -28,7 +28,7 @@ TEST_P(StageRun, ClearsEverySectionAndReplaysTheSame) {
   e2e_check::played_run p;
   e2e_check::play_run("stage" + std::to_string(c.stage), p);
   if (!e2e_check::played()) return;
-  const e2e_run::run_spec& run = *p.run;
+  const e2e_run::run_entry& run = *p.run;
   const e2e_run::outcome& rec = p.rec;
 
   // Every section of the stage cleared in order, the boss's last; the rows

@@ -34,7 +34,7 @@ TEST(WholeGame, FromTheTitleThroughEveryStageToTheAllClearLog) {
   played_run p;
   play_run("whole_game", p);
   if (!played()) return;
-  const e2e_run::run_spec& run = *p.run;
+  const e2e_run::run_entry& run = *p.run;
   const e2e_run::key_script& script = p.script;
   const e2e_run::outcome& rec = p.rec;
 
