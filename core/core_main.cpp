@@ -8,7 +8,6 @@
 #include "classlib/screenmode.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/stage_tables.h"
-#include "core/base/units.h"
 #include "core/flow/score_log.h"
 #include "core/flow/stage_setup.h"
 #include "core/flow/video_layers.h"
@@ -29,6 +28,7 @@
 #include "host/transfer.h"
 #include "platform/clock.h"
 #include "records/records.h"
+#include "records/units.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/base/motion.h"
-#include "core/base/units.h"
+#include "records/units.h"
 
 namespace {
 

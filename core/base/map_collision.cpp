@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/base/units.h"
+#include "records/units.h"
 
 int32_t attr_is_solid(int32_t a) {
   return a == ATTR_SOLID || a == ATTR_SOLID_3 || a == ATTR_SLIDE || a == ATTR_DAMAGE || a == ATTR_SLOW ||

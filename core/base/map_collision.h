@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/base/units.h"
 #include "records/records.h"
+#include "records/units.h"
 
 // Map attributes, the bytes of a ".pwm" map.
 enum {

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/base/units.h"
 #include "records/records.h"
+#include "records/units.h"
 
 // The gravity of the falling objects, 8.8 per frame.
 enum { GRAVITY = 96 };

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/base/units.h"
 #include "records/records.h"
+#include "records/units.h"
 
 inline void set_scroll(scroll_pos& s, int32_t x, int32_t y) {
   s.x = static_cast<uint16_t>(x);

@@ -9,11 +9,11 @@
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
-#include "core/base/units.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/fx/effect.h"
 #include "core/player/blade.h"
 #include "host/corelog.h"
+#include "records/units.h"
 
 namespace {
 

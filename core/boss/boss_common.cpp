@@ -7,13 +7,13 @@
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
-#include "core/base/units.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
 #include "core/fx/effect.h"
 #include "core/fx/explosion.h"
 #include "host/transfer.h"
+#include "records/units.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/sprite_table.h"
-#include "core/base/units.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_bullet.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
+#include "records/units.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "core/base/motion.h"
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
-#include "core/base/units.h"
 #include "core/enemy/enemy_types.h"
 #include "core/fx/effect.h"
 #include "host/corelog.h"
+#include "records/units.h"
 
 namespace {
 

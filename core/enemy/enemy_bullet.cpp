@@ -9,10 +9,10 @@
 #include "core/base/map_collision.h"
 #include "core/base/pools.h"
 #include "core/base/sprite_table.h"
-#include "core/base/units.h"
 #include "core/enemy/enemy.h"
 #include "core/fx/effect.h"
 #include "host/corelog.h"
+#include "records/units.h"
 
 namespace {
 

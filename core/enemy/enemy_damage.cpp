@@ -8,12 +8,12 @@
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
-#include "core/base/units.h"
 #include "core/enemy/enemy.h"
 #include "core/fx/effect.h"
 #include "core/fx/explosion.h"
 #include "core/fx/item.h"
 #include "host/transfer.h"
+#include "records/units.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "core/base/map_collision.h"
 #include "core/base/motion.h"
 #include "core/base/sprite_table.h"
-#include "core/base/units.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
+#include "records/units.h"
 
 namespace enemy_types {
 

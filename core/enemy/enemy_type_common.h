@@ -2,10 +2,10 @@
 #pragma once
 #include <cstdint>
 
-#include "core/base/units.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_types.h"
 #include "records/records.h"
+#include "records/units.h"
 
 namespace enemy_types {
 

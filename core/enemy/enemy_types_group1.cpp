@@ -6,11 +6,11 @@
 // share only enemy_type_common. A new type goes beside the type it is built
 // from.
 #include "core/base/motion.h"
-#include "core/base/units.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/enemy/enemy_types.h"
 #include "core/enemy/enemy_type_common.h"
+#include "records/units.h"
 
 using namespace enemy_types;
 

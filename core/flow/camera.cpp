@@ -3,9 +3,9 @@
 #include "core/flow/camera.h"
 
 #include "core/base/scroll_steps.h"
-#include "core/base/units.h"
 #include "host/mapstore.h"
 #include "records/records.h"
+#include "records/units.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "core/base/pools.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/stage_tables.h"
-#include "core/base/units.h"
 #include "core/enemy/enemy.h"
 #include "core/flow/camera.h"
 #include "core/flow/play_timers.h"
 #include "core/flow/spawner.h"
 #include "records/records.h"
+#include "records/units.h"
 
 namespace {
 

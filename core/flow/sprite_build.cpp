@@ -6,12 +6,12 @@
 
 #include "core/base/pools.h"
 #include "core/base/sprite_table.h"
-#include "core/base/units.h"
 #include "core/flow/offscreen_marker.h"
 #include "core/player/player.h"
 #include "host/cmdline.h"
 #include "host/endframe.h"
 #include "records/records.h"
+#include "records/units.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/stage_tables.h"
-#include "core/base/units.h"
 #include "host/transfer.h"
 #include "records/records.h"
+#include "records/units.h"
 
 int32_t st4_anim_counter = 0;
 int32_t st5_target_x = 0;

@@ -7,7 +7,6 @@
 #include "core/base/pools.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/stage_tables.h"
-#include "core/base/units.h"
 #include "core/flow/camera.h"
 #include "core/flow/play_timers.h"
 #include "core/flow/stage_hooks.h"
@@ -19,6 +18,7 @@
 #include "host/mapstore.h"
 #include "host/sceneload.h"
 #include "records/records.h"
+#include "records/units.h"
 
 namespace {
 

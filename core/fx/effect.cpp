@@ -8,9 +8,9 @@
 #include "core/base/map_collision.h"
 #include "core/base/pools.h"
 #include "core/base/sprite_table.h"
-#include "core/base/units.h"
 #include "host/corelog.h"
 #include "host/transfer.h"
+#include "records/units.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
-#include "core/base/units.h"
 #include "core/fx/explosion.h"
 #include "core/player/player.h"
 #include "host/corelog.h"
 #include "host/transfer.h"
+#include "records/units.h"
 
 void log_blade_sprites_full() {
   core_log_once(LOG_ONCE_BLADE_SPRITES, "draw_blade : SPの最大値を超えました。\n");

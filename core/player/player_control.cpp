@@ -6,10 +6,10 @@
 #include "core/base/map_collision.h"
 #include "core/base/sound_rules.h"
 #include "core/base/stage_tables.h"
-#include "core/base/units.h"
 #include "core/fx/effect.h"
 #include "core/player/blade.h"
 #include "core/player/player.h"
+#include "records/units.h"
 
 namespace {
 

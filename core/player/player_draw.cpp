@@ -1,9 +1,9 @@
 // The player's pattern transfers and sprites.
 #include "core/base/sprite_table.h"
-#include "core/base/units.h"
 #include "core/player/blade.h"
 #include "core/player/player.h"
 #include "host/transfer.h"
+#include "records/units.h"
 
 namespace {
 

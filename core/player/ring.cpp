@@ -7,10 +7,10 @@
 
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
-#include "core/base/units.h"
 #include "core/fx/effect.h"
 #include "core/player/blade.h"
 #include "core/player/player.h"
+#include "records/units.h"
 
 namespace {
 

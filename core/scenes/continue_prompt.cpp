@@ -6,11 +6,11 @@
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
-#include "core/base/units.h"
 #include "core/player/player.h"
 #include "core/scenes/game_over.h"
 #include "core/scenes/scene_input.h"
 #include "records/records.h"
+#include "records/units.h"
 
 int32_t continue_choice = 1;
 

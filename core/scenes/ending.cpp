@@ -11,7 +11,6 @@
 #include "classlib/screenmode.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
-#include "core/base/units.h"
 #include "core/flow/sprite_build.h"
 #include "core/flow/video_layers.h"
 #include "core/scenes/scene_sprites.h"
@@ -29,6 +28,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "records/records.h"
+#include "records/units.h"
 
 int32_t ending_finished;
 int64_t clear_time = -1;

@@ -3,8 +3,8 @@
 #include "core/scenes/game_over.h"
 
 #include "core/base/scroll_steps.h"
-#include "core/base/units.h"
 #include "records/records.h"
+#include "records/units.h"
 
 void game_over_fade_step() {
   stage_context* ctx = wa_stage();

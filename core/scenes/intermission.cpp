@@ -4,12 +4,12 @@
 
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
-#include "core/base/units.h"
 #include "core/flow/sprite_build.h"
 #include "core/flow/video_layers.h"
 #include "host/endframe.h"
 #include "host/transfer.h"
 #include "records/records.h"
+#include "records/units.h"
 
 int32_t intermission_x = 0;
 int32_t intermission_y = 0;

@@ -4,10 +4,10 @@
 
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
-#include "core/base/units.h"
 #include "core/scenes/scene_input.h"
 #include "host/endframe.h"
 #include "records/records.h"
+#include "records/units.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/stage_tables.h"
-#include "core/base/units.h"
 #include "core/flow/collision.h"
 #include "core/flow/object_move.h"
 #include "core/flow/play_timers.h"
@@ -25,6 +24,7 @@
 #include "host/resource_settings.h"
 #include "host/transfer.h"
 #include "records/records.h"
+#include "records/units.h"
 
 namespace {
 

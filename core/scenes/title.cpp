@@ -8,7 +8,6 @@
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
-#include "core/base/units.h"
 #include "core/flow/sprite_build.h"
 #include "core/flow/video_layers.h"
 #include "core/player/player.h"
@@ -21,6 +20,7 @@
 #include "host/sceneload.h"
 #include "host/transfer.h"
 #include "records/records.h"
+#include "records/units.h"
 
 namespace {
 
