@@ -1,5 +1,7 @@
 // State shared by the window calls and the graphs: the SDL window, its
-// renderer and the back buffer. Internal to the platform layer.
+// renderer and the back buffer. Internal to the platform layer: the state
+// is defined in video_state.cpp, the back buffer's making in
+// back_buffer.cpp, the two releases in graphics.cpp.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -1,0 +1,149 @@
+// The back buffer: making it, the lazy clear with its dirty rectangle, the
+// region and stretch draws into it and reading it.
+#include "platform/back_buffer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "platform/video_state.h"
+
+using blit::Picture;
+using blit::Rect;
+using blit::Surface;
+
+namespace {
+
+Surface back_surface() {
+  VideoState& v = platform_video();
+  return Surface{v.back.data(), v.back_width, v.back_height};
+}
+
+Rect dirty_rect() {
+  const VideoState& v = platform_video();
+  return Rect{v.dirty_x0, v.dirty_y0, v.dirty_x1, v.dirty_y1};
+}
+
+void set_dirty(Rect r) {
+  VideoState& v = platform_video();
+  if (r.empty()) r = Rect{0, 0, 0, 0};
+  v.dirty_x0 = int(r.x0);
+  v.dirty_y0 = int(r.y0);
+  v.dirty_x1 = int(r.x1);
+  v.dirty_y1 = int(r.y1);
+}
+
+void add_dirty(Rect r) {
+  if (r.empty()) return;
+  const Rect d = dirty_rect();
+  if (d.empty()) {
+    set_dirty(r);
+    return;
+  }
+  set_dirty(Rect{std::min(d.x0, r.x0), std::min(d.y0, r.y0), std::max(d.x1, r.x1),
+                 std::max(d.y1, r.y1)});
+}
+
+void zero_span(uint32_t* row, int64_t a, int64_t b) {
+  if (a < b) std::memset(row + a, 0, size_t(b - a) * 4);
+}
+
+// Carries out a pending clear, except inside keep (which the caller is about
+// to write whole).
+void settle_clear(Rect keep = Rect{0, 0, 0, 0}) {
+  VideoState& v = platform_video();
+  if (!v.clear_pending) return;
+  v.clear_pending = false;
+  const Rect d = dirty_rect();
+  set_dirty(Rect{0, 0, 0, 0});
+  if (d.empty()) return;
+  const int64_t bw = v.back_width;
+  if (keep.empty() && d.x0 == 0 && d.x1 == bw) {
+    std::memset(v.back.data() + d.y0 * bw, 0, size_t((d.y1 - d.y0) * bw) * 4);
+    return;
+  }
+  for (int64_t y = d.y0; y < d.y1; ++y) {
+    uint32_t* row = v.back.data() + y * bw;
+    if (y >= keep.y0 && y < keep.y1) {
+      zero_span(row, d.x0, std::min(d.x1, keep.x0));
+      zero_span(row, std::max(d.x0, keep.x1), d.x1);
+    } else {
+      zero_span(row, d.x0, d.x1);
+    }
+  }
+}
+
+bool overlaps(Rect a, Rect b) {
+  return !a.empty() && !b.empty() && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+}  // namespace
+
+bool platform_create_back_buffer(int width, int height) {
+  VideoState& v = platform_video();
+  if (!v.renderer || width < 1 || height < 1) return false;
+  std::vector<uint32_t> pixels;
+  try {
+    pixels.assign(size_t(width) * size_t(height), 0u);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "platform: back buffer %dx%d: out of memory\n", width, height);
+    return false;
+  }
+  v.back.swap(pixels);
+  v.back_width = width;
+  v.back_height = height;
+  v.clear_pending = false;
+  set_dirty(Rect{0, 0, 0, 0});
+  return true;
+}
+
+void back_buffer_drop() {
+  VideoState& v = platform_video();
+  std::vector<uint32_t>().swap(v.back);
+  v.back_width = v.back_height = 0;
+  v.clear_pending = false;
+  set_dirty(Rect{0, 0, 0, 0});
+}
+
+bool back_buffer_ready() {
+  const VideoState& v = platform_video();
+  return v.renderer && v.back_width > 0;
+}
+
+void back_buffer_clear() {
+  // Done when the pixels are next needed, and then only where drawn.
+  if (!dirty_rect().empty()) platform_video().clear_pending = true;
+}
+
+void back_buffer_region(Picture src, int64_t x, int64_t y, int64_t sx, int64_t sy, int64_t w,
+                        int64_t h, bool keyed, bool mx, bool my) {
+  settle_clear();
+  Rect drawn;
+  blit::region(back_surface(), src, x, y, sx, sy, w, h, keyed, mx, my, &drawn);
+  add_dirty(drawn);
+}
+
+void back_buffer_stretch(Picture src, int64_t x, int64_t y, int64_t w, int64_t h, bool keyed) {
+  VideoState& v = platform_video();
+  const Surface dst = back_surface();
+  Rect r = blit::stretch_visible(dst, x, y, w, h);
+  if (r.empty()) return;
+  r = Rect{x + r.x0, y + r.y0, x + r.x1, y + r.y1};
+  if (v.smooth_filter) {
+    settle_clear();
+    blit::stretch_bilinear(dst, src, x, y, w, h, keyed);
+  } else {
+    // Over black the key changes nothing, and rows repeat.
+    const bool black = v.clear_pending || !overlaps(r, dirty_rect());
+    settle_clear(r);
+    blit::stretch_nearest(dst, src, x, y, w, h, keyed && !black);
+  }
+  add_dirty(r);
+}
+
+Surface back_buffer_pixels() {
+  settle_clear();
+  return back_surface();
+}

@@ -1,0 +1,24 @@
+// The back buffer: the window's picture on the CPU (VideoState's `back`),
+// its clear done lazily and only where something was drawn, and the draws
+// into it. Internal to the platform layer; the back buffer is made and
+// dropped through video_state.h.
+#pragma once
+#include <cstdint>
+
+#include "platform/blit.h"
+
+// A window with a back buffer to draw into.
+bool back_buffer_ready();
+// Clears the back buffer to black (done when its pixels are next needed).
+void back_buffer_clear();
+// The region blit of blit::region onto the back buffer.
+void back_buffer_region(blit::Picture src, int64_t x, int64_t y, int64_t sx, int64_t sy, int64_t w,
+                        int64_t h, bool keyed, bool mx, bool my);
+// The whole of src stretched into the w x h rectangle at (x, y): nearest
+// neighbour, or bilinear under the smooth full-screen filter.
+void back_buffer_stretch(blit::Picture src, int64_t x, int64_t y, int64_t w, int64_t h, bool keyed);
+// The pixels as they read now (a pending clear carried out first); an
+// empty surface without a back buffer.
+blit::Surface back_buffer_pixels();
+// Frees the pixels; the size becomes 0 x 0.
+void back_buffer_drop();
