@@ -1,8 +1,7 @@
-// The device context of the emulated video hardware and the frame renderer.
+// The device context of the emulated video hardware. The frame renderer
+// that draws from it is renderer.h; presenting a frame, present.h.
 #pragma once
 #include <cstdint>
-
-class CGStr;
 
 enum {
   DEVS_PAL_BLOCKS = 16,     // palette blocks
@@ -55,24 +54,5 @@ class CDevsContextWin {
 void devs_context_reset();
 void devs_context_set_volumes(int32_t bgm_volume, int32_t se_volume);
 
-// Applies the sprite-pattern transfers, empties both queues and draws the
-// frame into "RTT", then stretches it into the letterbox rectangle of the
-// back buffer. 0, or -1 when no render target exists.
-int32_t video();
-// Draws background plane 0 or 1 at the camera of stage_context. 0, or -1
-// for another plane number.
-int32_t draw_bg_plane(int32_t plane);
-
-// Serves a full-screen request (request 1 -> toggle, request := 2), runs
-// video() and saves a screenshot on the screenshot press edge, once per
-// captured frame of input (CDevsContextWin::InputCaptured). The result of
-// video().
-int32_t present_frame();
-
-// Switches between window and full screen.
-void toggle_fullscreen();
-// "ScreenShot\SSnnnnn.png" with the first free number (the folder made when
-// missing); empty when the folder cannot be made.
-CGStr screenshot_path();
 // Finds or creates the render target "RTT" and clears both buffers. 0.
 int32_t prepare_render_target();

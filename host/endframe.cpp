@@ -4,9 +4,9 @@
 
 #include "classlib/dgcontrol.h"
 #include "records/records.h"
-#include "host/devcontext.h"
 #include "host/ggame.h"
 #include "host/inputcap.h"
+#include "host/present.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/window.h"

@@ -10,6 +10,7 @@
 #include "classlib/screenmode.h"
 #include "host/nimbconf.h"
 #include "host/devcontext.h"
+#include "host/present.h"
 #include "platform/input.h"
 #include "platform/window.h"
 

@@ -20,6 +20,7 @@
 #include "host/endframe.h"
 #include "host/nimbconf.h"
 #include "host/numbered_path.h"
+#include "host/renderer.h"
 #include "host/resource_settings.h"
 #include "host/sceneload.h"
 #include "host/texts.h"

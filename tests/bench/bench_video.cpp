@@ -16,6 +16,7 @@
 #include "classlib/screenmode.h"
 #include "records/records.h"
 #include "host/devcontext.h"
+#include "host/renderer.h"
 #include "host/transfer.h"
 #include "platform/files.h"
 #include "platform/graphics.h"

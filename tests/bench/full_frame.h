@@ -9,6 +9,7 @@
 #include "classlib/dgcontrol.h"
 #include "records/records.h"
 #include "host/devcontext.h"
+#include "host/renderer.h"
 #include "tests/common/fixtures.h"
 
 namespace benchframe {

@@ -11,6 +11,7 @@
 #include "records/records.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
+#include "host/renderer.h"
 #include "host/transfer.h"
 #include "tests/common/fixtures.h"
 #include "tests/host/scratch_test.h"

@@ -1,140 +1,23 @@
 // The frame renderer: registers and name tables drawn into "RTT" and read
-// back pixel by pixel, the transfers applied before the draw, the
-// screenshot names and the full-screen switch.
-#include "platform/files.h"
+// back pixel by pixel, and the transfers applied before the draw.
+#include "tests/host/video_fixture.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstring>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "classlib/dgcontrol.h"
-#include "classlib/gstr.h"
-#include "classlib/screenmode.h"
 #include "records/records.h"
-#include "host/corelog.h"
 #include "host/devcontext.h"
-#include "host/nimbconf.h"
+#include "host/renderer.h"
 #include "host/transfer.h"
 #include "platform/graphics.h"
-#include "platform/window.h"
-#include "tests/common/fixtures.h"
-#include "tests/host/scratch_test.h"
 
 namespace {
 
-using fixtures::ReadFile;
-using fixtures::WriteBmp;
-
-// Distinct, never the colour key.
-uint32_t Colour(int k) { return 0x800000u | uint32_t((k * 0x3517) & 0x7FFF) | 0x10000u * uint32_t(k % 64); }
-
-class VideoTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fixtures::MakeScratchDir("video");
-    ASSERT_FALSE(dir_.empty());
-    ASSERT_NE(getcwd(old_cwd_, sizeof old_cwd_), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-    std::memset(&g_records, 0, sizeof g_records);
-    std::memset(names_, 0, sizeof names_);
-    wa_settings()->max_sp_transfer_sets = 12;
-    wa_settings()->max_pal_transfer_sets = 8;
-    video_regs* v = wa_video();
-    v->sp_transfer_queue = sp_room_;
-    v->pal_transfer_queue = pal_room_;
-    v->bg_name_table[0] = names_[0];
-    v->bg_name_table[1] = names_[1];
-    ASSERT_EQ(open_nimb_log(), 0);
-
-    SetGraphMode(768, 512, 32, 60);
-    ChangeWindowMode(1);
-    ASSERT_EQ(InitializeLibrary(), 0);
-    dev_ = CDGControlBody::GetInstance();
-    ASSERT_NE(dev_, nullptr);
-    sm_ = CGScreenMode::GetInstance();
-    ASSERT_NE(sm_, nullptr);
-    sm_->SetFullScreen(0);
-    sm_->SetWidth(768);
-    sm_->SetHeight(512);
-    sm_->SetGameWidth(256);
-    sm_->SetGameHeight(256);
-    sm_->Update();
-    ctx_ = CDevsContextWin::GetInstance();
-    ctx_->Reset();
-    // Device sprite 0, which every cleared table entry names, draws nothing.
-    ASSERT_EQ(SolidPattern(0), 0);
-    ASSERT_EQ(prepare_render_target(), 0);
-    ASSERT_EQ(ctx_->rtt_index, 0);
-  }
-
-  void TearDown() override {
-    CDGControlBody::ReleaseInstance();
-    TerminateLibrary();
-    close_nimb_log();
-    std::memset(&g_records, 0, sizeof g_records);
-    ctx_->Reset();
-    ASSERT_EQ(chdir(old_cwd_), 0);
-    fixtures::RemoveTree(dir_);
-  }
-
-  std::string TakeLog() { return e2e::take_core_log(); }
-
-  int32_t Texture(int w, int h, const std::function<uint32_t(int, int)>& px, bool graphic) {
-    std::string path = "t" + std::to_string(files_++) + ".bmp";
-    if (!WriteBmp(path, w, h, px)) return -1;
-    return graphic ? dev_->AddTextureForGraphic(nullptr, path.c_str(), 0, 1)
-                   : dev_->AddTextureForSprite(nullptr, path.c_str(), 0, 1);
-  }
-  int32_t Sprite(int32_t tex, int l, int t, int r, int b, int cx, int cy) {
-    int32_t s = dev_->AddSprite(nullptr, tex, nullptr);
-    dev_->SetSpriteRect(s, l, t, r, b);
-    dev_->SetSpriteCenter(s, cx, cy);
-    return s;
-  }
-  // A 16 x 16 pattern (centre 16, 16) of one colour.
-  int32_t SolidPattern(uint32_t colour) {
-    int32_t tex = Texture(16, 16, [=](int, int) { return colour; }, false);
-    return Sprite(tex, 0, 0, 15, 15, 16, 16);
-  }
-  // An 8 x 8 background pattern (centre 0, 0) of one colour.
-  int32_t SolidQuarter(uint32_t colour) {
-    int32_t tex = Texture(8, 8, [=](int, int) { return colour; }, false);
-    return Sprite(tex, 0, 0, 7, 7, 0, 0);
-  }
-  // A 256 x 256 plane, transparent outside [x0, x1) x [y0, y1).
-  int32_t Plane(uint32_t colour, int x0, int x1, int y0, int y1) {
-    int32_t tex = Texture(
-        256, 256,
-        [=](int x, int y) { return x >= x0 && x < x1 && y >= y0 && y < y1 ? colour : 0u; }, true);
-    int32_t g = dev_->AddGraphic(nullptr, tex, nullptr);
-    dev_->SetGraphicRect(g, DGRect{0, 0, 255, 255});
-    return g;
-  }
-  bg_cell& Cell(int plane, int row, int col) { return names_[plane][row * 64 + col]; }
-
-  std::vector<uint32_t> Rtt() {
-    CDGRenderTarget* rt = dev_->GetRenderTargetObject(ctx_->rtt_index);
-    int w = 0, h = 0;
-    const uint32_t* px = rt != nullptr ? platform_graph_pixels(rt->GetHandle(), &w, &h) : nullptr;
-    if (px == nullptr || w != 256 || h != 256) return {};
-    return std::vector<uint32_t>(px, px + 256 * 256);
-  }
-
-  std::string dir_;
-  char old_cwd_[4096];
-  int files_ = 0;
-  transfer_set sp_room_[SP_TRANSFER_CAPACITY];
-  transfer_set pal_room_[PAL_TRANSFER_CAPACITY];
-  bg_cell names_[2][64 * 64];
-  CDGControlBody* dev_ = nullptr;
-  CGScreenMode* sm_ = nullptr;
-  CDevsContextWin* ctx_ = nullptr;
-};
+using video_test::Colour;
+using video_test::VideoTest;
 
 // Ten layers on a staircase: layer k covers x 16k to 16k + 31 of rows 0 to
 // 15, so each 16-pixel band shows whichever of two neighbours was drawn last.
@@ -531,124 +414,6 @@ TEST_F(TransferApplyTest, QueuedSetsApplyInOrderWithinTheFrame) {
   ctx_->sp_pattern[0][30] = kUntouched;
   video();
   EXPECT_EQ(ctx_->sp_pattern[0][30], kUntouched);
-}
-
-// ------------------------------------------------------- screenshots and mode
-
-TEST_F(VideoTest, ScreenshotPathTakesTheFirstFreeNumber) {
-  CGStr first = screenshot_path();
-  EXPECT_STREQ(first.GetBuffer(), "ScreenShot\\SS00000.png");
-  EXPECT_TRUE(std::filesystem::is_directory("ScreenShot"));
-  for (int n = 0; n < 5; ++n) {
-    char name[64];
-    std::snprintf(name, sizeof name, "ScreenShot/SS%05d.png", n);
-    ASSERT_TRUE(WriteBmp(name, 1, 1, [](int, int) { return 0u; }));
-  }
-  ASSERT_TRUE(WriteBmp("ScreenShot/SS00007.png", 1, 1, [](int, int) { return 0u; }));
-  EXPECT_STREQ(screenshot_path().GetBuffer(), "ScreenShot\\SS00005.png");
-  EXPECT_EQ(TakeLog(), "");
-}
-
-TEST_F(VideoTest, ScreenshotFolderThatCannotBeMade) {
-  ASSERT_TRUE(WriteBmp("ScreenShot", 1, 1, [](int, int) { return 0u; }));  // a file in the way
-  CGStr path = screenshot_path();
-  EXPECT_EQ(path.GetLength(), 0);
-  EXPECT_EQ(TakeLog(), "スクリーンショット用のディレクトリ作成に失敗しました");
-  wa_input()->screenshot_edge = 1;
-  present_frame();
-  EXPECT_FALSE(std::filesystem::is_directory("ScreenShot"));
-}
-
-TEST_F(VideoTest, PresentFrameSavesOnePicturePerCapturedPress) {
-  ctx_->sp_pattern[0][1] = SolidPattern(0x00FF8040);
-  wa_video()->priority_reg = 0x54;
-  wa_video()->enable_reg = 0x200;
-  wa_video()->sprite_table[0] = sprite_entry{16, 16, 1 << 8, 3, 0};
-  input_state* in = wa_input();
-  in->screenshot_edge = 1;
-  ctx_->InputCaptured();
-  EXPECT_EQ(present_frame(), 0);
-  ASSERT_TRUE(std::filesystem::exists("ScreenShot/SS00000.png"));
-  const std::string png = ReadFile("ScreenShot/SS00000.png");
-  ASSERT_GT(png.size(), 8u);
-  EXPECT_EQ(png.substr(1, 3), "PNG");
-  // The same capture presented again (slow-down, hit-stop): no second picture.
-  EXPECT_EQ(present_frame(), 0);
-  EXPECT_FALSE(std::filesystem::exists("ScreenShot/SS00001.png"));
-  // A new capture with a new press.
-  ctx_->InputCaptured();
-  EXPECT_EQ(present_frame(), 0);
-  EXPECT_TRUE(std::filesystem::exists("ScreenShot/SS00001.png"));
-  // A frame without the press, then a press again.
-  in->screenshot_edge = 0;
-  present_frame();
-  in->screenshot_edge = 1;
-  present_frame();
-  EXPECT_TRUE(std::filesystem::exists("ScreenShot/SS00002.png"));
-  EXPECT_FALSE(std::filesystem::exists("ScreenShot/SS00003.png"));
-}
-
-class FullScreenTest : public VideoTest {
- protected:
-  void SetUp() override {
-    VideoTest::SetUp();
-    saved_ = nimb_conf();
-    CNimbConfParser& conf = nimb_conf();
-    conf.WINDOWMODE_WIDTH = 640;
-    conf.WINDOWMODE_HEIGHT = 480;
-    conf.FULLSCREEN_WIDTH = 1024;
-    conf.FULLSCREEN_HEIGHT = 768;
-    conf.FULLSCREEN_MODE = 0;
-    conf.FULLSCREEN_DISPLAY = -1;
-  }
-  void TearDown() override {
-    nimb_conf() = saved_;
-    VideoTest::TearDown();
-  }
-  CNimbConfParser saved_;
-};
-
-TEST_F(FullScreenTest, RequestIsServedOnceAndSwitchesModeAndSize) {
-  struct Step {
-    int32_t request_before;
-    int32_t fullscreen_mode;
-    int32_t want_full, want_w, want_h;
-  };
-  const Step steps[] = {
-      {1, 0, 1, 768, 512},  // entering with the fixed size
-      {2, 0, 1, 768, 512},  // already served
-      {0, 0, 1, 768, 512},
-      {1, 0, 0, 640, 480},  // leaving: the window size
-      {1, 1, 1, 1024, 768},  // entering with the settings' size
-  };
-  for (const Step& s : steps) {
-    SCOPED_TRACE(testing::Message() << s.request_before << " " << s.want_w);
-    nimb_conf().FULLSCREEN_MODE = s.fullscreen_mode;
-    wa_input()->fullscreen_request = s.request_before;
-    present_frame();
-    EXPECT_EQ(wa_input()->fullscreen_request, s.request_before == 1 ? 2 : s.request_before);
-    EXPECT_EQ(sm_->GetFullScreen(), s.want_full);
-    EXPECT_EQ(sm_->GetWidth(), s.want_w);
-    EXPECT_EQ(sm_->GetHeight(), s.want_h);
-    EXPECT_EQ(platform_window_mode(), s.want_full ? 0 : 1);
-    int w = 0, h = 0;
-    platform_graph_mode(&w, &h);
-    EXPECT_EQ(w, s.want_w);
-    EXPECT_EQ(h, s.want_h);
-  }
-  // The letterbox rectangle follows the new size (1024 x 768: 1024 x 682 at top 43).
-  EXPECT_EQ(sm_->GetDestWidth(), 1024);
-  EXPECT_EQ(sm_->GetDestRect()->top, 43);
-  EXPECT_EQ(TakeLog(), "");
-}
-
-TEST_F(FullScreenTest, FailedDisplayChoiceStopsTheSwitchButKeepsTheNewMode) {
-  nimb_conf().FULLSCREEN_DISPLAY = 99;
-  toggle_fullscreen();
-  EXPECT_EQ(TakeLog(), "toggle_fullscreen : SetUseDirectDrawDeviceIndexに失敗しました。\n");
-  EXPECT_EQ(sm_->GetFullScreen(), 1);
-  EXPECT_EQ(sm_->GetWidth(), 768);
-  EXPECT_EQ(platform_window_mode(), 1);  // the window itself did not switch
 }
 
 }  // namespace
