@@ -2,6 +2,7 @@
 // repeated lines, and the two installed logs.
 #include "classlib/logfile.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -212,6 +213,14 @@ int CLogFile::Open() {
   Repeats.Reset();
   File = plat_fopen(FileName, "wt");
   if (File == nullptr) {
+    // A log the file rules refuse (a link, a hard link, a linked folder, no
+    // regular file) says so on standard output, where it can be seen; any
+    // other failure (a read-only folder) drops the log without a word.
+    const int why = errno;
+    if (why == EINVAL || why == EMLINK || why == ELOOP) {
+      std::printf("CLogFile::Open : ログファイルを開けませんでした。%s。[%s]\n", plat_error_text(why), FileName);
+      std::fflush(stdout);
+    }
     Close();
     return 0;
   }

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/mbstring.h"
@@ -32,6 +33,13 @@ bool ascii_iequal(const char* a, const char* b) {
     if (ca != cb) return false;
     if (ca == 0) return true;
   }
+}
+
+// The name with ASCII letters in lower case: what ascii_iequal compares.
+std::string fold_ascii(std::string name) {
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
 }
 
 // The first name in dir (sorted by bytes) equal to name ignoring ASCII case;
@@ -191,7 +199,7 @@ FILE* plat_fopen(const char* path, const char* mode) {
     if (*c == 't') continue;
     if (*c != 'x') m += *c;
     if (*c == 'r') flags = O_RDONLY;
-    else if (*c == 'w') flags = O_WRONLY | O_CREAT | O_TRUNC;
+    else if (*c == 'w') flags = O_WRONLY | O_CREAT;  // cut once it is known to be ours (below)
     else if (*c == 'a') flags = O_WRONLY | O_CREAT | O_APPEND;
     else if (*c == '+') flags = (flags & ~O_ACCMODE) | O_RDWR;
     else if (*c == 'x') flags |= O_EXCL;
@@ -213,6 +221,20 @@ FILE* plat_fopen(const char* path, const char* mode) {
   const bool got = fstat(fd, &st) == 0;
   if (!got || !S_ISREG(st.st_mode)) {
     const int why = got && S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    errno = why;
+    return nullptr;
+  }
+  // A file with another name as well may lie outside the working folder (a
+  // hard link): it is not written, and so "w" opens without O_TRUNC and
+  // cuts only a file that has this one name.
+  if (writes && st.st_nlink > 1) {
+    ::close(fd);
+    errno = EMLINK;
+    return nullptr;
+  }
+  if (m[0] == 'w' && ftruncate(fd, 0) != 0) {
+    const int why = errno;
     ::close(fd);
     errno = why;
     return nullptr;
@@ -300,6 +322,7 @@ const char* plat_error_text(int error) {
     case ELOOP: return "リンクをたどれません";
     case ENOTDIR: return "途中の名前がフォルダではありません";
     case EEXIST: return "同じ名前のファイルがすでにあります";
+    case EMLINK: return "ほかの名前からもリンクされたファイルです";
     case EACCES:
     case EPERM: return "許可されていません";
     case EROFS: return "読み取り専用の場所です";
@@ -309,6 +332,26 @@ const char* plat_error_text(int error) {
     case ENAMETOOLONG: return "名前が長すぎます";
     default: return std::strerror(error);
   }
+}
+
+plat_folder_names::plat_folder_names(const char* folder) {
+  const std::string dir = platform_path(folder);
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return;
+  while (struct dirent* e = readdir(d)) folded_.insert(fold_ascii(e->d_name));
+  closedir(d);
+}
+
+bool plat_folder_names::contains(const char* name) const {
+  if (name == nullptr) return false;
+  std::string os = name;
+  // ASCII is the same in both encodings: only other names need converting.
+  for (const char c : os)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      os = platform_cp932_to_utf8(os);
+      break;
+    }
+  return folded_.count(fold_ascii(std::move(os))) > 0;
 }
 
 int PathFileExistsA(const char* path) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 
 // The OS path for a system path: "\" bytes become "/" (a 0x5C trail byte of
 // a two-byte character stays), the bytes are converted from CP932 to UTF-8,
@@ -26,7 +27,10 @@ std::string platform_path(const char* path);
 // fopen through platform_path; "t" in the mode is dropped, "x" (with "w")
 // refuses a name that exists (EEXIST; a link under it counts as a link).
 // Only a regular file opens, in any mode (null and EISDIR for a folder,
-// EINVAL for a FIFO, device or socket); the open never blocks.
+// EINVAL for a FIFO, device or socket); the open never blocks. A file
+// opened to write must have no other name (EMLINK for a hard link, which
+// may be a file outside): "w" cuts an existing file only once it is known
+// to have this one name.
 FILE* plat_fopen(const char* path, const char* mode);
 // remove through platform_path; 0 or -1. A link is removed, not followed.
 int plat_remove(const char* path);
@@ -52,6 +56,21 @@ bool plat_read_file(const char* path, std::string* out, size_t max_bytes = SIZE_
 // file: up to size - 1 bytes, through the first line feed, then a 0. false
 // at the end of the text (or when size is below 2).
 bool plat_next_line(const std::string& text, size_t* pos, char* buf, size_t size);
+
+// The names in one folder, read once, for many questions whether a name is
+// there: a name counts as there when an entry equals it ignoring ASCII
+// case, as platform_path finds names, and any entry counts, a link
+// (dangling or not) as well as a file. A folder that cannot be read holds
+// no names.
+class plat_folder_names {
+ public:
+  explicit plat_folder_names(const char* folder);  // a system path
+  // A system name (CP932, no separator).
+  bool contains(const char* name) const;
+
+ private:
+  std::unordered_set<std::string> folded_;
+};
 
 // 1 when the file or folder exists, else 0.
 int PathFileExistsA(const char* path);

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -154,6 +155,47 @@ TEST_F(LogFileTest, FailedCreationSwitchesTheLogOffForGood) {
   EXPECT_EQ(ReadFile(path), "<absent>");
   EXPECT_EQ(log.Open(), 0);
   plat_remove(dir.c_str());
+}
+
+// The program removes the logs at start and creates each with its first
+// line: a link put in the log's place in between (here by the test, where
+// another process could) is not written through. The log stays off and says
+// so on standard output; the file outside keeps its bytes.
+TEST_F(LogFileTest, LinkPutInPlaceBeforeTheFirstLineIsNotWrittenThrough) {
+  // Beside the logs, on their file system, as a hard link needs.
+  const std::string outside = base_ + "_outside";
+  fixtures::RemoveTree(outside);
+  ASSERT_EQ(_mkdir(outside.c_str()), 0);
+  const std::string target = outside + "/kept.txt";
+  const struct {
+    const char* what;
+    std::function<int(const char*, const char*)> make;
+    const char* reason;
+  } cases[] = {
+      {"hard link", ::link, "ほかの名前からもリンクされたファイルです"},
+      {"symbolic link", ::symlink, "通常のファイルではありません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(fixtures::WriteFile(target, "outside\n"));
+    ASSERT_TRUE(fixtures::WriteFile(Path(1), "last run\n"));
+    CLogFile log;
+    Name(log, 1, 1);
+    SetLogFile(&log);
+    SetErrorLogFile(&log);
+    EXPECT_EQ(plat_remove(Path(1).c_str()), 0);
+    ASSERT_EQ(c.make(target.c_str(), Path(1).c_str()), 0);
+    ::testing::internal::CaptureStdout();
+    PrintLog("first\n");
+    PrintErrorLog("second\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "CLogFile::Open : ログファイルを開けませんでした。" + std::string(c.reason) + "。[" + Path(1) + "]\n");
+    EXPECT_EQ(log.GetLevel(), 0);
+    EXPECT_EQ(ReadFile(target), "outside\n");
+    EXPECT_EQ(fixtures::ListDir(outside), std::vector<std::string>{"kept.txt"});
+    plat_remove(Path(1).c_str());
+  }
+  fixtures::RemoveTree(outside);
 }
 
 TEST_F(LogFileTest, NewNameTakesEffectAfterClose) {

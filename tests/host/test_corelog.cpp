@@ -1,5 +1,7 @@
 // The core log.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -56,6 +58,30 @@ TEST_F(CoreLog, OpeningClearsOnlyTheFirstFourFlags) {
   core_log_once(4, "four again\n");
   close_nimb_log();
   EXPECT_EQ(log(), "one again\n");
+}
+
+// The core log keeps an existing file of its name, emptied; a name that
+// is another file's as well (a hard link, maybe to a file outside) is not
+// opened, and the start is told why on standard output.
+TEST_F(CoreLog, AnOldLogIsEmptiedAndAHardLinkRefused) {
+  e2e::write_file("nimb_core.log", "last run\n");
+  ASSERT_EQ(open_nimb_log(), 0);
+  core_log("new\n");
+  EXPECT_EQ(log(), "new\n");
+  close_nimb_log();
+
+  ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+  e2e::write_file("elsewhere/kept.txt", "outside\n");
+  ASSERT_EQ(unlink("nimb_core.log"), 0);
+  ASSERT_EQ(link("elsewhere/kept.txt", "nimb_core.log"), 0);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(open_nimb_log(), -1);
+  core_log("dropped\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "CLogFile::Open : ログファイルを開けませんでした。ほかの名前からもリンクされたファイルです。[nimb_core.log]\n"
+            "open_nimb_log : ファイルを開けませんでした。[nimb_core.log]\n"
+            "nimb_logを開けませんでした。");
+  EXPECT_EQ(e2e::read_file("elsewhere/kept.txt"), "outside\n");
 }
 
 }  // namespace

@@ -357,6 +357,61 @@ TEST_F(WriteBounds, NoOpenWritesThroughALinkOrUpward) {
   EXPECT_EQ(fixtures::ListDir(os("run/Real")), (std::vector<std::string>{"append.log", "in.log", "new.csv", "new.log"}));
 }
 
+// A hard link in the run folder to a file outside is that file: no open
+// to write takes it, and "w" cuts only a file of one name.
+TEST_F(WriteBounds, NoOpenWritesThroughAHardLink) {
+  ASSERT_EQ(link((outside_ + "/target.log").c_str(), "hard.log"), 0);
+  os_write(os("run/Real/old.log"), "last run");
+  const struct {
+    const char* path;
+    const char* mode;
+    int error;  // 0: opens
+  } cases[] = {
+      {"hard.log", "wt", EMLINK}, {"hard.log", "wb", EMLINK},  {"hard.log", "ab", EMLINK},
+      {"hard.log", "r+b", EMLINK}, {"hard.log", "wtx", EEXIST}, {"Real\\old.log", "ab", 0},
+      {"Real\\old.log", "wt", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.mode);
+    errno = 0;
+    FILE* f = plat_fopen(c.path, c.mode);
+    if (c.error == 0) {
+      ASSERT_NE(f, nullptr) << errno;
+      fclose(f);
+    } else {
+      EXPECT_EQ(f, nullptr);
+      if (f != nullptr) fclose(f);
+      EXPECT_EQ(errno, c.error);
+    }
+  }
+  EXPECT_STREQ(plat_error_text(EMLINK), "ほかの名前からもリンクされたファイルです");
+  // The file of one name was cut by "w" (after "a" left it whole).
+  EXPECT_EQ(os_read(os("run/Real/old.log")), "");
+  // Reading a hard link is reading the file.
+  EXPECT_EQ(fixtures::ReadFile("hard.log"), "outside");
+  EXPECT_EQ(os_read(outside_ + "/target.log"), "outside");
+  EXPECT_EQ(fixtures::ListDir(outside_), std::vector<std::string>{"target.log"});
+}
+
+// One read of a folder answers for every name in it, in any case, and for
+// links whether they lead anywhere or not.
+TEST_F(Files, FolderNamesAnswerForAnyCaseAndAnyEntry) {
+  os_mkdirs("Log/Sub");
+  os_write(os("Log/SCORE_LOG00000.CSV"), "");
+  os_write(os(u8"Log/記録.txt"), "");
+  ASSERT_EQ(symlink("nowhere", os("Log/score_log00001.csv").c_str()), 0);
+  ASSERT_EQ(symlink("SCORE_LOG00000.CSV", os("Log/Score_Log00002.csv").c_str()), 0);
+  const plat_folder_names names(sys("LOG").c_str());
+  for (const char* there : {"score_log00000.csv", "Score_Log00000.Csv", "SCORE_LOG00001.CSV", "score_log00002.csv",
+                            "sub", "記録.TXT"})
+    EXPECT_TRUE(names.contains(there)) << there;
+  for (const char* missing : {"score_log00003.csv", "score_log0000.csv", "Log", "", "記録.txt2"})
+    EXPECT_FALSE(names.contains(missing)) << missing;
+  // A folder that is missing, or a file, holds no names.
+  EXPECT_FALSE(plat_folder_names(sys("None").c_str()).contains("x"));
+  EXPECT_FALSE(plat_folder_names(sys("Log\\SCORE_LOG00000.CSV").c_str()).contains("."));
+}
+
 TEST_F(WriteBounds, FoldersAreMadeAndFilesRemovedOnlyInside) {
   EXPECT_EQ(_mkdir("Real\\Sub"), 0);
   EXPECT_EQ(_mkdir("Linked\\Sub"), -1);
