@@ -46,10 +46,16 @@ void section_clear_score() {
 
 int32_t open_score_log() {
   close_score_log();
+  static const char kFolder[] = "ScoreLog";
   char path[NUMBERED_PATH_SIZE];
-  if (make_numbered_path(path, "ScoreLog", "score_log", "csv") == NUMBERED_PATH_NO_FOLDER) _mkdir("ScoreLog");
+  const int32_t found = make_numbered_path(path, kFolder, "score_log", "csv");
+  if (found == NUMBERED_PATH_ALL_TAKEN) {
+    std::printf("open_score_log : ファイルを開けませんでした。ファイル名に空きがありません。[%s]\n", kFolder);
+    return -1;
+  }
+  if (found == NUMBERED_PATH_NO_FOLDER) _mkdir(kFolder);
   // A new file: a name taken since it was chosen is left alone.
-  score_log_file = path[0] ? plat_fopen(path, "wtx") : nullptr;
+  score_log_file = plat_fopen(path, "wtx");
   if (!score_log_file) {
     std::printf("open_score_log : ファイルを開けませんでした。[%s]\n", path);
     return -1;

@@ -226,7 +226,8 @@ void save_all_clear_log() {
   video();
   if (nimb_conf().REPLAY_MODE == 2) return;
   char path[NUMBERED_PATH_SIZE];
-  int32_t found = make_numbered_path(path, "./ClearLog", "ClearLog", "log");
+  // The picture shares the log's number: both names must be free.
+  int32_t found = make_numbered_path_pair(path, "./ClearLog", "ClearLog", "log", "png");
   if (found == NUMBERED_PATH_ALL_TAKEN) {
     core_log("[ERROR] save_all_clear_log : スクリーンショットの保存先フルパスを生成できませんでした。\n");
     return;
@@ -238,7 +239,8 @@ void save_all_clear_log() {
   std::memcpy(path + n - 3, "png", 3);
   CGScreenMode* sm = CGScreenMode::GetInstance();
   errno = 0;
-  if (sm && SaveScreenRegionAsPng(0, 0, sm->GetWidth(), sm->GetHeight(), path, 0) != 0)
+  // A new file: a name taken since it was chosen is left alone.
+  if (sm && SaveScreenRegionAsPng(0, 0, sm->GetWidth(), sm->GetHeight(), path, 1) != 0)
     core_log("[ERROR] save_all_clear_log : 画像を保存できませんでした。%s。[%s]\n", plat_error_text(errno), path);
 }
 

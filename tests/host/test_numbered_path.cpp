@@ -73,6 +73,49 @@ TEST_F(NumberedPath, AnExistingNameIsTakenEvenWhenItCannotBeRead) {
   EXPECT_TRUE(S_ISSOCK(st.st_mode));
 }
 
+// A name is taken by any entry under it in any letter case: a file named
+// in capitals, a link that leads nowhere. The search goes on past them.
+TEST_F(NumberedPath, NamesInAnyCaseAndLinksAreTaken) {
+  ASSERT_EQ(mkdir("ScoreLog", 0755), 0);
+  e2e::write_file("ScoreLog/SCORE_LOG00000.CSV", "a");
+  e2e::write_file("ScoreLog/Score_Log00001.csv", "b");
+  ASSERT_EQ(symlink("nowhere", "ScoreLog/score_log00002.csv"), 0);
+  ASSERT_EQ(symlink("SCORE_LOG00000.CSV", "ScoreLog/score_log00003.csv"), 0);
+  e2e::write_file("ScoreLog/score_log00005.csv", "c");
+  char out[NUMBERED_PATH_SIZE];
+  EXPECT_EQ(make_numbered_path(out, "ScoreLog", "score_log", "csv"), NUMBERED_PATH_OK);
+  EXPECT_STREQ(out, "ScoreLog/score_log00004.csv");
+  // The folder itself is found in any case, as every path is.
+  EXPECT_EQ(make_numbered_path(out, "SCORELOG", "score_log", "csv"), NUMBERED_PATH_OK);
+  EXPECT_STREQ(out, "SCORELOG/score_log00004.csv");
+}
+
+// With a second extension, a number is free only when both names are.
+TEST_F(NumberedPath, APairNeedsBothNamesFree) {
+  ASSERT_EQ(mkdir("ClearLog", 0755), 0);
+  e2e::write_file("ClearLog/ClearLog00000.log", "");
+  e2e::write_file("ClearLog/ClearLog00001.png", "");
+  ASSERT_EQ(symlink("nowhere", "ClearLog/CLEARLOG00002.PNG"), 0);
+  char out[NUMBERED_PATH_SIZE];
+  EXPECT_EQ(make_numbered_path(out, "./ClearLog", "ClearLog", "log"), NUMBERED_PATH_OK);
+  EXPECT_STREQ(out, "./ClearLog/ClearLog00001.log");
+  EXPECT_EQ(make_numbered_path_pair(out, "./ClearLog", "ClearLog", "log", "png"), NUMBERED_PATH_OK);
+  EXPECT_STREQ(out, "./ClearLog/ClearLog00003.log");
+  EXPECT_EQ(first_free_number("ClearLog", "ClearLog", "png", "log"), 3);
+  EXPECT_EQ(first_free_number("ClearLog", "ClearLog", "png"), 0);
+}
+
+// Every name but the last taken, each in capitals: the last is found (a
+// search that read the folder for each of them took hours).
+TEST_F(NumberedPath, TheLastNameFoundPastAHundredThousandInCapitals) {
+  ASSERT_EQ(mkdir("InputData", 0755), 0);
+  ASSERT_EQ(std::system("cd InputData && seq -f 'INPUTDATA%05g.DAT' 0 99998 | xargs touch"), 0);
+  char out[NUMBERED_PATH_SIZE];
+  EXPECT_EQ(make_numbered_path(out, "InputData", "inputdata", "dat"), NUMBERED_PATH_OK);
+  EXPECT_STREQ(out, "InputData/inputdata99999.dat");
+  ASSERT_EQ(std::system("rm -rf InputData"), 0);
+}
+
 TEST_F(NumberedPath, AllNamesTakenIsAFailureAndNoName) {
   ASSERT_EQ(mkdir("Full", 0755), 0);
   ASSERT_EQ(std::system("cd Full && seq -f 'f%05g.x' 0 99999 | xargs touch"), 0);

@@ -90,7 +90,7 @@ TEST(SpecialFiles, SheetThatIsAFifoFailsItsLoad) {
 TEST(SpecialFiles, WritesDoNotFollowLinksOutOfTheRunFolder) {
   const std::string outside = e2e::scratch_dir("links_outside");
   ASSERT_FALSE(outside.empty());
-  enum Where { kCoreLog, kErrorLog, kStdout, kNone };
+  enum Where { kCoreLog, kErrorLog, kStdout, kNone, kMade };  // kMade: no line, `line` names the file made
   struct Case {
     const char* name;
     const char* link;    // in the run folder; its folder is made first
@@ -106,15 +106,14 @@ TEST(SpecialFiles, WritesDoNotFollowLinksOutOfTheRunFolder) {
       {"core log dangling", "nimb_core.log", "new.log", "", "-s 1 -st -si", "", kStdout,
        "open_nimb_log : ファイルを開けませんでした。[nimb_core.log]\n"},
       {"info log to a file", "nimb_win.log", "kept.txt", "", "-s 1 -st -si", "", kNone, ""},
+      // A link in a numbered slot, dangling or not, takes its number.
       {"recording dangling", "InputData/inputdata00000.dat", "new.dat", "REPLAY_MODE=1\n", "-s 1 -st -si", "",
-       kErrorLog,
-       "[error] DICONTROL::EndRecordReplay : 入力記録のファイルを作れませんでした。通常のファイルではありません。"
-       "[InputData/inputdata00000.dat]\n"},
+       kMade, "InputData/inputdata00001.dat"},
       {"recording folder", "InputData", "", "REPLAY_MODE=1\n", "-s 1 -st -si", "", kErrorLog,
        "[error] DICONTROL::EndRecordReplay : 入力記録のファイルを作れませんでした。リンクをたどれません。"
        "[InputData/inputdata00000.dat]\n"},
-      {"score log dangling", "ScoreLog/score_log00000.csv", "new.csv", "", "-rs -s 1 -st -si", "", kStdout,
-       "open_score_log : ファイルを開けませんでした。[ScoreLog/score_log00000.csv]\n"},
+      {"score log dangling", "ScoreLog/score_log00000.csv", "new.csv", "", "-rs -s 1 -st -si", "", kMade,
+       "ScoreLog/score_log00001.csv"},
       {"score log folder", "ScoreLog", "", "", "-rs -s 1 -st -si", "", kStdout,
        "open_score_log : ファイルを開けませんでした。[ScoreLog/score_log00000.csv]\n"},
       {"screenshot dangling", "ScreenShot/SS00000.png", "new.png", "", "-s 1 -st -si", "5 +S\n7 -S\n", kCoreLog,
@@ -142,7 +141,10 @@ TEST(SpecialFiles, WritesDoNotFollowLinksOutOfTheRunFolder) {
     const std::string where = c.where == kCoreLog ? e2e::read_file(dir + "/nimb_core.log")
                               : c.where == kErrorLog ? e2e::read_file(dir + "/nimb_win_error.log")
                                                      : r.out;
-    if (c.where != kNone) {
+    if (c.where == kMade) {
+      EXPECT_TRUE(e2e::file_exists(dir + "/" + c.line)) << c.line;
+      EXPECT_EQ(e2e::read_file(dir + "/nimb_win_error.log"), "");
+    } else if (c.where != kNone) {
       EXPECT_NE(where.find(c.line), std::string::npos) << where;
     }
     // The info and error logs are removed before their first line: a link

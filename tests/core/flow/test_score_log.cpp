@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "../../common/fixtures.h"
 #include "tests/core/common/scenes_fixture.h"
 
@@ -125,11 +127,28 @@ TEST_F(ScoreLog, NothingIsWrittenWhileTheLogIsOff) {
 TEST_F(ScoreLog, AFolderThatCannotBeMadeOnlyLosesTheLog) {
   g_launch_options.score_log = 1;
   ASSERT_TRUE(fixtures::WriteFile("ScoreLog", "a file in the folder's place"));
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(open_score_log(), -1);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "open_score_log : ファイルを開けませんでした。[ScoreLog/score_log00000.csv]\n");
   EXPECT_FALSE(score_log_is_open());
   write_score_log_frame_row();
   section_clear_score();
   EXPECT_EQ(read("ScoreLog"), "a file in the folder's place");
+}
+
+// With every name of the series taken, in whatever case, the line names
+// the folder and why; nothing is made or overwritten.
+TEST_F(ScoreLog, EveryNameTakenIsSaidWithTheFolder) {
+  g_launch_options.score_log = 1;
+  ASSERT_EQ(std::system("mkdir ScoreLog && cd ScoreLog && seq -f 'SCORE_LOG%05g.CSV' 0 99999 | xargs touch"), 0);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(open_score_log(), -1);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "open_score_log : ファイルを開けませんでした。ファイル名に空きがありません。[ScoreLog]\n");
+  EXPECT_FALSE(score_log_is_open());
+  EXPECT_EQ(fixtures::ListDir("ScoreLog").size(), 100000u);
+  EXPECT_EQ(read("ScoreLog/SCORE_LOG99999.CSV"), "");
 }
 
 }  // namespace

@@ -468,9 +468,10 @@ TEST_F(Ending, ResultsShowTheMomentAndTheVersion) {
   EXPECT_EQ(placed_from(7), -1);
 }
 
-// The picture is saved beside the text under the same number, also when
-// the text cannot be written.
-TEST_F(Ending, PictureIsSavedEvenWhenTheTextCannotBeWritten) {
+// The picture is saved beside the text under the same number, the first
+// whose text and picture names are both free in any letter case (links in
+// their place: test_ending_files.cpp).
+TEST_F(Ending, PictureIsSavedBesideTheTextUnderTheSameNumber) {
   start_library();
   if (HasFatalFailure()) return;
   ASSERT_EQ(prepare_render_target(), 0);
@@ -478,29 +479,29 @@ TEST_F(Ending, PictureIsSavedEvenWhenTheTextCannotBeWritten) {
   clear_time = kClearMoment;
   struct Case {
     const char* what;
-    bool text_blocked;
-  } cases[] = {{"plain", false}, {"text blocked", true}};
+    const char* taken;  // made in ClearLog before the save
+    const char* number;
+  } cases[] = {
+      {"plain", "", "00000"},
+      {"a picture in capitals", "touch ClearLog/CLEARLOG00000.PNG ClearLog/ClearLog00001.log", "00002"},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     ASSERT_EQ(std::system("rm -rf ClearLog && mkdir ClearLog"), 0);
-    // A link into a missing folder: no file of that name exists, yet none
-    // can be created under it.
-    if (c.text_blocked) {
-      ASSERT_EQ(symlink("../missing/ClearLog00000.log", "ClearLog/ClearLog00000.log"), 0);
-    }
+    ASSERT_EQ(std::system(c.taken), 0);
     save_all_clear_log();
+    const std::string name = std::string("ClearLog/ClearLog") + c.number;
     bool text = false;
-    const std::string log = fixtures::ReadFile("ClearLog/ClearLog00000.log", &text);
-    EXPECT_EQ(text, !c.text_blocked) << c.what;
-    if (text) {
-      EXPECT_NE(log.find("TIME STAMP   : 2026/02/10 01:01:01\n"), std::string::npos);
-    }
+    const std::string log = fixtures::ReadFile(name + ".log", &text);
+    ASSERT_TRUE(text);
+    EXPECT_NE(log.find("TIME STAMP   : 2026/02/10 01:01:01\n"), std::string::npos);
     bool picture = false;
-    const std::string png = fixtures::ReadFile("ClearLog/ClearLog00000.png", &picture);
-    ASSERT_TRUE(picture) << c.what;
+    const std::string png = fixtures::ReadFile(name + ".png", &picture);
+    ASSERT_TRUE(picture);
     ASSERT_GE(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 4), "\x89PNG");
     // IHDR: the window's 768 x 512.
-    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x03\x00\0\0\x02\x00", 8)) << c.what;
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x03\x00\0\0\x02\x00", 8));
     EXPECT_EQ(core_log_text().find("save_all_clear_log"), std::string::npos);
   }
 }

@@ -54,10 +54,11 @@ TEST_F(EndingFiles, LinksInTheClearLogFolderAreNotWrittenThrough) {
       {"the folder", "ClearLog", "", {},
        text_line + "リンクをたどれません。[./ClearLog/ClearLog00000.log]\n" + picture_line +
            "リンクをたどれません。[./ClearLog/ClearLog00000.png]\n"},
-      {"the text", "ClearLog/ClearLog00000.log", "new.log", {"ClearLog00000.log", "ClearLog00000.png"},
-       text_line + "通常のファイルではありません。[./ClearLog/ClearLog00000.log]\n"},
-      {"the picture", "ClearLog/ClearLog00000.png", "new.png", {"ClearLog00000.log", "ClearLog00000.png"},
-       picture_line + "通常のファイルではありません。[./ClearLog/ClearLog00000.png]\n"},
+      // A link under either name takes the number, dangling or not.
+      {"the text", "ClearLog/ClearLog00000.log", "new.log",
+       {"ClearLog00000.log", "ClearLog00001.log", "ClearLog00001.png"}, ""},
+      {"the picture", "ClearLog/ClearLog00000.png", "new.png",
+       {"ClearLog00000.png", "ClearLog00001.log", "ClearLog00001.png"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,6 +75,25 @@ TEST_F(EndingFiles, LinksInTheClearLogFolderAreNotWrittenThrough) {
       EXPECT_EQ(fixtures::ListDir("ClearLog"), c.inside);
     }
   }
+}
+
+// A hard link under the picture's name (the number was once chosen from
+// the text's name alone) is another file, maybe one outside: the number is
+// taken, and the file keeps its bytes.
+TEST_F(EndingFiles, AHardLinkAsThePictureTakesTheNumber) {
+  start_library();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(prepare_render_target(), 0);
+  ASSERT_EQ(std::system("rm -rf ClearLog elsewhere && mkdir ClearLog elsewhere"), 0);
+  ASSERT_TRUE(fixtures::WriteFile("elsewhere/kept.txt", "outside\n"));
+  ASSERT_EQ(link("elsewhere/kept.txt", "ClearLog/ClearLog00000.png"), 0);
+  const std::string before = core_log_text();
+  save_all_clear_log();
+  EXPECT_EQ(core_log_text().substr(before.size()), "");
+  EXPECT_EQ(fixtures::ListDir("ClearLog"),
+            (std::vector<std::string>{"ClearLog00000.png", "ClearLog00001.log", "ClearLog00001.png"}));
+  EXPECT_EQ(fixtures::ReadFile("elsewhere/kept.txt"), "outside\n");
+  EXPECT_EQ(fixtures::ReadFile("ClearLog/ClearLog00000.png"), "outside\n");
 }
 
 }  // namespace
