@@ -14,6 +14,11 @@ namespace {
 
 int32_t g_fail_countdown = 0;
 
+// The line that names a map file refused or failed, after the line that
+// says why.
+const char kCellMapUnread[] = "load_bgmap : BGマップ定義のファイルを読み込めませんでした。[%s]\n";
+const char kAttrMapUnread[] = "load_bgmap : パラレルワールドマップのファイルを読み込めませんでした。[%s]\n";
+
 void* alloc_zeroed(size_t count, size_t size) {
   if (g_fail_countdown > 0 && --g_fail_countdown == 0) return nullptr;
   return std::calloc(count, size);
@@ -178,11 +183,13 @@ int32_t load_bgmap(const char* mdt, const char* pwm, int32_t w, int32_t h) {
   int32_t size = file_size(mdt);
   if (size <= 0) {
     core_log("load_bgmap : BGマップ定義のファイルサイズを取得できませんでした。size = %d\n", size);
+    core_log(kCellMapUnread, mdt ? mdt : "");
     return -1;
   }
   if ((size_t)size / 2 < cells) {
     core_log("load_bgmap : BGマップ定義のファイルサイズが不足しています。size = %d, 必要なサイズ = %d\n",
              size, (int32_t)(cells * 2));
+    core_log(kCellMapUnread, mdt);
     return -1;
   }
   // Only the first W x H words are used; what follows them is never read.
@@ -193,7 +200,7 @@ int32_t load_bgmap(const char* mdt, const char* pwm, int32_t w, int32_t h) {
   }
   if (!read_bytes(mdt, buf, cells * 2)) {
     std::free(buf);
-    core_log("load_bgmap : BGマップ定義のファイルを読み込めませんでした。[%s]\n", mdt);
+    core_log(kCellMapUnread, mdt);
     return -1;
   }
   bg_cell* page = sc->map_pages[0];
@@ -206,12 +213,13 @@ int32_t load_bgmap(const char* mdt, const char* pwm, int32_t w, int32_t h) {
   size = file_size(pwm);
   if (size <= 0) {
     core_log("load_bgmap : パラレルワールドマップのファイルサイズを取得できませんでした。size = %d\n", size);
+    core_log(kAttrMapUnread, pwm ? pwm : "");
     return -1;
   }
   size_t want = (size_t)size < cells ? (size_t)size : cells;
   std::memset(sc->attr_pages[0] + want, 0, cells - want);
   if (!read_bytes(pwm, sc->attr_pages[0], want)) {
-    core_log("load_bgmap : パラレルワールドマップのファイルを読み込めませんでした。[%s]\n", pwm);
+    core_log(kAttrMapUnread, pwm);
     return -1;
   }
   return 0;

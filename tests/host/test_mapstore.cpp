@@ -140,17 +140,27 @@ TEST_F(MapStore, BadFilesFailTheLoadWithTheirLine) {
     const char* line;
     bool cells_loaded;
   } cases[] = {
-      {"none.mdt", "ok.pwm", "load_bgmap : BGマップ定義のファイルサイズを取得できませんでした。size = -1\n",
+      {"none.mdt", "ok.pwm",
+       "load_bgmap : BGマップ定義のファイルサイズを取得できませんでした。size = -1\n"
+       "load_bgmap : BGマップ定義のファイルを読み込めませんでした。[none.mdt]\n",
        false},
-      {"empty.mdt", "ok.pwm", "load_bgmap : BGマップ定義のファイルサイズを取得できませんでした。size = 0\n",
+      {"empty.mdt", "ok.pwm",
+       "load_bgmap : BGマップ定義のファイルサイズを取得できませんでした。size = 0\n"
+       "load_bgmap : BGマップ定義のファイルを読み込めませんでした。[empty.mdt]\n",
        false},
       {"short.mdt", "ok.pwm",
-       "load_bgmap : BGマップ定義のファイルサイズが不足しています。size = 7, 必要なサイズ = 8\n", false},
+       "load_bgmap : BGマップ定義のファイルサイズが不足しています。size = 7, 必要なサイズ = 8\n"
+       "load_bgmap : BGマップ定義のファイルを読み込めませんでした。[short.mdt]\n",
+       false},
       {"dir.mdt", "ok.pwm", "load_bgmap : BGマップ定義のファイルを読み込めませんでした。[dir.mdt]\n", false},
       {"ok.mdt", "none.pwm",
-       "load_bgmap : パラレルワールドマップのファイルサイズを取得できませんでした。size = -1\n", true},
+       "load_bgmap : パラレルワールドマップのファイルサイズを取得できませんでした。size = -1\n"
+       "load_bgmap : パラレルワールドマップのファイルを読み込めませんでした。[none.pwm]\n",
+       true},
       {"ok.mdt", "empty.pwm",
-       "load_bgmap : パラレルワールドマップのファイルサイズを取得できませんでした。size = 0\n", true},
+       "load_bgmap : パラレルワールドマップのファイルサイズを取得できませんでした。size = 0\n"
+       "load_bgmap : パラレルワールドマップのファイルを読み込めませんでした。[empty.pwm]\n",
+       true},
       {"ok.mdt", "dir.pwm",
        "load_bgmap : パラレルワールドマップのファイルを読み込めませんでした。[dir.pwm]\n", true},
   };

@@ -271,6 +271,7 @@ TEST_F(SceneLoad, FailedMapSkipsThePlanes) {
   EXPECT_EQ(resource_load_st1(), -1);
   std::string log = take_log();
   EXPECT_NE(log.find("load_bgmap : BGマップ定義のファイルサイズを取得できませんでした。size = -1\n"
+                     "load_bgmap : BGマップ定義のファイルを読み込めませんでした。[" + std::string(s.mdt) + "]\n"
                      "[ERROR] resource_load_st1 : BGマップの読み込みに失敗しました。\n"),
             std::string::npos);
   EXPECT_EQ(dg_->GetGraphicCount(-1), 0);
