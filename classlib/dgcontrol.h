@@ -113,6 +113,8 @@ class CDGControlBody : public CDGControl {
                                int32_t loadFlag) override;
   int RemoveTexture(int32_t index) override;
   int32_t GetTextureCount() override { return TextureArray.GetCount(); }
+  // The bytes the pixels of every loaded texture take (4 a pixel).
+  int64_t GetLoadedTextureBytes();
   int32_t GetTextureWidth(int32_t index) override;
   int32_t GetTextureHeight(int32_t index) override;
   int32_t AddSprite(const char* name, int32_t textureIndex, int32_t* localIndex) override;

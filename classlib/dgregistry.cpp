@@ -460,6 +460,14 @@ int CDGControlBody::RemoveTexture(int32_t index) {
   return 1;
 }
 
+int64_t CDGControlBody::GetLoadedTextureBytes() {
+  int64_t bytes = 0;
+  for (int32_t i = 0; i < TextureArray.GetCount(); ++i)
+    if (const CDGTexture* texture = TextureArray.GetAt(i))
+      bytes += int64_t(texture->GetWidth()) * texture->GetHeight() * 4;
+  return bytes;
+}
+
 int32_t CDGControlBody::GetTextureWidth(int32_t index) {
   CDGTexture* texture = GetTexture(index);
   if (texture == nullptr) {

@@ -9,6 +9,7 @@
 #include "classlib/dgcontrol.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
+#include "host/scene_pictures.h"
 #include "platform/files.h"
 
 namespace {
@@ -77,7 +78,7 @@ int32_t load_sp_pal(const char* path, int32_t palBlock) {
   CDGControlBody* dg = CDGControlBody::GetInstance();
   CDevsContextWin* dev = CDevsContextWin::GetInstance();
   if (!dg || !dev) return -1;
-  int32_t texture = dg->AddTextureForSprite(nullptr, path, 0, 1);
+  int32_t texture = add_scene_picture("load_sp_pal", path, PICTURE_FOR_SPRITES);
   if (texture < 0) return -1;
   const int32_t cols = dg->GetTextureWidth(texture) / 16;
   const int32_t rows = dg->GetTextureHeight(texture) / 16;
@@ -128,7 +129,7 @@ int32_t load_transsp(const char* path, int32_t bank, int32_t palBlock, int32_t q
   CDGControlBody* dg = CDGControlBody::GetInstance();
   CDevsContextWin* dev = CDevsContextWin::GetInstance();
   if (!dg || !dev) return -1;
-  int32_t texture = dg->AddTextureForSprite(nullptr, path, 0, 1);
+  int32_t texture = add_scene_picture("load_transsp", path, PICTURE_FOR_SPRITES);
   if (texture < 0) {
     core_log("[ERROR] load_transsp : PCG転送処理用のパターンデータの読み込みに失敗しました。[%s]\n",
              path ? path : "");

@@ -13,6 +13,7 @@
 #include "host/devcontext.h"
 #include "host/mapstore.h"
 #include "host/patterns.h"
+#include "host/scene_pictures.h"
 #include "host/scenesound.h"
 
 namespace {
@@ -101,14 +102,14 @@ DGRect window_viewport() {
 // Registers a set of plane pictures: all textures first, then all graphics,
 // then all viewports, each group tested only once it is complete. 0, or the
 // step that failed (1 texture, 2 graphic, 3 viewport); graphics[] holds the
-// indices.
-int32_t add_planes(const char* const* paths, int32_t count, int32_t* graphics) {
+// indices. `loader` names a picture past the scene's total.
+int32_t add_planes(const char* loader, const char* const* paths, int32_t count, int32_t* graphics) {
   CDGControlBody* dg = CDGControlBody::GetInstance();
   if (!dg) return 1;
   int32_t textures[4];
   bool ok = true;
   for (int32_t i = 0; i < count; ++i) {
-    textures[i] = dg->AddTextureForGraphic(nullptr, paths[i], 0, 1);
+    textures[i] = add_scene_picture(loader, paths[i], PICTURE_FOR_GRAPHICS);
     ok = ok && textures[i] >= 0;
   }
   if (!ok) return 1;
@@ -182,14 +183,14 @@ int32_t load_stage(int32_t number) {
     return -1;
   }
   int32_t graphic[4];
-  int32_t step = add_planes(&s.text_plane, 1, graphic);
+  int32_t step = add_planes(s.name, &s.text_plane, 1, graphic);
   if (step != 0) {
     log_plane_failure(s.name, "TXT", step);
     return -1;
   }
   dev->txt_graphic = graphic[0];
   sc->pal_slot = sc->pal_stage = sc->pal_shop = sc->pal_intermission = -1;
-  step = add_planes(kFrames, 4, graphic);
+  step = add_planes(s.name, kFrames, 4, graphic);
   if (step != 0) {
     log_plane_failure(s.name, "GRP", step);
     return -1;
@@ -215,7 +216,7 @@ int32_t resource_load_title() {
   }
   static const char* const kPages[2] = {RES_DIR "title\\title0_F.bmp", RES_DIR "title\\title1_F.bmp"};
   int32_t graphic[2];
-  int32_t step = add_planes(kPages, 2, graphic);
+  int32_t step = add_planes("resource_load_title", kPages, 2, graphic);
   if (step != 0) {
     log_plane_failure("resource_load_title", "GRP", step);
     return -1;
@@ -223,7 +224,7 @@ int32_t resource_load_title() {
   dev->grp_graphic[0] = dev->grp_graphic[1] = graphic[0];
   dev->grp_graphic[2] = dev->grp_graphic[3] = graphic[1];
   static const char* const kHelp = RES_DIR "title\\HELP_F.bmp";
-  step = add_planes(&kHelp, 1, graphic);
+  step = add_planes("resource_load_title", &kHelp, 1, graphic);
   if (step != 0) {
     log_plane_failure("resource_load_title", "TXT", step);
     return -1;
@@ -243,14 +244,14 @@ int32_t resource_load_ending() {
   }
   int32_t graphic[1];
   static const char* const kText = RES_DIR "ed\\ED_F.bmp";
-  int32_t step = add_planes(&kText, 1, graphic);
+  int32_t step = add_planes("resource_load_ending", &kText, 1, graphic);
   if (step != 0) {
     log_plane_failure("resource_load_ending", "TXT", step);
     return -1;
   }
   dev->txt_graphic = graphic[0];
   static const char* const kTrans = RES_DIR "ed\\TRANS_F.bmp";
-  step = add_planes(&kTrans, 1, graphic);
+  step = add_planes("resource_load_ending", &kTrans, 1, graphic);
   if (step != 0) {
     log_plane_failure("resource_load_ending", "GRP", step);
     return -1;

@@ -63,6 +63,38 @@ class WorkFolderTest : public ::testing::Test {
 // A coded sheet: every pixel names its coordinates (dgfix::Code).
 inline bool write_sheet(const std::string& path, int w, int h) { return dgfix::WriteCodedBmp(path, w, h); }
 
+// A picture bomb: an RLE8 BMP of w x h pixels whose data is only the end
+// mark, 56 bytes that decode to w x h pixels (4096 x 1024 is the largest
+// picture, 16 MB).
+inline bool write_picture_bomb(const std::string& path, int w = 4096, int h = 1024) {
+  std::string d;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) d.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  auto u16 = [&](uint16_t v) {
+    d.push_back(static_cast<char>(v));
+    d.push_back(static_cast<char>(v >> 8));
+  };
+  d += "BM";
+  u32(56);
+  u32(0);
+  u32(54);
+  u32(40);
+  u32(uint32_t(w));
+  u32(uint32_t(h));
+  u16(1);
+  u16(8);
+  u32(1);  // RLE8
+  u32(2);
+  u32(2835);
+  u32(2835);
+  u32(0);
+  u32(0);
+  d += std::string("\0\1", 2);  // end of the picture
+  e2e::write_file(path, d);
+  return e2e::file_exists(path);
+}
+
 // An 8-bit mono PCM WAV file of silence at 8000 Hz, 8 ms unless told.
 inline bool write_wav(const std::string& path, uint32_t samples = 64) {
   std::string d;

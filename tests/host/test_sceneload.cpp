@@ -2,7 +2,9 @@
 #include "classlib/dshow.h"
 #include "classlib/screenmode.h"
 #include "host/mapstore.h"
+#include "host/patterns.h"
 #include "host/resource_settings.h"
+#include "host/scene_pictures.h"
 #include "host/sceneload.h"
 #include "tests/host/res_fixtures.h"
 
@@ -298,6 +300,83 @@ TEST_F(SceneLoad, MissingFrameStillAddsTheOthersAndUnloadRemovesThem) {
   expect_blank_tables();
   put_sheet("extra\\any.bmp");
   EXPECT_EQ(dg_->AddTexture(nullptr, "extra\\any.bmp", 0, 1), 0);
+}
+
+// Picture bombs (4096 x 1024, 16 MiB decoded each) in the roles of stage
+// 1: its sheet and the sheet's palette variants, a transfer sheet's
+// variants, the text plane and the frames. Four of them fill the scene's
+// total of 64 MiB; each picture past it is refused like a missing one,
+// after a line that names it, and the loader goes on as without it.
+TEST_F(SceneLoad, PicturesPastTheScenesTotalAreRefusedLikeMissingOnes) {
+  const StageFiles& s = kStages[0];
+  const std::string sheet = s.definition, jiki = kJiki;
+  auto variants = [](const std::string& base, int first, int last) {
+    std::vector<std::string> out;
+    char name[PAL_FILE_NAME_SIZE];
+    for (int n = first; n <= last; ++n) {
+      make_pal_block_path(name, base.c_str(), n);
+      out.push_back(name);
+    }
+    return out;
+  };
+  auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  // "writer path" for each path.
+  auto by = [](const std::string& writer, std::vector<std::string> paths) {
+    for (std::string& p : paths) p = writer + " " + p;
+    return paths;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> bombs;
+    int32_t result;
+    std::vector<std::string> refused;  // "writer path", in order
+    const char* last_line;
+  } cases[] = {
+      {"the sheet and its variants", with({sheet}, variants(sheet, 1, 15)), -1,
+       with(by("load_sp_pal", variants(sheet, 4, 15)), {"load_transsp " + jiki}),
+       "[ERROR] resource_load_st1 : パターン書き換え用のキャラクタ画像読み込みに失敗しました。\n"},
+      {"a transfer sheet's variants", variants(jiki, 1, 15), 0, by("load_transsp", variants(jiki, 4, 15)), ""},
+      {"the text plane and the frames", {s.text, kFrames[0], kFrames[1], kFrames[2], kFrames[3]}, -1,
+       by("resource_load_st1", {kFrames[2], kFrames[3]}),
+       "[ERROR] resource_load_st1 : GRPの読み込みに失敗しました。\n"},
+  };
+  const std::string why = " : 読み込んだ画像と合わせて67108864バイトを超えるため読み込みません。Path=";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put_stage(s);
+    for (const std::string& b : c.bombs) ASSERT_TRUE(resfix::write_picture_bomb(os_path(b.c_str())));
+    ASSERT_EQ(initialize_bgmap(s.w, s.h), 0);
+    EXPECT_EQ(s.load(), c.result);
+    EXPECT_LE(dg_->GetLoadedTextureBytes(), int64_t(SCENE_PICTURE_MAX_TOTAL_BYTES));
+    const std::string log = take_log();
+    std::vector<std::string> refused;
+    for (size_t at = log.find(why); at != std::string::npos; at = log.find(why, at + 1)) {
+      const size_t start = log.rfind('\n', at) == std::string::npos ? 0 : log.rfind('\n', at) + 1;
+      refused.push_back(log.substr(start, at - start) + " " +
+                        log.substr(at + why.size(), log.find('\n', at) - at - why.size()));
+    }
+    EXPECT_EQ(refused, c.refused) << log;
+    if (c.last_line[0] != '\0') {
+      EXPECT_EQ(last_line(log), c.last_line);
+    }
+    EXPECT_EQ(resource_unload(), 0);
+    for (const std::string& b : c.bombs) remove_file(b.c_str());
+  }
+  // A refused variant of the sheet is like a missing one: its block is drawn
+  // with block 0's patterns.
+  put_stage(s);
+  for (const std::string& b : with({sheet}, variants(sheet, 1, 15)))
+    ASSERT_TRUE(resfix::write_picture_bomb(os_path(b.c_str())));
+  ASSERT_EQ(initialize_bgmap(s.w, s.h), 0);
+  EXPECT_EQ(s.load(), -1);
+  for (int b = 0; b < 16; ++b) EXPECT_EQ(dev_->pal_block_present[b], b < 4 ? 1 : 0) << b;
+  EXPECT_NE(take_log().find(std::string("load_sp_pal") + why + variants(sheet, 4, 4)[0] +
+                            "\n[ERROR] load_sp_allpal : ファイル[" + variants(sheet, 4, 4)[0] +
+                            "]の読み込みに失敗しました。\n"),
+            std::string::npos);
 }
 
 TEST_F(SceneLoad, EveryLoaderFailsWithItsOwnLineWithoutItsSheet) {
