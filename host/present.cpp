@@ -12,6 +12,7 @@
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/nimbconf.h"
+#include "host/numbered_path.h"
 #include "host/renderer.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -56,13 +57,12 @@ CGStr screenshot_path() {
     return CGStr();
   }
   CGStr path(kScreenshotFallback);
-  char candidate[32];
-  for (int32_t n = 0; n <= 99999; ++n) {
+  // A name is taken by any entry, in any case, a link too (numbered_path.h).
+  const int32_t n = first_free_number(kFolder, "SS", "png");
+  if (n >= 0) {
+    char candidate[32];
     std::snprintf(candidate, sizeof candidate, "%s\\SS%05d.png", kFolder, int(n));
-    if (!PathFileExistsA(candidate)) {
-      path.Set(candidate);
-      break;
-    }
+    path.Set(candidate);
   }
   return path;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -75,6 +76,42 @@ TEST_F(VideoTest, PresentFrameSavesOnePicturePerCapturedPress) {
   present_frame();
   EXPECT_TRUE(std::filesystem::exists("ScreenShot/SS00002.png"));
   EXPECT_FALSE(std::filesystem::exists("ScreenShot/SS00003.png"));
+}
+
+// A numbered name is taken by any entry under it in any case, a link that
+// leads nowhere too.
+TEST_F(VideoTest, ScreenshotNamesInAnyCaseAndLinksAreTaken) {
+  ASSERT_EQ(std::system("mkdir ScreenShot && touch ScreenShot/ss00000.PNG && ln -s nowhere ScreenShot/SS00001.png"),
+            0);
+  EXPECT_STREQ(screenshot_path().GetBuffer(), "ScreenShot\\SS00002.png");
+  EXPECT_EQ(TakeLog(), "");
+}
+
+// With every numbered name taken, the shot goes into SS.png: an old plain
+// one is replaced without a line; one that is also another file's name (a
+// hard link, maybe to a file outside) is refused, with the line, and that
+// file keeps its bytes.
+TEST_F(VideoTest, WithEveryNumberTakenTheShotReplacesAPlainSsPngOnly) {
+  ASSERT_EQ(std::system("mkdir ScreenShot && cd ScreenShot && seq -f 'SS%05g.png' 0 99999 | xargs touch"), 0);
+  ASSERT_TRUE(fixtures::WriteFile("ScreenShot/SS.png", "old shot"));
+  input_state* in = wa_input();
+  in->screenshot_edge = 1;
+  ctx_->InputCaptured();
+  EXPECT_EQ(present_frame(), 0);
+  const std::string png = ReadFile("ScreenShot/SS.png");
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(TakeLog(), "");
+
+  ASSERT_TRUE(fixtures::WriteFile("kept.txt", "outside"));
+  ASSERT_EQ(std::system("rm ScreenShot/SS.png && ln kept.txt ScreenShot/SS.png"), 0);
+  ctx_->InputCaptured();
+  EXPECT_EQ(present_frame(), 0);
+  EXPECT_EQ(ReadFile("kept.txt"), "outside");
+  EXPECT_EQ(TakeLog(),
+            "[ERROR] present_frame : スクリーンショットを保存できませんでした。ほかの名前からもリンクされたファイルです。"
+            "[ScreenShot\\SS.png]\n");
+  ASSERT_EQ(std::system("rm -rf ScreenShot"), 0);
 }
 
 class FullScreenTest : public VideoTest {

@@ -116,9 +116,8 @@ TEST(SpecialFiles, WritesDoNotFollowLinksOutOfTheRunFolder) {
        "ScoreLog/score_log00001.csv"},
       {"score log folder", "ScoreLog", "", "", "-rs -s 1 -st -si", "", kStdout,
        "open_score_log : ファイルを開けませんでした。[ScoreLog/score_log00000.csv]\n"},
-      {"screenshot dangling", "ScreenShot/SS00000.png", "new.png", "", "-s 1 -st -si", "5 +S\n7 -S\n", kCoreLog,
-       "[ERROR] present_frame : スクリーンショットを保存できませんでした。通常のファイルではありません。"
-       "[ScreenShot\\SS00000.png]\n"},
+      {"screenshot dangling", "ScreenShot/SS00000.png", "new.png", "", "-s 1 -st -si", "5 +S\n7 -S\n", kMade,
+       "ScreenShot/SS00001.png"},
       {"screenshot folder", "ScreenShot", "", "", "-s 1 -st -si", "5 +S\n7 -S\n", kCoreLog,
        "[ERROR] present_frame : スクリーンショットを保存できませんでした。リンクをたどれません。"
        "[ScreenShot\\SS00000.png]\n"},
