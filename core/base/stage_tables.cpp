@@ -2,58 +2,140 @@
 // stage number.
 #include "core/base/stage_tables.h"
 
+#include "core/base/enemy_type_names.h"
+
 namespace {
 
-// Per stage, the two spawn groups of each section on a line: {most alive,
-// to come, rows}. Rows are {type, parameter, count}; the to-come value is
+// Per stage, each section's two spawn groups (0, then 1): {most alive, to
+// come, rows}. Rows are {type, parameter, count}; the to-come value is
 // counted at core entry.
 section_spawn_table spawn_tables[STAGE_COUNT][SPAWN_TABLES_PER_STAGE] = {
     {
-        {6, 0, {{1, 0, 12}}}, {},  // section 1
-        {6, 0, {{1, 0, 6}, {2, 0, 6}}}, {},  // section 2
-        {8, 0, {{1, 0, 4}, {2, 0, 8}}}, {},  // section 3
-        {8, 0, {{2, 0, 12}}}, {},  // section 4
-        {1, 0, {{17, 0, 1}}}, {},  // section 5
+        // section 1
+        {6, 0, {{ENEMY_HOPPER, 0, 12}}},
+        {},
+        // section 2
+        {6, 0, {{ENEMY_HOPPER, 0, 6}, {ENEMY_SHOOTING_HOPPER, 0, 6}}},
+        {},
+        // section 3
+        {8, 0, {{ENEMY_HOPPER, 0, 4}, {ENEMY_SHOOTING_HOPPER, 0, 8}}},
+        {},
+        // section 4
+        {8, 0, {{ENEMY_SHOOTING_HOPPER, 0, 12}}},
+        {},
+        // section 5
+        {1, 0, {{ENEMY_BOSS1, 0, 1}}},
+        {},
     },
     {
-        {6, 0, {{1, 0, 6}, {2, 0, 4}, {5, 0, 3}}}, {},  // section 1
-        {6, 0, {{1, 0, 4}, {2, 0, 6}, {5, 0, 3}}}, {},  // section 2
-        {8, 0, {{1, 0, 3}, {2, 0, 7}, {5, 0, 3}}}, {},  // section 3
-        {8, 0, {{1, 0, 2}, {2, 0, 5}, {5, 0, 3}, {3, 0, 2}}}, {},  // section 4
-        {1, 0, {{18, 0, 1}}}, {},  // section 5
+        // section 1
+        {6, 0, {{ENEMY_HOPPER, 0, 6}, {ENEMY_SHOOTING_HOPPER, 0, 4}, {ENEMY_PATROLLER, 0, 3}}},
+        {},
+        // section 2
+        {6, 0, {{ENEMY_HOPPER, 0, 4}, {ENEMY_SHOOTING_HOPPER, 0, 6}, {ENEMY_PATROLLER, 0, 3}}},
+        {},
+        // section 3
+        {8, 0, {{ENEMY_HOPPER, 0, 3}, {ENEMY_SHOOTING_HOPPER, 0, 7}, {ENEMY_PATROLLER, 0, 3}}},
+        {},
+        // section 4
+        {8, 0, {{ENEMY_HOPPER, 0, 2}, {ENEMY_SHOOTING_HOPPER, 0, 5}, {ENEMY_PATROLLER, 0, 3}, {ENEMY_WALKER, 0, 2}}},
+        {},
+        // section 5
+        {1, 0, {{ENEMY_BOSS2, 0, 1}}},
+        {},
     },
     {
-        {1, 0, {{4, 0, 3}, {14, 0, 3}}}, {2, 0, {{3, 0, 4}, {10, 0, 2}, {7, 0, 2}}},  // section 1
-        {5, 0, {{10, 0, 3}, {6, 0, 3}, {3, 1, 2}, {7, 0, 4}}}, {},  // section 2
-        {1, 0, {{4, 0, 3}, {14, 0, 3}}}, {2, 0, {{3, 0, 3}, {7, 0, 3}, {10, 0, 2}}},  // section 3
-        {5, 0, {{5, 0, 2}, {10, 0, 2}, {6, 0, 2}, {7, 0, 4}}}, {},  // section 4
-        {5, 0, {{19, 0, 1}}}, {},  // section 5
+        // section 1
+        {1, 0, {{ENEMY_TALL_WALKER, 0, 3}, {ENEMY_BOBBER, 0, 3}}},
+        {2, 0, {{ENEMY_WALKER, 0, 4}, {ENEMY_CROSS_FLYER, 0, 2}, {ENEMY_CHASER, 0, 2}}},
+        // section 2
+        {5, 0, {{ENEMY_CROSS_FLYER, 0, 3}, {ENEMY_DRIFTER, 0, 3}, {ENEMY_WALKER, 1, 2}, {ENEMY_CHASER, 0, 4}}},
+        {},
+        // section 3
+        {1, 0, {{ENEMY_TALL_WALKER, 0, 3}, {ENEMY_BOBBER, 0, 3}}},
+        {2, 0, {{ENEMY_WALKER, 0, 3}, {ENEMY_CHASER, 0, 3}, {ENEMY_CROSS_FLYER, 0, 2}}},
+        // section 4
+        {5, 0, {{ENEMY_PATROLLER, 0, 2}, {ENEMY_CROSS_FLYER, 0, 2}, {ENEMY_DRIFTER, 0, 2}, {ENEMY_CHASER, 0, 4}}},
+        {},
+        // section 5
+        {5, 0, {{ENEMY_BOSS3, 0, 1}}},
+        {},
     },
     {
-        {3, 0, {{3, 0, 2}, {6, 0, 2}, {10, 0, 2}, {8, 0, 2}, {9, 0, 0}}}, {2, 0, {{13, 0, 2}}},  // section 1
-        {3, 0, {{3, 0, 2}, {6, 0, 2}, {10, 0, 2}, {8, 0, 2}, {9, 0, 0}}}, {2, 0, {{13, 0, 2}}},  // section 2
-        {3, 0, {{3, 0, 2}, {6, 0, 2}, {10, 0, 3}, {8, 0, 2}, {9, 0, 0}}}, {2, 0, {{13, 0, 2}}},  // section 3
-        {3, 0, {{3, 0, 2}, {6, 0, 2}, {10, 0, 3}, {8, 0, 4}, {9, 0, 0}}}, {2, 0, {{13, 0, 3}}},  // section 4
-        {1, 0, {{20, 0, 1}}}, {},  // section 5
+        // section 1
+        {3, 0, {{ENEMY_WALKER, 0, 2}, {ENEMY_DRIFTER, 0, 2}, {ENEMY_CROSS_FLYER, 0, 2}, {ENEMY_STALKER, 0, 2},
+                {ENEMY_CHARGER, 0, 0}}},
+        {2, 0, {{ENEMY_CIRCLER, 0, 2}}},
+        // section 2
+        {3, 0, {{ENEMY_WALKER, 0, 2}, {ENEMY_DRIFTER, 0, 2}, {ENEMY_CROSS_FLYER, 0, 2}, {ENEMY_STALKER, 0, 2},
+                {ENEMY_CHARGER, 0, 0}}},
+        {2, 0, {{ENEMY_CIRCLER, 0, 2}}},
+        // section 3
+        {3, 0, {{ENEMY_WALKER, 0, 2}, {ENEMY_DRIFTER, 0, 2}, {ENEMY_CROSS_FLYER, 0, 3}, {ENEMY_STALKER, 0, 2},
+                {ENEMY_CHARGER, 0, 0}}},
+        {2, 0, {{ENEMY_CIRCLER, 0, 2}}},
+        // section 4
+        {3, 0, {{ENEMY_WALKER, 0, 2}, {ENEMY_DRIFTER, 0, 2}, {ENEMY_CROSS_FLYER, 0, 3}, {ENEMY_STALKER, 0, 4},
+                {ENEMY_CHARGER, 0, 0}}},
+        {2, 0, {{ENEMY_CIRCLER, 0, 3}}},
+        // section 5
+        {1, 0, {{ENEMY_BOSS4, 0, 1}}},
+        {},
     },
     {
-        {5, 0, {{10, 0, 0}, {9, 0, 2}, {11, 0, 3}}}, {1, 0, {{14, 0, 1}, {13, 0, 1}}},  // section 1
-        {5, 0, {{10, 0, 0}, {9, 0, 2}, {11, 0, 3}}}, {1, 0, {{14, 0, 1}, {13, 0, 1}}},  // section 2
-        {5, 0, {{10, 0, 0}, {12, 0, 2}, {8, 0, 2}, {9, 0, 2}, {11, 0, 2}, {14, 0, 2}}}, {},  // section 3
-        {5, 0, {{10, 0, 0}, {12, 0, 1}, {8, 0, 2}, {9, 0, 2}, {11, 0, 2}, {14, 0, 2}}}, {},  // section 4
-        {5, 0, {{10, 0, 0}, {12, 0, 2}, {13, 0, 1}, {15, 0, 2}}}, {},  // section 5
-        {4, 0, {{10, 0, 0}, {12, 0, 2}, {13, 0, 1}}}, {2, 0, {{4, 0, 3}}},  // section 6
-        {5, 0, {{10, 0, 0}, {12, 0, 2}, {13, 0, 1}, {11, 0, 3}, {15, 0, 1}}}, {3, 0, {{16, 0, 3}}},  // section 7
-        {5, 0, {{10, 0, 0}, {12, 0, 3}, {13, 0, 1}, {11, 0, 3}, {15, 0, 1}}}, {3, 0, {{16, 0, 3}}},  // section 8
-        {1, 0, {{21, 0, 1}}}, {},  // section 9
+        // section 1
+        {5, 0, {{ENEMY_CROSS_FLYER, 0, 0}, {ENEMY_CHARGER, 0, 2}, {ENEMY_FOLLOWER, 0, 3}}},
+        {1, 0, {{ENEMY_BOBBER, 0, 1}, {ENEMY_CIRCLER, 0, 1}}},
+        // section 2
+        {5, 0, {{ENEMY_CROSS_FLYER, 0, 0}, {ENEMY_CHARGER, 0, 2}, {ENEMY_FOLLOWER, 0, 3}}},
+        {1, 0, {{ENEMY_BOBBER, 0, 1}, {ENEMY_CIRCLER, 0, 1}}},
+        // section 3
+        {5, 0, {{ENEMY_CROSS_FLYER, 0, 0}, {ENEMY_JUMPER, 0, 2}, {ENEMY_STALKER, 0, 2}, {ENEMY_CHARGER, 0, 2},
+                {ENEMY_FOLLOWER, 0, 2}, {ENEMY_BOBBER, 0, 2}}},
+        {},
+        // section 4
+        {5, 0, {{ENEMY_CROSS_FLYER, 0, 0}, {ENEMY_JUMPER, 0, 1}, {ENEMY_STALKER, 0, 2}, {ENEMY_CHARGER, 0, 2},
+                {ENEMY_FOLLOWER, 0, 2}, {ENEMY_BOBBER, 0, 2}}},
+        {},
+        // section 5
+        {5, 0, {{ENEMY_CROSS_FLYER, 0, 0}, {ENEMY_JUMPER, 0, 2}, {ENEMY_CIRCLER, 0, 1}, {ENEMY_HOVERER, 0, 2}}},
+        {},
+        // section 6
+        {4, 0, {{ENEMY_CROSS_FLYER, 0, 0}, {ENEMY_JUMPER, 0, 2}, {ENEMY_CIRCLER, 0, 1}}},
+        {2, 0, {{ENEMY_TALL_WALKER, 0, 3}}},
+        // section 7
+        {5, 0, {{ENEMY_CROSS_FLYER, 0, 0}, {ENEMY_JUMPER, 0, 2}, {ENEMY_CIRCLER, 0, 1}, {ENEMY_FOLLOWER, 0, 3},
+                {ENEMY_HOVERER, 0, 1}}},
+        {3, 0, {{ENEMY_TURRET, 0, 3}}},
+        // section 8
+        {5, 0, {{ENEMY_CROSS_FLYER, 0, 0}, {ENEMY_JUMPER, 0, 3}, {ENEMY_CIRCLER, 0, 1}, {ENEMY_FOLLOWER, 0, 3},
+                {ENEMY_HOVERER, 0, 1}}},
+        {3, 0, {{ENEMY_TURRET, 0, 3}}},
+        // section 9
+        {1, 0, {{ENEMY_BOSS5, 0, 1}}},
+        {},
     },
     {
-        {5, 0, {{9, 0, 3}, {6, 0, 2}, {14, 0, 0}, {15, 0, 1}}}, {2, 0, {{16, 0, 3}}},  // section 1
-        {5, 0, {{9, 0, 3}, {6, 0, 2}, {7, 0, 2}, {14, 0, 1}, {15, 0, 0}}}, {2, 0, {{16, 0, 4}}},  // section 2
-        {5, 0, {{9, 0, 2}, {8, 0, 2}, {7, 0, 2}, {14, 0, 0}, {15, 0, 1}}}, {2, 0, {{16, 0, 4}}},  // section 3
-        {5, 0, {{9, 0, 2}, {8, 0, 2}, {14, 0, 1}, {15, 0, 0}}}, {2, 0, {{16, 0, 5}}},  // section 4
-        {5, 0, {{9, 0, 2}, {8, 0, 2}, {14, 0, 0}, {15, 0, 1}}}, {2, 0, {{16, 0, 5}}},  // section 5
-        {5, 0, {{23, 0, 1}}}, {},  // section 6
+        // section 1
+        {5, 0, {{ENEMY_CHARGER, 0, 3}, {ENEMY_DRIFTER, 0, 2}, {ENEMY_BOBBER, 0, 0}, {ENEMY_HOVERER, 0, 1}}},
+        {2, 0, {{ENEMY_TURRET, 0, 3}}},
+        // section 2
+        {5, 0, {{ENEMY_CHARGER, 0, 3}, {ENEMY_DRIFTER, 0, 2}, {ENEMY_CHASER, 0, 2}, {ENEMY_BOBBER, 0, 1},
+                {ENEMY_HOVERER, 0, 0}}},
+        {2, 0, {{ENEMY_TURRET, 0, 4}}},
+        // section 3
+        {5, 0, {{ENEMY_CHARGER, 0, 2}, {ENEMY_STALKER, 0, 2}, {ENEMY_CHASER, 0, 2}, {ENEMY_BOBBER, 0, 0},
+                {ENEMY_HOVERER, 0, 1}}},
+        {2, 0, {{ENEMY_TURRET, 0, 4}}},
+        // section 4
+        {5, 0, {{ENEMY_CHARGER, 0, 2}, {ENEMY_STALKER, 0, 2}, {ENEMY_BOBBER, 0, 1}, {ENEMY_HOVERER, 0, 0}}},
+        {2, 0, {{ENEMY_TURRET, 0, 5}}},
+        // section 5
+        {5, 0, {{ENEMY_CHARGER, 0, 2}, {ENEMY_STALKER, 0, 2}, {ENEMY_BOBBER, 0, 0}, {ENEMY_HOVERER, 0, 1}}},
+        {2, 0, {{ENEMY_TURRET, 0, 5}}},
+        // section 6
+        {5, 0, {{ENEMY_BOSS6, 0, 1}}},
+        {},
     },
 };
 

@@ -4,8 +4,9 @@
 
 #include "records/records.h"
 
-// The bosses by enemy type: 17 is stage 1's, 18 stage 2's, 19 stage 3's, 20
-// stage 4's, 21 stage 5's (22 its satellites) and 23 stage 6's.
+// The bosses by enemy type: ENEMY_BOSS1 (17) is stage 1's, ENEMY_BOSS2 (18)
+// stage 2's, and so on to ENEMY_BOSS5 (21) with its ENEMY_SATELLITE (22),
+// and ENEMY_BOSS6 (23).
 
 // The bosses' own states in `alive`, from 9 on (BOSS_SPAWNED and BOSS_DYING,
 // in enemy/enemy.h, are every boss's); the bosses of stages 1, 4 and 6 have

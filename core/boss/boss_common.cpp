@@ -232,8 +232,21 @@ void draw_boss_parts(enemy* e, int32_t dy, int32_t pattern) {
   sprite_put_corner(&s[3], p.sx, top, pattern + 2, BOSS_PAL_STRIP);
 }
 
-// Types 17 to 23, for appear_enemy.
-const boss_setup_fn boss_setup_table[ENEMY_TYPE_COUNT - FIRST_BOSS_TYPE] = {
-    setup_boss_type17, setup_boss_type18, setup_boss_type19, setup_boss_type20,
-    setup_boss_type21, setup_satellite, setup_boss_type23,
-};
+namespace {
+
+constexpr boss_setup_list boss_setups() {
+  boss_setup_list t{};
+  t.of_type[ENEMY_BOSS1] = setup_boss_type17;
+  t.of_type[ENEMY_BOSS2] = setup_boss_type18;
+  t.of_type[ENEMY_BOSS3] = setup_boss_type19;
+  t.of_type[ENEMY_BOSS4] = setup_boss_type20;
+  t.of_type[ENEMY_BOSS5] = setup_boss_type21;
+  t.of_type[ENEMY_SATELLITE] = setup_satellite;
+  t.of_type[ENEMY_BOSS6] = setup_boss_type23;
+  return t;
+}
+
+}  // namespace
+
+// For appear_enemy: a set-up for each type that is_boss names.
+constexpr boss_setup_list boss_setup_table = boss_setups();

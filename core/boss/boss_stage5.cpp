@@ -60,7 +60,7 @@ void appear_satellite(enemy* boss, int32_t dx, int32_t dy, int32_t p) {
   auto& pool = wa_objects()->enemy_pool;
   int32_t slot = pool_pop_slot(pool);
   if (slot < 0) return;
-  appear_enemy(slot, SATELLITE_TYPE, 0, -1);
+  appear_enemy(slot, ENEMY_SATELLITE, 0, -1);
   enemy* s = &pool.records[slot];
   if (!s->base.alive) return;
   s->base.cur = boss->base.cur;

@@ -1,8 +1,11 @@
-// The enemy framework: the set-up table of the ordinary types, appear_enemy,
-// the spot search and placement, and the delayed shots.
+// The enemy framework: the set-up table of the ordinary types and the table
+// of their routines, appear_enemy, the spot search and placement, and the
+// delayed shots.
 #include "core/enemy/enemy.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <initializer_list>
 
 #include "core/base/map_collision.h"
 #include "core/base/motion.h"
@@ -30,12 +33,13 @@ constexpr int32_t SHOT_RING_MASK = ENEMY_SHOT_RING - 1;
 enum setup_facing { FACING_ZERO, FACING_RANDOM };
 // Map move "A": floors only on stages 1 to 3, floors and blocks from 4 on.
 enum setup_map_move { MOVE_NONE, MOVE_A, MOVE_FLOOR_BLOCK, MOVE_HIT_CELL };
-// A fire routine: none, or the type whose fire routine it is; type 14's
-// routine is chosen by stage.
-enum { FIRE_NONE = 0, FIRE_TYPE14_BY_STAGE = -1 };
+// A fire routine: none, the row's type's own, or the type whose routine it
+// is by its name; FIRE_BY_STAGE is ENEMY_BOBBER's, chosen by stage.
+enum { FIRE_NONE = ENEMY_NONE, FIRE_OWN = -1, FIRE_BY_STAGE = -2 };
 
 // The set-up of one type, a row of the set-up table.
 struct enemy_setup {
+  enemy_type type;
   box4 box;  // map box and hit box for the spot search
   setup_facing facing;
   setup_map_move map_move;
@@ -52,32 +56,40 @@ constexpr box4 place(int32_t width, int32_t top, int32_t bottom) {
 }
 
 constexpr object_hit_fn HIT = on_damage_enemy;
+constexpr object_hit_fn GUARD_FRONT = on_damage_enemy_guard_front;
+constexpr object_hit_fn GUARD_SLASH = on_damage_enemy_guard_slash;
+constexpr object_hit_fn GUARD_MOST = on_damage_enemy_guard_most;
 
-// The set-up of each ordinary type; type 1 on HARD is set up as type 2 (its
-// `type` stays 1). The types from FIRST_BOSS_TYPE on are set up by the boss
-// layer (boss_setup_table).
+// The set-up of each ordinary type; ENEMY_HOPPER on HARD is set up as
+// ENEMY_SHOOTING_HOPPER (its `type` stays). The bosses are set up by the
+// boss layer (boss_setup_table).
 // clang-format off
-const enemy_setup setup_table[FIRST_BOSS_TYPE] = {
-    /*  0 */ {},  // no type
-    //        placement               facing         map move          fire                  on HARD    hit above EASY               work[0] on HARD
-    /*  1 */ {spot(-8, -12, 7, 11),   FACING_ZERO,   MOVE_A,           FIRE_NONE,            FIRE_NONE, HIT,                         0,   0},
-    /*  2 */ {spot(-8, -12, 7, 11),   FACING_ZERO,   MOVE_A,           2,                    2,         HIT,                         0,   0},
-    /*  3 */ {place(14, -14, 15),     FACING_RANDOM, MOVE_A,           3,                    4,         HIT,                         0,   0},
-    /*  4 */ {place(24, -31, 31),     FACING_RANDOM, MOVE_A,           4,                    4,         HIT,                         0,   0},
-    /*  5 */ {spot(-13, -13, 12, 12), FACING_ZERO,   MOVE_NONE,        5,                    5,         HIT,                         0,   0},
-    /*  6 */ {place(14, -14, 15),     FACING_RANDOM, MOVE_NONE,        6,                    6,         HIT,                         0,   0},
-    /*  7 */ {place(26, -20, 23),     FACING_RANDOM, MOVE_A,           7,                    7,         HIT,                         0,   128},
-    /*  8 */ {place(14, -14, 15),     FACING_RANDOM, MOVE_NONE,        8,                    8,         HIT,                         400, 500},
-    /*  9 */ {place(26, -20, 23),     FACING_RANDOM, MOVE_FLOOR_BLOCK, FIRE_NONE,            FIRE_NONE, on_damage_enemy_guard_front, 0,   0},
-    /* 10 */ {place(14, -14, 15),     FACING_RANDOM, MOVE_HIT_CELL,    10,                   10,        HIT,                         0,   0},
-    /* 11 */ {place(14, -14, 15),     FACING_RANDOM, MOVE_FLOOR_BLOCK, FIRE_NONE,            FIRE_NONE, on_damage_enemy_guard_slash, 0,   0},
-    /* 12 */ {place(14, -14, 15),     FACING_RANDOM, MOVE_FLOOR_BLOCK, 12,                   12,        HIT,                         0,   0},
-    /* 13 */ {place(22, -22, 22),     FACING_RANDOM, MOVE_HIT_CELL,    13,                   13,        HIT,                         0,   0},
-    /* 14 */ {place(22, -22, 22),     FACING_RANDOM, MOVE_HIT_CELL,    FIRE_TYPE14_BY_STAGE, 14,        HIT,                         0,   0},
-    /* 15 */ {place(22, -22, 22),     FACING_RANDOM, MOVE_HIT_CELL,    15,                   15,        HIT,                         0,   0},
-    /* 16 */ {place(22, -22, 23),     FACING_RANDOM, MOVE_FLOOR_BLOCK, 16,                   16,        on_damage_enemy_guard_most,  0,   0},
+const enemy_setup setup_table[] = {
+    // type                 placement               facing         map move          fire           on HARD            hit above EASY  work[0] on HARD
+    {ENEMY_HOPPER,          spot(-8, -12, 7, 11),   FACING_ZERO,   MOVE_A,           FIRE_NONE,     FIRE_NONE,         HIT,            0,   0},
+    {ENEMY_SHOOTING_HOPPER, spot(-8, -12, 7, 11),   FACING_ZERO,   MOVE_A,           FIRE_OWN,      FIRE_OWN,          HIT,            0,   0},
+    {ENEMY_WALKER,          place(14, -14, 15),     FACING_RANDOM, MOVE_A,           FIRE_OWN,      ENEMY_TALL_WALKER, HIT,            0,   0},
+    {ENEMY_TALL_WALKER,     place(24, -31, 31),     FACING_RANDOM, MOVE_A,           FIRE_OWN,      FIRE_OWN,          HIT,            0,   0},
+    {ENEMY_PATROLLER,       spot(-13, -13, 12, 12), FACING_ZERO,   MOVE_NONE,        FIRE_OWN,      FIRE_OWN,          HIT,            0,   0},
+    {ENEMY_DRIFTER,         place(14, -14, 15),     FACING_RANDOM, MOVE_NONE,        FIRE_OWN,      FIRE_OWN,          HIT,            0,   0},
+    {ENEMY_CHASER,          place(26, -20, 23),     FACING_RANDOM, MOVE_A,           FIRE_OWN,      FIRE_OWN,          HIT,            0,   128},
+    {ENEMY_STALKER,         place(14, -14, 15),     FACING_RANDOM, MOVE_NONE,        FIRE_OWN,      FIRE_OWN,          HIT,            400, 500},
+    {ENEMY_CHARGER,         place(26, -20, 23),     FACING_RANDOM, MOVE_FLOOR_BLOCK, FIRE_NONE,     FIRE_NONE,         GUARD_FRONT,    0,   0},
+    {ENEMY_CROSS_FLYER,     place(14, -14, 15),     FACING_RANDOM, MOVE_HIT_CELL,    FIRE_OWN,      FIRE_OWN,          HIT,            0,   0},
+    {ENEMY_FOLLOWER,        place(14, -14, 15),     FACING_RANDOM, MOVE_FLOOR_BLOCK, FIRE_NONE,     FIRE_NONE,         GUARD_SLASH,    0,   0},
+    {ENEMY_JUMPER,          place(14, -14, 15),     FACING_RANDOM, MOVE_FLOOR_BLOCK, FIRE_OWN,      FIRE_OWN,          HIT,            0,   0},
+    {ENEMY_CIRCLER,         place(22, -22, 22),     FACING_RANDOM, MOVE_HIT_CELL,    FIRE_OWN,      FIRE_OWN,          HIT,            0,   0},
+    {ENEMY_BOBBER,          place(22, -22, 22),     FACING_RANDOM, MOVE_HIT_CELL,    FIRE_BY_STAGE, FIRE_OWN,          HIT,            0,   0},
+    {ENEMY_HOVERER,         place(22, -22, 22),     FACING_RANDOM, MOVE_HIT_CELL,    FIRE_OWN,      FIRE_OWN,          HIT,            0,   0},
+    {ENEMY_TURRET,          place(22, -22, 23),     FACING_RANDOM, MOVE_FLOOR_BLOCK, FIRE_OWN,      FIRE_OWN,          GUARD_MOST,     0,   0},
 };
 // clang-format on
+
+const enemy_setup* setup_of(int32_t type) {
+  for (const enemy_setup& row : setup_table)
+    if (row.type == type) return &row;
+  return nullptr;
+}
 
 object_map_move_fn map_move_of(setup_map_move move) {
   switch (move) {
@@ -88,30 +100,57 @@ object_map_move_fn map_move_of(setup_map_move move) {
   }
 }
 
-enemy_fire_fn fire_of(int32_t fire) {
-  if (fire == FIRE_TYPE14_BY_STAGE) return type14_fire_routine(type14_fire_table[enemy_stage_index()]);
-  const enemy_type_callbacks* cb = enemy_type_routines(fire);
+// The fire routine of a fire column's value in the row of `type`.
+enemy_fire_fn fire_of(int32_t fire, int32_t type) {
+  if (fire == FIRE_BY_STAGE) return type14_fire_routine(type14_fire_table[enemy_stage_index()]);
+  const enemy_type_callbacks* cb = enemy_type_routines(fire == FIRE_OWN ? type : fire);
   return cb ? cb->fire : nullptr;
 }
 
-// The set-up of the ordinary types 1 to 16: 0, or -1 when no spot was found.
+// The set-up of the ordinary types: 0, or -1 when no spot was found.
 int32_t setup_ordinary(enemy* e, int32_t type, int32_t level) {
   const bool hard = level == GAME_LEVEL_HARD;
-  const int32_t as_type = (type == 1 && hard) ? 2 : type;
-  const enemy_setup& row = setup_table[as_type];
-  const int32_t rc = spot_place(e, row.box);
-  if (row.facing == FACING_RANDOM) e->base.facing = (rand_next() & 1) ? FACING_RIGHT : FACING_LEFT;
-  e->base.map_move = map_move_of(row.map_move);
+  const int32_t as_type = (type == ENEMY_HOPPER && hard) ? ENEMY_SHOOTING_HOPPER : type;
+  const enemy_setup* row = setup_of(as_type);
   const enemy_type_callbacks* cb = enemy_type_routines(as_type);
+  if (!row || !cb) return -1;
+  const int32_t rc = spot_place(e, row->box);
+  if (row->facing == FACING_RANDOM) e->base.facing = (rand_next() & 1) ? FACING_RIGHT : FACING_LEFT;
+  e->base.map_move = map_move_of(row->map_move);
   e->base.update = cb->update;
   e->base.draw = cb->draw;
-  e->fire = fire_of(hard ? row.hard_fire : row.fire);
-  e->base.hit = level == GAME_LEVEL_EASY ? on_damage_enemy : row.hit_above_easy;
-  e->work[0] = hard ? row.hard_work0 : row.work0;
+  e->fire = fire_of(hard ? row->hard_fire : row->fire, as_type);
+  e->base.hit = level == GAME_LEVEL_EASY ? on_damage_enemy : row->hit_above_easy;
+  e->work[0] = hard ? row->hard_work0 : row->work0;
   return rc;
 }
 
+// The routines table: every ordinary type's row from the groups' files.
+struct routine_table {
+  enemy_type_callbacks of_type[ENEMY_TYPE_COUNT];
+};
+
+routine_table fill_routine_table() {
+  routine_table t{};
+  for (const enemy_type_group* g : {&enemy_types_group1, &enemy_types_group2})
+    for (std::size_t i = 0; i < g->count; ++i) {
+      const enemy_type_row& row = g->rows[i];
+      if (row.type > ENEMY_NONE && row.type < ENEMY_TYPE_COUNT && !is_boss(row.type))
+        t.of_type[row.type] = row.routines;
+    }
+  return t;
+}
+
 }  // namespace
+
+const enemy_type_callbacks* enemy_type_routines(int32_t type) {
+  // Filled at the first call: the groups' rows are constant data, there
+  // before any code runs.
+  static const routine_table table = fill_routine_table();
+  if (type <= ENEMY_NONE || type >= ENEMY_TYPE_COUNT) return nullptr;
+  const enemy_type_callbacks& cb = table.of_type[type];
+  return cb.update ? &cb : nullptr;
+}
 
 void appear_enemy(int32_t slot, int32_t type, int32_t param, int32_t group) {
   object_work* ow = wa_objects();
@@ -123,7 +162,7 @@ void appear_enemy(int32_t slot, int32_t type, int32_t param, int32_t group) {
   e->param = param;
   e->group = group;
   e->type = type;
-  if (type < 1 || type >= ENEMY_TYPE_COUNT) {
+  if (type <= ENEMY_NONE || type >= ENEMY_TYPE_COUNT) {
     core_log("appear_enemy : 不明な敵種別が指定されました。type = %d\n", type);
     stack_push(e);
     return;
@@ -136,8 +175,8 @@ void appear_enemy(int32_t slot, int32_t type, int32_t param, int32_t group) {
     if (e->hit_points == 0) e->hit_points = e->max_hit_points = 1;
   }
 
-  if (type >= FIRST_BOSS_TYPE) {
-    const boss_setup_fn setup = boss_setup_table[type - FIRST_BOSS_TYPE];
+  if (is_boss(type)) {
+    const boss_setup_fn setup = boss_setup_table.of_type[type];
     if (setup) setup(slot);
     return;
   }

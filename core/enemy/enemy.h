@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/enemy_type_names.h"
 #include "records/records.h"
 
 struct enemy_spot {
@@ -48,9 +49,9 @@ void enemy_shot_countdown(enemy* e);
 
 // ---------------------------------------------------------------------------
 // Per-level tables. Levels are game_settings::game_level 0 (EASY) to 3
-// (HARD); types 1 to 23, column 0 unused.
+// (HARD); columns by enemy_type, ENEMY_NONE's unused.
 
-enum { ENEMY_TYPE_COUNT = 24, ENEMY_LEVELS = 4, COMBO_LEVELS = 6 };
+enum { ENEMY_LEVELS = 4, COMBO_LEVELS = 6 };
 
 // A list for digits_add_list: a count, then up to nine (position, amount).
 struct digit_list {
@@ -72,12 +73,13 @@ int32_t enemy_level_index();
 int32_t enemy_stage_index();
 
 // ---------------------------------------------------------------------------
-// The set-ups of the types 17 to 23 (the bosses and the stage-5
-// satellites), which appear_enemy's set-up table leaves to the boss layer,
-// by type - FIRST_BOSS_TYPE: each sets up the record in `slot` of the enemy
-// pool. The boss layer defines the table.
+// The set-ups of the boss types (is_boss), which appear_enemy leaves to the
+// boss layer, by type, none for the other types: each sets up the record in
+// `slot` of the enemy pool. The boss layer defines the table, as constant
+// data.
 
-// SATELLITE_TYPE: the satellites that the stage-5 boss launches.
-enum { FIRST_BOSS_TYPE = 17, SATELLITE_TYPE = 22 };
 typedef void (*boss_setup_fn)(int32_t slot);
-extern const boss_setup_fn boss_setup_table[ENEMY_TYPE_COUNT - FIRST_BOSS_TYPE];
+struct boss_setup_list {
+  boss_setup_fn of_type[ENEMY_TYPE_COUNT];
+};
+extern const boss_setup_list boss_setup_table;

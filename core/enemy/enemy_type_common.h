@@ -90,8 +90,3 @@ void draw_quad_walk(const enemy* e, int32_t pal, int32_t first);
 void draw_round(const enemy* e, int32_t pal, int32_t first);
 
 }  // namespace enemy_types
-
-// The routines of the second group's types (3, 4, 5, 6, 9, 10, 11, 14, 15
-// and 16), or none for any other type: enemy_type_routines() takes these
-// for the types the first group does not hold.
-const enemy_type_callbacks* enemy_group2_routines(int32_t type);

@@ -4,7 +4,9 @@
 // (types 3 to 6, 9 to 11 and 14 to 16: the walkers, the charger, the
 // follower, the turret and the flyers) is in enemy_types_group2.cpp; both
 // share only enemy_type_common. A new type goes beside the type it is built
-// from.
+// from, with its row in the file's rows of the routines table.
+#include <iterator>
+
 #include "core/base/motion.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
@@ -43,7 +45,7 @@ void hopper_update(enemy* e, bool shoots) {
   }
   physics_step(m, 24);
   map_move(e, 0);
-  if (shoots) shot_test(e, 2, SHOT_ZERO);
+  if (shoots) shot_test(e, ENEMY_SHOOTING_HOPPER, SHOT_ZERO);
   finish_and_register(e);
 }
 
@@ -122,7 +124,7 @@ int32_t enemy_type7_update(void* self) {
     physics_step(m, 24);
     map_move_dropping(e);
   }
-  shot_end(e, 7);
+  shot_end(e, ENEMY_CHASER);
   return 0;
 }
 
@@ -171,7 +173,7 @@ int32_t enemy_type8_update(void* self) {
   e->base.facing = dx <= 0 ? FACING_RIGHT : FACING_LEFT;
   if (pl.facing != e->base.facing) m.vx >>= 2;
   move_step(m);
-  shot_end(e, 8);
+  shot_end(e, ENEMY_STALKER);
   return 0;
 }
 
@@ -197,7 +199,7 @@ int32_t enemy_type12_update(void* self) {
   }
   physics_step(m, 48);
   map_move_dropping(e);
-  shot_end(e, 12);
+  shot_end(e, ENEMY_JUMPER);
   return 0;
 }
 
@@ -224,7 +226,7 @@ int32_t enemy_type13_update(void* self) {
   m.vx = cos_table[a];
   m.vy = sin_table[a];
   move_step(m);
-  hover_end(e, 13);
+  hover_end(e, ENEMY_CIRCLER);
   return 0;
 }
 
@@ -237,23 +239,16 @@ void enemy_type13_fire(enemy* e) {
   for (int32_t a = 0; a < 512; a += 128) fire_bullet(e, BULLET_HOMING, cos_table[a], sin_table[a]);
 }
 
-// The types of this group; the others come from enemy_group2_routines().
-const enemy_type_callbacks routines[FIRST_BOSS_TYPE] = {
-    {},
-    {enemy_type1_update, enemy_type1_draw, nullptr},
-    {enemy_type2_update, enemy_type2_draw, enemy_type2_fire},
-    {}, {}, {}, {},
-    {enemy_type7_update, enemy_type7_draw, enemy_type7_fire},
-    {enemy_type8_update, enemy_type8_draw, enemy_type8_fire},
-    {}, {}, {},
-    {enemy_type12_update, enemy_type12_draw, enemy_type12_fire},
-    {enemy_type13_update, enemy_type13_draw, enemy_type13_fire},
-    {}, {}, {},
+// This group's rows of the routines table.
+const enemy_type_row rows[] = {
+    {ENEMY_HOPPER, {enemy_type1_update, enemy_type1_draw, nullptr}},
+    {ENEMY_SHOOTING_HOPPER, {enemy_type2_update, enemy_type2_draw, enemy_type2_fire}},
+    {ENEMY_CHASER, {enemy_type7_update, enemy_type7_draw, enemy_type7_fire}},
+    {ENEMY_STALKER, {enemy_type8_update, enemy_type8_draw, enemy_type8_fire}},
+    {ENEMY_JUMPER, {enemy_type12_update, enemy_type12_draw, enemy_type12_fire}},
+    {ENEMY_CIRCLER, {enemy_type13_update, enemy_type13_draw, enemy_type13_fire}},
 };
 
 }  // namespace
 
-const enemy_type_callbacks* enemy_type_routines(int32_t type) {
-  if (type < 1 || type >= FIRST_BOSS_TYPE) return nullptr;
-  return routines[type].update ? &routines[type] : enemy_group2_routines(type);
-}
+const enemy_type_group enemy_types_group1 = {rows, std::size(rows)};

@@ -4,7 +4,9 @@
 // 12 and 13: the hoppers, the chaser, the flyer that comes from behind, the
 // floor dropper and the circling turret) is in enemy_types_group1.cpp; both
 // share only enemy_type_common. A new type goes beside the type it is built
-// from.
+// from, with its row in the file's rows of the routines table.
+#include <iterator>
+
 #include "core/base/map_collision.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
@@ -91,7 +93,7 @@ int32_t enemy_type3_update(void* self) {
   enemy* e = as_enemy(self);
   if (offscreen_fall(e)) return 0;
   random_turn(e);
-  walk_end(e, 24, 3);
+  walk_end(e, 24, ENEMY_WALKER);
   return 0;
 }
 
@@ -120,7 +122,7 @@ int32_t enemy_type4_update(void* self) {
     }
     if ((rand_next() & 1) == 0 && landed(e)) m.vy = -768;
   }
-  walk_end(e, 12, 4);
+  walk_end(e, 12, ENEMY_TALL_WALKER);
   return 0;
 }
 
@@ -151,7 +153,7 @@ int32_t enemy_type5_update(void* self) {
   m.vy += m.ay;
   motion_move(m);
   finish_and_register(e);
-  shot_test(e, 5, SHOT_BELOW_3);
+  shot_test(e, ENEMY_PATROLLER, SHOT_BELOW_3);
   return 0;
 }
 
@@ -191,7 +193,7 @@ int32_t enemy_type6_update(void* self) {
   m.vy += m.ay;
   motion_move(m);
   finish(e);
-  if (!e->base.offscreen) shot_test(e, 6, SHOT_BELOW_3);
+  if (!e->base.offscreen) shot_test(e, ENEMY_DRIFTER, SHOT_BELOW_3);
   register_enemy(e);
   return 0;
 }
@@ -346,7 +348,7 @@ int32_t enemy_type10_update(void* self) {
   move_step(m);
   map_move(e, 0);
   finish(e);
-  if ((b.frames & fire_mask(10)) == 0) enemy_schedule_shot(e, 0, 0);
+  if ((b.frames & fire_mask(ENEMY_CROSS_FLYER)) == 0) enemy_schedule_shot(e, 0, 0);
   register_enemy(e);
   return 0;
 }
@@ -422,7 +424,7 @@ int32_t enemy_type14_update(void* self) {
   patrol(e, 128, 32);
   m.vy += m.ay;
   motion_move(m);
-  hover_end(e, 14);
+  hover_end(e, ENEMY_BOBBER);
   return 0;
 }
 
@@ -449,7 +451,7 @@ int32_t enemy_type15_update(void* self) {
   m.ax = m.ay = m.vx = 0;
   m.vy = sin_table[(e->base.frames & 63) * 8];
   motion_move(m);
-  hover_end(e, 15);
+  hover_end(e, ENEMY_HOVERER);
   return 0;
 }
 
@@ -495,31 +497,23 @@ void enemy_type16_fire(enemy* e) {
   fire_bullet(e, BULLET_SMALL, facing_sign(e) * 1016, -facing_sign(e) * 76);
 }
 
-// The types of this group by number; the others are the first group's.
-struct typed_routines {
-  int32_t type;
-  enemy_type_callbacks routines;
-};
-const typed_routines group_routines[] = {
-    {3, {enemy_type3_update, enemy_type3_draw, enemy_type3_fire}},
-    {4, {enemy_type4_update, enemy_type4_draw, enemy_type4_fire}},
-    {5, {enemy_type5_update, enemy_type5_draw, enemy_type5_fire}},
-    {6, {enemy_type6_update, enemy_type6_draw, enemy_type6_fire}},
-    {9, {enemy_type9_update, enemy_type9_draw, nullptr}},
-    {10, {enemy_type10_update, enemy_type10_draw, enemy_type10_fire}},
-    {11, {enemy_type11_update, enemy_type11_draw, nullptr}},
-    {14, {enemy_type14_update, enemy_type14_draw, enemy_type14_fire_first}},
-    {15, {enemy_type15_update, enemy_type15_draw, enemy_type15_fire}},
-    {16, {enemy_type16_update, enemy_type16_draw, enemy_type16_fire}},
+// This group's rows of the routines table.
+const enemy_type_row rows[] = {
+    {ENEMY_WALKER, {enemy_type3_update, enemy_type3_draw, enemy_type3_fire}},
+    {ENEMY_TALL_WALKER, {enemy_type4_update, enemy_type4_draw, enemy_type4_fire}},
+    {ENEMY_PATROLLER, {enemy_type5_update, enemy_type5_draw, enemy_type5_fire}},
+    {ENEMY_DRIFTER, {enemy_type6_update, enemy_type6_draw, enemy_type6_fire}},
+    {ENEMY_CHARGER, {enemy_type9_update, enemy_type9_draw, nullptr}},
+    {ENEMY_CROSS_FLYER, {enemy_type10_update, enemy_type10_draw, enemy_type10_fire}},
+    {ENEMY_FOLLOWER, {enemy_type11_update, enemy_type11_draw, nullptr}},
+    {ENEMY_BOBBER, {enemy_type14_update, enemy_type14_draw, enemy_type14_fire_first}},
+    {ENEMY_HOVERER, {enemy_type15_update, enemy_type15_draw, enemy_type15_fire}},
+    {ENEMY_TURRET, {enemy_type16_update, enemy_type16_draw, enemy_type16_fire}},
 };
 
 }  // namespace
 
-const enemy_type_callbacks* enemy_group2_routines(int32_t type) {
-  for (const typed_routines& r : group_routines)
-    if (r.type == type) return &r.routines;
-  return nullptr;
-}
+const enemy_type_group enemy_types_group2 = {rows, std::size(rows)};
 
 enemy_fire_fn type14_fire_routine(int32_t index) {
   return index == 1 ? enemy_type14_fire_second : enemy_type14_fire_first;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/base/enemy_type_names.h"
 #include "core/base/stage_tables.h"
 
 namespace {
@@ -100,6 +101,35 @@ TEST(StageData, SpawnTablesCountTheirRows) {
   EXPECT_EQ(s4[0].rows[4][2], 0);
   const section_spawn_table* s6 = stage_spawn_tables(6);
   EXPECT_EQ(s6[10].rows[0][0], 23);
+}
+
+// The boss section of each stage spawns that stage's boss once, alone, and
+// no other section spawns a boss; every row's type is one of the types.
+TEST(StageData, EachStageSpawnsItsBossInItsLastSectionOnly) {
+  const int32_t boss_of_stage[6] = {17, 18, 19, 20, 21, 23};
+  for (int s = 1; s <= 6; ++s) {
+    const section_spawn_table* t = stage_spawn_tables(s);
+    const int32_t* kinds = stage_section_kinds(s);
+    ASSERT_TRUE(t && kinds);
+    for (int k = 0; k < SECTIONS_PER_STAGE; ++k) {
+      for (int g = 0; g < 2; ++g) {
+        const section_spawn_table& table = t[2 * k + g];
+        SCOPED_TRACE(testing::Message() << "section " << s << "." << k + 1 << " group " << g);
+        for (const auto& row : table.rows) {
+          EXPECT_GE(row[0], 0);
+          EXPECT_LT(row[0], ENEMY_TYPE_COUNT);
+          if (kinds[k] != SECTION_KIND_BOSS) {
+            EXPECT_FALSE(is_boss(row[0])) << row[0];
+          }
+        }
+        if (kinds[k] != SECTION_KIND_BOSS) continue;
+        const int32_t only[3] = {g == 0 ? boss_of_stage[s - 1] : 0, 0, g == 0 ? 1 : 0};
+        EXPECT_EQ(table.max_alive, g == 0 ? (s == 3 || s == 6 ? 5 : 1) : 0);
+        for (int r = 0; r < 24; ++r)
+          for (int i = 0; i < 3; ++i) EXPECT_EQ(table.rows[r][i], r == 0 ? only[i] : 0) << r << "," << i;
+      }
+    }
+  }
 }
 
 }  // namespace

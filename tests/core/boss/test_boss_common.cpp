@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/boss/boss.h"
 #include "core/boss/boss_internal.h"
 #include "tests/core/boss/boss_fixture.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
@@ -29,6 +30,15 @@ class BossSetUp : public BossSoundTest {
     return queue(wa_video()->pal_transfer_queue, wa_video()->pal_transfer_count);
   }
 };
+
+// appear_enemy hands every boss type to the boss layer's set-up: the table
+// has one for each type is_boss names and none for the others.
+TEST(BossSetUpTable, ASetUpForEachBossTypeOnly) {
+  const boss_setup_fn setups[7] = {setup_boss_type17, setup_boss_type18, setup_boss_type19, setup_boss_type20,
+                                   setup_boss_type21, setup_satellite,   setup_boss_type23};
+  for (int32_t type = 0; type < ENEMY_TYPE_COUNT; ++type)
+    EXPECT_EQ(boss_setup_table.of_type[type], is_boss(type) ? setups[type - 17] : nullptr) << type;
+}
 
 // Each boss's start-up transfers; bosses 3 to 6 also queue the palette of
 // the boss extra bank (0) into block 12. Every boss stops the stage's music

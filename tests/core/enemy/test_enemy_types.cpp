@@ -1,13 +1,47 @@
-// The pictures of the ordinary enemy types of both groups: where each
-// type's picture starts in its stage's patterns.
+// What the ordinary enemy types of both groups share: the routines table
+// their rows fill, and where each type's picture starts in its stage's
+// patterns.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <initializer_list>
+
+#include "core/enemy/enemy_types.h"
 #include "tests/core/enemy/test_enemy_types_fixture.h"
 
 namespace typetest {
 namespace {
 
 using EnemyTypes = TypeTest;
+
+// Types 1 to 16 are the ordinary ones: each has one row in one group's
+// file, and the table gives that row's routines; the bosses, type 0 and the
+// numbers outside the types have none.
+TEST(EnemyTypeRoutines, EveryOrdinaryTypeHasTheRoutinesOfItsOneRow) {
+  for (int32_t type = -1; type <= ENEMY_TYPE_COUNT; ++type) {
+    SCOPED_TRACE(testing::Message() << "type " << type);
+    const enemy_type_row* found = nullptr;
+    int rows = 0;
+    for (const enemy_type_group* g : {&enemy_types_group1, &enemy_types_group2})
+      for (std::size_t i = 0; i < g->count; ++i)
+        if (g->rows[i].type == type) {
+          found = &g->rows[i];
+          ++rows;
+        }
+    const bool ordinary = type >= 1 && type <= 16;
+    EXPECT_EQ(rows, ordinary ? 1 : 0);
+    const enemy_type_callbacks* cb = enemy_type_routines(type);
+    if (!ordinary || !found) {
+      EXPECT_EQ(cb, nullptr);
+      continue;
+    }
+    ASSERT_NE(cb, nullptr);
+    EXPECT_EQ(cb->update, found->routines.update);
+    EXPECT_EQ(cb->draw, found->routines.draw);
+    EXPECT_EQ(cb->fire, found->routines.fire);
+    EXPECT_NE(cb->draw, nullptr);
+  }
+}
 
 // The first pattern of each type's picture on stages 1 to 6; types 3 and 7
 // by their spawn parameter too.
