@@ -564,6 +564,7 @@ int CDGControlBody::RemoveGraphic(int32_t index) {
 int CDGControlBody::SetGraphicRect(int32_t index, const DGRect& rect) {
   CGraphic* graphic = GetGraphic(index);
   if (graphic == nullptr) {
+    // "SetGraphicVie", cut short, as the error log has always read.
     PrintErrorLog("CDGControlBody::SetGraphicVie : グラフィックを取得できませんでした。\n");
     return 0;
   }
@@ -590,6 +591,9 @@ int32_t CDGControlBody::AddRenderTargetTexture(const char* name, int32_t width,
         "CDGControlBody::AddRenderTargetTexture : RenderTargetオブジェクトの作成に失敗しました。\n");
     return -1;
   }
+  // This line and the no-slot one below misspell the class and the
+  // operation: the error log has always read so, and its lines are kept byte
+  // for byte.
   if (!target->CreateBySurface(width, height)) {
     delete target;
     PrintErrorLog(
@@ -605,7 +609,9 @@ int32_t CDGControlBody::AddRenderTargetTexture(const char* name, int32_t width,
 }
 
 int CDGControlBody::RemoveRenderTarget(int32_t index) {
-  // This one tests the upper bound first.
+  // The upper bound first, unlike IndexInRange: a slot count is never
+  // negative, so no index fails both tests and either order writes the same
+  // line.
   if (index >= RenderTargetArray.GetCount()) {
     PrintErrorLog(
         "CDGControlBody::RemoveRenderTarget : 指定されたインデックス番号が大きすぎます。\n");

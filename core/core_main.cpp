@@ -32,6 +32,11 @@
 
 namespace {
 
+// One frame every 18 ms, about 55.6 a second rather than the screen's 60:
+// every speed and time in the game counts frames of this length, and the
+// frame timer's clock has whole milliseconds.
+constexpr int32_t FRAME_INTERVAL_MS = 18;
+
 void free_queues() {
   video_regs* v = wa_video();
   std::free(v->sp_transfer_queue);
@@ -126,7 +131,7 @@ int32_t nimbcore_main() {
   if (!game || !game->Initialize())
     return startup_failure("[ERROR] system : ゲームインスタンスの初期化に失敗しました。\n");
 
-  frame_timer_wait(18);
+  frame_timer_wait(FRAME_INTERVAL_MS);
 
   for (bg_cell*& t : v->bg_name_table) t = static_cast<bg_cell*>(std::calloc(64 * 64, sizeof(bg_cell)));
   if (!v->bg_name_table[0] || !v->bg_name_table[1])

@@ -174,17 +174,22 @@ void scan_floor(const attr_map& m, const motion& before, motion& c, const box4& 
   res->floor = found;
 }
 
-// Stops a fall at a water surface, the position 24 pixels below it.
+// How far below a water surface a falling object stops, 8.8. The player's
+// picture reaches this high above its position, so it floats with its head
+// at the surface.
+constexpr int32_t WATER_DEPTH = px_to_fixed(24);
+
+// Stops a fall at a water surface, the position WATER_DEPTH below it.
 void scan_water(const attr_map& m, const motion& before, motion& c, map_hit_result* res) {
   int32_t col = fixed_to_cell(c.x);
-  int32_t from = fixed_to_cell(before.y - px_to_fixed(24)), to = fixed_to_cell(c.y - px_to_fixed(24));
+  int32_t from = fixed_to_cell(before.y - WATER_DEPTH), to = fixed_to_cell(c.y - WATER_DEPTH);
   if (from < 0) from = 0;
   if (to < 0) to = 0;
   int32_t r0 = m.first_row(from + 1), r1 = m.last_row(to);
   for (int32_t row = r0; row <= r1; ++row)
     if (m.at(col, row) == ATTR_WATER) {
       // The topmost surface gives the smallest push.
-      c.y = cell_to_fixed(row) + px_to_fixed(24) - 1;
+      c.y = cell_to_fixed(row) + WATER_DEPTH - 1;
       set_py(c);
       res->water = 1;
       return;

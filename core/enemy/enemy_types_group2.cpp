@@ -266,6 +266,9 @@ void enemy_type9_draw(void* self) {
   if (!draw_begin(e, 8, 12, &c)) return;
   const int32_t p = type9_patterns[stage() - 1];
   const int32_t cc = (e->base.frames >> 4) & 1;
+  // The jitter reads the random table without a draw, so drawing moves no
+  // random index and a replay draws as the play did; & 504 (multiples of 8
+  // below 512) changes it every 8 frames and keeps j[5] inside the table.
   const int32_t* j = &rand_table[wa_objects()->stage_count & 504];
   const int32_t state = e->base.alive;
   if (facing_left(e)) {
@@ -475,6 +478,8 @@ void enemy_type15_fire(enemy* e) {
 int32_t enemy_type16_update(void* self) {
   enemy* e = as_enemy(self);
   move_and_finish(e, 384);
+  // 71 is bits 0 to 2 and bit 6: a shot every 8 frames, in the even 64-frame
+  // windows only (frames 8 to 56, 128 to 184, ...), and no random draw.
   if (!e->base.offscreen && (e->base.frames & 71) == 0) enemy_schedule_shot(e, 0, 0);
   register_enemy(e);
   return 0;

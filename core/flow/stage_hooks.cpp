@@ -130,6 +130,11 @@ void st3_anim_hook() {
     stack_transfer_sp(wa_stage()->bg_anim_bank, 4 * anim_phase() + (shop_used() ? 16 : 0), 1, 4);
 }
 
+// A picture of stage 4's animation is 48 patterns, more than one frame's
+// transfers should carry: it goes in thirds of 16 on three frames running
+// (14, 15 and 0 of every 16), to targets 0, 16 and 32. The counter steps
+// through the nine thirds of the three pictures; a value outside them (it is
+// a stage global) starts the cycle again.
 void st4_anim_hook() {
   const int32_t m = wa_objects()->stage_count & 15;
   if (m != 14 && m != 15 && m != 0) return;
@@ -137,6 +142,8 @@ void st4_anim_hook() {
   if (st4_anim_counter >= 9 || st4_anim_counter < 0) st4_anim_counter = 0;
   const int32_t c = st4_anim_counter;
   int32_t first = 16 * c;
+  // The shop door lies in each picture's first third: after a visit those
+  // thirds come from the second door set, at 144, 160 and 176.
   if (shop_used()) {
     if (c == 0) first = 144;
     if (c == 3) first = 160;
