@@ -47,7 +47,7 @@ int DrawGraphStretched(int x1, int y1, int x2, int y2, int handle, int transpare
 // Shows the back buffer in the window. 0 or -1.
 int PresentScreen();
 // Saves the region (x1, y1)-(x2, y2), exclusive, of the back buffer as a PNG
-// file: 8-bit RGB, compression level 0. flag 1 makes a new file (a name that
+// file: 8-bit RGB, compressed. flag 1 makes a new file (a name that
 // exists is left alone), 0 replaces one. 0, or -1 with errno telling why.
 int SaveScreenRegionAsPng(int x1, int y1, int x2, int y2, const char* path, int flag);
 

@@ -1,5 +1,5 @@
-// PNG files of RGB pixels through libpng, its errors kept off standard
-// error.
+// PNG files of RGB pixels through libpng, compressed, its errors kept off
+// standard error.
 #include "platform/png_writer.h"
 
 #include <png.h>
@@ -11,6 +11,16 @@
 #include "platform/files.h"
 
 namespace {
+
+// Chosen by measuring the game's screens (docs/performance.md): a screen is
+// the 256 x 256 picture with pixels three wide and two high, so the Up
+// filter turns every second row into zeros, and zlib's level 2 then takes a
+// stage frame from 1.2 MB to about 12 KB, as fast as level 1 and 4 percent
+// smaller; level 3 is slower on the busiest screens, the slow levels halve
+// the file for twice the time, and the adaptive filters cost three times
+// as much for at most 3 percent.
+constexpr int kZlibLevel = 2;
+constexpr int kRowFilter = PNG_FILTER_UP;
 
 // A libpng error ends the write by returning into write_rows; the caller
 // names the failure from errno. Warnings change nothing in the file.
@@ -31,7 +41,8 @@ bool write_rows(FILE* f, png_bytep* rows, int width, int height) {
     return false;
   }
   png_init_io(png, f);
-  png_set_compression_level(png, 0);
+  png_set_compression_level(png, kZlibLevel);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, kRowFilter);
   png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);

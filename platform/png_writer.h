@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // Writes width x height 0x00RRGGBB pixels (row-major, `stride` pixels a row)
-// as an 8-bit RGB PNG at compression level 0 to the system path (CP932,
+// as a compressed 8-bit RGB PNG to the system path (CP932,
 // "\" separators allowed), through plat_fopen: a new_file refuses a name
 // that exists. true on success; on failure errno tells why (EIO for a
 // failure of libpng's own) and a file the write made is removed. libpng's

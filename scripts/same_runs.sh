@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Plays the scripted runs of tests/e2e headless with two builds and compares
-# what they leave byte for byte: the screenshots, the score logs, the
-# all-clear logs, the core log, the key recording, the sound trace, the exit
-# code and the standard error. For changes that must leave every run as it
-# was. A build from before the sound trace writes none: the traces are
-# compared when both builds write one.
+# what they leave: the screenshots and the all-clear picture by their
+# pixels (scripts/same_pixels.cpp: the same picture written at another
+# compression is the same), and byte for byte the score logs, the all-clear
+# logs, the core log, the key recording, the sound trace, the exit code and
+# the standard error. For changes that must leave every run as it was. A
+# build from before the sound trace writes none: the traces are compared
+# when both builds write one.
 #   scripts/same_runs.sh BUILD_A BUILD_B
 # Each build plays with its own yeltwin and its own data set (BUILD/game/,
 # made with BUILD/tools/yeltwin_datagen when missing). The runs play in
 # $SAME_RUNS_DIR (default: a fresh folder under /tmp, removed when all are
 # the same), $SAME_RUNS_JOBS at a time (default 4). Exit 0 when every run
-# left the same bytes, 1 when any differs, 2 when a run could not be
-# prepared.
+# left the same, 1 when any differs, 2 when a run could not be prepared.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if [ $# -ne 2 ]; then
@@ -41,6 +42,8 @@ done
 # runner.
 "${CXX:-c++}" -std=c++17 -O1 -I"$ROOT" -DYELTWIN_SOURCE_DIR="\"$ROOT\"" -DYELTWIN_BINARY_DIR="\"$WORK\"" \
   "$ROOT/scripts/e2e_keys.cpp" -o "$WORK/e2e_keys"
+# shellcheck disable=SC2046  # the flags are words
+"${CXX:-c++}" -std=c++17 -O1 "$ROOT/scripts/same_pixels.cpp" -o "$WORK/same_pixels" $(pkg-config --cflags --libs libpng)
 mapfile -t RUNS < <("$WORK/e2e_keys" --runs)
 [ ${#RUNS[@]} -gt 0 ] || { echo "no runs" >&2; exit 2; }
 mkdir -p "$WORK/keys"
@@ -105,6 +108,8 @@ for run in "${RUNS[@]}"; do
       differs+=("$f: only in B")
     elif [ ! -f "$db/$f" ]; then
       differs+=("$f: only in A")
+    elif [[ "$f" == *.png ]]; then
+      "$WORK/same_pixels" "$da/$f" "$db/$f" >"$WORK/pixels.txt" || differs+=("$f: $(sed "s|$WORK/||g" "$WORK/pixels.txt")")
     elif ! cmp -s "$da/$f" "$db/$f"; then
       differs+=("$f: $({ cmp "$da/$f" "$db/$f" 2>&1 || true; } | sed "s|$WORK/||g" | head -1)")
     fi

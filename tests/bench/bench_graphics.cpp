@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/window.h"
+#include "tests/common/fixtures.h"
 
 namespace {
 
@@ -118,5 +119,39 @@ void BM_PresentWithDisplay(benchmark::State& state) {
   platform_reload_environment();
 }
 BENCHMARK(BM_PresentWithDisplay)->Unit(benchmark::kMicrosecond);
+
+// The worst screenshot the game can take: a 256 x 256 picture of noise
+// stretched into the 768 x 512 back buffer, as the renderer shows one.
+void BM_ScreenshotOfNoise(benchmark::State& state) {
+  SetGraphMode(768, 512, 32, 60);
+  ChangeWindowMode(1);
+  const std::string dir = fixtures::MakeScratchDir("bench_shot");
+  if (dir.empty() || InitializeLibrary() != 0) {
+    state.SkipWithError("no window");
+    return;
+  }
+  const int noise = CreateOffscreenGraph(256, 256, 0);
+  int w = 0, h = 0;
+  uint32_t* p = platform_graph_pixels(noise, &w, &h);
+  uint32_t seed = 12345;
+  for (int k = 0; k < w * h; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    p[k] = seed >> 8;
+  }
+  SelectDrawTarget(DRAW_TARGET_BACK_BUFFER);
+  DrawGraphStretched(0, 0, 768, 512, noise, 0);
+  const std::string path = dir + "/noise.png";
+  for (auto _ : state) {
+    if (SaveScreenRegionAsPng(0, 0, 768, 512, path.c_str(), 0) != 0) {
+      state.SkipWithError("the screenshot was not written");
+      break;
+    }
+  }
+  state.counters["bytes"] = double(fixtures::ReadFile(path).size());
+  ReleaseHandle(noise);
+  TerminateLibrary();
+  fixtures::RemoveTree(dir);
+}
+BENCHMARK(BM_ScreenshotOfNoise)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

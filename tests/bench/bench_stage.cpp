@@ -1,5 +1,6 @@
 // One whole stage frame of stage 1 with the demo data: the core update, the
-// sprite build and the headless end-of-frame step.
+// sprite build and the headless end-of-frame step; and the screenshot of
+// such a frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -23,8 +24,10 @@
 #include "host/endframe.h"
 #include "host/ggame.h"
 #include "host/mapstore.h"
+#include "host/renderer.h"
 #include "host/resource_settings.h"
 #include "host/sceneload.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "records/records.h"
@@ -174,5 +177,28 @@ void BM_StageFrameFullPools(benchmark::State& state) {
 }
 // (fill: the share of all pool slots in use at the start of a frame)
 BENCHMARK(BM_StageFrameFullPools)->Unit(benchmark::kMicrosecond);
+
+// The screenshot of a stage frame in play, 300 frames into stage 1 with
+// every pool full, as present_frame saves it: the 768 x 512 back buffer
+// written as a PNG over the same file each time. The frame is drawn again
+// after its end (the flip clears the back buffer).
+void BM_StageScreenshot(benchmark::State& state) {
+  StageOne& stage = stage_one();
+  stage.restart();
+  wa_objects()->player.invincible = 1000;
+  for (int f = 0; f < 300; ++f) {
+    fill_pools();
+    play_frame();
+  }
+  video();
+  for (auto _ : state) {
+    if (SaveScreenRegionAsPng(0, 0, 768, 512, "bench_shot.png", 0) != 0) {
+      state.SkipWithError("the screenshot was not written");
+      break;
+    }
+  }
+  state.counters["bytes"] = double(fixtures::ReadFile("bench_shot.png").size());
+}
+BENCHMARK(BM_StageScreenshot)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

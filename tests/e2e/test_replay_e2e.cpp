@@ -189,15 +189,22 @@ TEST(ScreenshotRun, TakesTheNextFreeNumber) {
   EXPECT_EQ(png_size(e2e_run::read_file(dir + "/ScreenShot/SS00002.png")), std::make_pair(768u, 512u));
 }
 
-// A screenshot the disk cannot take (the run may write files of 256 KB at
-// most, and is not stopped by the signal a longer write raises): the core
-// log names the file and the reason, nothing is printed, no part is left.
+// A screenshot the disk cannot take: the run may write files one byte
+// smaller than the picture the same run takes without the limit (the logs
+// are far smaller), and is not stopped by the signal a longer write raises.
+// The core log names the file and the reason, nothing is printed, no part
+// is left.
 TEST(ScreenshotRun, AShotThatCannotBeWrittenIsNamedAndLeavesNoFile) {
   const std::string dir = e2e_run::empty_run_dir("shot_full");
   ASSERT_FALSE(dir.empty());
   e2e_run::ensure_resource_settings(dir);
+  ASSERT_EQ(run(dir, "5 +S\n7 -S\n").exit_code, 0);
+  const rlim_t picture = e2e_run::read_file(dir + "/ScreenShot/SS00000.png").size();
+  const rlim_t log = e2e_run::read_file(dir + "/nimb_core.log").size();
+  ASSERT_LT(log + 512, picture) << "the core log and its error line must fit under the limit";
+  ASSERT_TRUE(e2e_run::shell("rm -r '" + dir + "/ScreenShot' '" + dir + "'/*.log"));
   const int rc = fixtures::ExitCodeWithin(120, [&] {
-    const rlimit most{256 * 1024, 256 * 1024};
+    const rlimit most{picture - 1, picture - 1};
     if (setrlimit(RLIMIT_FSIZE, &most) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR) return 100;
     const e2e_run::run_result r = run(dir, "5 +S\n7 -S\n");
     return (r.exit_code == 0 ? 0 : 1) | (r.err.empty() ? 0 : 2);

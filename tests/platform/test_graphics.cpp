@@ -74,7 +74,7 @@ PngImage read_png(const std::string& path) {
   return img;
 }
 
-TEST_F(Graphics, ScreenRegionSavesAsUncompressedRgbPng) {
+TEST_F(Graphics, ScreenRegionSavesAsCompressedRgbPng) {
   int g = graph(kScreenW, kScreenH, pattern, 0);
   ASSERT_EQ(SelectDrawTarget(DRAW_TARGET_BACK_BUFFER), 0);
   ASSERT_EQ(DrawGraphStretched(0, 0, kScreenW, kScreenH, g, 0), 0);
@@ -89,7 +89,7 @@ TEST_F(Graphics, ScreenRegionSavesAsUncompressedRgbPng) {
     for (int x = 0; x < 37; ++x)
       ASSERT_EQ(img.pixels[size_t(y * 37 + x)], pattern(x + 3, y + 2)) << x << "," << y;
 
-  // Level 0 stores the rows: a black screen does not shrink below its raw size.
+  // Compressed: a black screen takes a small part of its raw rows.
   ASSERT_EQ(ClearDrawTarget(), 0);
   ASSERT_EQ(SaveScreenRegionAsPng(0, 0, kScreenW, kScreenH, path.c_str(), 0), 0);
   FILE* f = plat_fopen(path.c_str(), "rb");
@@ -97,7 +97,7 @@ TEST_F(Graphics, ScreenRegionSavesAsUncompressedRgbPng) {
   std::fseek(f, 0, SEEK_END);
   long size = std::ftell(f);
   std::fclose(f);
-  EXPECT_GE(size, long(kScreenH * (kScreenW * 3 + 1)));
+  EXPECT_LT(size, long(kScreenH * (kScreenW * 3 + 1)) / 10);
   img = read_png(path);
   ASSERT_TRUE(img.ok);
   EXPECT_EQ(img.pixels, std::vector<uint32_t>(kScreenW * kScreenH, 0));
