@@ -3,11 +3,14 @@
 #include "tests/host/video_fixture.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "classlib/gstr.h"
 #include "classlib/screenmode.h"
@@ -23,6 +26,7 @@ namespace {
 
 using fixtures::ReadFile;
 using fixtures::WriteBmp;
+using video_test::Colour;
 using video_test::VideoTest;
 
 TEST_F(VideoTest, ScreenshotPathTakesTheFirstFreeNumber) {
@@ -112,6 +116,42 @@ TEST_F(VideoTest, WithEveryNumberTakenTheShotReplacesAPlainSsPngOnly) {
             "[ERROR] present_frame : スクリーンショットを保存できませんでした。ほかの名前からもリンクされたファイルです。"
             "[ScreenShot\\SS.png]\n");
   ASSERT_EQ(std::system("rm -rf ScreenShot"), 0);
+}
+
+// A window taller than it is wide, 512 x 768: the letterbox is 512 x 341 at
+// top 213 (scale 512 / 768), and the screenshot is the whole window, the
+// picture and the black above and below it.
+TEST_F(VideoTest, ScreenshotOfATallWindowHoldsTheWholeWindow) {
+  ASSERT_EQ(SetGraphMode(512, 768, 32, 60), 0);
+  sm_->SetWidth(512);
+  sm_->SetHeight(768);
+  sm_->Update();
+  const uint32_t colour = Colour(30);
+  ctx_->grp_graphic[0] = Plane(colour, 0, 256, 0, 256);
+  wa_video()->priority_reg = 0x54;
+  wa_video()->enable_reg = 0x8000;
+  wa_input()->screenshot_edge = 1;
+  ctx_->InputCaptured();
+  ASSERT_EQ(present_frame(), 0);
+  const std::string png = ReadFile("ScreenShot/SS00000.png");
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
+  EXPECT_EQ(image.width, 512u);
+  EXPECT_EQ(image.height, 768u);
+  image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB in this machine's order
+  std::vector<uint32_t> px(size_t(image.width) * image.height);
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, px.data(), 0, nullptr));
+  auto at = [&](size_t x, size_t y) { return y < image.height ? px[y * image.width + x] & 0xFFFFFFu : 1u; };
+  for (size_t x : {0, 255, 511}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(at(x, 212), 0u);
+    EXPECT_EQ(at(x, 213), colour);
+    EXPECT_EQ(at(x, 553), colour);
+    EXPECT_EQ(at(x, 554), 0u);
+    EXPECT_EQ(at(x, 767), 0u);
+  }
 }
 
 class FullScreenTest : public VideoTest {

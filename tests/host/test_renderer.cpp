@@ -134,25 +134,31 @@ TEST_F(LayerOrderTest, TargetIsShownInTheLetterboxRectangle) {
   EXPECT_EQ(back[10 * 1024 + 896], 0u);
 }
 
+// Blocks 3 and 12 have sheets of their own, 5 and 15 not. Block 12 needs all
+// four bits of the block field: read with three it would be block 4, which
+// has no sheet, and show block 0's pattern.
 TEST_F(VideoTest, PaletteBlocksFallBackToBlockZero) {
   ctx_->pal_block_present[3] = 1;
-  const uint32_t base = Colour(20), own = Colour(21), absent = Colour(22);
+  ctx_->pal_block_present[12] = 1;
+  const uint32_t base = Colour(20), own = Colour(21), absent = Colour(22), high = Colour(23);
   ctx_->sp_pattern[0][5] = SolidPattern(base);
   ctx_->sp_pattern[3][5] = SolidPattern(own);
   ctx_->sp_pattern[5][5] = SolidPattern(absent);  // block 5 has no sheet of its own
+  ctx_->sp_pattern[12][5] = SolidPattern(high);
   ctx_->bg_pattern[0][7] = SolidQuarter(base);
   ctx_->bg_pattern[3][7] = SolidQuarter(own);
   ctx_->bg_pattern[5][7] = SolidQuarter(absent);
+  ctx_->bg_pattern[12][7] = SolidQuarter(high);
   struct Case {
     int block;
     uint32_t want;
   };
-  const Case cases[] = {{0, base}, {3, own}, {5, base}, {15, base}};
+  const Case cases[] = {{0, base}, {3, own}, {5, base}, {12, high}, {15, base}};
   video_regs* v = wa_video();
   v->priority_reg = 0x54;
   v->enable_reg = 0x200;
   v->bg_control = 0x8000;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
     sprite_entry& e = v->sprite_table[i];
     e.x = int16_t(16 + 32 * i);
     e.y = 16 + 100;
@@ -162,7 +168,7 @@ TEST_F(VideoTest, PaletteBlocksFallBackToBlockZero) {
   ASSERT_EQ(video(), 0);
   std::vector<uint32_t> px = Rtt();
   ASSERT_FALSE(px.empty());
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(cases[i].block);
     EXPECT_EQ(px[108 * 256 + 32 * i + 8], cases[i].want);  // sprite
     EXPECT_EQ(px[20 * 256 + 32 * i + 4], cases[i].want);   // background cell at row 2

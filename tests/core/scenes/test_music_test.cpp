@@ -63,8 +63,9 @@ TEST_F(MusicTest, RefusesAPathThatDoesNotFitAndAnEntryWithoutName) {
   EXPECT_EQ(sound_test_track, -1);
 }
 
-// A on the music-test row plays the chosen file from the music folder, in
-// place of the title music and of the last test track; B stops it.
+// A on the music-test row plays the chosen file from the music folder,
+// looped, in place of the title music and of the last test track; B stops
+// it.
 TEST_F(MusicTest, PlaysTheChosenFileAndBStopsIt) {
   ASSERT_EQ(std::system("mkdir -p snd"), 0);
   ASSERT_TRUE(resfix::write_wav("snd/a.wav"));
@@ -95,6 +96,7 @@ TEST_F(MusicTest, PlaysTheChosenFileAndBStopsIt) {
     EXPECT_NE(first, title_track);
     ASSERT_NE(sound->GetMedia(first), nullptr) << c.dir;
     EXPECT_STREQ(sound->GetMedia(first)->Name, c.first);
+    EXPECT_EQ(sound->GetMedia(first)->Loop, 1) << "a test track loops";
     EXPECT_TRUE(playing(first)) << c.dir;
     EXPECT_FALSE(playing(title_track)) << c.dir;
 
@@ -105,6 +107,7 @@ TEST_F(MusicTest, PlaysTheChosenFileAndBStopsIt) {
     ASSERT_GE(sound_test_track, 0) << c.dir;
     ASSERT_NE(sound->GetMedia(sound_test_track), nullptr) << c.dir;
     EXPECT_STREQ(sound->GetMedia(sound_test_track)->Name, c.second);
+    EXPECT_EQ(sound->GetMedia(sound_test_track)->Loop, 1);
     EXPECT_TRUE(playing(sound_test_track)) << c.dir;
     int32_t tracks = 0;
     for (int32_t i = 0; i < sound->GetMediaCount(); ++i) tracks += sound->GetMedia(i) != nullptr;
