@@ -1,41 +1,46 @@
-// Turns a key script of tests/e2e/keys (the tests' short form) into
-// YELTWIN_KEYS lines, with the runner the scripted runs use, and lists the
-// scripted runs.
-//   e2e_keys SCRIPT OUT     writes the lines to OUT, prints the quit pump
-//   e2e_keys --runs         prints NAME|SCRIPT|OPTIONS|SETTINGS a run a line,
-//                           the settings lines joined by ";"
-// Exit 1 when the script cannot be read.
+// The scripted runs of tests/e2e for the scripts that play them, through the
+// runner the tests use: the runs found in tests/e2e/keys with their options
+// and settings, and a run's key script as YELTWIN_KEYS lines.
+//   e2e_keys --runs         prints NAME|OPTIONS|SETTINGS a run a line, the
+//                           settings lines joined by ";"
+//   e2e_keys RUN OUT        writes the run's YELTWIN_KEYS lines to OUT,
+//                           prints its quit pump
+// Exit 1 when a run's key script cannot be read.
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/e2e/e2e_runner.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--runs") {
+    int status = 0;
     for (const e2e_run::run_entry& r : e2e_run::runs()) {
+      if (!r.error.empty()) {
+        std::fprintf(stderr, "e2e_keys: %s: %s\n", r.script.c_str(), r.error.c_str());
+        status = 1;
+        continue;
+      }
       std::string conf = r.conf;
       while (!conf.empty() && conf.back() == '\n') conf.pop_back();
       for (char& c : conf)
         if (c == '\n') c = ';';
-      std::printf("%s|%s|%s|%s\n", r.name.c_str(), r.script.c_str(), r.args.c_str(), conf.c_str());
+      std::printf("%s|%s|%s\n", r.name.c_str(), r.args.c_str(), conf.c_str());
     }
-    return 0;
+    return status;
   }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: e2e_keys SCRIPT OUT | e2e_keys --runs\n");
+    std::fprintf(stderr, "usage: e2e_keys --runs | e2e_keys RUN OUT\n");
     return 1;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "e2e_keys: cannot read %s\n", argv[1]);
+  const e2e_run::run_entry* run = e2e_run::find_run(argv[1]);
+  if (!run) {
+    std::fprintf(stderr, "e2e_keys: no run %s in %s\n", argv[1], e2e_run::keys_folder().c_str());
     return 1;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const e2e_run::key_script s = e2e_run::expand(text);
+  const e2e_run::key_script s = e2e_run::load_script(*run);
   if (!s.error.empty()) {
-    std::fprintf(stderr, "e2e_keys: %s: bad line \"%s\"\n", argv[1], s.error.c_str());
+    std::fprintf(stderr, "e2e_keys: %s: %s\n", run->script.c_str(), s.error.c_str());
     return 1;
   }
   std::ofstream out(argv[2], std::ios::binary);

@@ -37,19 +37,20 @@ for build in "$A" "$B"; do
   fi
 done
 
-# The runs of tests/e2e (name|key script|options|settings lines besides
-# REPLAY_MODE=1, joined by ";") and their key scripts, from the tests' own
-# runner.
-"${CXX:-c++}" -std=c++17 -O1 -I"$ROOT" -DYELTWIN_SOURCE_DIR="\"$ROOT\"" -DYELTWIN_BINARY_DIR="\"$WORK\"" \
-  "$ROOT/scripts/e2e_keys.cpp" -o "$WORK/e2e_keys"
+# The runs of tests/e2e (name|options|settings lines besides REPLAY_MODE=1,
+# joined by ";") and their keys, from the tests' own runner.
+# shellcheck source=scripts/e2e_keys.sh
+. "$ROOT/scripts/e2e_keys.sh"
+build_e2e_keys "$WORK"
 # shellcheck disable=SC2046  # the flags are words
 "${CXX:-c++}" -std=c++17 -O1 "$ROOT/scripts/same_pixels.cpp" -o "$WORK/same_pixels" $(pkg-config --cflags --libs libpng)
-mapfile -t RUNS < <("$WORK/e2e_keys" --runs)
-[ ${#RUNS[@]} -gt 0 ] || { echo "no runs" >&2; exit 2; }
+RUN_LIST="$("$WORK/e2e_keys" --runs)" || exit 2
+mapfile -t RUNS <<<"$RUN_LIST"
+[ -n "$RUN_LIST" ] || { echo "no runs" >&2; exit 2; }
 mkdir -p "$WORK/keys"
 for run in "${RUNS[@]}"; do
-  IFS='|' read -r name script _ _ <<<"$run"
-  "$WORK/e2e_keys" "$ROOT/tests/e2e/keys/$script" "$WORK/keys/$name.txt" >"$WORK/keys/$name.quit" || exit 2
+  IFS='|' read -r name _ _ <<<"$run"
+  "$WORK/e2e_keys" "$name" "$WORK/keys/$name.txt" >"$WORK/keys/$name.quit" || exit 2
 done
 
 # One run: side (a or b), build, name, options, settings lines.
@@ -73,7 +74,7 @@ echo "B: $B"
 echo "runs in $WORK"
 start=$SECONDS
 for run in "${RUNS[@]}"; do
-  IFS='|' read -r name _ options conf <<<"$run"
+  IFS='|' read -r name options conf <<<"$run"
   for side in a b; do
     while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n || true; done
     build="$A"
@@ -97,7 +98,7 @@ compared() {
 
 status=0
 for run in "${RUNS[@]}"; do
-  IFS='|' read -r name _ _ _ <<<"$run"
+  IFS='|' read -r name _ _ <<<"$run"
   da="$WORK/a/$name" db="$WORK/b/$name"
   differs=()
   traces="sound trace"

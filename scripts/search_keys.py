@@ -15,6 +15,9 @@ hit points and places and the player's place when the run ends.
   scripts/search_keys.py BUILD_DIR STAGE [OPTION...]
                                                stageN.txt: -s N -si -st OPTION...
 
+The script written begins with the run's header (tests/e2e/e2e_runner.h):
+the options and settings it was found with, the score log written.
+
 A stage's script ends when the next stage has begun (after stage 6: at the
 all-clear log). The search resumes from BUILD_DIR/key_search*/state.json; a
 change of the game's draws or timing needs the scripts found again: remove
@@ -461,17 +464,25 @@ def clear_pump(exe, ws):
     return hi
 
 
+def header():
+    """The run's header: its options and settings, as the tests play it (the
+    score log by -rs for a stage, by the settings for the whole game)."""
+    if STAGE:
+        return ['# options: ' + ' '.join(['-s', str(STAGE), '-si', '-st', '-rs'] + OPTIONS)]
+    return ['# options:', '# settings: SCORE_LOG=1']
+
+
 def emit(exe, ws):
     end = clear_pump(exe, ws) + 60
     last_play = max(w['B'] for w in ws if w['res']['stage'] == (STAGE or 6) and not w['res']['clear'])
     if STAGE:
-        out = ['# Stage %d from its start (%s) to its boss\'s defeat and the' % (STAGE, ' '.join(ARGS)),
+        out = header() + ['# Stage %d from its start (%s) to its boss\'s defeat and the' % (STAGE, ' '.join(ARGS)),
                '# next stage%s. Found by scripts/search_keys.py: each block plays one' %
                (' (after stage 6: the ending and its results)' if STAGE == 6 else ''),
                '# window of pumps with one input pattern; the comment says where the',
                '# game stood at its end.']
     else:
-        out = ['# The whole game from the title, with no options: the configuration page',
+        out = header() + ['# The whole game from the title, with no options: the configuration page',
                '# sets EASY and nine lives, then every stage with its intermission, the',
                '# ending and the results. Found by scripts/search_keys.py: each block',
                '# plays one window of pumps with one input pattern; the comment says where',

@@ -20,10 +20,12 @@ fi
 WORK="$(mktemp -d /tmp/update_expected_XXXXXX)"
 trap 'rm -rf "$WORK"' EXIT
 
-# The runs, from the tests' own table.
-"${CXX:-c++}" -std=c++17 -O1 -I"$ROOT" -DYELTWIN_SOURCE_DIR="\"$ROOT\"" -DYELTWIN_BINARY_DIR="\"$WORK\"" \
-  "$ROOT/scripts/e2e_keys.cpp" -o "$WORK/e2e_keys"
-mapfile -t ALL < <("$WORK/e2e_keys" --runs | cut -d'|' -f1)
+# The runs, the key scripts of tests/e2e/keys.
+# shellcheck source=scripts/e2e_keys.sh
+. "$ROOT/scripts/e2e_keys.sh"
+build_e2e_keys "$WORK"
+RUN_LIST="$("$WORK/e2e_keys" --runs)" || exit 2
+mapfile -t ALL < <(cut -d'|' -f1 <<<"$RUN_LIST")
 if [ $# -eq 0 ]; then
   RUNS=("${ALL[@]}")
 else
@@ -55,7 +57,8 @@ for r in "${RUNS[@]}"; do
   new="$BUILD/test_scratch/e2e_${r}_rec/outputs.txt"
   old="$ROOT/tests/e2e/keys/$r.expected"
   if [ ! -s "$new" ]; then
-    echo "$r: did not play (see the log above); its expected outputs are as they were"
+    echo "$r: did not play (see the log above; a key script added since the last build needs the build" \
+      "again, which finds its test); its expected outputs are as they were"
     status=1
     continue
   fi

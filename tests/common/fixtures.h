@@ -43,6 +43,20 @@ inline bool WriteFile(const std::string& path, const std::string& bytes) {
   return (std::fclose(f) == 0) && ok;
 }
 
+// True when something is at path (a link: when what it points to is).
+inline bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+// The folder at path, emptied or made (with the folders above it); "" when
+// it cannot be.
+inline std::string FreshDir(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+  return !ec && std::filesystem::create_directories(path, ec) ? path : std::string();
+}
+
 // A fresh folder /tmp/yeltwin_<tag>_XXXXXX, or "" when none could be made.
 inline std::string MakeScratchDir(const std::string& tag) {
   std::string templ = "/tmp/yeltwin_" + tag + "_XXXXXX";

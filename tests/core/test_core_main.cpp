@@ -18,7 +18,7 @@
 #include "host/inputcap.h"
 #include "host/nimbconf.h"
 #include "tests/core/scenes/title_fixture.h"
-#include "tests/host/e2e_util.h"
+#include "tests/host/scratch_test.h"
 #include "records/records.h"
 
 namespace {
@@ -197,7 +197,7 @@ TEST_F(MainLoop, QuitInTheTitleEndsTheRunBeforeAGame) {
     // As the title left it: no stage was prepared.
     EXPECT_EQ(wa_stage()->stage, c.title_state) << c.what;
     EXPECT_EQ(wa_stage()->section, c.entry) << c.what;
-    EXPECT_FALSE(e2e::file_exists("InputData")) << c.what;
+    EXPECT_FALSE(fixtures::FileExists("InputData")) << c.what;
     EXPECT_EQ(ending_finished, 7) << c.what;
   }
 }

@@ -1,7 +1,10 @@
-// Runs of the real program: scripted runs on the demo data (a key script, a
-// run that records it, a replay of the recording, and what each run leaves)
-// and bare runs in empty folders with their standard error and output.
-// No gtest here, so the benchmarks can use it too.
+// The one runner of the real program's runs: the scripted runs on the demo
+// data (the key scripts of tests/e2e/keys, whose headers give each run its
+// options and settings; a run that records one, a replay of the recording,
+// and what each run leaves), bare runs in scratch folders with their
+// standard error and output, and the folders and data sets they play in.
+// No gtest here, so the benchmarks and the scripts' small programs can use
+// it too.
 #pragma once
 #include "tests/common/fixtures.h"
 
@@ -12,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,10 +29,7 @@ inline std::string read_file(const std::string& path, bool* exists = nullptr) {
   return fixtures::ReadFile(path, exists);
 }
 
-inline bool file_exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
+inline bool file_exists(const std::string& path) { return fixtures::FileExists(path); }
 
 inline bool shell(const std::string& cmd) { return std::system(cmd.c_str()) == 0; }
 
@@ -159,49 +161,121 @@ inline key_script expand(const std::string& text) {
   return out;
 }
 
-// A key script of tests/e2e/keys/.
-inline key_script load_script(const std::string& name) {
-  bool exists = false;
-  std::string text = read_file(std::string(YELTWIN_SOURCE_DIR) + "/tests/e2e/keys/" + name, &exists);
-  key_script s = expand(text);
-  if (!exists) s.error = "no key script " + name;
-  return s;
+// A key script's text; "" when it cannot be read, *exists telling the two
+// apart. Read with the standard streams, not the tests' reader, so that the
+// scripts' small programs (scripts/e2e_keys.cpp) need no platform library.
+inline std::string read_script(const std::string& path, bool* exists) {
+  std::ifstream in(path, std::ios::binary);
+  *exists = static_cast<bool>(in);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// One scripted run: its name (its run folders, its expected outputs
-// keys/NAME.expected), its key script, its options and the settings lines
-// besides REPLAY_MODE (each with its line feed).
+// The folder of the scripted runs' key scripts.
+inline std::string keys_folder() { return std::string(YELTWIN_SOURCE_DIR) + "/tests/e2e/keys"; }
+
+// One scripted run: the key script keys/NAME.txt and its expected outputs
+// keys/NAME.expected. The script's first lines are its header, in which the
+// run's options and settings stand:
+//   # options: -s 1 -si -st -rs   the command line, once (it may be empty)
+//   # settings: BGM_VOLUME=200    a settings line besides REPLAY_MODE; any number
+//   # keys: ring_lv0.txt          that script's key lines come before its own
+// The header ends at the first line of another form; a header line after it
+// is an error, so a misplaced one is not taken for a comment.
 struct run_entry {
-  std::string name;
-  std::string script;
+  std::string name;     // its run folders are NAME_rec and NAME_rep
+  std::string script;   // the key script's path
   std::string args;
-  std::string conf;
+  std::string conf;     // the settings lines, each with its line feed
+  std::string keys_of;  // the path of the script whose keys come first, or ""
+  std::string error;    // the first header fault, or ""
 };
 
-// Every scripted run of tests/e2e; scripts/same_runs.sh plays the same ones
-// (e2e_keys --runs prints them).
+namespace detail {
+
+// The header line's field name and its value, or false for another line.
+inline bool header_line(const std::string& line, std::string& field, std::string& value) {
+  static const char* const kFields[] = {"options", "settings", "keys"};
+  if (line.compare(0, 2, "# ") != 0) return false;
+  for (const char* f : kFields) {
+    const std::string head = std::string("# ") + f + ":";
+    if (line.compare(0, head.size(), head) != 0) continue;
+    field = f;
+    value = line.substr(head.size());
+    const size_t first = value.find_first_not_of(' ');
+    value = first == std::string::npos ? "" : value.substr(first);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\r')) value.pop_back();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace detail
+
+// The run of the key script `path`, from its header.
+inline run_entry read_run(const std::string& path) {
+  run_entry r;
+  r.script = path;
+  const size_t slash = path.rfind('/');
+  r.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (r.name.size() > 4 && r.name.compare(r.name.size() - 4, 4, ".txt") == 0) r.name.resize(r.name.size() - 4);
+  bool exists = false;
+  std::istringstream in(read_script(path, &exists));
+  auto fault = [&](const std::string& what) {
+    if (r.error.empty()) r.error = what;
+  };
+  if (!exists) fault("no key script " + path);
+  bool in_header = true, options = false;
+  std::string line, field, value;
+  while (std::getline(in, line)) {
+    if (!detail::header_line(line, field, value)) {
+      in_header = false;
+      continue;
+    }
+    if (!in_header) {
+      fault("a header line after the header: " + line);
+    } else if (field == "options") {
+      if (options) fault("options twice");
+      options = true;
+      r.args = value;
+    } else if (field == "settings") {
+      if (value.find('=') == std::string::npos)
+        fault("not a settings line: " + line);
+      else
+        r.conf += value + "\n";
+    } else if (!r.keys_of.empty()) {
+      fault("keys twice");
+    } else if (value.empty() || value.find('/') != std::string::npos) {
+      fault("not a key script of the folder: " + line);
+    } else {
+      r.keys_of = path.substr(0, slash + 1) + value;
+    }
+  }
+  if (!options) fault("no options line");
+  if (!r.keys_of.empty() && r.error.empty()) {
+    const run_entry other = read_run(r.keys_of);
+    if (!other.error.empty())
+      fault("keys of " + r.keys_of + ": " + other.error);
+    else if (!other.keys_of.empty())
+      fault("keys of " + r.keys_of + ", which plays the keys of another");
+  }
+  return r;
+}
+
+// Every key script NAME.txt of `folder`, sorted by name.
+inline std::vector<run_entry> runs_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const std::string& f : fixtures::ListDir(folder))
+    if (f.size() > 4 && f.compare(f.size() - 4, 4, ".txt") == 0) names.push_back(f);
+  std::vector<run_entry> runs;
+  for (const std::string& f : names) runs.push_back(read_run(folder + "/" + f));
+  return runs;
+}
+
+// Every scripted run of tests/e2e, found from keys_folder(); scripts/same_runs.sh
+// plays the same ones (e2e_keys --runs prints them).
 inline const std::vector<run_entry>& runs() {
-  static const std::vector<run_entry> table = [] {
-    std::vector<run_entry> t = {
-        {"stage1", "stage1.txt", "-s 1 -si -st -rs", ""},
-        {"stage2", "stage2.txt", "-s 2 -si -st -rs", ""},
-        {"stage3", "stage3.txt", "-s 3 -si -st -rs -gl 0 -lv 5", ""},
-        {"stage4", "stage4.txt", "-s 4 -si -st -rs -gl 0 -lv 5", ""},
-        {"stage5", "stage5.txt", "-s 5 -si -st -rs -gl 0 -lv 5", ""},
-        {"stage6", "stage6.txt", "-s 6 -si -st -rs -gl 0 -lv 5", ""},
-        {"whole_game", "whole_game.txt", "", "SCORE_LOG=1\n"},
-        {"shop", "shop.txt", "-s 1 -si -st -rs", ""},
-        {"shop_new_game", "shop_new_game.txt", "-s 6 -si -st -rs -gl 0 -lv 5", ""},
-        {"continue", "continue.txt", "-s 1 -si -st -rs", ""},
-        // Volumes unlike each other and the defaults, so that each shows
-        // where it went.
-        {"help", "help.txt", "", "BGM_VOLUME=200\nSE_VOLUME=90\n"},
-    };
-    for (int level = 0; level <= 5; ++level)
-      t.push_back({"ring_lv" + std::to_string(level), "ring.txt", "-s 1 -si -st -rs -lv " + std::to_string(level), ""});
-    return t;
-  }();
-  return table;
+  static const std::vector<run_entry> all = runs_in(keys_folder());
+  return all;
 }
 
 // The run of that name; null when there is none.
@@ -211,14 +285,40 @@ inline const run_entry* find_run(const std::string& name) {
   return nullptr;
 }
 
+// The key script at `path`, read alone.
+inline key_script load_script_file(const std::string& path) {
+  bool exists = false;
+  key_script s = expand(read_script(path, &exists));
+  if (!exists) s.error = "no key script " + path;
+  return s;
+}
+
+// The key script keys/NAME of tests/e2e, read alone.
+inline key_script load_script(const std::string& name) { return load_script_file(keys_folder() + "/" + name); }
+
+// What the run plays: the keys of its keys: script, then its own lines.
+inline key_script load_script(const run_entry& run) {
+  if (!run.error.empty()) return key_script{-1, "", run.error};
+  std::string text;
+  if (!run.keys_of.empty()) {
+    bool exists = false;
+    text = read_script(run.keys_of, &exists);
+    if (!exists) return key_script{-1, "", "no key script " + run.keys_of};
+    if (!text.empty() && text.back() != '\n') text += "\n";
+  }
+  bool exists = false;
+  text += read_script(run.script, &exists);
+  if (!exists) return key_script{-1, "", "no key script " + run.script};
+  return expand(text);
+}
+
 // The data generator of this build.
 inline std::string datagen_path() { return std::string(YELTWIN_BINARY_DIR) + "/tools/yeltwin_datagen"; }
 
 // A fresh, empty folder `name` under the build's test_scratch; "" when it
 // cannot be made.
 inline std::string scratch_folder(const std::string& name) {
-  const std::string dir = std::string(YELTWIN_BINARY_DIR) + "/test_scratch/" + name;
-  return shell("rm -rf '" + dir + "' && mkdir -p '" + dir + "'") ? dir : "";
+  return fixtures::FreshDir(std::string(YELTWIN_BINARY_DIR) + "/test_scratch/" + name);
 }
 
 // The fresh folder `dir` with a link to the resources of the data set in
@@ -273,6 +373,29 @@ inline std::string run_dir(const std::string& name, const std::string& conf) {
   const std::string data = demo_data();
   if (data.empty()) return "";
   return sharing_data(empty_run_dir(name), data, conf);
+}
+
+// A fresh folder, run_folder(name), holding a data set of its own,
+// generated; "" when it cannot be made.
+inline std::string generated_data(const std::string& name) {
+  const std::string dir = empty_run_dir(name);
+  if (dir.empty() || !shell("'" + datagen_path() + "' '" + dir + "' > /dev/null")) return "";
+  return dir;
+}
+
+// A fresh run folder with the demo data's resource settings and links to
+// its stage-1 files but the sheet "st1/SPBG_ST1.bmp"; "" when it cannot be
+// made.
+inline std::string folder_without_the_sheet(const std::string& name) {
+  const std::string dir = empty_run_dir(name);
+  const std::string data = demo_data();
+  if (dir.empty() || data.empty()) return "";
+  const std::string win = data + "/resources/Win";
+  return shell("mkdir -p '" + dir + "/resources/Win/st1' && cp '" + win + "/RES.cnf' '" + win + "/RES_XVI.cnf' '" +
+               dir + "/resources/Win/' && cd '" + dir + "/resources/Win/st1' && for f in '" + win +
+               "/st1'/*; do [ \"$(basename \"$f\")\" = SPBG_ST1.bmp ] || ln -s \"$f\" .; done")
+             ? dir
+             : "";
 }
 
 // The sound trace each run writes in its folder.

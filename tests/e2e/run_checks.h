@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,6 +159,27 @@ inline const e2e_run::run_entry& run_named(const std::string& name) {
   return r ? *r : none;
 }
 
+// The runs that a test of their own plays, with checks of their own beside
+// the expected outputs: each test file claims its runs (own_test_plays) as
+// the program starts. KeptRun plays every other run of the folder.
+inline std::set<std::string>& runs_with_own_test() {
+  static std::set<std::string> names;
+  return names;
+}
+
+inline bool own_test_plays(std::initializer_list<std::string> names) {
+  runs_with_own_test().insert(names.begin(), names.end());
+  return true;
+}
+
+// The names of the runs no test of its own claims.
+inline std::vector<std::string> kept_runs() {
+  std::vector<std::string> names;
+  for (const e2e_run::run_entry& r : e2e_run::runs())
+    if (!runs_with_own_test().count(r.name)) names.push_back(r.name);
+  return names;
+}
+
 // False when YELTWIN_E2E_RUNS names runs (blank- or comma-separated) and not
 // this one: scripts/update_expected.sh plays only those it is given.
 inline bool selected(const e2e_run::run_entry& run) {
@@ -199,7 +222,8 @@ struct played_run {
 inline void play_run(const std::string& name, played_run& p) {
   p.run = &run_named(name);
   if (!selected(*p.run)) GTEST_SKIP() << "not among YELTWIN_E2E_RUNS";
-  p.script = e2e_run::load_script(p.run->script);
+  ASSERT_EQ(p.run->error, "") << p.run->script;
+  p.script = e2e_run::load_script(*p.run);
   ASSERT_EQ(p.script.error, "");
   ASSERT_GT(p.script.quit_after, 0);
   p.rec = record_run(*p.run, p.script);
@@ -213,7 +237,7 @@ inline bool played() { return !::testing::Test::IsSkipped() && !::testing::Test:
 // The recorded run gave its expected outputs: else each difference, the
 // earliest first, by artefact and frame.
 inline void expect_expected_outputs(const e2e_run::run_entry& run, const e2e_run::outcome& rec) {
-  const std::string path = std::string(YELTWIN_SOURCE_DIR) + "/tests/e2e/keys/" + run.name + ".expected";
+  const std::string path = e2e_run::keys_folder() + "/" + run.name + ".expected";
   bool exists = false;
   const std::string text = e2e_run::read_file(path, &exists);
   ASSERT_TRUE(exists) << "no " << path << ": scripts/update_expected.sh " << run.name << " writes it";

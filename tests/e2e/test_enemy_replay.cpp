@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/common/fixtures.h"
-#include "tests/host/e2e_util.h"
+#include "tests/e2e/e2e_runner.h"
 
 namespace {
 
@@ -55,12 +55,12 @@ int defeats_in_score_log(const std::string& csv) {
 class EnemyReplay : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    if (!e2e::file_exists(e2e::datagen_path())) GTEST_SKIP() << "no demo data generator built";
-    data_ = e2e::generated_data("enemy_e2e_data" + std::to_string(GetParam()));
+    if (!e2e_run::file_exists(e2e_run::datagen_path())) GTEST_SKIP() << "no demo data generator built";
+    data_ = e2e_run::generated_data("enemy_e2e_data" + std::to_string(GetParam()));
     ASSERT_FALSE(data_.empty());
   }
   std::string play_dir(const std::string& name, const std::string& conf) {
-    std::string dir = e2e::run_folder_sharing(data_, name + std::to_string(GetParam()), conf);
+    std::string dir = e2e_run::sharing_data(e2e_run::empty_run_dir(name + std::to_string(GetParam())), data_, conf);
     EXPECT_FALSE(dir.empty()) << name;
     return dir;
   }
@@ -70,28 +70,28 @@ class EnemyReplay : public ::testing::TestWithParam<int> {
 TEST_P(EnemyReplay, DefeatsInARecordedStageReplayToTheSameScreenshots) {
   const std::string args = "-st -si -rs -s " + std::to_string(GetParam());
   std::string rec = play_dir("enemy_e2e_rec", "REPLAY_MODE=1\n");
-  e2e::run_result r = e2e::run(rec, args, 1000, fight_script());
+  e2e_run::run_result r = e2e_run::run_bare(rec, args, 1000, fight_script());
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::vector<std::string> shots = fixtures::ListDir(rec + "/ScreenShot");
   ASSERT_EQ(shots.size(), 14u);
-  EXPECT_GE(defeats_in_score_log(e2e::read_file(rec + "/ScoreLog/score_log00000.csv")), 1)
+  EXPECT_GE(defeats_in_score_log(e2e_run::read_file(rec + "/ScoreLog/score_log00000.csv")), 1)
       << "no enemy was defeated";
-  const std::string recording = e2e::read_file(rec + "/InputData/inputdata00000.dat");
+  const std::string recording = e2e_run::read_file(rec + "/InputData/inputdata00000.dat");
   ASSERT_GT(recording.size(), 296u);
 
   std::string play = play_dir("enemy_e2e_play", "REPLAY_MODE=2\n");
-  e2e::write_file(play + "/inputdata.dat", recording);
-  r = e2e::run(play, args, 1000);
+  fixtures::WriteFile(play + "/inputdata.dat", recording);
+  r = e2e_run::run_bare(play, args, 1000);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   ASSERT_EQ(fixtures::ListDir(play + "/ScreenShot"), shots);
   for (const std::string& s : shots) {
-    const std::string a = e2e::read_file(rec + "/ScreenShot/" + s);
+    const std::string a = e2e_run::read_file(rec + "/ScreenShot/" + s);
     ASSERT_FALSE(a.empty()) << s;
-    EXPECT_TRUE(a == e2e::read_file(play + "/ScreenShot/" + s)) << s;
+    EXPECT_TRUE(a == e2e_run::read_file(play + "/ScreenShot/" + s)) << s;
   }
-  EXPECT_EQ(e2e::read_file(play + "/ScoreLog/score_log00000.csv"),
-            e2e::read_file(rec + "/ScoreLog/score_log00000.csv"));
-  const std::string log = e2e::read_file(play + "/nimb_core.log");
+  EXPECT_EQ(e2e_run::read_file(play + "/ScoreLog/score_log00000.csv"),
+            e2e_run::read_file(rec + "/ScoreLog/score_log00000.csv"));
+  const std::string log = e2e_run::read_file(play + "/nimb_core.log");
   EXPECT_EQ(log.find("stack_push : stack over flow"), std::string::npos);
   EXPECT_EQ(log.find("find_enemy_spot"), std::string::npos);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/common/fixtures.h"
-#include "tests/host/e2e_util.h"
+#include "tests/e2e/e2e_runner.h"
 
 namespace {
 
@@ -29,21 +29,22 @@ const long kFrames = 420;
 class PlayerRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!e2e::file_exists(e2e::datagen_path()) || !e2e::file_exists(std::string(YELTWIN_BINARY_DIR) + "/yeltwin"))
+    if (!e2e_run::file_exists(e2e_run::datagen_path()) ||
+        !e2e_run::file_exists(std::string(YELTWIN_BINARY_DIR) + "/yeltwin"))
       GTEST_SKIP() << "needs the program and the data generator built";
-    data_ = e2e::generated_data("player_data");
+    data_ = e2e_run::generated_data("player_data");
     ASSERT_FALSE(data_.empty());
   }
   // A run folder sharing the generated resources.
   std::string folder(const std::string& name, const std::string& conf) {
-    std::string dir = e2e::run_folder_sharing(data_, name, conf);
+    std::string dir = e2e_run::sharing_data(e2e_run::empty_run_dir(name), data_, conf);
     EXPECT_FALSE(dir.empty()) << name;
     return dir;
   }
   std::vector<std::string> shots(const std::string& dir) {
     std::vector<std::string> v;
     for (const std::string& s : fixtures::ListDir(dir + "/ScreenShot"))
-      v.push_back(e2e::read_file(dir + "/ScreenShot/" + s));
+      v.push_back(e2e_run::read_file(dir + "/ScreenShot/" + s));
     return v;
   }
   std::string data_;
@@ -51,7 +52,7 @@ class PlayerRun : public ::testing::Test {
 
 TEST_F(PlayerRun, ScriptedPlayReplaysToIdenticalScreenshots) {
   const std::string rec = folder("player_rec", "REPLAY_MODE=1\n");
-  e2e::run_result r = e2e::run(rec, "-st -si", kFrames, kPlay);
+  e2e_run::run_result r = e2e_run::run_bare(rec, "-st -si", kFrames, kPlay);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::vector<std::string> recorded = shots(rec);
   ASSERT_EQ(recorded.size(), 8u);
@@ -59,18 +60,18 @@ TEST_F(PlayerRun, ScriptedPlayReplaysToIdenticalScreenshots) {
   for (size_t i = 1; i < recorded.size(); ++i) EXPECT_NE(recorded[i], recorded[i - 1]) << "shot " << i;
 
   const std::string rep = folder("player_rep", "REPLAY_MODE=2\n");
-  e2e::write_file(rep + "/inputdata.dat", e2e::read_file(rec + "/InputData/inputdata00000.dat"));
-  r = e2e::run(rep, "-st -si", kFrames);
+  fixtures::WriteFile(rep + "/inputdata.dat", e2e_run::read_file(rec + "/InputData/inputdata00000.dat"));
+  r = e2e_run::run_bare(rep, "-st -si", kFrames);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::vector<std::string> replayed = shots(rep);
   ASSERT_EQ(replayed.size(), recorded.size());
   for (size_t i = 0; i < recorded.size(); ++i) EXPECT_TRUE(replayed[i] == recorded[i]) << "shot " << i;
-  EXPECT_EQ(e2e::read_file(rep + "/nimb_core.log"), e2e::read_file(rec + "/nimb_core.log"));
+  EXPECT_EQ(e2e_run::read_file(rep + "/nimb_core.log"), e2e_run::read_file(rec + "/nimb_core.log"));
 
   // Without the play the same frames look different: the pictures come
   // from the player's moves, not from the clock.
   const std::string idle = folder("player_idle", "");
-  ASSERT_EQ(e2e::run(idle, "-st -si", kFrames, kIdle).exit_code, 0);
+  ASSERT_EQ(e2e_run::run_bare(idle, "-st -si", kFrames, kIdle).exit_code, 0);
   const std::vector<std::string> still = shots(idle);
   ASSERT_EQ(still.size(), recorded.size());
   int32_t differing = 0;

@@ -13,6 +13,9 @@ namespace {
 
 using namespace e2e_check;
 
+// Played here, not by KeptRun.
+const bool kClaimed = own_test_plays({"ring_lv0", "ring_lv1", "ring_lv2", "ring_lv3", "ring_lv4", "ring_lv5"});
+
 class RingRun : public ::testing::TestWithParam<int> {};
 
 TEST_P(RingRun, ChargedThrownAndBackAtItsLevel) {

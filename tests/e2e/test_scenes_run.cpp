@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/host/e2e_util.h"
+#include "tests/e2e/e2e_runner.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ const char kHeader[] =
     "lv_magic,lv_charge,bomb_charge,time_bonus,hp_bonus";
 
 // A scratch folder holding the demo data.
-std::string game_dir(const std::string& name) { return e2e::generated_data("scenes_" + name); }
+std::string game_dir(const std::string& name) { return e2e_run::generated_data("scenes_" + name); }
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -39,10 +39,10 @@ const char kSkipOpening[] = "40 +ESCAPE\n41 -ESCAPE\n";
 TEST(ScenesE2E, ScoreLogHasTheHeaderAndARowEvery16Frames) {
   const std::string dir = game_dir("score_log");
   ASSERT_FALSE(dir.empty());
-  e2e::run_result r = e2e::run(dir, "-st -si -rs", 300, kSkipOpening);
+  e2e_run::run_result r = e2e_run::run_bare(dir, "-st -si -rs", 300, kSkipOpening);
   ASSERT_EQ(r.exit_code, 0);
   bool exists = false;
-  const std::vector<std::string> log = lines(e2e::read_file(dir + "/ScoreLog/score_log00000.csv", &exists));
+  const std::vector<std::string> log = lines(e2e_run::read_file(dir + "/ScoreLog/score_log00000.csv", &exists));
   ASSERT_TRUE(exists);
   ASSERT_GE(log.size(), 6u);
   EXPECT_EQ(log[0], kHeader);
@@ -72,13 +72,13 @@ TEST(ScenesE2E, ScoreLogHasTheHeaderAndARowEvery16Frames) {
 TEST(ScenesE2E, NoScoreLogFolderUnlessAsked) {
   const std::string dir = game_dir("no_score_log");
   ASSERT_FALSE(dir.empty());
-  ASSERT_EQ(e2e::run(dir, "-st -si", 150, kSkipOpening).exit_code, 0);
-  EXPECT_FALSE(e2e::file_exists(dir + "/ScoreLog"));
+  ASSERT_EQ(e2e_run::run_bare(dir, "-st -si", 150, kSkipOpening).exit_code, 0);
+  EXPECT_FALSE(e2e_run::file_exists(dir + "/ScoreLog"));
 
   // The setting does what the option does.
-  e2e::write_file(dir + "/NimbConf.cnf", "SCORE_LOG=1\n");
-  ASSERT_EQ(e2e::run(dir, "-st -si", 150, kSkipOpening).exit_code, 0);
-  EXPECT_EQ(lines(e2e::read_file(dir + "/ScoreLog/score_log00000.csv")).at(0), kHeader);
+  fixtures::WriteFile(dir + "/NimbConf.cnf", "SCORE_LOG=1\n");
+  ASSERT_EQ(e2e_run::run_bare(dir, "-st -si", 150, kSkipOpening).exit_code, 0);
+  EXPECT_EQ(lines(e2e_run::read_file(dir + "/ScoreLog/score_log00000.csv")).at(0), kHeader);
 }
 
 // Stage 1's intermission and opening: screenshots while the frame slides
@@ -93,11 +93,11 @@ TEST(ScenesE2E, IntermissionAndOpeningMoveOnWithTheirPresses) {
       "120 +S\n121 -S\n130 +S\n131 -S\n140 +X\n142 -X\n"
       "150 +S\n151 -S\n160 +S\n161 -S\n170 +X\n172 -X\n"
       "230 +S\n231 -S\n";
-  ASSERT_EQ(e2e::run(dir, "-st", 240, keys).exit_code, 0);
+  ASSERT_EQ(e2e_run::run_bare(dir, "-st", 240, keys).exit_code, 0);
   std::vector<std::string> shots;
   for (int i = 0; i < 10; ++i) {
     bool exists = false;
-    shots.push_back(e2e::read_file(dir + "/ScreenShot/SS0000" + std::to_string(i) + ".png", &exists));
+    shots.push_back(e2e_run::read_file(dir + "/ScreenShot/SS0000" + std::to_string(i) + ".png", &exists));
     ASSERT_TRUE(exists) << i;
   }
   EXPECT_FALSE(shots[0] == shots[1]) << "the intermission's frame does not slide in";

@@ -15,6 +15,9 @@ namespace {
 
 using namespace e2e_check;
 
+// Played here, not by KeptRun.
+const bool kClaimed = own_test_plays({"shop", "shop_new_game", "continue"});
+
 // Each test plays one run (play_run), which also leaves screenshots, a
 // recording and its first score log, read into rows.
 class ScriptedRun : public ::testing::Test {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/common/fixtures.h"
-#include "tests/host/e2e_util.h"
+#include "tests/e2e/e2e_runner.h"
 
 namespace {
 
@@ -22,12 +22,12 @@ const char kScript[] =
 class StageReplay : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!e2e::file_exists(e2e::datagen_path())) GTEST_SKIP() << "no demo data generator built";
-    data_ = e2e::generated_data("stage_e2e_data");
+    if (!e2e_run::file_exists(e2e_run::datagen_path())) GTEST_SKIP() << "no demo data generator built";
+    data_ = e2e_run::generated_data("stage_e2e_data");
     ASSERT_FALSE(data_.empty());
   }
   std::string play_dir(const std::string& name, const std::string& conf) {
-    std::string dir = e2e::run_folder_sharing(data_, name, conf);
+    std::string dir = e2e_run::sharing_data(e2e_run::empty_run_dir(name), data_, conf);
     EXPECT_FALSE(dir.empty()) << name;
     return dir;
   }
@@ -36,30 +36,30 @@ class StageReplay : public ::testing::Test {
 
 TEST_F(StageReplay, RecordedStageOneReplaysToTheSameScreenshots) {
   std::string rec = play_dir("stage_e2e_rec", "REPLAY_MODE=1\n");
-  e2e::run_result r = e2e::run(rec, "-st -si", 400, kScript);
+  e2e_run::run_result r = e2e_run::run_bare(rec, "-st -si", 400, kScript);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::vector<std::string> shots = fixtures::ListDir(rec + "/ScreenShot");
   ASSERT_EQ(shots, (std::vector<std::string>{"SS00000.png", "SS00001.png", "SS00002.png"}));
-  const std::string recording = e2e::read_file(rec + "/InputData/inputdata00000.dat");
+  const std::string recording = e2e_run::read_file(rec + "/InputData/inputdata00000.dat");
   ASSERT_GT(recording.size(), 296u);
 
   std::string play = play_dir("stage_e2e_play", "REPLAY_MODE=2\n");
-  e2e::write_file(play + "/inputdata.dat", recording);
-  r = e2e::run(play, "-st -si", 400);
+  fixtures::WriteFile(play + "/inputdata.dat", recording);
+  r = e2e_run::run_bare(play, "-st -si", 400);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   ASSERT_EQ(fixtures::ListDir(play + "/ScreenShot"), shots);
   std::vector<std::string> pictures;
   for (const std::string& s : shots) {
     SCOPED_TRACE(s);
-    const std::string a = e2e::read_file(rec + "/ScreenShot/" + s);
+    const std::string a = e2e_run::read_file(rec + "/ScreenShot/" + s);
     ASSERT_FALSE(a.empty());
-    EXPECT_TRUE(a == e2e::read_file(play + "/ScreenShot/" + s));
+    EXPECT_TRUE(a == e2e_run::read_file(play + "/ScreenShot/" + s));
     pictures.push_back(a);
   }
   // The camera moved between the shots: the screens differ.
   EXPECT_NE(pictures[0], pictures[1]);
   EXPECT_NE(pictures[1], pictures[2]);
-  const std::string log = e2e::read_file(play + "/nimb_core.log");
+  const std::string log = e2e_run::read_file(play + "/nimb_core.log");
   EXPECT_EQ(log.find("stack_push : stack over flow"), std::string::npos);
 }
 

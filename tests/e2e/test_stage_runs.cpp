@@ -12,6 +12,9 @@
 
 namespace {
 
+// Played here, not by KeptRun.
+const bool kClaimed = e2e_check::own_test_plays({"stage1", "stage2", "stage3", "stage4", "stage5", "stage6"});
+
 struct stage_case {
   int stage;     // the run "stageN" of e2e_run::runs()
   int sections;  // the last one holds the boss

@@ -1,6 +1,8 @@
-// The title played by a key script: every help page, the configuration page
-// and its music test, and Exit, with the music and effect volumes of the
-// settings file. No game starts, so nothing is recorded or replayed.
+// The title played by the program: by a key script, every help page, the
+// configuration page and its music test, and Exit, with the music and
+// effect volumes of the settings file (no game starts, so nothing is
+// recorded or replayed); by live keys, Exit ending the run and Start
+// beginning a game.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -13,6 +15,9 @@
 namespace {
 
 using namespace e2e_check;
+
+// Played here, not by KeptRun.
+const bool kClaimed = own_test_plays({"help"});
 
 // A line of the sound trace: PUMP WHAT LIST INDEX FILE [loop FLAG | VOLUME].
 struct sound_call {
@@ -65,6 +70,30 @@ TEST(HelpRun, EveryPageAndTheMusicTestAtTheConfiguredVolumes) {
   const std::string bgm = "resources/Win/bgm/";
   EXPECT_EQ(music, (std::vector<std::string>{bgm + "title.ogg", bgm + "st1.ogg", bgm + "boss.ogg"}));
   expect_expected_outputs(*p.run, rec);
+}
+
+// The scene run by the program: only live input drives it, before any
+// recording starts. A play records into InputData/, so the recording shows
+// whether a game began.
+TEST(TitleProgram, ExitEndsTheRunAndStartBeginsAGame) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    bool game;
+  } cases[] = {
+      // Any key opens the menu; up from Start wraps to Exit.
+      {"exit", "5 +X\n7 -X\n15 +UP\n17 -UP\n25 +X\n27 -X\n", false},
+      {"start", "5 +X\n7 -X\n15 +X\n17 -X\n", true},
+  };
+  for (const Case& c : cases) {
+    std::string dir = e2e_run::empty_run_dir(std::string("title_") + c.name);
+    ASSERT_FALSE(dir.empty());
+    fixtures::WriteFile(dir + "/NimbConf.cnf", "REPLAY_MODE=1\n");
+    // Exit must end the run long before the window closes by itself.
+    e2e_run::run_result r = e2e_run::run_bare(dir, "-si", c.game ? 400 : 100000, c.keys);
+    EXPECT_EQ(r.exit_code, 0) << c.name;
+    EXPECT_EQ(e2e_run::file_exists(dir + "/InputData/inputdata00000.dat"), c.game) << c.name;
+  }
 }
 
 }  // namespace

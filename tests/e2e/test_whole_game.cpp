@@ -14,6 +14,9 @@ namespace {
 
 using namespace e2e_check;
 
+// Played here, not by KeptRun.
+const bool kClaimed = own_test_plays({"whole_game"});
+
 // The key lines before the recording starts: the title.
 std::string title_keys(const std::string& keys, long game_start) {
   std::string out;

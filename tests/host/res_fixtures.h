@@ -15,7 +15,7 @@
 #include "host/corelog.h"
 #include "platform/files.h"
 #include "tests/classlib/dg_fixtures.h"
-#include "tests/host/e2e_util.h"
+#include "tests/host/scratch_test.h"
 
 namespace resfix {
 
@@ -28,7 +28,7 @@ class WorkFolderTest : public ::testing::Test {
     std::string name = std::string("res_") + info->test_suite_name() + "_" + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    dir_ = e2e::scratch_dir(name);
+    dir_ = scratch::folder(name);
     ASSERT_FALSE(dir_.empty());
     ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
     ASSERT_EQ(chdir(dir_.c_str()), 0);
@@ -41,7 +41,7 @@ class WorkFolderTest : public ::testing::Test {
     ASSERT_EQ(chdir(old_), 0);
   }
   // The core log so far.
-  std::string log() const { return e2e::read_file(dir_ + "/nimb_core.log"); }
+  std::string log() const { return fixtures::ReadFile(dir_ + "/nimb_core.log"); }
   // The core log since the last call.
   std::string take_log() {
     std::string all = log();
@@ -91,8 +91,8 @@ inline bool write_picture_bomb(const std::string& path, int w = 4096, int h = 10
   u32(0);
   u32(0);
   d += std::string("\0\1", 2);  // end of the picture
-  e2e::write_file(path, d);
-  return e2e::file_exists(path);
+  fixtures::WriteFile(path, d);
+  return fixtures::FileExists(path);
 }
 
 // An 8-bit mono PCM WAV file of silence at 8000 Hz, 8 ms unless told.
@@ -118,8 +118,8 @@ inline bool write_wav(const std::string& path, uint32_t samples = 64) {
   d += "data";
   u32(samples);
   d.append(samples, static_cast<char>(0x80));
-  e2e::write_file(path, d);
-  return e2e::file_exists(path);
+  fixtures::WriteFile(path, d);
+  return fixtures::FileExists(path);
 }
 
 }  // namespace resfix

@@ -11,7 +11,7 @@
 namespace {
 
 // Runs each test in its own scratch folder.
-class CoreLog : public e2e::ScratchFolderTest {
+class CoreLog : public scratch::ScratchFolderTest {
  protected:
   CoreLog() : ScratchFolderTest("corelog_") {}
   void SetUp() override {
@@ -22,7 +22,7 @@ class CoreLog : public e2e::ScratchFolderTest {
     close_nimb_log();
     ScratchFolderTest::TearDown();
   }
-  std::string log() { return e2e::read_file("nimb_core.log"); }
+  std::string log() { return fixtures::ReadFile("nimb_core.log"); }
 };
 
 TEST_F(CoreLog, WritesOnlyWhileOpenAndFlushesAtOnce) {
@@ -64,14 +64,14 @@ TEST_F(CoreLog, OpeningClearsOnlyTheFirstFourFlags) {
 // is another file's as well (a hard link, maybe to a file outside) is not
 // opened, and the start is told why on standard output.
 TEST_F(CoreLog, AnOldLogIsEmptiedAndAHardLinkRefused) {
-  e2e::write_file("nimb_core.log", "last run\n");
+  fixtures::WriteFile("nimb_core.log", "last run\n");
   ASSERT_EQ(open_nimb_log(), 0);
   core_log("new\n");
   EXPECT_EQ(log(), "new\n");
   close_nimb_log();
 
   ASSERT_EQ(mkdir("elsewhere", 0755), 0);
-  e2e::write_file("elsewhere/kept.txt", "outside\n");
+  fixtures::WriteFile("elsewhere/kept.txt", "outside\n");
   ASSERT_EQ(unlink("nimb_core.log"), 0);
   ASSERT_EQ(link("elsewhere/kept.txt", "nimb_core.log"), 0);
   ::testing::internal::CaptureStdout();
@@ -81,7 +81,7 @@ TEST_F(CoreLog, AnOldLogIsEmptiedAndAHardLinkRefused) {
             "CLogFile::Open : ログファイルを開けませんでした。ほかの名前からもリンクされたファイルです。[nimb_core.log]\n"
             "open_nimb_log : ファイルを開けませんでした。[nimb_core.log]\n"
             "nimb_logを開けませんでした。");
-  EXPECT_EQ(e2e::read_file("elsewhere/kept.txt"), "outside\n");
+  EXPECT_EQ(fixtures::ReadFile("elsewhere/kept.txt"), "outside\n");
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ using inputfix::setup_reader;
 
 // The end-of-frame step without a drawing device: the renderer fails
 // (its result is ignored) and there is nothing to flip.
-class EndFrame : public e2e::ScratchFolderTest {
+class EndFrame : public scratch::ScratchFolderTest {
  protected:
   EndFrame() : ScratchFolderTest("endframe_") {}
   void SetUp() override {
@@ -182,7 +182,7 @@ TEST_F(EndFrame, LeftShiftFastForwardsOnlyAReplay) {
     SerializeInputFormat(r, out);
     bytes.append(reinterpret_cast<char*>(out), sizeof out);
   }
-  e2e::write_file("replay.dat", bytes);
+  fixtures::WriteFile("replay.dat", bytes);
 
   hold("LSHIFT");
   start_timer(3000);

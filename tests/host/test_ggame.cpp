@@ -82,7 +82,7 @@ TEST_F(GameInstance, SettingsVolumesReachTheSoundsAScenePlays) {
   ASSERT_GE(cursor, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    e2e::write_file(dir_ + "/" NIMB_CONF_NAME, c.file);
+    fixtures::WriteFile(dir_ + "/" NIMB_CONF_NAME, c.file);
     nimb_conf().Load();
     ASSERT_EQ(CGGame::GetInstance()->Initialize(), 1);
     const CDevsContextWin* dev = CDevsContextWin::GetInstance();

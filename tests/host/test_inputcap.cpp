@@ -282,7 +282,7 @@ TEST(RecordHeader, ValuesThatWouldIndexOrOverflowAreFaults) {
 // Start and finish of a play, in a scratch working folder with the core log
 // and the info log open.
 
-class RecordReplay : public e2e::ScratchFolderTest {
+class RecordReplay : public scratch::ScratchFolderTest {
  protected:
   RecordReplay() : ScratchFolderTest("inputcap_", true) {}
   void SetUp() override {
@@ -313,8 +313,8 @@ class RecordReplay : public e2e::ScratchFolderTest {
     host_info_log().Close();
     ScratchFolderTest::TearDown();
   }
-  std::string core_log_text() { return e2e::read_file("nimb_core.log"); }
-  std::string info_log_text() { return e2e::read_file("nimb_win.log"); }
+  std::string core_log_text() { return fixtures::ReadFile("nimb_core.log"); }
+  std::string info_log_text() { return fixtures::ReadFile("nimb_win.log"); }
 
   // A replay file with the given header values and `frames` records.
   void write_replay(const input_record_values& v, int frames, const uint8_t* version = nullptr) {
@@ -331,7 +331,7 @@ class RecordReplay : public e2e::ScratchFolderTest {
       SerializeInputFormat(r, out);
       bytes.append(reinterpret_cast<char*>(out), sizeof out);
     }
-    e2e::write_file(INPUT_REPLAY_FILE, bytes);
+    fixtures::WriteFile(INPUT_REPLAY_FILE, bytes);
   }
 
   int32_t keep_conf_ = 0;
@@ -359,7 +359,7 @@ TEST_F(RecordReplay, RecordingWritesHeaderThenOneRecordPerFrame) {
   EXPECT_FALSE(host_input_reader().IsRecording());
   EXPECT_FALSE(input_record_has_saved_copy());
 
-  const std::string file = e2e::read_file("InputData/inputdata00000.dat");
+  const std::string file = fixtures::ReadFile("InputData/inputdata00000.dat");
   ASSERT_EQ(file.size(), 296u + 3 * 20u);
   uint8_t want[INPUT_RECORD_HEADER_BYTES];
   encode_input_record_header(at_start, want);
@@ -373,14 +373,14 @@ TEST_F(RecordReplay, RecordingWritesHeaderThenOneRecordPerFrame) {
   ASSERT_EQ(input_record_start(), 0);
   EXPECT_STREQ(host_input_reader().RecordPath, "InputData/inputdata00001.dat");
   ASSERT_EQ(input_record_finish(), 0);
-  EXPECT_EQ(e2e::read_file("InputData/inputdata00001.dat").size(), 296u);
+  EXPECT_EQ(fixtures::ReadFile("InputData/inputdata00001.dat").size(), 296u);
   EXPECT_EQ(core_log_text(), "");
 }
 
 TEST_F(RecordReplay, FolderAndWriteFailuresAreLogged) {
   nimb_conf().REPLAY_MODE = 1;
   // A file in the folder's place: the folder cannot be made.
-  e2e::write_file("InputData", "not a folder");
+  fixtures::WriteFile("InputData", "not a folder");
   ASSERT_EQ(input_record_start(), 0);
   EXPECT_FALSE(host_input_reader().IsRecording());
   EXPECT_EQ(core_log_text(), "[ERROR] input_record_start : 入力記録のフォルダを作成できませんでした。[InputData]\n");
@@ -396,7 +396,7 @@ TEST_F(RecordReplay, FolderAndWriteFailuresAreLogged) {
   EXPECT_EQ(core_log_text(),
             "[ERROR] input_record_start : 入力記録のフォルダを作成できませんでした。[InputData]\n"
             "[ERROR] input_record_finish : 入力記録を保存できませんでした。[InputData/inputdata00000.dat]\n");
-  EXPECT_FALSE(e2e::file_exists("InputData"));
+  EXPECT_FALSE(fixtures::FileExists("InputData"));
 }
 
 TEST_F(RecordReplay, ReplayAppliesTheHeaderAndFinishRestoresTheRun) {
@@ -431,7 +431,7 @@ TEST_F(RecordReplay, ReplayAppliesTheHeaderAndFinishRestoresTheRun) {
   EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
   EXPECT_FALSE(input_record_has_saved_copy());
   EXPECT_EQ(nimb_conf().REPLAY_MODE, 2);  // the next play replays again
-  EXPECT_FALSE(e2e::file_exists("InputData"));
+  EXPECT_FALSE(fixtures::FileExists("InputData"));
   EXPECT_EQ(info_log_text(), "");
 }
 
@@ -467,7 +467,7 @@ TEST_F(RecordReplay, ReplayFileThatIsNoFileIsNamedWithTheReason) {
     nimb_conf().REPLAY_MODE = 2;
     EXPECT_EQ(input_record_start(), -1);
     EXPECT_FALSE(host_input_reader().IsReplaying());
-    EXPECT_EQ(e2e::take_core_log(),
+    EXPECT_EQ(scratch::take_core_log(),
               std::string("[ERROR] input_record_start : 入力記録を開けませんでした。") + c.reason + "。[inputdata.dat]\n");
     ASSERT_EQ(input_record_finish(), 0);
   }
@@ -515,8 +515,8 @@ TEST_F(RecordReplay, RefusedReplayFilesLeaveTheRunLive) {
     c.change(rec);
     write_replay(rec, 3, c.version);
     if (c.size >= 0) {
-      std::string bytes = e2e::read_file(INPUT_REPLAY_FILE);
-      e2e::write_file(INPUT_REPLAY_FILE, bytes.substr(0, static_cast<size_t>(c.size)));
+      std::string bytes = fixtures::ReadFile(INPUT_REPLAY_FILE);
+      fixtures::WriteFile(INPUT_REPLAY_FILE, bytes.substr(0, static_cast<size_t>(c.size)));
     }
 
     ASSERT_EQ(input_record_start(), 0);
@@ -542,7 +542,7 @@ TEST_F(RecordReplay, ShutdownWritesAnOpenRecordingOnlyWithItsHeader) {
   ASSERT_EQ(system_capture_input(), 0);
   input_record_shutdown();
   EXPECT_FALSE(host_input_reader().IsRecording());
-  const std::string file = e2e::read_file("InputData/inputdata00000.dat");
+  const std::string file = fixtures::ReadFile("InputData/inputdata00000.dat");
   ASSERT_EQ(file.size(), 296u + 40u);
   EXPECT_EQ(file.substr(0, 4), std::string("\x01\x00\x06\x00", 4));
 
@@ -551,11 +551,11 @@ TEST_F(RecordReplay, ShutdownWritesAnOpenRecordingOnlyWithItsHeader) {
   ASSERT_EQ(system_capture_input(), 0);
   input_record_shutdown();
   EXPECT_FALSE(host_input_reader().IsRecording());
-  EXPECT_FALSE(e2e::file_exists("InputData/inputdata00001.dat"));
+  EXPECT_FALSE(fixtures::FileExists("InputData/inputdata00001.dat"));
 
   // The reader's own reset afterwards writes nothing either.
   host_input_reader().EndRecordReplay(nullptr, 0);
-  EXPECT_FALSE(e2e::file_exists("InputData/inputdata00001.dat"));
+  EXPECT_FALSE(fixtures::FileExists("InputData/inputdata00001.dat"));
 }
 
 }  // namespace

@@ -99,8 +99,8 @@ TEST_F(MapStore, LoadsBigEndianCellsAndAttributesRowByRow) {
   ASSERT_EQ(initialize_bgmap(3, 2), 0);
   // A byte after the last whole word is ignored; the attribute file is
   // shorter than W x H, so the rest of its page stays 0.
-  e2e::write_file("m.mdt", words({0xC123, 0x3F80, 0x0001, 0x0102, 0x0203, 0x0304}) + "\x7F");
-  e2e::write_file("m.pwm", std::string("\x01\x02\x04\x07", 4));
+  fixtures::WriteFile("m.mdt", words({0xC123, 0x3F80, 0x0001, 0x0102, 0x0203, 0x0304}) + "\x7F");
+  fixtures::WriteFile("m.pwm", std::string("\x01\x02\x04\x07", 4));
   std::memset(wa_stage()->attr_pages[0], 9, 6);  // left from an earlier load
   ASSERT_EQ(load_bgmap("m.mdt", "m.pwm", 3, 2), 0);
   bg_cell** rows = wa_stage()->map_rows[0];
@@ -120,18 +120,18 @@ TEST_F(MapStore, LoadsBigEndianCellsAndAttributesRowByRow) {
 
 TEST_F(MapStore, AttributeFileIsUsedUpToTheMapSize) {
   ASSERT_EQ(initialize_bgmap(2, 2), 0);
-  e2e::write_file("m.mdt", words({1, 2, 3, 4}));
-  e2e::write_file("m.pwm", std::string(100, '\x05'));
+  fixtures::WriteFile("m.mdt", words({1, 2, 3, 4}));
+  fixtures::WriteFile("m.pwm", std::string(100, '\x05'));
   ASSERT_EQ(load_bgmap("m.mdt", "m.pwm", 2, 2), 0);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(wa_stage()->attr_pages[0][i], 5);
 }
 
 TEST_F(MapStore, BadFilesFailTheLoadWithTheirLine) {
-  e2e::write_file("ok.mdt", words({0x0101, 0x0202, 0x0303, 0x0404}));
-  e2e::write_file("short.mdt", words({0x0101, 0x0202, 0x0303}) + "\x01");
-  e2e::write_file("empty.mdt", "");
-  e2e::write_file("ok.pwm", "\x01\x01\x01\x01");
-  e2e::write_file("empty.pwm", "");
+  fixtures::WriteFile("ok.mdt", words({0x0101, 0x0202, 0x0303, 0x0404}));
+  fixtures::WriteFile("short.mdt", words({0x0101, 0x0202, 0x0303}) + "\x01");
+  fixtures::WriteFile("empty.mdt", "");
+  fixtures::WriteFile("ok.pwm", "\x01\x01\x01\x01");
+  fixtures::WriteFile("empty.pwm", "");
   resfix::WorkFolderTest::make_dirs(dir_ + "/dir.mdt");
   resfix::WorkFolderTest::make_dirs(dir_ + "/dir.pwm");
   struct Case {
@@ -175,8 +175,8 @@ TEST_F(MapStore, BadFilesFailTheLoadWithTheirLine) {
 
 TEST_F(MapStore, FailedReadBufferFailsTheLoadAndKeepsThePage) {
   ASSERT_EQ(initialize_bgmap(2, 2), 0);
-  e2e::write_file("m.mdt", words({0x0101, 0x0202, 0x0303, 0x0404}));
-  e2e::write_file("m.pwm", "\x01\x01\x01\x01");
+  fixtures::WriteFile("m.mdt", words({0x0101, 0x0202, 0x0303, 0x0404}));
+  fixtures::WriteFile("m.pwm", "\x01\x01\x01\x01");
   bgmap_fail_allocation(1);
   EXPECT_EQ(load_bgmap("m.mdt", "m.pwm", 2, 2), -1);
   EXPECT_EQ(take_log(), "load_bgmap : BGマップ定義読み込み用バッファを確保できませんでした。\n");
@@ -187,8 +187,8 @@ TEST_F(MapStore, FailedReadBufferFailsTheLoadAndKeepsThePage) {
 }
 
 TEST_F(MapStore, LoadRefusesMissingOrMismatchedPages) {
-  e2e::write_file("m.mdt", words({1, 2, 3, 4, 5, 6}));
-  e2e::write_file("m.pwm", "\x01\x01\x01\x01\x01\x01");
+  fixtures::WriteFile("m.mdt", words({1, 2, 3, 4, 5, 6}));
+  fixtures::WriteFile("m.pwm", "\x01\x01\x01\x01\x01\x01");
   const char* line = "load_bgmap : BGマップの領域が確保されていないか、大きさが一致しません。size=(3, 2)\n";
   EXPECT_EQ(load_bgmap("m.mdt", "m.pwm", 3, 2), -1);  // never allocated
   EXPECT_EQ(take_log(), line);

@@ -11,7 +11,7 @@
 
 namespace {
 
-class Settings : public e2e::ScratchFolderTest {
+class Settings : public scratch::ScratchFolderTest {
  protected:
   Settings() : ScratchFolderTest("conf_") {}
 };
@@ -49,7 +49,7 @@ TEST_F(Settings, BindingsFollowTriggersUnlessThereIsNoJoystick) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.file);
-    e2e::write_file(NIMB_CONF_NAME, r.file);
+    fixtures::WriteFile(NIMB_CONF_NAME, r.file);
     CNimbConfParser conf;
     conf.Load();
     EXPECT_EQ(conf.Bindings[0].joystick_button, r.a_button);
@@ -59,7 +59,7 @@ TEST_F(Settings, BindingsFollowTriggersUnlessThereIsNoJoystick) {
 }
 
 TEST_F(Settings, LoadStartsFromTheDefaults) {
-  e2e::write_file(NIMB_CONF_NAME, "BGM_VOLUME=3\n");
+  fixtures::WriteFile(NIMB_CONF_NAME, "BGM_VOLUME=3\n");
   CNimbConfParser conf;
   conf.SE_VOLUME = 9;
   conf.Load();
@@ -81,17 +81,17 @@ TEST_F(Settings, FileLargerThanTheLimitIsRefusedWhole) {
   for (size_t size : {size_t(NIMB_CONF_MAX_BYTES), size_t(NIMB_CONF_MAX_BYTES) + 1}) {
     SCOPED_TRACE(size);
     const bool fits = size <= 262144;
-    e2e::write_file(NIMB_CONF_NAME, line + std::string(size - line.size(), '\n'));
+    fixtures::WriteFile(NIMB_CONF_NAME, line + std::string(size - line.size(), '\n'));
     CNimbConfParser conf;
     conf.Load();
     EXPECT_EQ(conf.BGM_VOLUME, fits ? 3 : 127);
     info.Close();
     error.Close();
-    const std::string info_text = e2e::read_file("info.log");
+    const std::string info_text = fixtures::ReadFile("info.log");
     EXPECT_EQ(info_text.find("設定ファイルが存在しませんでした。デフォルトの設定で起動します。[NimbConf.cnf]\n") !=
                   std::string::npos,
               !fits);
-    EXPECT_EQ(e2e::read_file("error.log"),
+    EXPECT_EQ(fixtures::ReadFile("error.log"),
               fits ? "" : "[error] CNimbConfParser::Load : 設定ファイルが262144バイトを超えるため読み込みません。"
                           "[NimbConf.cnf]\n");
     ASSERT_EQ(info.SetFileName("info.log"), 1);

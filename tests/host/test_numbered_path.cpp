@@ -15,7 +15,7 @@
 namespace {
 
 // Runs each test in its own scratch folder.
-class NumberedPath : public e2e::ScratchFolderTest {
+class NumberedPath : public scratch::ScratchFolderTest {
  protected:
   NumberedPath() : ScratchFolderTest("numbered_") {}
 };
@@ -26,8 +26,8 @@ TEST_F(NumberedPath, FindsTheFirstFreeName) {
   EXPECT_STREQ(out, "ScoreLog/score_log00000.csv");
 
   ASSERT_EQ(mkdir("ScoreLog", 0755), 0);
-  e2e::write_file("ScoreLog/score_log00000.csv", "a");
-  e2e::write_file("ScoreLog/score_log00001.csv", "b");
+  fixtures::WriteFile("ScoreLog/score_log00000.csv", "a");
+  fixtures::WriteFile("ScoreLog/score_log00001.csv", "b");
   EXPECT_EQ(make_numbered_path(out, "ScoreLog", "score_log", "csv"), NUMBERED_PATH_OK);
   EXPECT_STREQ(out, "ScoreLog/score_log00002.csv");
   EXPECT_EQ(make_numbered_path(out, "ScoreLog/", "score_log", "csv"), NUMBERED_PATH_OK);
@@ -38,7 +38,7 @@ TEST_F(NumberedPath, FindsTheFirstFreeName) {
   EXPECT_STREQ(out, "./ScoreLog/score_log00000.csv");
 
   // A plain file named like the folder is no folder.
-  e2e::write_file("ClearLog", "");
+  fixtures::WriteFile("ClearLog", "");
   EXPECT_EQ(make_numbered_path(out, "ClearLog", "ClearLog", "log"), NUMBERED_PATH_NO_FOLDER);
 }
 
@@ -58,7 +58,7 @@ bool make_socket(const char* path) {
 // handed out again to be overwritten.
 TEST_F(NumberedPath, AnExistingNameIsTakenEvenWhenItCannotBeRead) {
   ASSERT_EQ(mkdir("InputData", 0755), 0);
-  e2e::write_file("InputData/inputdata00000.dat", "readable");
+  fixtures::WriteFile("InputData/inputdata00000.dat", "readable");
   // A folder under the name cannot be opened as a file, but it exists.
   ASSERT_EQ(mkdir("InputData/inputdata00001.dat", 0755), 0);
   ASSERT_TRUE(make_socket("InputData/inputdata00002.dat"));
@@ -77,11 +77,11 @@ TEST_F(NumberedPath, AnExistingNameIsTakenEvenWhenItCannotBeRead) {
 // in capitals, a link that leads nowhere. The search goes on past them.
 TEST_F(NumberedPath, NamesInAnyCaseAndLinksAreTaken) {
   ASSERT_EQ(mkdir("ScoreLog", 0755), 0);
-  e2e::write_file("ScoreLog/SCORE_LOG00000.CSV", "a");
-  e2e::write_file("ScoreLog/Score_Log00001.csv", "b");
+  fixtures::WriteFile("ScoreLog/SCORE_LOG00000.CSV", "a");
+  fixtures::WriteFile("ScoreLog/Score_Log00001.csv", "b");
   ASSERT_EQ(symlink("nowhere", "ScoreLog/score_log00002.csv"), 0);
   ASSERT_EQ(symlink("SCORE_LOG00000.CSV", "ScoreLog/score_log00003.csv"), 0);
-  e2e::write_file("ScoreLog/score_log00005.csv", "c");
+  fixtures::WriteFile("ScoreLog/score_log00005.csv", "c");
   char out[NUMBERED_PATH_SIZE];
   EXPECT_EQ(make_numbered_path(out, "ScoreLog", "score_log", "csv"), NUMBERED_PATH_OK);
   EXPECT_STREQ(out, "ScoreLog/score_log00004.csv");
@@ -93,8 +93,8 @@ TEST_F(NumberedPath, NamesInAnyCaseAndLinksAreTaken) {
 // With a second extension, a number is free only when both names are.
 TEST_F(NumberedPath, APairNeedsBothNamesFree) {
   ASSERT_EQ(mkdir("ClearLog", 0755), 0);
-  e2e::write_file("ClearLog/ClearLog00000.log", "");
-  e2e::write_file("ClearLog/ClearLog00001.png", "");
+  fixtures::WriteFile("ClearLog/ClearLog00000.log", "");
+  fixtures::WriteFile("ClearLog/ClearLog00001.png", "");
   ASSERT_EQ(symlink("nowhere", "ClearLog/CLEARLOG00002.PNG"), 0);
   char out[NUMBERED_PATH_SIZE];
   EXPECT_EQ(make_numbered_path(out, "./ClearLog", "ClearLog", "log"), NUMBERED_PATH_OK);

@@ -281,7 +281,7 @@ TEST_F(PatternSheets, PictureBombFailsLikeAMissingSheet) {
   const std::string bomb = dir_ + "/bomb.bmp";
   const std::string data = picture_bomb();
   ASSERT_EQ(data.size(), 56u);
-  e2e::write_file(bomb, data);
+  fixtures::WriteFile(bomb, data);
   EXPECT_EQ(load_sp_allpal(bomb.c_str()), -1);
   EXPECT_EQ(take_log(), "[ERROR] load_sp_allpal : ファイル[" + bomb + "]の読み込みに失敗しました。\n");
   EXPECT_EQ(load_transsp_all(bomb.c_str(), 0, 1), -1);

@@ -36,7 +36,7 @@ class ResourceSettings : public resfix::WorkFolderTest {
   }
   // Loads the text as the settings file; the log lines before the dump.
   std::string load(const std::string& text) {
-    e2e::write_file("RES.cnf", text);
+    fixtures::WriteFile("RES.cnf", text);
     EXPECT_EQ(load_resource_settings("RES.cnf"), 0);
     std::string all = take_log();
     size_t dump = all.find("DIR_BGM : ");
@@ -236,7 +236,7 @@ TEST_F(ResourceSettings, FileLargerThanTheLimitIsRefusedWhole) {
   for (size_t size : {size_t(RESOURCE_SETTINGS_MAX_BYTES), size_t(RESOURCE_SETTINGS_MAX_BYTES) + 1}) {
     SCOPED_TRACE(size);
     clear();
-    e2e::write_file("RES.cnf", line + std::string(size - line.size(), '\n'));
+    fixtures::WriteFile("RES.cnf", line + std::string(size - line.size(), '\n'));
     const bool fits = size <= 262144;
     EXPECT_EQ(load_resource_settings("RES.cnf"), fits ? 0 : -1);
     EXPECT_EQ(str(resource_settings.DIR_BGM), fits ? "a" : "<none>");
@@ -260,7 +260,7 @@ TEST_F(ResourceSettings, ManyDistinctBadLinesLeaveABoundedCoreLog) {
     std::snprintf(line, sizeof line, "X%05d=1\n", i);
     text += line;
   }
-  e2e::write_file("RES.cnf", text);
+  fixtures::WriteFile("RES.cnf", text);
   ASSERT_EQ(load_resource_settings("RES.cnf"), 0);
   close_nimb_log();
   std::vector<std::string> lines;
@@ -291,7 +291,7 @@ TEST_F(ResourceSettings, FailedCopyKeepsTheEarlierValue) {
   EXPECT_EQ(set_se_setting(split_resource_line("SE_JUMP = (new.wav, 5, 6, 7, 8)")), -1);
   EXPECT_EQ(str(resource_settings.se[17].file), "old.wav");
   EXPECT_EQ(resource_settings.se[17].priority, 1);
-  e2e::write_file("RES2.cnf", "DIR_BGM = new\n");
+  fixtures::WriteFile("RES2.cnf", "DIR_BGM = new\n");
   fail_copy(1);
   EXPECT_EQ(load_resource_settings("RES2.cnf"), 0);
   EXPECT_EQ(str(resource_settings.DIR_BGM), "old");

@@ -146,8 +146,8 @@ class SceneLoad : public resfix::DeviceFolderTest {
     std::string cells(2 * s.w * s.h, '\0');
     cells[0] = '\xC1';
     cells[1] = '\x23';
-    e2e::write_file(os_path(s.mdt), cells);
-    e2e::write_file(os_path(s.pwm), std::string(s.w * s.h, '\x03'));
+    fixtures::WriteFile(os_path(s.mdt), cells);
+    fixtures::WriteFile(os_path(s.pwm), std::string(s.w * s.h, '\x03'));
     put_sheet(s.text);
     for (const char* f : kFrames) put_sheet(f);
   }

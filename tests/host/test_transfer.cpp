@@ -39,7 +39,7 @@ class TransferQueueTest : public ::testing::Test {
     fixtures::RemoveTree(dir_);
   }
   // The core-log text written since the last call.
-  std::string TakeLog() { return e2e::take_core_log(); }
+  std::string TakeLog() { return scratch::take_core_log(); }
 
   std::string dir_;
   char old_cwd_[4096];

@@ -77,7 +77,7 @@ class VideoTest : public ::testing::Test {
     fixtures::RemoveTree(dir_);
   }
 
-  std::string TakeLog() { return e2e::take_core_log(); }
+  std::string TakeLog() { return scratch::take_core_log(); }
 
   int32_t Texture(int w, int h, const std::function<uint32_t(int, int)>& px, bool graphic) {
     std::string path = "t" + std::to_string(files_++) + ".bmp";

@@ -118,7 +118,7 @@ TEST_F(Pools, SecondReleaseIsRefusedWithTheOnceLine) {
   // The slot is on the stack once: two appears give slot 0, then slot 2.
   EXPECT_EQ(pool_appear(pool)->base.slot, 0);
   EXPECT_EQ(pool_appear(pool)->base.slot, 2);
-  std::string log = e2e::take_core_log();
+  std::string log = scratch::take_core_log();
   EXPECT_EQ(count_of(log, "stack_push : stack over flow.stack = "), 1);
 }
 
@@ -129,7 +129,7 @@ TEST_F(Pools, ReleaseOntoAnAllFreeStackChangesNothing) {
   stack_push(&stray);
   EXPECT_EQ(pool.top, 15);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(pool.free_stack[i], 15 - i);
-  EXPECT_NE(e2e::take_core_log().find("stack_push : stack over flow.stack = "), std::string::npos);
+  EXPECT_NE(scratch::take_core_log().find("stack_push : stack over flow.stack = "), std::string::npos);
 }
 
 TEST_F(Pools, EnemyReleaseLowersOnlyItsOwnGroup) {

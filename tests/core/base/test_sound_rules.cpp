@@ -82,7 +82,7 @@ TEST_F(SoundRules, MusicTracks) {
   EXPECT_EQ(sound_play_bgm(BGM_TRACK_NONE), 0);
   EXPECT_EQ(sound_play_bgm(BGM_TRACK_SILENT), 0);
   EXPECT_EQ(sound_play_bgm(7), -1);  // nothing loaded at 7
-  std::string log = e2e::take_core_log();
+  std::string log = scratch::take_core_log();
   EXPECT_NE(log.find("[ERROR] トラック番号に負の値が指定されました。track = -1\n"), std::string::npos);
   EXPECT_NE(log.find("[ERROR] BGMの再生に失敗しました。track = 7\n"), std::string::npos);
   EXPECT_EQ(count_of(log, "[ERROR]"), 2);

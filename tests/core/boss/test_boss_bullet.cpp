@@ -34,14 +34,14 @@ TEST_F(BossBullet, BadKindIsRefusedBeforeTheRecordIsTouched) {
     EXPECT_EQ(pool.top, 15) << kind;
     EXPECT_EQ(pool.head, nullptr) << kind;
   }
-  std::string log = e2e::take_core_log();
+  std::string log = scratch::take_core_log();
   EXPECT_EQ(count_of(log, "ボス弾の種別が不正です。type=10\n"), 1);
   EXPECT_EQ(count_of(log, "ボス弾の種別が不正です。"), 1);  // once per run
 
   // A full pool refuses a good kind without a line.
   for (int i = 0; i < 16; ++i) ASSERT_NE(appear_boss_bullet(11, 0, 0, 0, 0), nullptr);
   EXPECT_EQ(appear_boss_bullet(12, 0, 0, 0, 0), nullptr);
-  EXPECT_EQ(e2e::take_core_log(), "");
+  EXPECT_EQ(scratch::take_core_log(), "");
 }
 
 // The pool is asked first: a full pool refuses any kind without a line.
@@ -52,7 +52,7 @@ TEST_F(BossBullet, BadKindsOfBothLayersShareOneLineAndAFullPoolWritesNone) {
   for (int i = 0; i < 16; ++i) ASSERT_NE(appear_enemy_bullet(BULLET_ROUND, 0, 0, 0, 0), nullptr);
   EXPECT_EQ(appear_boss_bullet(10, 0, 0, 0, 0), nullptr);
   EXPECT_EQ(appear_enemy_bullet(12, 0, 0, 0, 0), nullptr);
-  EXPECT_EQ(e2e::take_core_log(), "");
+  EXPECT_EQ(scratch::take_core_log(), "");
 
   ebullet_on_hit(0, pool.head, nullptr, 0);
   ASSERT_EQ(pool.top, 0);
@@ -60,7 +60,7 @@ TEST_F(BossBullet, BadKindsOfBothLayersShareOneLineAndAFullPoolWritesNone) {
   EXPECT_EQ(appear_boss_bullet(15, 0, 0, 0, 0), nullptr);
   EXPECT_EQ(appear_enemy_bullet(12, 0, 0, 0, 0), nullptr);
   EXPECT_EQ(appear_enemy_bullet(16, 0, 0, 0, 0), nullptr);
-  EXPECT_EQ(e2e::take_core_log(), "ボス弾の種別が不正です。type=15\n");
+  EXPECT_EQ(scratch::take_core_log(), "ボス弾の種別が不正です。type=15\n");
   EXPECT_EQ(pool.top, 0);
   EXPECT_EQ(pool.head, head);
   EXPECT_NE(appear_boss_bullet(12, 0, 0, 0, 0), nullptr);  // the free slot is still there

@@ -72,7 +72,7 @@ TEST_F(BossSetUp, StartUpTransfersPaletteAndBossMusic) {
     EXPECT_EQ(pal_queue(), palette) << c.type;
     EXPECT_EQ(tracks_playing(), 1 << BOSS_TRACK) << c.type;
   }
-  EXPECT_EQ(count_of(e2e::take_core_log(), "[ERROR]"), 0);
+  EXPECT_EQ(count_of(scratch::take_core_log(), "[ERROR]"), 0);
 }
 
 // No music change with the sound off or without a "_BOSS" track; a track
@@ -101,7 +101,7 @@ TEST_F(BossSetUp, BossMusicNeedsTheSoundAndATrack) {
       wa_video()->pal_transfer_count = 0;
       ASSERT_NE(spawn(type), nullptr);
       EXPECT_EQ(tracks_playing(), c.playing) << type << " track " << c.track;
-      const std::string log = e2e::take_core_log();
+      const std::string log = scratch::take_core_log();
       EXPECT_EQ(log, c.line ? c.line : "") << type << " track " << c.track;
     }
   }

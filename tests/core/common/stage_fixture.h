@@ -16,12 +16,12 @@
 
 namespace stagetest {
 
-class StageTest : public e2e::ScratchFolderTest {
+class StageTest : public scratch::ScratchFolderTest {
  protected:
   // The folder is named after the prefix and the test.
-  explicit StageTest(const char* prefix = "stage_") : e2e::ScratchFolderTest(prefix, true) {}
+  explicit StageTest(const char* prefix = "stage_") : scratch::ScratchFolderTest(prefix, true) {}
   void SetUp() override {
-    e2e::ScratchFolderTest::SetUp();
+    scratch::ScratchFolderTest::SetUp();
     if (HasFatalFailure()) return;
     std::memset(static_cast<void*>(&g_records), 0, sizeof g_records);
     std::memset(&g_launch_options, 0, sizeof g_launch_options);
@@ -32,7 +32,7 @@ class StageTest : public e2e::ScratchFolderTest {
   }
   void TearDown() override {
     std::memset(static_cast<void*>(&g_records), 0, sizeof g_records);
-    e2e::ScratchFolderTest::TearDown();
+    scratch::ScratchFolderTest::TearDown();
   }
   // A quiet small stage: both transfer queues, sound off, level 2, stage 1
   // and the angle tables.

@@ -58,7 +58,7 @@ TEST_F(EnemyTest, UnknownTypesAreLoggedAndLeaveThePoolAsItWas) {
     EXPECT_EQ(active_count(wa_objects()->effect_pool), 0) << "no puff";
     EXPECT_EQ(rand_index, 9) << type;
   }
-  std::string log = e2e::take_core_log();
+  std::string log = scratch::take_core_log();
   EXPECT_EQ(count_of(log, "appear_enemy : 不明な敵種別が指定されました。type = 0\n"), 1) << log;
   EXPECT_EQ(count_of(log, "appear_enemy : 不明な敵種別が指定されました。type = 24\n"), 1);
   EXPECT_EQ(count_of(log, "appear_enemy : 不明な敵種別が指定されました。type = -1\n"), 1);
@@ -268,12 +268,12 @@ TEST_F(EnemyTest, BossTwentyAppearsInABurst) {
 TEST_F(EnemyTest, BossMusicLogsAFailedTrack) {
   wa_sound()->bgm_index[BGM_BOSS] = -3;
   spawn(17);
-  std::string log = e2e::take_core_log();
+  std::string log = scratch::take_core_log();
   EXPECT_EQ(count_of(log, "[ERROR] トラック番号に負の値が指定されました。track = -3\n"), 1) << log;
   wa_settings()->no_sound = 1;
   reset_pools();
   spawn(17);
-  EXPECT_EQ(count_of(e2e::take_core_log(), "トラック番号"), 0);
+  EXPECT_EQ(count_of(scratch::take_core_log(), "トラック番号"), 0);
   EXPECT_EQ(rand_index, 4);  // both spots' draws
 }
 
@@ -361,7 +361,7 @@ TEST_F(SpotTest, NoSpotFailsWithALogLine) {
   wa_objects()->player.base.cur.px = 120;
   EXPECT_EQ(find_enemy_spot(box_, &s), -1);
   EXPECT_EQ(rand_index, 5);
-  std::string log = e2e::take_core_log();
+  std::string log = scratch::take_core_log();
   EXPECT_EQ(count_of(log, "[ERROR] find_enemy_spot : 敵の配置場所が見つかりませんでした。\n"), 2) << log;
 
   // An ordinary enemy without a spot is not spawned; a boss keeps its place.

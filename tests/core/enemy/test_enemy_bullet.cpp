@@ -67,7 +67,7 @@ TEST_F(BulletTest, UnknownKindsAreRefusedWithOneLogLine) {
     EXPECT_EQ(wa_objects()->bullet_pool.top, 15) << kind;
     EXPECT_EQ(wa_objects()->bullet_pool.head, nullptr) << kind;
   }
-  std::string log = e2e::take_core_log();
+  std::string log = scratch::take_core_log();
   EXPECT_EQ(count_of(log, "敵弾の種別が不正です。type=11\n"), 1) << log;
   EXPECT_EQ(count_of(log, "敵弾の種別が不正です。"), 1) << log;
   EXPECT_EQ(rand_index, 0);

@@ -85,13 +85,13 @@ TEST_F(StageSetup, PreparationPutsTheStageInPlace) {
 TEST_F(StageSetup, EachStageLoadsItsResourcesAndInstallsItsHooks) {
   for (const StageRow& c : kStages) {
     SCOPED_TRACE(c.stage);
-    e2e::take_core_log();
+    scratch::take_core_log();
     ASSERT_EQ(prepare_stage_context(c.stage), 0);
     stage_context* ctx = wa_stage();
     EXPECT_EQ(ctx->frame_hook, c.frame);
     EXPECT_EQ(ctx->move_hook, c.move);
     EXPECT_EQ(ctx->section_hook, c.section);
-    const std::string log = e2e::take_core_log();
+    const std::string log = scratch::take_core_log();
     for (int other = 1; other <= 6; ++other)
       EXPECT_EQ(log.find("resource_load_st" + std::to_string(other) + " :") != std::string::npos, other == c.stage)
           << other;

@@ -30,7 +30,7 @@ TEST_F(EffectTest, BadKindsGiveNoneAndLeaveThePool) {
     EXPECT_EQ(wa_objects()->effect_pool.top, 15);
     EXPECT_EQ(wa_objects()->effect_pool.head, nullptr);
   }
-  std::string log = e2e::take_core_log();
+  std::string log = scratch::take_core_log();
   EXPECT_EQ(count_of(log, "appear_esp_vec : 不正なタイプが指定されました。type=13\n"), 1) << log;
   EXPECT_EQ(count_of(log, "appear_esp_vec : 不正なタイプが指定されました。type=-1\n"), 1) << log;
   for (int i = 0; i < 16; ++i) ASSERT_NE(make(0, 1, 1), nullptr);

@@ -93,7 +93,7 @@ TEST_F(ExplosionTest, FullPoolAndBadKindsDrawNothing) {
   EXPECT_EQ(wa_objects()->explosion_pool.top, 15);
   EXPECT_EQ(wa_objects()->explosion_pool.head, nullptr);
   EXPECT_EQ(rand_index, 32);
-  std::string log = e2e::take_core_log();
+  std::string log = scratch::take_core_log();
   EXPECT_EQ(count_of(log, "appear_exp : 不正なタイプが指定されました。type=3\n"), 1) << log;
   EXPECT_EQ(count_of(log, "appear_exp : 不正なタイプが指定されました。type=-1\n"), 1) << log;
 }

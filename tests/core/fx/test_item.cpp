@@ -60,7 +60,7 @@ TEST_F(ItemTest, CoinsAndBigCoinsAreSetUpByKind) {
   drop(-1, 1, 1);
   drop(2, 1, 1);
   EXPECT_EQ(active_count(wa_objects()->item_pool), 2);
-  std::string log = e2e::take_core_log();
+  std::string log = scratch::take_core_log();
   EXPECT_EQ(count_of(log, "不正なアイテム種別が指定されました。type=2\n"), 2) << log;
   EXPECT_EQ(count_of(log, "不正なアイテム種別が指定されました。type=-1\n"), 1) << log;
   // A full pool loses the drop silently.
@@ -97,7 +97,7 @@ TEST_F(ItemTest, PickupScoresByDropLevel) {
   on_hit_item(HIT_ITEM, it, nullptr, 0);
   EXPECT_EQ(score(), 100);
   EXPECT_EQ(points(), 0);
-  EXPECT_EQ(count_of(e2e::take_core_log(), "on_hit_item : コンボレベルに想定外の値が指定されました。lv=7\n"), 1);
+  EXPECT_EQ(count_of(scratch::take_core_log(), "on_hit_item : コンボレベルに想定外の値が指定されました。lv=7\n"), 1);
   // The counters carry and saturate.
   int32_t* s = wa_score()->socre;
   for (int i = 0; i < 9; ++i) s[i] = 9;

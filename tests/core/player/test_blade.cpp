@@ -208,7 +208,7 @@ TEST_F(Blade, SlashSpritesKeepTheirStartFlipAndStopAt128) {
   EXPECT_EQ(wa_objects()->sprite_cursor, 128);
   // The two refused sprites, and those of the next slash, log one line.
   draw_blade(&b);
-  EXPECT_EQ(count_of(e2e::take_core_log(), "draw_blade : SPの最大値を超えました。\n"), 1);
+  EXPECT_EQ(count_of(scratch::take_core_log(), "draw_blade : SPの最大値を超えました。\n"), 1);
 }
 
 TEST_F(Blade, BombCoversTheScreenFor241FramesAndSparesKind15Bullets) {
@@ -290,7 +290,7 @@ TEST_F(Blade, UnknownKindAndFullPoolMakeNothing) {
     EXPECT_EQ(wa_objects()->subweapon_pool.head, nullptr);
   }
   // Logged for the first only.
-  const std::string log = e2e::take_core_log();
+  const std::string log = scratch::take_core_log();
   EXPECT_EQ(count_of(log, "appear_subeweapon : 不明なサブウェポンタイプ 0\n"), 1);
   EXPECT_EQ(count_of(log, "appear_subeweapon : "), 1);
   appear_subeweapon(1, 0, 0, 0, 0);

@@ -375,7 +375,7 @@ TEST_F(Ring, LargePiecesNeedTwoEntriesEach) {
   EXPECT_EQ(pattern_of(sprite(254)), BASE + 39);
   EXPECT_EQ(sprite(255).x, 0);
   EXPECT_EQ(sprite(255).attr, 0);
-  EXPECT_EQ(count_of(e2e::take_core_log(), "draw_blade"), 0);
+  EXPECT_EQ(count_of(scratch::take_core_log(), "draw_blade"), 0);
 }
 
 }  // namespace

@@ -389,7 +389,7 @@ TEST_F(StageLoop, PauseEdgeOpensThePauseOnTheRightEntry) {
   EXPECT_EQ(ow->pause_choice, 0);
   EXPECT_EQ(ctx->slide, 24);
   // A frame without a fault writes no error line.
-  EXPECT_EQ(e2e::take_core_log().find("移動処理でエラー"), std::string::npos);
+  EXPECT_EQ(scratch::take_core_log().find("移動処理でエラー"), std::string::npos);
 }
 
 // The down that costs the last life opens the continue prompt in its own
@@ -439,7 +439,7 @@ TEST_F(StageLoop, BadStageNumberLogsAndReadsNoTable) {
   EXPECT_EQ(ow->item_pool.top, 31);
   EXPECT_EQ(ctx->move_hook, nullptr);
   EXPECT_NE(ctx->frame_hook, nullptr);
-  EXPECT_NE(e2e::take_core_log().find("ステージの初期化処理中にエラーが発生しました。stage_no = 9\n"),
+  EXPECT_NE(scratch::take_core_log().find("ステージの初期化処理中にエラーが発生しました。stage_no = 9\n"),
             std::string::npos);
   // Without a table the stage ends at the first clear check.
   section_clear_check();
@@ -528,7 +528,7 @@ TEST_F(StageMain, WhatEachStageSetsGoingAndStopsAtTheEnd) {
       st4_anim_counter = 5;
       st5_target_x = st5_target_y = 99;
       ASSERT_EQ(CDShowControl::GetInstance()->PlayMedia(kOtherTrack), 1);
-      e2e::take_core_log();
+      scratch::take_core_log();
 
       EXPECT_EQ(exec_stage_main(stage), 0);
       EXPECT_EQ(spy.frames, 1);
@@ -544,7 +544,7 @@ TEST_F(StageMain, WhatEachStageSetsGoingAndStopsAtTheEnd) {
       EXPECT_EQ(st5_target_y, stage == 5 ? 256 : 99);
       EXPECT_FALSE(stagetest::music_playing(kMainTrack));
       EXPECT_FALSE(stagetest::music_playing(kOtherTrack));
-      const std::string log = e2e::take_core_log();
+      const std::string log = scratch::take_core_log();
       EXPECT_EQ(log.find("exec_stage_main : stage_noが不正です。stage_no = 7\n") != std::string::npos, !known);
       EXPECT_EQ(log.find("[ERROR] BGM"), std::string::npos);
     }

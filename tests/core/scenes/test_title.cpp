@@ -9,7 +9,6 @@
 #include "core/scenes/title.h"
 #include "host/resource_settings.h"
 #include "tests/core/scenes/title_fixture.h"
-#include "tests/host/e2e_util.h"
 
 namespace {
 
@@ -468,30 +467,6 @@ TEST_F(Title, InitWithItsPicturesSetsTheLayers) {
   const std::string log = core_log_text();
   EXPECT_EQ(log.find("title_init"), std::string::npos) << log;
   EXPECT_EQ(log.find("index=42"), std::string::npos) << log;
-}
-
-// The scene run by the program: only live input drives it, before any
-// recording starts. A play records into InputData/, so the recording shows
-// whether a game began.
-TEST(TitleProgram, ExitEndsTheRunAndStartBeginsAGame) {
-  struct Case {
-    const char* name;
-    const char* keys;
-    bool game;
-  } cases[] = {
-      // Any key opens the menu; up from Start wraps to Exit.
-      {"exit", "5 +X\n7 -X\n15 +UP\n17 -UP\n25 +X\n27 -X\n", false},
-      {"start", "5 +X\n7 -X\n15 +X\n17 -X\n", true},
-  };
-  for (const Case& c : cases) {
-    std::string dir = e2e::scratch_dir(std::string("title_") + c.name);
-    ASSERT_FALSE(dir.empty());
-    e2e::write_file(dir + "/NimbConf.cnf", "REPLAY_MODE=1\n");
-    // Exit must end the run long before the window closes by itself.
-    e2e::run_result r = e2e::run(dir, "-si", c.game ? 400 : 100000, c.keys);
-    EXPECT_EQ(r.exit_code, 0) << c.name;
-    EXPECT_EQ(e2e::file_exists(dir + "/InputData/inputdata00000.dat"), c.game) << c.name;
-  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_util.h"
+#include "e2e_runner.h"
 
 namespace {
 
@@ -44,11 +44,11 @@ struct FloodRun {
 
 FloodRun RunFlood(const std::string& name, long frames) {
   FloodRun run;
-  const std::string dir = e2e::folder_without_the_sheet(name);
+  const std::string dir = e2e_run::folder_without_the_sheet(name);
   EXPECT_FALSE(dir.empty());
-  e2e::run_result r = e2e::run(dir, "-s 1 -st -si", frames);
+  e2e_run::run_result r = e2e_run::run_bare(dir, "-s 1 -st -si", frames);
   EXPECT_EQ(r.exit_code, 0);
-  run.lines = Lines(e2e::read_file(dir + "/nimb_win_error.log"));
+  run.lines = Lines(e2e_run::read_file(dir + "/nimb_win_error.log"));
   if (!run.lines.empty()) {
     const std::string& last = run.lines.back();
     if (last.compare(0, kCountHead.size(), kCountHead) == 0 &&
@@ -104,7 +104,7 @@ TEST(LogFlood, MissingSheetLeavesABoundedErrorLog) {
 // uses up its writers' counts; the missing sheet that follows still gets its
 // lines, and each failing draw its own.
 TEST(LogFlood, SettingsFloodLeavesRoomForTheMissingSheet) {
-  const std::string dir = e2e::folder_without_the_sheet("flood_settings");
+  const std::string dir = e2e_run::folder_without_the_sheet("flood_settings");
   ASSERT_FALSE(dir.empty());
   std::string conf;
   char line[32];
@@ -112,10 +112,10 @@ TEST(LogFlood, SettingsFloodLeavesRoomForTheMissingSheet) {
     std::snprintf(line, sizeof line, "K%05d=1\n", i);
     conf += line;
   }
-  e2e::write_file(dir + "/NimbConf.cnf", conf);
-  e2e::run_result r = e2e::run(dir, "-s 1 -st -si", 100);
+  fixtures::WriteFile(dir + "/NimbConf.cnf", conf);
+  e2e_run::run_result r = e2e_run::run_bare(dir, "-s 1 -st -si", 100);
   EXPECT_EQ(r.exit_code, 0);
-  const std::vector<std::string> lines = Lines(e2e::read_file(dir + "/nimb_win_error.log"));
+  const std::vector<std::string> lines = Lines(e2e_run::read_file(dir + "/nimb_win_error.log"));
   // Two lines a key: 512 keys fill the table, and each line's format has
   // its thousand more, up to key 1511.
   ASSERT_GT(lines.size(), 3026 + kLoadLines.size());
@@ -167,7 +167,7 @@ TEST(LogFlood, ManyKeyLinesStayWholeInTheInfoLog) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string dir = e2e::scratch_dir("many_keys");
+    const std::string dir = e2e_run::empty_run_dir("many_keys");
     ASSERT_FALSE(dir.empty());
     std::string conf, echoed;
     for (int i = 0; i < c.lines; ++i) {
@@ -177,13 +177,13 @@ TEST(LogFlood, ManyKeyLinesStayWholeInTheInfoLog) {
         echoed += "Key = [SE_VOLUME], value = [" + std::to_string(value) + "], parsed[" +
                   std::to_string(std::min(value, 255)) + "] ... OK\n";
     }
-    e2e::write_file(dir + "/NimbConf.cnf", conf);
-    const e2e::run_result r = e2e::run(dir, "-s 1 -st -si", 30);
+    fixtures::WriteFile(dir + "/NimbConf.cnf", conf);
+    const e2e_run::run_result r = e2e_run::run_bare(dir, "-s 1 -st -si", 30);
     EXPECT_EQ(r.exit_code, 0);
     const std::string left_out =
         c.written < c.lines ? kCountHead + std::to_string(c.lines - c.written) + kCountTail + "\n" : "";
     const std::vector<std::string> expected = Lines(head + echoed + c.note + tail + left_out);
-    const std::string log = e2e::read_file(dir + "/nimb_win.log");
+    const std::string log = e2e_run::read_file(dir + "/nimb_win.log");
     const std::vector<std::string> lines = Lines(log);
     for (size_t i = 0; i < std::min(lines.size(), expected.size()); ++i) ASSERT_EQ(lines[i], expected[i]) << i;
     EXPECT_EQ(lines.size(), expected.size());
@@ -192,11 +192,11 @@ TEST(LogFlood, ManyKeyLinesStayWholeInTheInfoLog) {
 }
 
 TEST(LogFlood, IntactStageWritesNoErrorLog) {
-  const std::string dir = e2e::scratch_dir("flood_intact");
-  e2e::run_result r = e2e::run(dir, "-s 1 -st -si", 1500);
+  const std::string dir = e2e_run::empty_run_dir("flood_intact");
+  e2e_run::run_result r = e2e_run::run_bare(dir, "-s 1 -st -si", 1500);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_FALSE(e2e::file_exists(dir + "/nimb_win_error.log"));
-  EXPECT_EQ(e2e::read_file(dir + "/nimb_win.log"),
+  EXPECT_FALSE(e2e_run::file_exists(dir + "/nimb_win_error.log"));
+  EXPECT_EQ(e2e_run::read_file(dir + "/nimb_win.log"),
             "設定ファイルの読み込みを試みます。[NimbConf.cnf]\n"
             "設定ファイルが存在しませんでした。デフォルトの設定で起動します。[NimbConf.cnf]\n"
             "CDGControlBody::InitializeCore : オブジェクトの初期化を開始します。\n");

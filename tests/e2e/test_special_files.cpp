@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_util.h"
+#include "e2e_runner.h"
 
 namespace {
 
@@ -33,29 +33,29 @@ const char* name_of(Kind kind) { return kind == kFifo ? "FIFO" : kTargets[kind];
 TEST(SpecialFiles, SettingsFileThatIsNoFileLeavesTheDefaults) {
   for (Kind kind : {kFifo, kZero, kRandom, kUnreadable}) {
     SCOPED_TRACE(name_of(kind));
-    const std::string dir = e2e::scratch_dir("special_conf");
+    const std::string dir = e2e_run::empty_run_dir("special_conf");
     ASSERT_FALSE(dir.empty());
     ASSERT_TRUE(make_special(dir + "/NimbConf.cnf", kind));
-    const e2e::run_result r = e2e::run(dir, "-s 1 -st -si", 30, "", kTimeLimit);
+    const e2e_run::run_result r = e2e_run::run_bare(dir, "-s 1 -st -si", 30, "", kTimeLimit);
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(e2e::read_file(dir + "/nimb_win.log"),
+    EXPECT_EQ(e2e_run::read_file(dir + "/nimb_win.log"),
               "設定ファイルの読み込みを試みます。[NimbConf.cnf]\n"
               "設定ファイルが存在しませんでした。デフォルトの設定で起動します。[NimbConf.cnf]\n"
               "CDGControlBody::InitializeCore : オブジェクトの初期化を開始します。\n");
-    EXPECT_FALSE(e2e::file_exists(dir + "/nimb_win_error.log"));
+    EXPECT_FALSE(e2e_run::file_exists(dir + "/nimb_win_error.log"));
   }
 }
 
 TEST(SpecialFiles, ResourceSettingsThatAreNoFileStopTheStart) {
   for (Kind kind : {kFifo, kZero, kRandom, kUnreadable}) {
     SCOPED_TRACE(name_of(kind));
-    const std::string dir = e2e::scratch_dir("special_res");
+    const std::string dir = e2e_run::empty_run_dir("special_res");
     ASSERT_FALSE(dir.empty());
     ASSERT_EQ(std::system(("mkdir -p '" + dir + "/resources/Win'").c_str()), 0);
     ASSERT_TRUE(make_special(dir + "/resources/Win/RES.cnf", kind));
-    const e2e::run_result r = e2e::run(dir, "-s 1 -st -si", 30, "", kTimeLimit);
+    const e2e_run::run_result r = e2e_run::run_bare(dir, "-s 1 -st -si", 30, "", kTimeLimit);
     EXPECT_NE(r.exit_code, 124) << "the start hung";
-    const std::string log = e2e::read_file(dir + "/nimb_core.log");
+    const std::string log = e2e_run::read_file(dir + "/nimb_core.log");
     EXPECT_NE(log.find("ファイルを開けませんでした。\n"
                        "[ERROR] [ERROR] リソース設定の読み込みに失敗しました。\n"
                        "システムの初期化中にエラーが発生しました。\n"),
@@ -70,13 +70,13 @@ TEST(SpecialFiles, ResourceSettingsThatAreNoFileStopTheStart) {
 }
 
 TEST(SpecialFiles, SheetThatIsAFifoFailsItsLoad) {
-  const std::string dir = e2e::folder_without_the_sheet("special_sheet");
+  const std::string dir = e2e_run::folder_without_the_sheet("special_sheet");
   ASSERT_FALSE(dir.empty());
   ASSERT_TRUE(make_special(dir + "/resources/Win/st1/SPBG_ST1.bmp", kFifo));
-  const e2e::run_result r = e2e::run(dir, "-s 1 -st -si", 30, "", kTimeLimit);
+  const e2e_run::run_result r = e2e_run::run_bare(dir, "-s 1 -st -si", 30, "", kTimeLimit);
   EXPECT_EQ(r.exit_code, 0);
   const std::string sheet = "resources\\Win\\st1\\SPBG_ST1.bmp";
-  const std::string log = e2e::read_file(dir + "/nimb_win_error.log");
+  const std::string log = e2e_run::read_file(dir + "/nimb_win_error.log");
   EXPECT_EQ(log.find("[error] CDGTexture::LoadTextureFile : ファイルからの読み込みに失敗しました。[" + sheet +
                      "]\n[error] CDGTexture::Load : テクスチャの読み込みに失敗しました。[" + sheet +
                      "]\n[error] CDGControlBody::AddTextureForSprite : 画像を読み込めませんでした。\n"),
@@ -88,7 +88,7 @@ TEST(SpecialFiles, SheetThatIsAFifoFailsItsLoad) {
 // pointing out of the run folder: the file outside is left as it was and
 // nothing is made there; the writer reports it in its own place.
 TEST(SpecialFiles, WritesDoNotFollowLinksOutOfTheRunFolder) {
-  const std::string outside = e2e::scratch_dir("links_outside");
+  const std::string outside = e2e_run::empty_run_dir("links_outside");
   ASSERT_FALSE(outside.empty());
   enum Where { kCoreLog, kErrorLog, kStdout, kNone, kMade };  // kMade: no line, `line` names the file made
   struct Case {
@@ -124,25 +124,25 @@ TEST(SpecialFiles, WritesDoNotFollowLinksOutOfTheRunFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string dir = e2e::scratch_dir("links_run");
+    const std::string dir = e2e_run::empty_run_dir("links_run");
     ASSERT_FALSE(dir.empty());
     ASSERT_EQ(std::system(("rm -rf '" + outside + "' && mkdir '" + outside + "'").c_str()), 0);
-    e2e::write_file(outside + "/kept.txt", "outside");
+    fixtures::WriteFile(outside + "/kept.txt", "outside");
     const std::string link = dir + "/" + c.link;
     ASSERT_EQ(std::system(("mkdir -p \"$(dirname '" + link + "')\"").c_str()), 0);
     ASSERT_EQ(::symlink((outside + "/" + c.target).c_str(), link.c_str()), 0);
-    if (c.conf[0] != '\0') e2e::write_file(dir + "/NimbConf.cnf", c.conf);
-    const e2e::run_result r = e2e::run(dir, c.args, 30, c.keys, kTimeLimit);
+    if (c.conf[0] != '\0') fixtures::WriteFile(dir + "/NimbConf.cnf", c.conf);
+    const e2e_run::run_result r = e2e_run::run_bare(dir, c.args, 30, c.keys, kTimeLimit);
     EXPECT_NE(r.exit_code, 124) << "the run hung";
 
     EXPECT_EQ(fixtures::ListDir(outside), std::vector<std::string>{"kept.txt"});
-    EXPECT_EQ(e2e::read_file(outside + "/kept.txt"), "outside");
-    const std::string where = c.where == kCoreLog ? e2e::read_file(dir + "/nimb_core.log")
-                              : c.where == kErrorLog ? e2e::read_file(dir + "/nimb_win_error.log")
+    EXPECT_EQ(e2e_run::read_file(outside + "/kept.txt"), "outside");
+    const std::string where = c.where == kCoreLog ? e2e_run::read_file(dir + "/nimb_core.log")
+                              : c.where == kErrorLog ? e2e_run::read_file(dir + "/nimb_win_error.log")
                                                      : r.out;
     if (c.where == kMade) {
-      EXPECT_TRUE(e2e::file_exists(dir + "/" + c.line)) << c.line;
-      EXPECT_EQ(e2e::read_file(dir + "/nimb_win_error.log"), "");
+      EXPECT_TRUE(e2e_run::file_exists(dir + "/" + c.line)) << c.line;
+      EXPECT_EQ(e2e_run::read_file(dir + "/nimb_win_error.log"), "");
     } else if (c.where != kNone) {
       EXPECT_NE(where.find(c.line), std::string::npos) << where;
     }
