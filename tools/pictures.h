@@ -1,0 +1,52 @@
+// Every sheet and plane picture of the data set, by the file that draws it.
+#pragma once
+
+#include "tools/image.h"
+#include "tools/stage_layout.h"
+
+namespace datagen {
+
+// The hue a stage's sheets and pictures are drawn in.
+inline int stage_hue(int stage) { return stage * 2 + 1; }
+
+// tile_sheets.cpp: background pattern p (its four 8 x 8 tiles) into cell n,
+// and a stage's animation sheet.
+void bg_pattern_cell(Image& img, int n, int p, int hue, int frame);
+Image stage_anim(int stage);
+
+// player_sheet.cpp: the player's figure, 32 x 48 facing right, and the
+// player's transfer sheet.
+enum class Pose { Stand, Walk, Charge, Dash, Swim, Damaged, Down };
+Image player_figure(Pose pose, int frame);
+Image jiki_sheet();
+
+// enemy_sheets.cpp: the enemies a stage's definition sheet holds, and the
+// enemy transfer sheets of stages 3 and 5.
+void stage_enemy_set(Image& img, int stage);
+Image enemy_bank(int stage, int hue);
+
+// boss_sheets.cpp: a stage's boss transfer sheet.
+Image boss_sheet(int stage, int hue);
+
+// stage_sheets.cpp: a stage's definition sheet.
+Image stage_definition(const StageLayout& s);
+
+// menu_sheet.cpp: the definition sheet of the title and of the ending.
+Image menu_definition(int hue, const char* label);
+
+// title_pictures.cpp: the help pages (the title's text plane) and the
+// title's two graphic-page pictures.
+Image help_picture();
+Image title_picture(int which);
+
+// stage_planes.cpp: a stage's text plane.
+Image stage_text_plane(const StageLayout& s);
+
+// frame_pictures.cpp: the stages' graphic pages 0 to 3.
+Image frame_picture(int page);
+
+// ending_pictures.cpp: the ending's text plane and its transition page.
+Image ending_picture();
+Image transition_picture();
+
+}  // namespace datagen
