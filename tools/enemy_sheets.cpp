@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/base/picture_layout.h"
 #include "tools/cells.h"
 #include "tools/drawing.h"
 
@@ -311,68 +312,84 @@ void put_octopus(Image& s, int first) {
 
 void put_cannon(Image& s, int first) { place_grid(s, cannon_figure(), first, 3, 3, 3); }
 
+// The first pattern of a type's picture on a stage (1 to 6); `param` picks
+// the second picture of types 3 and 7.
+int slot(const int32_t (&patterns)[6], int stage) { return patterns[stage - 1]; }
+int slot(const int32_t (&patterns)[12], int stage, int param) { return patterns[stage - 1 + 6 * param]; }
+// Type 5 draws from a fixed offset of the stage's second sprite area.
+int wasp_slot(int stage) { return kStages[stage - 1].alt_sprite_base + picture_layout::type5_offset; }
+
+// The enemy banks are copied into the patterns from 144 on (the stages'
+// section hooks): stage 3 by sets of 48 (its bank's 0 to 47 and 48 to 95),
+// stage 5 from its bank's 0, 16 and 32.
+constexpr int kBankTarget = 144;
+
 }  // namespace
 
-// The enemies each stage sheet shows before any transfer replaces them.
+// The enemies each stage sheet shows before any transfer replaces them, at
+// the patterns the types draw from on that stage.
 void stage_enemy_set(Image& img, int stage) {
+  using namespace picture_layout;
   switch (stage) {
     case 1:
-      put_hopper(img, 144);
+      put_hopper(img, slot(hopper_patterns, 1));
       break;
     case 2:
-      put_hopper(img, 144);
-      put_wasp(img, 148);
-      put_beetle(img, 160);
+      put_hopper(img, slot(hopper_patterns, 2));
+      put_wasp(img, wasp_slot(2));
+      put_beetle(img, slot(type3_patterns, 2, 0));
       break;
     case 4:
-      put_slime(img, 128);
-      put_crab(img, 132);
-      put_beetle(img, 144);
-      put_bat(img, 152);
-      put_octopus(img, 185);
+      put_slime(img, slot(type10_patterns, 4));
+      put_crab(img, slot(type9_patterns, 4));
+      put_beetle(img, slot(type3_patterns, 4, 0));
+      put_bat(img, slot(type6_patterns, 4));
+      put_octopus(img, slot(type13_patterns, 4));
       break;
     case 5:
-      put_crab(img, 148);
-      put_rabbit(img, 160);
-      put_ghost(img, 168);
-      put_urchin(img, 176);
-      put_octopus(img, 185);
+      put_crab(img, slot(type9_patterns, 5));
+      put_rabbit(img, slot(type11_patterns, 5));
+      put_ghost(img, slot(type8_patterns, 5));
+      put_urchin(img, slot(type12_patterns, 5));
+      put_octopus(img, slot(type13_patterns, 5));
       break;
     case 6:
-      put_imp(img, 144);
-      put_bat(img, 156);
-      put_crab(img, 164);
-      put_cannon(img, 176);
-      put_octopus(img, 185);
+      put_imp(img, slot(type7_patterns, 6, 0));
+      put_bat(img, slot(type6_patterns, 6));
+      put_crab(img, slot(type9_patterns, 6));
+      put_cannon(img, slot(type16_patterns, 6));
+      put_octopus(img, slot(type13_patterns, 6));
       break;
     default:
       break;
   }
 }
 
-// The enemy transfer sheets: stage 3 swaps two sets of 48 cells into
-// patterns 144 to 191 by section; stage 5 brings its late enemies in.
+// The enemy transfer sheets: stage 3 swaps two sets of 48 cells into the
+// patterns from 144 by section; stage 5 brings its late enemies in.
 Image enemy_bank(int stage, int hue) {
+  using namespace picture_layout;
   Image img = build_sheet(256, hue, [](Image&, int) { return false; });
   if (stage == 3) {
     for (int set = 0; set < 2; ++set) clear_area(img, 48 * set, 48);
-    put_beetle(img, 0);
-    put_octopus(img, 9);
-    put_spearman(img, 16);
-    put_imp(img, 32);
-    put_slime(img, 44);
-    put_wasp(img, 52);
-    put_beetle(img, 64);
-    put_bat(img, 72);
-    put_imp(img, 80);
-    put_slime(img, 92);
+    const int first = -kBankTarget, second = 48 - kBankTarget;
+    put_beetle(img, first + slot(type3_patterns, 3, 0));
+    put_octopus(img, first + slot(type13_patterns, 3));
+    put_spearman(img, first + slot(type4_patterns, 3));
+    put_imp(img, first + slot(type7_patterns, 3, 0));
+    put_slime(img, first + slot(type10_patterns, 3));
+    put_wasp(img, second + wasp_slot(3));
+    put_beetle(img, second + slot(type3_patterns, 3, 1));
+    put_bat(img, second + slot(type6_patterns, 3));
+    put_imp(img, second + slot(type7_patterns, 3, 1));
+    put_slime(img, second + slot(type10_patterns, 3));
   } else {
     // 0..15 go to 144..159 before 32..40 replace 144..152: the crab's
     // cells stay where stage 5 keeps them.
     clear_area(img, 0, 41);
-    put_crab(img, 4);
-    put_spearman(img, 16);
-    put_cannon(img, 32);
+    put_crab(img, slot(type9_patterns, 5) - kBankTarget);
+    put_spearman(img, 16 + slot(type4_patterns, 5) - kBankTarget);
+    put_cannon(img, 32 + slot(type16_patterns, 5) - kBankTarget);
   }
   return img;
 }

@@ -18,7 +18,7 @@ struct Section {
 struct StageLayout {
   int number;
   int width, height;  // cells of 8 x 8 pixels
-  int sprite_base;
+  int sprite_base, alt_sprite_base;
   int camera_x, camera_y;
   int start_x, start_y;
   int section_count;
@@ -37,6 +37,7 @@ constexpr StageLayout layout_of(int index) {
   s.width = t.map.width;
   s.height = t.map.height;
   s.sprite_base = t.sprite_base;
+  s.alt_sprite_base = t.alt_sprite_base;
   s.camera_x = t.camera_x;
   s.camera_y = t.camera_y;
   s.start_x = t.player_x;

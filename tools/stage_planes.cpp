@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/base/picture_layout.h"
 #include "tools/drawing.h"
 
 namespace datagen {
@@ -39,14 +40,12 @@ Image stage_text_plane(const StageLayout& s) {
   centred(img, 128, sy + 10, "SHOP", kYellow, 2);
   // The cursor rectangles of the six boxes; levels and prices are sprites
   // along each box's lower edge.
-  const struct {
-    int x, y;
-    const char* name;
-  } boxes[6] = {{13, 53, "BLADE"}, {133, 53, "MAGIC"}, {13, 117, "CHARGE"}, {133, 117, "HEART"}, {13, 181, "LIFE"}, {133, 181, "EXIT"}};
-  for (const auto& b : boxes) {
-    img.frame_rect(b.x, sy + b.y, 110, 54, kWhite);
-    img.text_shadow(b.x + 5, sy + b.y + 5, b.name, kCyan);
-    if (b.name[1] != 'X') img.text_shadow(b.x + 5, sy + b.y + 41, "LV", kLightGrey);
+  const char* names[SHOP_BOXES] = {"BLADE", "MAGIC", "CHARGE", "HEART", "LIFE", "EXIT"};
+  for (int k = 0; k < SHOP_BOXES; ++k) {
+    const picture_layout::shop_box& b = picture_layout::shop_boxes[k];
+    img.frame_rect(b.x1, sy + b.y1, b.x2 - b.x1 + 1, b.y2 - b.y1 + 1, kWhite);
+    img.text_shadow(b.x1 + 5, sy + b.y1 + 5, names[k], kCyan);
+    if (k != SHOP_BOX_LEAVE) img.text_shadow(b.x1 + 5, sy + b.y1 + 41, "LV", kLightGrey);
   }
   return img;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/base/picture_layout.h"
 #include "tools/drawing.h"
 
 namespace datagen {
@@ -39,14 +40,17 @@ Image title_picture(int which) {
       centred(img, 128, y + 100, "2-D ACTION", kWhite, 1);
       if (half == 0) centred(img, 128, y + 180, "PRESS START", kWhite, 2);
     }
-    // (256,256): the menu; the cursor is at (162, 182 + 16k).
+    // (256,256): the menu, each entry beside the cursor's place.
+    namespace at = picture_layout;
     centred(img, 384, 256 + 60, "YELTWIN", kYellow, 3);
     const char* menu[4] = {"START", "CONFIG", "HELP", "EXIT"};
-    for (int k = 0; k < 4; ++k) img.text_shadow(256 + 180, 256 + 186 + 16 * k, menu[k], kWhite);
+    for (int k = 0; k < 4; ++k)
+      img.text_shadow(256 + at::menu_cursor_corner[0] + 18, 256 + at::menu_cursor_corner[1] + 4 + at::menu_row_height * k,
+                      menu[k], kWhite);
     // (256,0): the configuration page; the cursor rows are at y 73 .. 222.
     panel(img, 256, 0, 256, 256, 11);
     centred(img, 384, 16, "CONFIGURATION", kYellow, 2);
-    const int rows[6][2] = {{34, 73}, {34, 93}, {34, 137}, {34, 157}, {34, 201}, {96, 222}};
+    const auto& rows = at::config_row_corners;
     const char* names[6] = {"LEVEL", "LIVES", "BUTTON", "BUTTON", "MUSIC TEST", "BACK"};
     for (int k = 0; k < 6; ++k) img.text_shadow(256 + rows[k][0] + 18, rows[k][1] + 5, names[k], kWhite);
     img.text_shadow(256 + 112, 93 + 5, "<", kLightGrey);  // the number of lives is a sprite at x 125

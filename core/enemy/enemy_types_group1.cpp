@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "core/base/motion.h"
+#include "core/base/picture_layout.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/enemy/enemy_types.h"
@@ -15,15 +16,11 @@
 #include "records/units.h"
 
 using namespace enemy_types;
+// The first pattern of each picture, by stage.
+using picture_layout::hopper_patterns, picture_layout::type7_patterns, picture_layout::type8_patterns,
+    picture_layout::type12_patterns, picture_layout::type13_patterns;
 
 namespace {
-
-// First pattern of each picture, by stage 1 to 6.
-const int32_t hopper_patterns[6] = {144, 144, 60, 128, 144, 144};
-const int32_t type7_patterns[12] = {160, 160, 176, 144, 144, 144, 160, 160, 176, 144, 144, 144};
-const int32_t type8_patterns[6] = {152, 152, 168, 152, 168, 156};
-const int32_t type12_patterns[6] = {144, 144, 144, 144, 176, 176};
-const int32_t type13_patterns[6] = {185, 185, 153, 185, 185, 185};
 
 // The end of the updates of types 7, 8 and 12: the shot test (rule zero),
 // finish, register.

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "core/base/map_collision.h"
+#include "core/base/picture_layout.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/enemy/enemy_types.h"
@@ -16,18 +17,12 @@
 #include "core/fx/effect.h"
 
 using namespace enemy_types;
+// The first pattern of each picture, by stage.
+using picture_layout::type3_patterns, picture_layout::type4_patterns, picture_layout::type6_patterns,
+    picture_layout::type9_patterns, picture_layout::type10_patterns, picture_layout::type11_patterns,
+    picture_layout::type14_patterns, picture_layout::type16_patterns;
 
 namespace {
-
-// First pattern of each picture, by stage 1 to 6.
-const int32_t type3_patterns[12] = {160, 160, 144, 144, 144, 144, 160, 160, 160, 144, 144, 144};
-const int32_t type4_patterns[6] = {160, 160, 160, 144, 144, 144};
-const int32_t type6_patterns[6] = {0, 0, 168, 152, 144, 156};
-const int32_t type9_patterns[6] = {144, 144, 144, 132, 148, 164};
-const int32_t type10_patterns[6] = {0, 0, 188, 128, 144, 144};
-const int32_t type11_patterns[6] = {160, 160, 160, 144, 160, 160};
-const int32_t type14_patterns[6] = {185, 185, 153, 185, 185, 185};
-const int32_t type16_patterns[6] = {185, 185, 153, 185, 144, 176};
 
 // Walks between the section's left and right bounds (pixels, less the margin).
 void patrol(enemy* e, int32_t speed, int32_t margin) {
@@ -160,7 +155,7 @@ int32_t enemy_type5_update(void* self) {
 void enemy_type5_draw(void* self) {
   enemy* e = as_enemy(self);
   static const int32_t steps[4] = {0, 1, 2, 1};
-  draw_quad(e, 12, wa_stage()->alt_sprite_base + 4 + 4 * steps[(e->base.frames >> 4) & 3]);
+  draw_quad(e, 12, wa_stage()->alt_sprite_base + picture_layout::type5_offset + 4 * steps[(e->base.frames >> 4) & 3]);
 }
 
 void enemy_type5_fire(enemy* e) { fire_bullet(e, BULLET_TALL, facing_sign(e) * 640, 0); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/base/picture_layout.h"
 #include "core/base/pools.h"
 #include "core/base/sprite_table.h"
 #include "core/flow/offscreen_marker.h"
@@ -137,7 +138,8 @@ void build_frame_sprites() {
     }
     case SUB_PAUSE:
       if (sprite_entry* e = sprite_take(1))
-        sprite_put(e, ow->pause_choice == 1 ? 90 : 152, 152, pattern(PAT_CURSOR), 5, 0, 0);
+        sprite_put(e, picture_layout::pause_cursor_x[ow->pause_choice == 1 ? 0 : 1], picture_layout::pause_cursor_y,
+                   pattern(PAT_CURSOR), 5, 0, 0);
       break;
     default:
       objects = false;

@@ -3,6 +3,7 @@
 #include "core/scenes/continue_prompt.h"
 
 #include "core/base/digits.h"
+#include "core/base/picture_layout.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
@@ -80,12 +81,14 @@ void exec_continue() {
 void draw_continue() {
   const stage_context* ctx = wa_stage();
   const int32_t s = ctx->timer / 60;
+  const int32_t* seconds = picture_layout::continue_seconds;
   if (s <= 9) {
-    put_one(140, 102, PAT_DIGIT + s);
+    put_one(seconds[0], seconds[1], PAT_DIGIT + s);
   } else if (wa_score()->frame_count & 2) {
-    put_one(140, 102, PAT_DIGIT + 9);
+    put_one(seconds[0], seconds[1], PAT_DIGIT + 9);
   }
-  put_one(continue_choice == 1 ? 90 : 151, 119, PAT_CURSOR);
+  put_one(picture_layout::continue_cursor_x[continue_choice == 1 ? 0 : 1], picture_layout::continue_cursor_y,
+          PAT_CURSOR);
   continue_after_sprites();
 }
 

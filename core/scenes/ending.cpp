@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "classlib/screenmode.h"
+#include "core/base/picture_layout.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/flow/sprite_build.h"
@@ -157,21 +158,23 @@ void draw_ending_results() {
   const int32_t tx = wa_video()->txt_scroll.x, ty = wa_video()->txt_scroll.y;
   score_status* score = wa_score();
   object_work* ow = wa_objects();
+  namespace at = picture_layout;
+  const int32_t sx = at::results_score[0] - tx, sy = at::results_score[1] - ty;
   if (score_hidden()) {
-    draw_number(0, 958 - tx, 896 - ty);
+    draw_number(0, sx, sy);
   } else {
     const int32_t n = score_digit_count();
     for (int32_t k = 0; k < n && ow->sprite_cursor < SPRITE_TABLE_ENTRIES; ++k)
-      put_scene_sprite(958 - tx - 9 * k, 896 - ty, PAT_RESULT_DIGITS + score->socre[k]);
+      put_scene_sprite(sx - 9 * k, sy, PAT_RESULT_DIGITS + score->socre[k]);
   }
-  draw_number(score->continues, 905 - tx, 923 - ty);
-  if (!draw_level_name(908 - tx, 939 - ty)) return;
-  draw_number(wa_settings()->initial_life, 905 - tx, 955 - ty);
+  draw_number(score->continues, at::results_continues[0] - tx, at::results_continues[1] - ty);
+  if (!draw_level_name(at::results_level[0] - tx, at::results_level[1] - ty)) return;
+  draw_number(wa_settings()->initial_life, at::results_lives[0] - tx, at::results_lives[1] - ty);
   if (clear_time >= 0) {
     int64_t t = clear_time;
     struct tm local {};
     if (const struct tm* lt = _localtime64(&t)) local = *lt;
-    const int32_t u = 924 - tx, v = 784 - ty;
+    const int32_t u = at::results_time[0] - tx, v = at::results_time[1] - ty;
     draw_number(local.tm_year + 1900, u, v);
     put_scene_sprite(u + 6, v, PAT_POINT);
     two_digits(local.tm_mon + 1, u + 20, v);
@@ -182,7 +185,7 @@ void draw_ending_results() {
     two_digits(local.tm_min, u + 80, v);
     put_scene_sprite(u + 86, v, PAT_TIME_SEPARATOR);
     two_digits(local.tm_sec, u + 100, v);
-    draw_version(1000 - tx, 798 - ty);
+    draw_version(at::results_version[0] - tx, at::results_version[1] - ty);
   }
   hide_entries_from_cursor();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/base/digits.h"
+#include "core/base/picture_layout.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
@@ -26,22 +27,7 @@ enum { SRC_CURSOR = 116, SRC_CURSOR_BLOCKED = 120, SRC_SOLD_SIGN = 124 };
 // 10 to 246 on both axes.
 enum { CURSOR_START = 128, CURSOR_SPEED = 3, CURSOR_MIN = 10, CURSOR_MAX = 246 };
 
-struct shop_box {
-  int32_t x1, y1, x2, y2;
-};
-
-const shop_box boxes[SHOP_BOXES] = {
-    {13, 53, 122, 106},  {133, 53, 242, 106},  {13, 117, 122, 170},
-    {133, 117, 242, 170}, {13, 181, 122, 234}, {133, 181, 242, 234},
-};
-
-// Where a box's two numbers end (the value's and the price's last digit):
-// the value from the box's left edge, the price from its right edge, which
-// in the right column stands a pixel further in, as the menu picture has it.
-struct box_labels {
-  int32_t value_dx, price_dx;
-};
-const box_labels labels[SHOP_BOX_LEAVE] = {{38, -16}, {38, -17}, {38, -16}, {14, -17}, {15, -16}};
+using picture_layout::shop_boxes, picture_layout::shop_numbers;
 
 // [game level][current value]
 const int32_t level_prices[GAME_LEVEL_HARD + 1][POWER_LEVEL_MAX + 1] = {
@@ -103,7 +89,7 @@ void put_block(int32_t n, const int32_t (*xy_pat)[3]) {
 
 int32_t shop_box_at(int32_t x, int32_t y) {
   for (int32_t b = 0; b < SHOP_BOXES; ++b)
-    if (x >= boxes[b].x1 && x <= boxes[b].x2 && y >= boxes[b].y1 && y <= boxes[b].y2) return b;
+    if (x >= shop_boxes[b].x1 && x <= shop_boxes[b].x2 && y >= shop_boxes[b].y1 && y <= shop_boxes[b].y2) return b;
   return -1;
 }
 
@@ -235,8 +221,8 @@ int32_t draw_shop(int32_t step) {
     if (!ow->shop_sold[b]) continue;
     int32_t sign[4][3];
     for (int32_t j = 0; j < 4; ++j) {
-      sign[j][0] = boxes[b].x1 + 55 + 16 * j;
-      sign[j][1] = boxes[b].y1 + 28;
+      sign[j][0] = shop_boxes[b].x1 + picture_layout::shop_sold_dx + 16 * j;
+      sign[j][1] = shop_boxes[b].y1 + picture_layout::shop_sold_dy;
       sign[j][2] = PAT_SOLD_SIGN + j;
     }
     put_block(4, sign);
@@ -245,8 +231,8 @@ int32_t draw_shop(int32_t step) {
   // Each box's value after the purchase, then its price, on its bottom edge.
   const int32_t values[SHOP_BOX_LEAVE] = {sc->lv_blade + 1, sc->lv_magic + 1, sc->lv_charge + 1, 1, 1};
   for (int32_t b = 0; b < SHOP_BOX_LEAVE; ++b) {
-    draw_number(values[b], boxes[b].x1 + labels[b].value_dx, boxes[b].y2);
-    draw_number(shop_price(b), boxes[b].x2 + labels[b].price_dx, boxes[b].y2);
+    draw_number(values[b], shop_boxes[b].x1 + shop_numbers[b].value_dx, shop_boxes[b].y2);
+    draw_number(shop_price(b), shop_boxes[b].x2 + shop_numbers[b].price_dx, shop_boxes[b].y2);
   }
 
   hide_entries_from_cursor();

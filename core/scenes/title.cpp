@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/base/picture_layout.h"
 #include "core/base/scroll_steps.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
@@ -120,9 +121,10 @@ void title_menu_update() {
 }
 
 void title_menu_draw() {
-  put_cursor(162, 182 + 16 * wa_stage()->section);
+  const int32_t* cursor = picture_layout::menu_cursor_corner;
+  put_cursor(cursor[0], cursor[1] + picture_layout::menu_row_height * wa_stage()->section);
   title_draw_version();
-  draw_level_name(4 + 16, 236 + 16);
+  draw_level_name(picture_layout::menu_level_corner[0] + 16, picture_layout::menu_level_corner[1] + 16);
   show_picture_pages(VIEW_PX, VIEW_PX, 0, 0);
 }
 
@@ -171,20 +173,22 @@ void title_config_update() {
 }
 
 void title_config_draw() {
-  static const int32_t kRowCorner[CONFIG_ROWS][2] = {{34, 73}, {34, 93}, {34, 137}, {34, 157}, {34, 201}, {96, 222}};
+  namespace at = picture_layout;
   const int32_t row = wa_stage()->section;
   const int32_t r = (row >= 0 && row < CONFIG_ROWS) ? row : 0;
-  put_cursor(kRowCorner[r][0], kRowCorner[r][1]);
-  draw_level_name(128 + 16, 73 + 16);
-  draw_number(wa_settings()->initial_life, 141, 109);
+  put_cursor(at::config_row_corners[r][0], at::config_row_corners[r][1]);
+  draw_level_name(at::config_level_corner[0] + 16, at::config_level_corner[1] + 16);
+  draw_number(wa_settings()->initial_life, at::config_lives[0], at::config_lives[1]);
   if (sprite_entry* e = sprite_take(2)) {
     const int32_t swapped = wa_settings()->swap_ab;
-    sprite_put_corner(e, 125, 137, swapped ? 98 : 99, 5);
-    sprite_put_corner(e + 1, 125, 157, swapped ? 99 : 98, 5);
+    const auto& marks = at::config_button_corners;
+    sprite_put_corner(e, marks[0][0], marks[0][1], swapped ? 98 : 99, 5);
+    sprite_put_corner(e + 1, marks[1][0], marks[1][1], swapped ? 99 : 98, 5);
   }
-  draw_number(sound_test_row, 141, 217);
-  draw_number(sound_test_column, 165, 217);
-  put_scene_sprite(133 + 16, 201 + 16, PAT_TIME_SEPARATOR);
+  draw_number(sound_test_row, at::config_music_row[0], at::config_music_row[1]);
+  draw_number(sound_test_column, at::config_music_column[0], at::config_music_column[1]);
+  put_scene_sprite(at::config_music_separator_corner[0] + 16, at::config_music_separator_corner[1] + 16,
+                   PAT_TIME_SEPARATOR);
   show_picture_pages(VIEW_PX, 0, VIEW_PX, 0);
 }
 

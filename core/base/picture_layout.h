@@ -1,0 +1,95 @@
+// Where the game puts its sprites over its pictures, and which patterns of
+// a stage's sheet each enemy type's picture starts at: one table, read by
+// the scenes and the enemy types that draw there and by the demo data
+// generator, which lays its pictures out around the same places.
+// Positions are sprite coordinates (a sprite's top-left corner plus 16)
+// unless a name says corner (the top-left corner itself).
+#pragma once
+#include <cstdint>
+
+#include "records/records.h"
+
+namespace picture_layout {
+
+// ---- the title
+
+// The menu cursor's corner on the first entry; each entry is a row lower.
+inline constexpr int32_t menu_cursor_corner[2] = {162, 182};
+inline constexpr int32_t menu_row_height = 16;
+// The game level's name under the menu, its first pattern's corner.
+inline constexpr int32_t menu_level_corner[2] = {4, 236};
+
+// The configuration page: the cursor's corner on each of its six rows
+// (level, lives, the buttons that act as A and as B, music test, back).
+inline constexpr int32_t config_row_corners[6][2] = {{34, 73}, {34, 93}, {34, 137}, {34, 157}, {34, 201}, {96, 222}};
+// The level's name (its first pattern's corner), the lives, the two
+// button marks (corners), the music test's row and column numbers and the
+// separator between them (corner).
+inline constexpr int32_t config_level_corner[2] = {128, 73};
+inline constexpr int32_t config_lives[2] = {141, 109};
+inline constexpr int32_t config_button_corners[2][2] = {{125, 137}, {125, 157}};
+inline constexpr int32_t config_music_row[2] = {141, 217};
+inline constexpr int32_t config_music_column[2] = {165, 217};
+inline constexpr int32_t config_music_separator_corner[2] = {133, 201};
+
+// ---- play
+
+// The pause cursor on the give-up and the resume entry, and its height.
+inline constexpr int32_t pause_cursor_x[2] = {90, 152};
+inline constexpr int32_t pause_cursor_y = 152;
+// The continue prompt: the seconds left, and the cursor on YES and on NO.
+inline constexpr int32_t continue_seconds[2] = {140, 102};
+inline constexpr int32_t continue_cursor_x[2] = {90, 151};
+inline constexpr int32_t continue_cursor_y = 119;
+
+// The shop's boxes as cursor rectangles (pixels, inclusive), in the order
+// of the SHOP_BOX_* numbers.
+struct shop_box {
+  int32_t x1, y1, x2, y2;
+};
+inline constexpr shop_box shop_boxes[SHOP_BOXES] = {
+    {13, 53, 122, 106},  {133, 53, 242, 106},  {13, 117, 122, 170},
+    {133, 117, 242, 170}, {13, 181, 122, 234}, {133, 181, 242, 234},
+};
+// Where a box's two numbers end (the value's and the price's last digit) on
+// its bottom edge: the value from the box's left edge, the price from its
+// right edge, which in the right column stands a pixel further in.
+struct shop_box_numbers {
+  int32_t value_dx, price_dx;
+};
+inline constexpr shop_box_numbers shop_numbers[SHOP_BOX_LEAVE] = {{38, -16}, {38, -17}, {38, -16}, {14, -17}, {15, -16}};
+// The sold sign's first pattern, from the box's top-left pixel.
+inline constexpr int32_t shop_sold_dx = 55, shop_sold_dy = 28;
+
+// ---- the ending's results, in the ending picture's pixels (the sprites
+// move with its scroll)
+
+inline constexpr int32_t results_score[2] = {958, 896};
+inline constexpr int32_t results_continues[2] = {905, 923};
+inline constexpr int32_t results_level[2] = {908, 939};
+inline constexpr int32_t results_lives[2] = {905, 955};
+// The clear's date and time: the year's last digit.
+inline constexpr int32_t results_time[2] = {924, 784};
+// The version's units digit.
+inline constexpr int32_t results_version[2] = {1000, 798};
+
+// ---- the enemies' pictures: the first pattern of each picture by stage 1
+// to 6 (types 3 and 7 by stage + 6 x param; types 14 and 15 share theirs)
+
+inline constexpr int32_t hopper_patterns[6] = {144, 144, 60, 128, 144, 144};
+inline constexpr int32_t type7_patterns[12] = {160, 160, 176, 144, 144, 144, 160, 160, 176, 144, 144, 144};
+inline constexpr int32_t type8_patterns[6] = {152, 152, 168, 152, 168, 156};
+inline constexpr int32_t type12_patterns[6] = {144, 144, 144, 144, 176, 176};
+inline constexpr int32_t type13_patterns[6] = {185, 185, 153, 185, 185, 185};
+inline constexpr int32_t type3_patterns[12] = {160, 160, 144, 144, 144, 144, 160, 160, 160, 144, 144, 144};
+inline constexpr int32_t type4_patterns[6] = {160, 160, 160, 144, 144, 144};
+inline constexpr int32_t type6_patterns[6] = {0, 0, 168, 152, 144, 156};
+inline constexpr int32_t type9_patterns[6] = {144, 144, 144, 132, 148, 164};
+inline constexpr int32_t type10_patterns[6] = {0, 0, 188, 128, 144, 144};
+inline constexpr int32_t type11_patterns[6] = {160, 160, 160, 144, 160, 160};
+inline constexpr int32_t type14_patterns[6] = {185, 185, 153, 185, 185, 185};
+inline constexpr int32_t type16_patterns[6] = {185, 185, 153, 185, 144, 176};
+// Type 5's picture starts this many patterns after the stage's alt_sprite_base.
+inline constexpr int32_t type5_offset = 4;
+
+}  // namespace picture_layout
