@@ -7,7 +7,16 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/scroll_steps.h"
 #include "records/records.h"
+
+// One waypoint of an intermission's route over the text plane.
+struct intermission_waypoint {
+  int32_t x, y;   // text-plane scroll of the panel; both -1 ends the route
+  int32_t speed;  // pixels per frame
+  int32_t palette_set;
+  int32_t slide_target;
+};
 
 namespace picture_layout {
 
@@ -31,6 +40,33 @@ inline constexpr int32_t config_button_corners[2][2] = {{125, 137}, {125, 157}};
 inline constexpr int32_t config_music_row[2] = {141, 217};
 inline constexpr int32_t config_music_column[2] = {165, 217};
 inline constexpr int32_t config_music_separator_corner[2] = {133, 201};
+
+// ---- the stages' text planes
+
+// Each stage's intermission route: the panels it visits in turn, ended by
+// its end row (the rows past it are unused).
+enum { INTERMISSION_ROUTE_ROWS = 17 };
+// End rows keep the last palette set, so the slide-out keeps its colours.
+#define END(pal) {-1, -1, 0, pal, 0}
+inline constexpr intermission_waypoint intermission_routes[6][INTERMISSION_ROUTE_ROWS] = {
+    {{0, 768, 32, 7, 0}, {768, 256, 1024, 2, 0}, {768, 0, 1024, 3, 0}, {256, 768, 1024, 4, 0},
+     {256, 512, 1024, 5, 0}, {512, 512, 32, 5, 0}, {768, 512, 32, 5, 0}, {512, 768, 1024, 6, 0},
+     {768, 768, 1024, 2, 0}, END(2)},
+    {{0, 768, 32, 4, 0}, {256, 768, 1024, 4, 0}, {256, 512, 1024, 4, 0}, {512, 512, 32, 4, 0},
+     {768, 512, 32, 4, 0}, {512, 768, 1024, 2, 0}, {768, 768, 32, 2, 0}, END(2)},
+    {{0, 768, 32, 4, 0}, {256, 768, 32, 4, 0}, {512, 768, 1024, 5, 0}, {768, 768, 1024, 6, 0},
+     {768, 512, 1024, 7, 0}, {512, 512, 1024, 2, 0}, {256, 512, 32, 2, 0}, END(2)},
+    {{256, 0, 32, 4, 0}, {256, 256, 1024, 5, 0}, {0, 256, 32, 5, 0}, {0, 512, 1024, 6, 0},
+     {0, 768, 32, 6, 0}, {256, 768, 32, 6, 0}, {256, 512, 32, 6, 0}, END(6)},
+    {{0, 768, 32, 3, 0}, {256, 768, 1024, 4, 0}, {256, 512, 1024, 4, 0}, {512, 512, 32, 4, 0},
+     {512, 768, 32, 4, 0}, {768, 768, 1024, 5, 0}, {768, 512, 32, 5, 0}, END(5)},
+    {{0, 768, 32, 4, 0}, {256, 768, 1024, 4, 0}, {256, 512, 32, 4, 0}, {512, 512, 1024, 4, 0},
+     {512, 768, 32, 4, 0}, {768, 768, 32, 4, 0}, {768, 512, 1024, 2, 0}, END(2)},
+};
+#undef END
+
+// The shop's panel: the text-plane scroll while the shop is open.
+constexpr scroll_pos shop_panel(int32_t stage) { return view_page(0, stage == 4 ? 0 : 2); }
 
 // ---- play
 
@@ -61,8 +97,17 @@ inline constexpr shop_box_numbers shop_numbers[SHOP_BOX_LEAVE] = {{38, -16}, {38
 // The sold sign's first pattern, from the box's top-left pixel.
 inline constexpr int32_t shop_sold_dx = 55, shop_sold_dy = 28;
 
-// ---- the ending's results, in the ending picture's pixels (the sprites
-// move with its scroll)
+// ---- the ending
+
+// The text plane's scroll for each slide: 1 to 10 the still slides, 11 the
+// staff roll (scrolled down from there by 256), 12 the results (by 768).
+inline constexpr scroll_pos ending_slides[13] = {
+    view_page(0, 0), view_page(0, 0), view_page(0, 1), view_page(0, 2), view_page(0, 3),
+    view_page(1, 0), view_page(1, 1), view_page(1, 2), view_page(1, 3), view_page(2, 0),
+    view_page(2, 1), view_page(2, 2), view_page(3, 0)};
+
+// The results, in the ending picture's pixels (the sprites move with its
+// scroll).
 
 inline constexpr int32_t results_score[2] = {958, 896};
 inline constexpr int32_t results_continues[2] = {905, 923};

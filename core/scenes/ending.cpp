@@ -51,10 +51,6 @@ const scroll_pos kTransitionFrames[TRANSITION_STEPS] = {
     view_page(2, 1), view_page(3, 1), view_page(0, 2), view_page(3, 1), view_page(2, 1), view_page(1, 1),
     view_page(0, 1), view_page(3, 0), view_page(2, 0), view_page(1, 0), view_page(0, 0), view_page(0, 0)};
 
-const scroll_pos kSlides[SLIDE_RESULTS + 1] = {
-    view_page(0, 0), view_page(0, 0), view_page(0, 1), view_page(0, 2), view_page(0, 3),
-    view_page(1, 0), view_page(1, 1), view_page(1, 2), view_page(1, 3), view_page(2, 0),
-    view_page(2, 1), view_page(2, 2), view_page(3, 0)};
 
 // One step of the transition: false when it ended in this frame, so the
 // rest of the caller's step is skipped.
@@ -71,7 +67,7 @@ bool run_transition() {
 }
 
 void show_slide(int32_t section) {
-  wa_video()->txt_scroll = kSlides[std::clamp<int32_t>(section, 0, SLIDE_RESULTS)];
+  wa_video()->txt_scroll = picture_layout::ending_slides[std::clamp<int32_t>(section, 0, SLIDE_RESULTS)];
 }
 
 bool score_hidden() { return g_launch_options.debug_option || g_launch_options.start_power_level > 0; }

@@ -16,29 +16,10 @@ int32_t intermission_y = 0;
 
 namespace {
 
-enum { ROUTE_ROWS = 17 };
 // The opening's `timer` once its second picture shows.
 enum { SECOND_PICTURE = 1 };
 
-// End rows keep the last palette set, so the slide-out keeps its colours.
-#define END(pal) {-1, -1, 0, pal, 0}
-const intermission_waypoint routes[6][ROUTE_ROWS] = {
-    {{0, 768, 32, 7, 0}, {768, 256, 1024, 2, 0}, {768, 0, 1024, 3, 0}, {256, 768, 1024, 4, 0},
-     {256, 512, 1024, 5, 0}, {512, 512, 32, 5, 0}, {768, 512, 32, 5, 0}, {512, 768, 1024, 6, 0},
-     {768, 768, 1024, 2, 0}, END(2)},
-    {{0, 768, 32, 4, 0}, {256, 768, 1024, 4, 0}, {256, 512, 1024, 4, 0}, {512, 512, 32, 4, 0},
-     {768, 512, 32, 4, 0}, {512, 768, 1024, 2, 0}, {768, 768, 32, 2, 0}, END(2)},
-    {{0, 768, 32, 4, 0}, {256, 768, 32, 4, 0}, {512, 768, 1024, 5, 0}, {768, 768, 1024, 6, 0},
-     {768, 512, 1024, 7, 0}, {512, 512, 1024, 2, 0}, {256, 512, 32, 2, 0}, END(2)},
-    {{256, 0, 32, 4, 0}, {256, 256, 1024, 5, 0}, {0, 256, 32, 5, 0}, {0, 512, 1024, 6, 0},
-     {0, 768, 32, 6, 0}, {256, 768, 32, 6, 0}, {256, 512, 32, 6, 0}, END(6)},
-    {{0, 768, 32, 3, 0}, {256, 768, 1024, 4, 0}, {256, 512, 1024, 4, 0}, {512, 512, 32, 4, 0},
-     {512, 768, 32, 4, 0}, {768, 768, 1024, 5, 0}, {768, 512, 32, 5, 0}, END(5)},
-    {{0, 768, 32, 4, 0}, {256, 768, 1024, 4, 0}, {256, 512, 32, 4, 0}, {512, 512, 1024, 4, 0},
-     {512, 768, 32, 4, 0}, {768, 768, 32, 4, 0}, {768, 512, 1024, 2, 0}, END(2)},
-};
-const intermission_waypoint no_route[1] = {END(0)};
-#undef END
+const intermission_waypoint no_route[1] = {{-1, -1, 0, 0, 0}};
 
 bool is_end(const intermission_waypoint& w) { return w.x == -1 && w.y == -1; }
 
@@ -48,7 +29,7 @@ bool quit() { return wa_score()->quit == 1; }
 
 const intermission_waypoint* intermission_route(int32_t stage) {
   if (stage < 1 || stage > 6) return no_route;
-  return routes[stage - 1];
+  return picture_layout::intermission_routes[stage - 1];
 }
 
 void intermission_step(int32_t stage) {

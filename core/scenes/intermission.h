@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/picture_layout.h"
+
 int32_t exec_stage_intermission(int32_t stage, int32_t pal_slot, int32_t pal_set);
 int32_t exec_stage_opening(int32_t stage);
 
@@ -15,12 +17,6 @@ enum { ROUTE_FINISHED = 1 };
 extern int32_t intermission_x;
 extern int32_t intermission_y;
 
-struct intermission_waypoint {
-  int32_t x, y;   // text-plane scroll of the panel; both -1 ends the route
-  int32_t speed;  // pixels per frame
-  int32_t palette_set;
-  int32_t slide_target;
-};
 // The route of stage 1 to 6 (ended by its end row), or one of a lone end row
 // for any other stage.
 const intermission_waypoint* intermission_route(int32_t stage);

@@ -117,7 +117,7 @@ int32_t shop_step(int32_t step) {
     case SHOP_SET_UP:
       v->enable_reg = (v->enable_reg & ~LAYER_PAGE1) | LAYER_PAGE0 | LAYER_PAGE2 | LAYER_PAGE3;
       stack_transfer_pal(ctx->pal_slot, ctx->pal_shop, 0, 1);
-      set_scroll(v->txt_scroll, 0, ctx->stage == 4 ? 0 : 512);
+      v->txt_scroll = picture_layout::shop_panel(ctx->stage);
       hide_bg_planes(v);
       ow->shop_cursor_x = CURSOR_START;
       ow->shop_cursor_y = CURSOR_START;
