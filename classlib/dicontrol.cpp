@@ -7,25 +7,10 @@
 #include <new>
 
 #include "classlib/logfile.h"
+#include "platform/byte_order.h"
 #include "platform/files.h"
 
 namespace {
-
-void put_u16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v & 0xFF);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void put_u32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>((v >> (8 * i)) & 0xFF);
-}
-
-uint16_t get_u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t get_u32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 bool key_down(int vk) {
   if (vk == 0 || vk == 0xFF) return false;  // no key bound
@@ -38,23 +23,23 @@ constexpr int kWriteChunk = 4096;
 }  // namespace
 
 void SerializeInputFormat(const _SINPUTFORMAT& r, uint8_t out[SINPUTFORMAT_BYTES]) {
-  put_u16(out + 0, r.AxisY);
-  put_u16(out + 2, r.AxisX);
+  put_le16(out + 0, r.AxisY);
+  put_le16(out + 2, r.AxisX);
   out[4] = r.Directions;
   out[5] = out[6] = out[7] = 0;
-  put_u32(out + 8, r.HeldMask);
-  put_u32(out + 12, r.PressedMask);
-  put_u32(out + 16, r.WasUpMask);
+  put_le32(out + 8, r.HeldMask);
+  put_le32(out + 12, r.PressedMask);
+  put_le32(out + 16, r.WasUpMask);
 }
 
 void DeserializeInputFormat(const uint8_t in[SINPUTFORMAT_BYTES], _SINPUTFORMAT* r) {
-  r->AxisY = get_u16(in + 0);
-  r->AxisX = get_u16(in + 2);
+  r->AxisY = get_le16(in + 0);
+  r->AxisX = get_le16(in + 2);
   r->Directions = in[4];
   r->Reserved[0] = r->Reserved[1] = r->Reserved[2] = 0;
-  r->HeldMask = get_u32(in + 8);
-  r->PressedMask = get_u32(in + 12);
-  r->WasUpMask = get_u32(in + 16);
+  r->HeldMask = get_le32(in + 8);
+  r->PressedMask = get_le32(in + 12);
+  r->WasUpMask = get_le32(in + 16);
 }
 
 DICONTROL::DICONTROL(int step)

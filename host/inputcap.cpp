@@ -12,6 +12,7 @@
 #include "host/ggame.h"
 #include "host/numbered_path.h"
 #include "host/nimbconf.h"
+#include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/input.h"
 
@@ -24,20 +25,6 @@ const uint8_t kVersion[4] = {1, 0, 6, 0};
 input_record_values g_saved_values;
 uint8_t g_saved_header[INPUT_RECORD_HEADER_BYTES];
 bool g_saved = false;
-
-void put32(uint8_t* p, int32_t value) {
-  uint32_t v = static_cast<uint32_t>(value);
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-int32_t get32(const uint8_t* p) {
-  uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-  return static_cast<int32_t>(v);
-}
 
 void save_present_state() {
   g_saved_values = current_input_record_values();
@@ -229,37 +216,37 @@ void latch_input() {
 void encode_input_record_header(const input_record_values& v, uint8_t out[INPUT_RECORD_HEADER_BYTES]) {
   std::memset(out, 0, INPUT_RECORD_HEADER_BYTES);
   std::memcpy(out, kVersion, sizeof kVersion);
-  put32(out + 4, v.rand_index);
+  put_le32(out + 4, uint32_t(v.rand_index));
   const game_settings& s = v.settings;
   const int32_t fields[7] = {s.max_sp_transfer_sets, s.max_pal_transfer_sets, s.no_sound, s.game_level,
                              s.initial_life,         s.swap_ab,               s.xvi_mode};
-  for (int i = 0; i < 7; ++i) put32(out + 8 + 4 * i, fields[i]);
+  for (int i = 0; i < 7; ++i) put_le32(out + 8 + 4 * i, uint32_t(fields[i]));
   for (int i = 0; i < DICONTROL_BUTTONS; ++i) {
     uint8_t* p = out + 36 + 8 * i;
-    put32(p, v.bindings[i].joystick_button);
+    put_le32(p, uint32_t(v.bindings[i].joystick_button));
     p[4] = v.bindings[i].key_code;
     std::memcpy(p + 5, v.bindings[i].padding, 3);
   }
-  put32(out + 292, v.xvi);
+  put_le32(out + 292, uint32_t(v.xvi));
 }
 
 void decode_input_record_header(const uint8_t in[INPUT_RECORD_HEADER_BYTES], input_record_values* v) {
-  v->rand_index = get32(in + 4);
+  v->rand_index = int32_t(get_le32(in + 4));
   game_settings& s = v->settings;
-  s.max_sp_transfer_sets = get32(in + 8);
-  s.max_pal_transfer_sets = get32(in + 12);
-  s.no_sound = get32(in + 16);
-  s.game_level = get32(in + 20);
-  s.initial_life = get32(in + 24);
-  s.swap_ab = get32(in + 28);
-  s.xvi_mode = get32(in + 32);
+  s.max_sp_transfer_sets = int32_t(get_le32(in + 8));
+  s.max_pal_transfer_sets = int32_t(get_le32(in + 12));
+  s.no_sound = int32_t(get_le32(in + 16));
+  s.game_level = int32_t(get_le32(in + 20));
+  s.initial_life = int32_t(get_le32(in + 24));
+  s.swap_ab = int32_t(get_le32(in + 28));
+  s.xvi_mode = int32_t(get_le32(in + 32));
   for (int i = 0; i < DICONTROL_BUTTONS; ++i) {
     const uint8_t* p = in + 36 + 8 * i;
-    v->bindings[i].joystick_button = get32(p);
+    v->bindings[i].joystick_button = int32_t(get_le32(p));
     v->bindings[i].key_code = p[4];
     std::memcpy(v->bindings[i].padding, p + 5, 3);
   }
-  v->xvi = get32(in + 292);
+  v->xvi = int32_t(get_le32(in + 292));
 }
 
 input_record_values current_input_record_values() {

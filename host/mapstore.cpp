@@ -8,6 +8,7 @@
 
 #include "records/records.h"
 #include "host/corelog.h"
+#include "platform/byte_order.h"
 #include "platform/files.h"
 
 namespace {
@@ -205,7 +206,7 @@ int32_t load_bgmap(const char* mdt, const char* pwm, int32_t w, int32_t h) {
   }
   bg_cell* page = sc->map_pages[0];
   for (size_t i = 0; i < cells; ++i) {
-    uint16_t word = (uint16_t)((buf[2 * i] << 8) | buf[2 * i + 1]);
+    const uint16_t word = get_be16(buf + 2 * i);
     page[i] = (page[i] & ~(bg_cell)0xFFF3) | bgmap_cell_of_word(word);
   }
   std::free(buf);

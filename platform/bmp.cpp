@@ -1,15 +1,12 @@
 // Decoding a BMP file (uncompressed, RLE and bit-field forms) into pixels.
 #include "platform/bmp.h"
 
+#include "platform/byte_order.h"
+
 namespace {
 
 constexpr int64_t kMaxSide = BMP_MAX_SIDE;
 constexpr int64_t kMaxPixels = BMP_MAX_PIXELS;
-
-uint32_t rd16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t rd32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 // Extracts a channel under a bit mask and scales it to 8 bits.
 struct Channel {
@@ -96,9 +93,9 @@ bool decode_rle(const uint8_t* src, size_t n, const Layout& L, std::vector<uint3
 bool bmp_decode(const uint8_t* data, size_t size, int* width, int* height,
                 std::vector<uint32_t>* pixels) {
   if (!data || size < 14 + 12 || data[0] != 'B' || data[1] != 'M') return false;
-  const uint32_t off_bits = rd32(data + 10);
+  const uint32_t off_bits = get_le32(data + 10);
   const uint8_t* h = data + 14;
-  const uint32_t hsize = rd32(h);
+  const uint32_t hsize = get_le32(h);
   if (hsize != 12 && hsize != 40 && hsize != 52 && hsize != 56 && hsize != 64 &&
       hsize != 108 && hsize != 124)
     return false;
@@ -108,20 +105,20 @@ bool bmp_decode(const uint8_t* data, size_t size, int* width, int* height,
   uint32_t colours_used = 0;
   size_t palette_entry = 4;
   if (hsize == 12) {
-    L.width = rd16(h + 4);
-    L.height = rd16(h + 6);
-    if (rd16(h + 8) != 1) return false;
-    L.bpp = int(rd16(h + 10));
+    L.width = get_le16(h + 4);
+    L.height = get_le16(h + 6);
+    if (get_le16(h + 8) != 1) return false;
+    L.bpp = int(get_le16(h + 10));
     palette_entry = 3;
   } else {
-    L.width = int32_t(rd32(h + 4));
-    int64_t hh = int32_t(rd32(h + 8));
+    L.width = int32_t(get_le32(h + 4));
+    int64_t hh = int32_t(get_le32(h + 8));
     L.top_down = hh < 0;
     L.height = hh < 0 ? -hh : hh;
-    if (rd16(h + 12) != 1) return false;
-    L.bpp = int(rd16(h + 14));
-    L.compression = rd32(h + 16);
-    colours_used = rd32(h + 32);
+    if (get_le16(h + 12) != 1) return false;
+    L.bpp = int(get_le16(h + 14));
+    L.compression = get_le32(h + 16);
+    colours_used = get_le32(h + 32);
   }
   if (L.width <= 0 || L.height <= 0 || L.width > kMaxSide || L.height > kMaxSide ||
       L.width * L.height > kMaxPixels)
@@ -134,15 +131,15 @@ bool bmp_decode(const uint8_t* data, size_t size, int* width, int* height,
   if (bitfields) {
     if (hsize == 12 || hsize == 64) return false;
     if (hsize >= 52) {
-      masks[0] = rd32(h + 40);
-      masks[1] = rd32(h + 44);
-      masks[2] = rd32(h + 48);
+      masks[0] = get_le32(h + 40);
+      masks[1] = get_le32(h + 44);
+      masks[2] = get_le32(h + 48);
     } else {
       size_t extra = L.compression == 6 ? 16 : 12;
       if (after_header + extra > size) return false;
-      masks[0] = rd32(data + after_header);
-      masks[1] = rd32(data + after_header + 4);
-      masks[2] = rd32(data + after_header + 8);
+      masks[0] = get_le32(data + after_header);
+      masks[1] = get_le32(data + after_header + 4);
+      masks[2] = get_le32(data + after_header + 8);
       after_header += extra;
     }
   }
@@ -220,7 +217,7 @@ bool bmp_decode(const uint8_t* data, size_t size, int* width, int* height,
             break;
           }
           case 16: {
-            uint32_t v = rd16(s + x * 2);
+            uint32_t v = get_le16(s + x * 2);
             c = L.r.get(v) << 16 | L.g.get(v) << 8 | L.b.get(v);
             break;
           }
@@ -230,7 +227,7 @@ bool bmp_decode(const uint8_t* data, size_t size, int* width, int* height,
             break;
           }
           case 32: {
-            uint32_t v = rd32(s + x * 4);
+            uint32_t v = get_le32(s + x * 4);
             c = L.r.get(v) << 16 | L.g.get(v) << 8 | L.b.get(v);
             break;
           }

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/byte_order.h"
+
 int platform_is_lead_byte(unsigned char c) {
   return c >= 0x80 && !(c >= 0xA1 && c <= 0xDF) ? 1 : 0;
 }
@@ -144,8 +146,7 @@ int MultiByteToWideChar(UINT code_page, DWORD flags, const char* src, int src_le
   if (dst_len == 0) return static_cast<int>(units);
   if (units > static_cast<size_t>(dst_len)) return 0;
   for (size_t i = 0; i < units; ++i) {
-    dst[i] = static_cast<WCHAR>(static_cast<unsigned char>(bytes[2 * i]) |
-                                (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    dst[i] = static_cast<WCHAR>(get_le16(reinterpret_cast<const uint8_t*>(bytes.data()) + 2 * i));
   }
   return static_cast<int>(units);
 }

@@ -66,7 +66,7 @@ bool decode_mp3(File& file, const MixerFormat& mix, Sink& sink) {
       !std::memcmp(tail, "APETAGEX", 8)) {
     // The tag's length counts its items and footer; a header before them
     // is flagged in the footer.
-    const uint64_t len = le32(tail + 12) + ((tail[23] & 0x80) ? uint32_t(kApeFooterBytes) : 0u);
+    const uint64_t len = get_le32(tail + 12) + ((tail[23] & 0x80) ? uint32_t(kApeFooterBytes) : 0u);
     if (len <= m.end) m.end -= len;
   }
   int err = 0;

@@ -108,7 +108,7 @@ void count_vorbis_books(const uint8_t* p, size_t n, uint64_t most, uint64_t* val
   }
 }
 
-uint32_t le32_at(const std::vector<uint8_t>& p, size_t at) { return at + 4 <= p.size() ? le32(&p[at]) : 0; }
+uint32_t le32_at(const std::vector<uint8_t>& p, size_t at) { return at + 4 <= p.size() ? get_le32(&p[at]) : 0; }
 
 // The comment count a Vorbis comment header or an OpusTags packet declares.
 uint64_t declared_comments(const std::vector<uint8_t>& p, OggCodec codec) {
@@ -125,14 +125,14 @@ bool ogg_page_at(File& file, uint64_t at) {
   for (int i = 0; i < head[26]; ++i) body += head[27 + i];
   std::vector<uint8_t> page(27 + head[26] + body);
   if (!file.read_at(at, page.data(), page.size())) return false;
-  const uint32_t crc = le32(&page[22]);
+  const uint32_t crc = get_le32(&page[22]);
   ogg_page og;
   og.header = page.data();
   og.header_len = 27 + head[26];
   og.body = page.data() + og.header_len;
   og.body_len = long(body);
   ogg_page_checksum_set(&og);
-  return le32(&page[22]) == crc;
+  return get_le32(&page[22]) == crc;
 }
 
 struct OggStream {

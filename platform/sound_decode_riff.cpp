@@ -47,13 +47,13 @@ bool walk_chunks(File& file, const Container& c, Each each) {
   uint8_t head[12];
   if (!file.read_at(0, head, 12) || std::memcmp(head, c.form, 4) || std::memcmp(head + 8, c.type, 4))
     return false;
-  const uint32_t form_len = c.big_endian ? be32(head + 4) : le32(head + 4);
+  const uint32_t form_len = c.big_endian ? get_be32(head + 4) : get_le32(head + 4);
   const uint64_t walk_end = std::min(file.size, 8 + uint64_t(form_len ? form_len : 0xFFFFFFFFu));
   uint64_t at = 12;
   for (int n = 0; at + 8 <= walk_end; ++n) {
     uint8_t ch[8];
     if (n >= kMaxChunks || !file.read_at(at, ch, 8)) return false;
-    const uint64_t len = c.big_endian ? be32(ch + 4) : le32(ch + 4);
+    const uint64_t len = c.big_endian ? get_be32(ch + 4) : get_le32(ch + 4);
     if (!each(ch, at, len)) return false;
     if (c.empty_ends && len == 0) break;
     at += 8 + len + (len & 1);
@@ -124,10 +124,10 @@ bool decode_wav(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sink
 
   std::vector<uint8_t> fmt(size_t(std::min<uint64_t>(fmt_len, kFmtRead)));
   if (!file.read_at(fmt_at, fmt.data(), fmt.size())) return false;
-  uint16_t tag = le16(&fmt[0]);
-  if (tag == kWavExtensible && fmt.size() >= 26) tag = le16(&fmt[24]);
-  const unsigned channels = le16(&fmt[2]), align = le16(&fmt[12]), bits = le16(&fmt[14]);
-  const uint32_t rate = le32(&fmt[4]);
+  uint16_t tag = get_le16(&fmt[0]);
+  if (tag == kWavExtensible && fmt.size() >= 26) tag = get_le16(&fmt[24]);
+  const unsigned channels = get_le16(&fmt[2]), align = get_le16(&fmt[12]), bits = get_le16(&fmt[14]);
+  const uint32_t rate = get_le32(&fmt[4]);
   if (!channels_ok(channels) || align == 0 || !rate_ok(rate) || data_len == 0) return false;
   const bool adpcm = tag == kWavMsAdpcm || tag == kWavImaAdpcm;
   // A length past the bound is refused before decoding (ADPCM only as it
@@ -191,12 +191,12 @@ bool decode_aiff(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sin
       uint8_t c[18];
       if (have_comm || len < 18 || !file.read_at(at + 8, c, 18)) return false;
       have_comm = true;
-      channels = be16(c), frames = be32(c + 2), bits = be16(c + 6), rate = sane_rate(c + 8);
+      channels = get_be16(c), frames = get_be32(c + 2), bits = get_be16(c + 6), rate = sane_rate(c + 8);
     } else if (!std::memcmp(id, "SSND", 4)) {
       uint8_t s[8];
       if (have_ssnd || len < 8 || !file.read_at(at + 8, s, 8)) return false;
       have_ssnd = true;
-      ssnd_start = at + 16 + be32(s);
+      ssnd_start = at + 16 + get_be32(s);
       ssnd_end = at + 8 + len;
     }
     return true;

@@ -4,6 +4,7 @@
 // sound_decode_riff.cpp, Ogg Vorbis and Opus in sound_decode_ogg.cpp, FLAC
 // in sound_decode_flac.cpp, MP3 in sound_decode_mp3.cpp.
 #pragma once
+#include "platform/byte_order.h"
 #include "platform/sound_decode.h"
 
 #include <SDL.h>
@@ -30,11 +31,6 @@ constexpr size_t kReadPiece = 65536;
 inline bool rate_ok(long rate) { return rate >= kMinRate && rate <= kMaxRate; }
 inline bool channels_ok(long channels) { return channels >= 1 && channels <= kMaxChannels; }
 inline int frame_bytes(SDL_AudioFormat format, int channels) { return SDL_AUDIO_BITSIZE(format) / 8 * channels; }
-
-inline uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-inline uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-inline uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
-inline uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 
 // The sound file, `size` bytes from its start.
 struct File {
