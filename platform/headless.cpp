@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/sound_trace.h"
-
 namespace {
 
 struct Environment {
@@ -56,16 +54,10 @@ void platform_reload_environment() {
   env().loaded = false;
   env().pumps = 0;
   env();
-  sound_trace_new_file();
 }
 
 void platform_set_headless(bool headless) { env().headless = headless; }
 void platform_set_key_script_path(const std::string& path) { env().key_script = path; }
-
-void platform_set_sound_trace_path(const std::string& path) {
-  env().sound_trace = path;
-  sound_trace_new_file();
-}
 
 void platform_set_quit_after(const char* text) {
   env().quit_after = parse_quit_after(text);

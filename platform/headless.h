@@ -15,7 +15,8 @@ bool platform_headless();
 const std::string& platform_key_script_path();
 // -1 when not set.
 int64_t platform_quit_after();
-// Empty when no sound trace is written.
+// YELTWIN_SOUND_TRACE's file, empty when not set: the sound trace takes it
+// at its first use (sound_trace.h).
 const std::string& platform_sound_trace_path();
 
 // Number of PumpWindowMessages calls made so far. The call with index k
@@ -31,8 +32,6 @@ void platform_reload_environment();
 // platform_reload_environment.
 void platform_set_headless(bool headless);
 void platform_set_key_script_path(const std::string& path);
-// Empty stops the trace; a path starts a new trace file there.
-void platform_set_sound_trace_path(const std::string& path);
 // The count as YELTWIN_QUIT_AFTER=text would give it (null: not set; a
 // malformed text is reported and ignored); resets the pump counter.
 void platform_set_quit_after(const char* text);

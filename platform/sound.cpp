@@ -298,7 +298,7 @@ int LoadSoundFile(const char* path, int buffers, int /*reserved*/) {
 }
 
 int StartSound(int handle, int play_type, int /*from_top*/) {
-  sound_trace_start(handle, play_type);
+  sound_trace_start(handle, play_type == SOUND_PLAY_LOOP);
   Sound* s = find_sound(handle);
   if (!s) return -1;
   if (play_type != SOUND_PLAY_NORMAL && play_type != SOUND_PLAY_BACKGROUND &&

@@ -6,11 +6,13 @@
 
 #include "platform/files.h"
 #include "platform/headless.h"
-#include "platform/sound.h"
 
 namespace {
 
 struct Trace {
+  // The path is the switch's until the tests set one.
+  Trace() : path(platform_sound_trace_path()) {}
+  std::string path;
   FILE* file = nullptr;
   bool fresh = true;   // the next open starts the file anew
   bool failed = false; // the file could not be opened: no more tries
@@ -25,7 +27,7 @@ Trace& trace() {
 FILE* trace_file() {
   Trace& t = trace();
   if (t.file || t.failed) return t.file;
-  const std::string& path = platform_sound_trace_path();
+  const std::string& path = t.path;
   if (path.empty()) return nullptr;
   t.file = plat_fopen(path.c_str(), t.fresh ? "wb" : "ab");
   if (!t.file) {
@@ -52,13 +54,19 @@ void line(const std::string& text) {
 
 }  // namespace
 
-bool sound_trace_on() { return !platform_sound_trace_path().empty(); }
+bool sound_trace_on() { return !trace().path.empty(); }
+
+void sound_trace_set_path(const std::string& path) {
+  sound_trace_close();
+  trace().path = path;
+  trace().fresh = true;
+  trace().failed = false;
+}
 
 void sound_trace_name(int handle, const std::string& label) { trace().labels[handle] = label; }
 
-void sound_trace_start(int handle, int play_type) {
-  if (!sound_trace_on()) return;
-  line("start " + label_of(handle) + " loop " + (play_type == SOUND_PLAY_LOOP ? "1" : "0"));
+void sound_trace_start(int handle, bool loop) {
+  if (sound_trace_on()) line("start " + label_of(handle) + " loop " + (loop ? "1" : "0"));
 }
 
 void sound_trace_stop(int handle) {
@@ -75,10 +83,4 @@ void sound_trace_close() {
   Trace& t = trace();
   if (t.file) std::fclose(t.file);
   t.file = nullptr;
-}
-
-void sound_trace_new_file() {
-  sound_trace_close();
-  trace().fresh = true;
-  trace().failed = false;
 }

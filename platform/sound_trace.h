@@ -1,6 +1,7 @@
 // The sound trace: every start, stop and volume change asked of a sound
 // handle, one line each with the pump count it came in (headless.h), into
-// the file that YELTWIN_SOUND_TRACE names (platform_sound_trace_path). It
+// its file: the one YELTWIN_SOUND_TRACE names (platform_sound_trace_path),
+// taken at the trace's first use, or the one the tests set. It
 // holds the calls as they were made, nothing the mixer reports, so a run
 // gives the same trace on every machine:
 //
@@ -15,18 +16,19 @@
 
 // True while a trace file is set.
 bool sound_trace_on();
+// Test hook: the trace file from now on; "" stops the trace, a path starts
+// a new file there (at the next line), even the path of the last one.
+void sound_trace_set_path(const std::string& path);
 // The label of a loaded handle in the lines that follow (kept until the
 // handle is released, trace or none).
 void sound_trace_name(int handle, const std::string& label);
-// Called by StartSound, HaltSound and SetSoundHandleVolume with their
-// arguments; by platform_release_sound, which drops the label.
-void sound_trace_start(int handle, int play_type);
+// Called by StartSound (`loop`: played as a loop), HaltSound and
+// SetSoundHandleVolume with their arguments; by platform_release_sound,
+// which drops the label.
+void sound_trace_start(int handle, bool loop);
 void sound_trace_stop(int handle);
 void sound_trace_volume(int handle, int volume);
 void sound_trace_forget(int handle);
 // Writes what is pending and closes the file; the next line opens it again
 // and appends.
 void sound_trace_close();
-// Closes the file; the next line starts it anew. Called by headless.cpp
-// whenever the path is set or read again.
-void sound_trace_new_file();

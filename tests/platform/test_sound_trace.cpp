@@ -26,7 +26,7 @@ class SoundTrace : public sndtest::SoundDeviceTest {
     platform_reload_environment();
   }
   void TearDown() override {
-    platform_set_sound_trace_path("");
+    sound_trace_set_path("");
     SoundDeviceTest::TearDown();
     fixtures::RemoveTree(dir_);
   }
@@ -51,7 +51,7 @@ TEST_F(SoundTrace, EachCallALineByPumpUnderItsOwnersName) {
   sound_trace_name(music, "music 0 bgm/tone.wav");
   sound_trace_name(effect, "se 8 se/tone.wav");
   const std::string path = dir_ + "/trace.txt";
-  platform_set_sound_trace_path(path);
+  sound_trace_set_path(path);
   EXPECT_TRUE(sound_trace_on());
 
   EXPECT_EQ(SetSoundHandleVolume(music, 200), 0);
@@ -86,7 +86,7 @@ TEST_F(SoundTrace, ClosedItAppendsAndANewPathStartsAnew) {
   ASSERT_NE(h, -1);
   sound_trace_name(h, "se 0 tone.wav");
   const std::string path = dir_ + "/trace.txt";
-  platform_set_sound_trace_path(path);
+  sound_trace_set_path(path);
   StartSound(h, SOUND_PLAY_BACKGROUND, 1);
   sound_trace_close();
   Pumps(4);
@@ -94,7 +94,7 @@ TEST_F(SoundTrace, ClosedItAppendsAndANewPathStartsAnew) {
   sound_trace_close();
   EXPECT_EQ(fixtures::ReadFile(path), "0 start se 0 tone.wav loop 0\n4 stop se 0 tone.wav\n");
 
-  platform_set_sound_trace_path(path);
+  sound_trace_set_path(path);
   HaltSound(h);
   sound_trace_close();
   EXPECT_EQ(fixtures::ReadFile(path), "4 stop se 0 tone.wav\n");
@@ -115,7 +115,7 @@ TEST_F(SoundTrace, NoFileWhenOffOrUnwritable) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
-    platform_set_sound_trace_path(r.path);
+    sound_trace_set_path(r.path);
     EXPECT_EQ(sound_trace_on(), !r.path.empty());
     // The sound plays as it would without the trace.
     EXPECT_EQ(SetSoundHandleVolume(h, 100), 0);
