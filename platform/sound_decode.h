@@ -13,20 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 
-// The mixer's output format.
-struct MixerFormat {
-  int freq = 0;
-  uint16_t format = 0;  // an SDL audio format
-  int channels = 0;
-  int samples = 0;      // the mixer's buffer, in sample frames
-};
-
-// A decoded sound; its bytes are mapped for it alone.
-struct SoundPcm {
-  uint8_t* data = nullptr;
-  size_t size = 0;    // bytes of sound
-  size_t mapped = 0;  // bytes mapped at data
-};
+#include "platform/sound_pcm.h"
 
 enum class SoundDecode {
   Decoded,
@@ -48,4 +35,3 @@ SoundKind sound_kind(const unsigned char* head, size_t n);
 // PastLimit when the sound passes `max_bytes` (the decode stops there).
 SoundDecode sound_decode(FILE* f, uint64_t file_size, const MixerFormat& mix, size_t max_bytes,
                          SoundPcm* out);
-void sound_pcm_free(SoundPcm* pcm);

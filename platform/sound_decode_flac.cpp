@@ -1,6 +1,6 @@
 // FLAC through libFLAC: its metadata held to the bounds below before the
 // library reads it, then every frame's samples as 16 bits.
-#include "platform/sound_decode_shared.h"
+#include "platform/sound_decode_formats.h"
 
 #include <FLAC/stream_decoder.h>
 

@@ -1,6 +1,6 @@
 // MP3 through libmpg123, the ID3v1 and APE tags at the end cut off and
 // ID3v2 tags skipped unread.
-#include "platform/sound_decode_shared.h"
+#include "platform/sound_decode_formats.h"
 
 #include <mpg123.h>
 

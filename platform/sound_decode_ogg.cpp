@@ -1,7 +1,7 @@
 // Ogg Vorbis and Ogg Opus: the file read once through libogg's page reader
 // and held to the bounds below before libvorbisfile or opusfile sees it,
 // then either library's 16-bit samples through one loop.
-#include "platform/sound_decode_shared.h"
+#include "platform/sound_decode_formats.h"
 
 #include <ogg/ogg.h>
 #include <opusfile.h>

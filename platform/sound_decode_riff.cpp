@@ -1,6 +1,6 @@
 // WAV and AIFF: the RIFF and IFF chunk walk, a WAV's samples decoded by
 // SDL's own loader a piece at a time, an AIFF's read directly.
-#include "platform/sound_decode_shared.h"
+#include "platform/sound_decode_formats.h"
 
 #include <algorithm>
 #include <cstring>
