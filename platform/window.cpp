@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/mbstring.h"
 #include "platform/sound.h"
+#include "platform/termination.h"
 #include "platform/video_state.h"
 
 namespace {
@@ -163,8 +164,14 @@ int InitializeLibrary() {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   }
+  // The termination signals are the platform's, not SDL's (a box may be up
+  // when one comes); the pump reads one as a closed window, as it read the
+  // quit event SDL's handlers made of it.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  platform_catch_termination();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "platform: SDL video: %s\n", SDL_GetError());
+    platform_release_termination();
     return -1;
   }
   VideoState& v = platform_video();
@@ -181,6 +188,7 @@ int InitializeLibrary() {
     close_video();
     platform_input_close();
     SDL_Quit();
+    platform_release_termination();
     return -1;
   }
   s.running = true;
@@ -201,6 +209,7 @@ int TerminateLibrary() {
   close_video();
   platform_input_close();
   SDL_Quit();
+  platform_release_termination();
   s.running = false;
   return 0;
 }
@@ -233,6 +242,7 @@ int PumpWindowMessages() {
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) s.closed = true;
     }
   }
+  if (platform_termination_requested()) s.closed = true;
   platform_input_pump();
   platform_key_script_step(index);
   const int64_t quit_after = platform_quit_after();

@@ -20,7 +20,8 @@ int ChangeWindowMode(int windowed);
 int SetGraphMode(int width, int height, int colour_bits, int refresh_rate);
 // Starts the library: the window, the renderer and the sound device.
 // 0, or -1 when the window cannot be had. Sound failing to start is not an
-// error: sounds then load and play silently.
+// error: sounds then load and play silently. From here to TerminateLibrary
+// the termination signals are caught (platform/termination.h).
 int InitializeLibrary();
 // Ends the library: every graph, screen and sound is released and the
 // window closes. Safe to call more than once. 0.
@@ -35,8 +36,8 @@ int SelectFullScreenResolution(int mode);
 // not exist. 0 otherwise.
 int SetUseDirectDrawDeviceIndex(int display_index);
 // Handles the window's pending events (keyboard state, close requests).
-// 0 while the window is open, -1 once it has been closed (or
-// YELTWIN_QUIT_AFTER has been reached).
+// 0 while the window is open, -1 once it has been closed (or a termination
+// signal has come, or YELTWIN_QUIT_AFTER has been reached).
 int PumpWindowMessages();
 
 // Message box. With a display: a modal box, the CP932 texts shown as UTF-8.

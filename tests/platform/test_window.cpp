@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/termination.h"
 #include "platform/video_state.h"
 
 namespace {
@@ -244,6 +246,30 @@ TEST_F(Window, PumpReportsTheQuitCountAndCloseRequests) {
   // Closed for good, until the library starts again.
   EXPECT_EQ(PumpWindowMessages(), -1);
   TerminateLibrary();
+  ASSERT_EQ(InitializeLibrary(), 0);
+  EXPECT_EQ(PumpWindowMessages(), 0);
+}
+
+// The platform's handlers stand in for SDL's, which made SIGINT and SIGTERM
+// a quit event: each of the three signals closes the window at the next
+// pump, and the handlers before the start come back at its end.
+TEST_F(Window, ATerminationSignalClosesTheWindowUntilTheEnd) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(sig, nullptr, &before), 0);
+    ASSERT_EQ(InitializeLibrary(), 0);
+    EXPECT_EQ(PumpWindowMessages(), 0);
+    ASSERT_EQ(raise(sig), 0);
+    EXPECT_EQ(PumpWindowMessages(), -1);
+    EXPECT_EQ(PumpWindowMessages(), -1);
+    TerminateLibrary();
+    struct sigaction after {};
+    ASSERT_EQ(sigaction(sig, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+    platform_reset_termination();
+  }
+  // With the flag lowered, a new start has an open window.
   ASSERT_EQ(InitializeLibrary(), 0);
   EXPECT_EQ(PumpWindowMessages(), 0);
 }
