@@ -12,6 +12,7 @@
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/mbstring.h"
+#include "platform/message_box.h"
 #include "platform/sound.h"
 #include "platform/termination.h"
 #include "platform/video_state.h"
@@ -252,16 +253,15 @@ int PumpWindowMessages() {
 
 int MessageBoxA(HWND /*owner*/, const char* text, const char* caption, UINT type) {
   const std::string t = utf8(text), c = utf8(caption);
-  bool shown = false;
+  // On standard error in every run: a terminal, a script or a display
+  // without a window manager sees what the box says.
+  std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
+  std::fflush(stderr);
   if (!platform_headless()) {
     Uint32 flags = (type & MB_ICONERROR) == MB_ICONERROR ? SDL_MESSAGEBOX_ERROR
                    : (type & MB_ICONINFORMATION) ? SDL_MESSAGEBOX_INFORMATION
                                                  : 0;
-    shown = SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), platform_video().window) == 0;
-  }
-  if (!shown) {
-    std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
-    std::fflush(stderr);
+    platform_show_message_box(flags, c, t, platform_video().window);
   }
   return 1;
 }

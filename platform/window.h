@@ -40,9 +40,10 @@ int SetUseDirectDrawDeviceIndex(int display_index);
 // signal has come, or YELTWIN_QUIT_AFTER has been reached).
 int PumpWindowMessages();
 
-// Message box. With a display: a modal box, the CP932 texts shown as UTF-8.
-// Headless or without a display: "caption: text" on standard error, and the
-// call returns at once. Returns 1 (the OK button).
+// Message box: "caption: text" on standard error in UTF-8, then, unless
+// headless, a modal box with the texts (platform/message_box.h), until its
+// button or a termination signal closes it; without a display there is no
+// box and the call returns at once. Returns 1 (the OK button).
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 #define MB_OK 0x00000000u
 #define MB_ICONERROR 0x00000010u

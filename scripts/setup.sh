@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (when missing), configures and
-# builds into $BUILD_DIR (default build/), and generates the demo data set
-# into the game's working folder $BUILD_DIR/game.
+# Installs the Debian packages the build and the tests need (when missing),
+# configures and builds into $BUILD_DIR (default build/), and generates the
+# demo data set into the game's working folder $BUILD_DIR/game.
 # YELTWIN_SANITIZE=1 builds with AddressSanitizer and UBSan.
 # YELTWIN_FUZZ=1 instead builds only the fuzz targets with clang (default
 # folder build-fuzzer/); it also installs clang and libclang-rt-14-dev.
@@ -16,7 +16,8 @@ fi
 
 PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
           zlib1g-dev libgtest-dev libbenchmark-dev libvorbis-dev libogg-dev
-          libopusenc-dev libopusfile-dev libflac-dev libmpg123-dev)
+          libopusenc-dev libopusfile-dev libflac-dev libmpg123-dev
+          libx11-dev xvfb)
 [ "$FUZZ" = "1" ] && PACKAGES+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
