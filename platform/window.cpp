@@ -94,6 +94,31 @@ void close_video() {
   v.window = nullptr;
 }
 
+// True when the user named SDL's video driver `name` (SDL_VIDEODRIVER or
+// its hint: a list of names split by commas, any case).
+bool driver_asked_for(const char* name) {
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!hint || !name) return false;
+  const std::string list = hint;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    if (SDL_strcasecmp(list.substr(start, end - start).c_str(), name) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// SDL falls back to a driver that shows nothing when it finds no display;
+// outside headless runs that is no start, unless the user chose it.
+bool shows_nothing_unasked() {
+  const char* d = SDL_GetCurrentVideoDriver();
+  if (!d || platform_headless()) return false;
+  const bool blind = SDL_strcasecmp(d, "offscreen") == 0 || SDL_strcasecmp(d, "dummy") == 0;
+  return blind && !driver_asked_for(d);
+}
+
 SDL_Renderer* make_renderer(SDL_Window* win, bool vsync) {
   Uint32 extra = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   SDL_Renderer* r = nullptr;
@@ -172,6 +197,15 @@ int InitializeLibrary() {
   platform_catch_termination();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "platform: SDL video: %s\n", SDL_GetError());
+    platform_release_termination();
+    return -1;
+  }
+  if (shows_nothing_unasked()) {
+    std::fprintf(stderr,
+                 "platform: no display found (SDL fell back to its %s video driver); "
+                 "to run without a window, start the game with YELTWIN_HEADLESS=1\n",
+                 SDL_GetCurrentVideoDriver());
+    SDL_Quit();
     platform_release_termination();
     return -1;
   }

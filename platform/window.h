@@ -19,9 +19,12 @@ int ChangeWindowMode(int windowed);
 // below 1 fail.
 int SetGraphMode(int width, int height, int colour_bits, int refresh_rate);
 // Starts the library: the window, the renderer and the sound device.
-// 0, or -1 when the window cannot be had. Sound failing to start is not an
-// error: sounds then load and play silently. From here to TerminateLibrary
-// the termination signals are caught (platform/termination.h).
+// 0, or -1 when the window cannot be had; outside headless runs also when
+// SDL found no display and fell back to a video driver that shows nothing
+// (offscreen, dummy) that SDL_VIDEODRIVER did not name (one line on
+// standard error says so). Sound failing to start is not an error: sounds
+// then load and play silently. From here to TerminateLibrary the
+// termination signals are caught (platform/termination.h).
 int InitializeLibrary();
 // Ends the library: every graph, screen and sound is released and the
 // window closes. Safe to call more than once. 0.

@@ -1,5 +1,6 @@
-// Runs of the program outside headless mode on an X server of the test's
-// own (Xvfb), where a message box is up when a termination signal comes.
+// Runs of the program outside headless mode: without a display, and on an
+// X server of the test's own (Xvfb), where a message box is up when a
+// termination signal comes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -33,6 +34,10 @@ double seconds_since(clock_type::time_point start) {
 
 const std::string kVersionBox =
     "Version: Yeltwin Ver1.06 - for everyone who plays it: thank you!\nMade by the Yeltwin developers\n";
+const std::string kNoDisplayLine =
+    "platform: no display found (SDL fell back to its offscreen video driver); "
+    "to run without a window, start the game with YELTWIN_HEADLESS=1\n";
+
 // This test program's environment without what makes a run headless or
 // picks its display, sound or runtime folder, and with `extra` added.
 std::vector<std::string> run_environment(const std::vector<std::string>& extra) {
@@ -225,6 +230,42 @@ constexpr double kEndLimit = 3.0;
 #else
 constexpr double kEndLimit = 1.0;
 #endif
+
+TEST(WindowRuns, WithoutADisplayOnlyAVideoDriverAskedForByNameStarts) {
+  struct row {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    int exit_code;
+    std::string err;
+    bool core_ran;
+  };
+  const std::vector<row> rows = {
+      // SDL finds no display and falls back to its offscreen driver.
+      {"fallback", {}, {}, 255, kNoDisplayLine, false},
+      {"asked_offscreen", {}, {"SDL_VIDEODRIVER=offscreen"}, 0, "", true},
+      {"asked_dummy", {}, {"SDL_VIDEODRIVER=dummy"}, 0, "", true},
+      {"asked_in_a_list", {}, {"SDL_VIDEODRIVER=x11,OFFSCREEN"}, 0, "", true},
+      // A box that cannot be shown: its text, and the program goes on.
+      {"version_box", {"-v"}, {}, 0, kVersionBox, false},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = e2e_run::empty_run_dir(std::string("no_display_") + c.name);
+    e2e_run::ensure_resource_settings(dir);
+    const std::string xdg = runtime_folder(dir);
+    ASSERT_FALSE(xdg.empty());
+    std::vector<std::string> env = {"DISPLAY=", "XDG_RUNTIME_DIR=" + xdg, "YELTWIN_QUIT_AFTER=10"};
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    const pid_t pid = start_program(dir, c.args, run_environment(env));
+    ASSERT_GT(pid, 0);
+    program_guard guard{pid};
+    EXPECT_EQ(wait_exit(pid, 60), c.exit_code);
+    EXPECT_EQ(platform_utf8_to_cp932(e2e_run::read_file(dir + "/stderr.txt")), c.err);
+    EXPECT_EQ(e2e_run::file_exists(dir + "/nimb_core.log"), c.core_ran);
+  }
+}
 
 TEST(WindowRuns, ABoxSaysItsTextOnStandardErrorAndASignalEndsTheProgramWhileItIsUp) {
   XServer x;
