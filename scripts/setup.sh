@@ -2,6 +2,8 @@
 # Installs the Debian packages the build and the tests need (when missing),
 # configures and builds into $BUILD_DIR (default build/), and generates the
 # demo data set into the game's working folder $BUILD_DIR/game.
+#   scripts/setup.sh                          # every target
+#   scripts/setup.sh yeltwin yeltwin_datagen  # only these (and what they need)
 # YELTWIN_SANITIZE=1 builds with AddressSanitizer and UBSan.
 # YELTWIN_FUZZ=1 instead builds only the fuzz targets with clang (default
 # folder build-fuzzer/); it also installs clang and libclang-rt-14-dev.
@@ -41,7 +43,9 @@ fi
 SAN=OFF
 [ "${YELTWIN_SANITIZE:-0}" = "1" ] && SAN=ON
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DYELTWIN_SANITIZE=$SAN >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+TARGETS=()
+(($#)) && TARGETS=(--target "$@")
+cmake --build "$BUILD_DIR" -j "$(nproc)" "${TARGETS[@]}"
 
 GAME_DIR="$BUILD_DIR/game"
 mkdir -p "$GAME_DIR"
