@@ -142,4 +142,12 @@ inline int ExitCodeWithin(int seconds, const std::function<int()>& body) {
   }
 }
 
+// True while the process lives (a zombie, ended and not yet waited for,
+// does not).
+inline bool ProcessAlive(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t paren = stat.rfind(')');
+  return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] != 'Z';
+}
+
 }  // namespace fixtures

@@ -109,15 +109,6 @@ struct program_guard {
   }
 };
 
-// A live process (a zombie is none).
-bool process_alive(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return false;
-  const size_t paren = line.rfind(')');
-  return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z';
-}
-
 std::vector<pid_t> children_of(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
   std::vector<pid_t> out;
@@ -324,7 +315,7 @@ TEST(WindowRuns, ABoxSaysItsTextOnStandardErrorAndASignalEndsTheProgramWhileItIs
     const double took = seconds_since(signalled);
     EXPECT_EQ(code, c.exit_code);
     EXPECT_LT(took, kEndLimit);
-    EXPECT_FALSE(process_alive(box[0]));
+    EXPECT_FALSE(fixtures::ProcessAlive(box[0]));
     bool gone = false;
     for (int i = 0; i < 100 && !gone; ++i) {
       gone = !shows(d, c.title);

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -40,15 +39,6 @@ class Termination : public ::testing::Test {
   static constexpr int kSignals[3] = {SIGTERM, SIGINT, SIGHUP};
   struct sigaction saved_[3];
 };
-
-// A live process (a zombie is no longer one).
-bool process_alive(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return false;
-  const size_t paren = line.rfind(')');
-  return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z';
-}
 
 pid_t read_pid(const std::string& path) {
   std::string text = fixtures::ReadFile(path);
@@ -131,8 +121,9 @@ TEST_F(Termination, ASignalEndsTheChildAndItsChildrenAtOnce) {
     // Reaped, not left a zombie.
     EXPECT_NE(access(("/proc/" + std::to_string(child)).c_str(), F_OK), 0);
     // The grandchild may need a moment to be reaped by whoever inherits it.
-    for (int i = 0; i < 100 && process_alive(grandchild); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(process_alive(grandchild));
+    for (int i = 0; i < 100 && fixtures::ProcessAlive(grandchild); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(fixtures::ProcessAlive(grandchild));
     fixtures::RemoveTree(dir);
   }
 }
