@@ -1,27 +1,35 @@
 // Numbered file names: the first number from 00000 to 99999 whose file does
-// not exist, found against one read of the folder.
+// not exist, found in one read of the folder.
 #include "host/numbered_path.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/files.h"
 
 int32_t first_free_number(const char* folder, const char* stem, const char* extension,
                           const char* second_extension) {
-  // Each probe asks the names read once: a probe of its own per number read
-  // the folder again for every name missing in its exact case.
-  const plat_folder_names names(folder);
-  char leaf[NUMBERED_PATH_SIZE];
-  for (int32_t n = 0; n <= NUMBERED_PATH_LAST; ++n) {
-    std::snprintf(leaf, sizeof leaf, "%s%05d.%s", stem, int(n), extension);
-    if (names.contains(leaf)) continue;
-    if (second_extension != nullptr) {
-      std::snprintf(leaf, sizeof leaf, "%s%05d.%s", stem, int(n), second_extension);
-      if (names.contains(leaf)) continue;
+  // One pass over the folder marks every number whose name is there; a
+  // probe of its own per number read the folder again for each name
+  // missing in its exact case.
+  const std::string head = plat_folded_name(stem);
+  const std::string tails[2] = {"." + plat_folded_name(extension),
+                                second_extension != nullptr ? "." + plat_folded_name(second_extension) : ""};
+  std::vector<bool> taken(NUMBERED_PATH_LAST + 1);
+  plat_each_folded_name(folder, [&](const std::string& name) {
+    if (name.size() < head.size() + 5 || name.compare(0, head.size(), head) != 0) return;
+    int32_t n = 0;
+    for (size_t i = head.size(); i < head.size() + 5; ++i) {
+      if (name[i] < '0' || name[i] > '9') return;
+      n = n * 10 + (name[i] - '0');
     }
-    return n;
-  }
+    for (const std::string& tail : tails)
+      if (!tail.empty() && name.compare(head.size() + 5, std::string::npos, tail) == 0) taken[size_t(n)] = true;
+  });
+  for (int32_t n = 0; n <= NUMBERED_PATH_LAST; ++n)
+    if (!taken[size_t(n)]) return n;
   return -1;
 }
 

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 #include "platform/mbstring.h"
@@ -35,11 +34,11 @@ bool ascii_iequal(const char* a, const char* b) {
   }
 }
 
-// The name with ASCII letters in lower case: what ascii_iequal compares.
-std::string fold_ascii(std::string name) {
-  for (char& c : name)
+// ASCII letters of the name in lower case, in place: what ascii_iequal
+// compares.
+void fold_ascii(std::string* name) {
+  for (char& c : *name)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return name;
 }
 
 // The first name in dir (sorted by bytes) equal to name ignoring ASCII case;
@@ -334,24 +333,24 @@ const char* plat_error_text(int error) {
   }
 }
 
-plat_folder_names::plat_folder_names(const char* folder) {
+bool plat_each_folded_name(const char* folder, const std::function<void(const std::string&)>& take) {
   const std::string dir = platform_path(folder);
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return;
-  while (struct dirent* e = readdir(d)) folded_.insert(fold_ascii(e->d_name));
+  if (d == nullptr) return false;
+  std::string name;
+  while (struct dirent* e = readdir(d)) {
+    name.assign(e->d_name);
+    fold_ascii(&name);
+    take(name);
+  }
   closedir(d);
+  return true;
 }
 
-bool plat_folder_names::contains(const char* name) const {
-  if (name == nullptr) return false;
-  std::string os = name;
-  // ASCII is the same in both encodings: only other names need converting.
-  for (const char c : os)
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      os = platform_cp932_to_utf8(os);
-      break;
-    }
-  return folded_.count(fold_ascii(std::move(os))) > 0;
+std::string plat_folded_name(const char* name) {
+  std::string folded = name != nullptr ? platform_cp932_to_utf8(name) : std::string();
+  fold_ascii(&folded);
+  return folded;
 }
 
 int PathFileExistsA(const char* path) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unordered_set>
+#include <functional>
 
 // The OS path for a system path: "\" bytes become "/" (a 0x5C trail byte of
 // a two-byte character stays), the bytes are converted from CP932 to UTF-8,
@@ -57,20 +57,14 @@ bool plat_read_file(const char* path, std::string* out, size_t max_bytes = SIZE_
 // at the end of the text (or when size is below 2).
 bool plat_next_line(const std::string& text, size_t* pos, char* buf, size_t size);
 
-// The names in one folder, read once, for many questions whether a name is
-// there: a name counts as there when an entry equals it ignoring ASCII
-// case, as platform_path finds names, and any entry counts, a link
-// (dangling or not) as well as a file. A folder that cannot be read holds
-// no names.
-class plat_folder_names {
- public:
-  explicit plat_folder_names(const char* folder);  // a system path
-  // A system name (CP932, no separator).
-  bool contains(const char* name) const;
-
- private:
-  std::unordered_set<std::string> folded_;
-};
+// The entries of a folder (a system path), read once, each passed to `take`
+// as its OS name folded to ASCII lower case: a name of the system is there
+// when plat_folded_name of it is among them, as platform_path finds names
+// ignoring case. Every entry counts, a link (dangling or not) as well as a
+// file, "." and "..". false, and no call, when the folder cannot be read.
+bool plat_each_folded_name(const char* folder, const std::function<void(const std::string&)>& take);
+// A system name (CP932, no separator) in the form of those names.
+std::string plat_folded_name(const char* name);
 
 // 1 when the file or folder exists, else 0.
 int PathFileExistsA(const char* path);

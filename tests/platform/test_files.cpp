@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -393,23 +394,27 @@ TEST_F(WriteBounds, NoOpenWritesThroughAHardLink) {
   EXPECT_EQ(fixtures::ListDir(outside_), std::vector<std::string>{"target.log"});
 }
 
-// One read of a folder answers for every name in it, in any case, and for
-// links whether they lead anywhere or not.
-TEST_F(Files, FolderNamesAnswerForAnyCaseAndAnyEntry) {
+// One read of a folder gives every entry, folded as names are matched:
+// files, folders and links, dangling or not; a system name folds the same.
+TEST_F(Files, FolderNamesComeFoldedInOneRead) {
   os_mkdirs("Log/Sub");
   os_write(os("Log/SCORE_LOG00000.CSV"), "");
-  os_write(os(u8"Log/記録.txt"), "");
+  os_write(os(u8"Log/記録.TXT"), "");
   ASSERT_EQ(symlink("nowhere", os("Log/score_log00001.csv").c_str()), 0);
   ASSERT_EQ(symlink("SCORE_LOG00000.CSV", os("Log/Score_Log00002.csv").c_str()), 0);
-  const plat_folder_names names(sys("LOG").c_str());
-  for (const char* there : {"score_log00000.csv", "Score_Log00000.Csv", "SCORE_LOG00001.CSV", "score_log00002.csv",
-                            "sub", "記録.TXT"})
-    EXPECT_TRUE(names.contains(there)) << there;
-  for (const char* missing : {"score_log00003.csv", "score_log0000.csv", "Log", "", "記録.txt2"})
-    EXPECT_FALSE(names.contains(missing)) << missing;
-  // A folder that is missing, or a file, holds no names.
-  EXPECT_FALSE(plat_folder_names(sys("None").c_str()).contains("x"));
-  EXPECT_FALSE(plat_folder_names(sys("Log\\SCORE_LOG00000.CSV").c_str()).contains("."));
+  std::vector<std::string> names;
+  EXPECT_TRUE(plat_each_folded_name(sys("LOG").c_str(), [&](const std::string& n) { names.push_back(n); }));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "score_log00000.csv", "score_log00001.csv",
+                                             "score_log00002.csv", "sub", u8"記録.txt"}));
+  EXPECT_EQ(plat_folded_name("Score_Log00000.Csv"), "score_log00000.csv");
+  EXPECT_EQ(plat_folded_name("記録.TXT"), u8"記録.txt");
+  // A folder that is missing, or a file, gives nothing.
+  for (const char* none : {"None", "Log\\SCORE_LOG00000.CSV"}) {
+    int calls = 0;
+    EXPECT_FALSE(plat_each_folded_name(sys(none).c_str(), [&](const std::string&) { ++calls; })) << none;
+    EXPECT_EQ(calls, 0) << none;
+  }
 }
 
 TEST_F(WriteBounds, FoldersAreMadeAndFilesRemovedOnlyInside) {
