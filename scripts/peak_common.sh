@@ -1,5 +1,12 @@
-# Shared by the peak-memory scripts of crafted data (sourced): a long WAV of
-# silence, and a headless run of stage 1 that prints its peak memory.
+# Shared by the peak-memory scripts of crafted data, sourced after ROOT is
+# set: the build (the script's first argument, default build/), the pumps
+# to play (QUIT_AFTER, default 600), a scratch folder removed at the end, a
+# long WAV of silence, and a headless run of stage 1 that prints its peak
+# memory.
+BUILD="$(readlink -f "${1:-$ROOT/build}")"
+QUIT="${QUIT_AFTER:-600}"
+WORK="$(mktemp -d /tmp/yeltwin_peak_XXXXXX)"
+trap 'rm -rf "$WORK"' EXIT
 
 # The bytes of a 32-bit little-endian number.
 le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"; }

@@ -17,10 +17,7 @@
 #   scripts/picture_peak_memory.sh [BUILD_DIR]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="$(readlink -f "${1:-$ROOT/build}")"
-QUIT="${QUIT_AFTER:-600}"
-WORK="$(mktemp -d /tmp/yeltwin_picture_peak_XXXXXX)"
-trap 'rm -rf "$WORK"' EXIT
+# BUILD, QUIT, a scratch folder WORK, and the runs' shared functions.
 # shellcheck source=peak_common.sh
 . "$ROOT/scripts/peak_common.sh"
 

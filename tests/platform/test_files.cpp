@@ -302,16 +302,34 @@ class WriteBounds : public Files {
     fixtures::RemoveTree(outside_);
     Files::TearDown();
   }
+  struct OpenCase {
+    const char* path;
+    const char* mode;
+    int error;  // 0: opens
+  };
+  // Each open in turn: it opens, or fails with its errno.
+  template <size_t N>
+  static void ExpectOpens(const OpenCase (&cases)[N]) {
+    for (const OpenCase& c : cases) {
+      SCOPED_TRACE(std::string(c.path) + " " + c.mode);
+      errno = 0;
+      FILE* f = plat_fopen(c.path, c.mode);
+      if (c.error == 0) {
+        ASSERT_NE(f, nullptr) << errno;
+        fclose(f);
+      } else {
+        EXPECT_EQ(f, nullptr);
+        if (f != nullptr) fclose(f);
+        EXPECT_EQ(errno, c.error);
+      }
+    }
+  }
   std::string outside_;
   char old_[4096] = {};
 };
 
 TEST_F(WriteBounds, NoOpenWritesThroughALinkOrUpward) {
-  struct Case {
-    const char* path;
-    const char* mode;
-    int error;  // 0: opens
-  } cases[] = {
+  const OpenCase cases[] = {
       {"Real/new.log", "wt", 0},
       {"Real\\new.csv", "wtx", 0},
       {".\\Real\\append.log", "ab", 0},
@@ -329,19 +347,7 @@ TEST_F(WriteBounds, NoOpenWritesThroughALinkOrUpward) {
       {"Real", "wb", EISDIR},
       {"Real\\", "wb", EISDIR},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.path) + " " + c.mode);
-    errno = 0;
-    FILE* f = plat_fopen(c.path, c.mode);
-    if (c.error == 0) {
-      ASSERT_NE(f, nullptr) << errno;
-      fclose(f);
-    } else {
-      EXPECT_EQ(f, nullptr);
-      if (f != nullptr) fclose(f);
-      EXPECT_EQ(errno, c.error);
-    }
-  }
+  ExpectOpens(cases);
   // A name made once is not made again with "x".
   errno = 0;
   EXPECT_EQ(plat_fopen("Real\\new.csv", "wbx"), nullptr);
@@ -363,30 +369,14 @@ TEST_F(WriteBounds, NoOpenWritesThroughALinkOrUpward) {
 TEST_F(WriteBounds, NoOpenWritesThroughAHardLink) {
   ASSERT_EQ(link((outside_ + "/target.log").c_str(), "hard.log"), 0);
   os_write(os("run/Real/old.log"), "last run");
-  const struct {
-    const char* path;
-    const char* mode;
-    int error;  // 0: opens
-  } cases[] = {
+  const OpenCase cases[] = {
       {"hard.log", "wt", EMLINK}, {"hard.log", "wb", EMLINK},  {"hard.log", "ab", EMLINK},
       {"hard.log", "r+b", EMLINK}, {"hard.log", "wtx", EEXIST}, {"Real\\old.log", "ab", 0},
       {"Real\\old.log", "wt", 0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.path) + " " + c.mode);
-    errno = 0;
-    FILE* f = plat_fopen(c.path, c.mode);
-    if (c.error == 0) {
-      ASSERT_NE(f, nullptr) << errno;
-      fclose(f);
-    } else {
-      EXPECT_EQ(f, nullptr);
-      if (f != nullptr) fclose(f);
-      EXPECT_EQ(errno, c.error);
-    }
-  }
+  ExpectOpens(cases);
   EXPECT_STREQ(plat_error_text(EMLINK), "ほかの名前からもリンクされたファイルです");
-  // The file of one name was cut by "w" (after "a" left it whole).
+  // The file of one name was cut by "w".
   EXPECT_EQ(os_read(os("run/Real/old.log")), "");
   // Reading a hard link is reading the file.
   EXPECT_EQ(fixtures::ReadFile("hard.log"), "outside");
