@@ -22,6 +22,11 @@ set(yeltwin_long_tests
   "ScenesE2E.ScoreLogHasTheHeaderAndARowEvery16Frames" 12
   "ShopRun.ALifeBoughtInOneGameCostsTheFirstPriceInTheNext" 11
   "ShopRun.PurchaseLowersThePointsByThePriceAndRaisesTheLevel" 9
+  "SceneLoad.PicturesPastTheScenesTotalAreRefusedLikeMissingOnes" 20
+  "ScoreLog.EveryNameTakenIsSaidWithTheFolder" 14
+  "NumberedPath.AllNamesTakenIsAFailureAndNoName" 10
+  "NumberedPath.TheLastNameFoundPastAHundredThousandInCapitals" 9
+  "VideoTest.WithEveryNumberTakenTheShotReplacesAPlainSsPngOnly" 9
   "HelpRun.EveryPageAndTheMusicTestAtTheConfiguredVolumes" 8)
 list(LENGTH yeltwin_long_tests n)
 math(EXPR last "${n} - 1")

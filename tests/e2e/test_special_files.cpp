@@ -85,8 +85,9 @@ TEST(SpecialFiles, SheetThatIsAFifoFailsItsLoad) {
 }
 
 // A link in place of a file the game makes, or of a folder it writes into,
-// pointing out of the run folder: the file outside is left as it was and
-// nothing is made there; the writer reports it in its own place.
+// pointing out of the run folder, or a hard link to a file outside: the
+// file outside is left as it was and nothing is made there; the writer
+// reports it in its own place.
 TEST(SpecialFiles, WritesDoNotFollowLinksOutOfTheRunFolder) {
   const std::string outside = e2e_run::empty_run_dir("links_outside");
   ASSERT_FALSE(outside.empty());
@@ -100,12 +101,20 @@ TEST(SpecialFiles, WritesDoNotFollowLinksOutOfTheRunFolder) {
     const char* keys;
     Where where;
     std::string line;
+    bool hard = false;  // a hard link to the target, not a symbolic one
   } cases[] = {
       {"core log to a file", "nimb_core.log", "kept.txt", "", "-s 1 -st -si", "", kStdout,
        "open_nimb_log : ファイルを開けませんでした。[nimb_core.log]\n"},
       {"core log dangling", "nimb_core.log", "new.log", "", "-s 1 -st -si", "", kStdout,
        "open_nimb_log : ファイルを開けませんでした。[nimb_core.log]\n"},
+      {"core log as a hard link", "nimb_core.log", "kept.txt", "", "-s 1 -st -si", "", kStdout,
+       "CLogFile::Open : ログファイルを開けませんでした。ほかの名前からもリンクされたファイルです。[nimb_core.log]\n"
+       "open_nimb_log : ファイルを開けませんでした。[nimb_core.log]\n",
+       true},
       {"info log to a file", "nimb_win.log", "kept.txt", "", "-s 1 -st -si", "", kNone, ""},
+      {"info log as a hard link", "nimb_win.log", "kept.txt", "", "-s 1 -st -si", "", kNone, "", true},
+      {"score log as a hard link", "ScoreLog/score_log00000.csv", "kept.txt", "", "-rs -s 1 -st -si", "", kMade,
+       "ScoreLog/score_log00001.csv", true},
       // A link in a numbered slot, dangling or not, takes its number.
       {"recording dangling", "InputData/inputdata00000.dat", "new.dat", "REPLAY_MODE=1\n", "-s 1 -st -si", "",
        kMade, "InputData/inputdata00001.dat"},
@@ -130,7 +139,7 @@ TEST(SpecialFiles, WritesDoNotFollowLinksOutOfTheRunFolder) {
     fixtures::WriteFile(outside + "/kept.txt", "outside");
     const std::string link = dir + "/" + c.link;
     ASSERT_EQ(std::system(("mkdir -p \"$(dirname '" + link + "')\"").c_str()), 0);
-    ASSERT_EQ(::symlink((outside + "/" + c.target).c_str(), link.c_str()), 0);
+    ASSERT_EQ((c.hard ? ::link : ::symlink)((outside + "/" + c.target).c_str(), link.c_str()), 0);
     if (c.conf[0] != '\0') fixtures::WriteFile(dir + "/NimbConf.cnf", c.conf);
     const e2e_run::run_result r = e2e_run::run_bare(dir, c.args, 30, c.keys, kTimeLimit);
     EXPECT_NE(r.exit_code, 124) << "the run hung";
