@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "records/records.h"
+#include "records/units.h"
 #include "host/corelog.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
@@ -56,15 +57,15 @@ void copy_cells(int32_t first_col, int32_t first_row, int32_t last_col, int32_t 
     for (int32_t c = first_col; c <= last_col; ++c) table[(r & 63) * 64 + (c & 63)] = map_cell(sc, r, c);
 }
 
-// The cells along one axis that a move of the 256-pixel view from pixel
-// `from` to `to` brings into sight; unchanged when it did not move.
+// The cells along one axis that a move of the view from pixel `from` to
+// `to` brings into sight; unchanged when it did not move.
 void exposed_cells(int32_t from, int32_t to, int32_t& first, int32_t& last) {
   if (to > from) {
-    first = (from + 255) / 8 + 1;
-    last = (to + 255) / 8;
+    first = view_last_cell(from) + 1;
+    last = view_last_cell(to);
   } else if (to < from) {
-    first = to / 8;
-    last = from / 8 - 1;
+    first = view_first_cell(to);
+    last = view_first_cell(from) - 1;
   }
 }
 
@@ -228,12 +229,12 @@ int32_t load_bgmap(const char* mdt, const char* pwm, int32_t w, int32_t h) {
 
 int32_t refresh_bgmap_all() {
   stage_context* sc = wa_stage();
-  int32_t px = sc->camera_x >> 8, py = sc->camera_y >> 8;
+  int32_t px = fixed_to_px(sc->camera_x), py = fixed_to_px(sc->camera_y);
   int32_t* win = sc->refresh_window;
-  win[0] = px / 8;
-  win[1] = py / 8;
-  win[2] = (px + 255) / 8;
-  win[3] = (py + 255) / 8;
+  win[0] = view_first_cell(px);
+  win[1] = view_first_cell(py);
+  win[2] = view_last_cell(px);
+  win[3] = view_last_cell(py);
   win[4] = win[5] = win[6] = win[7] = 0;
   copy_cells(win[0], win[1], win[2], win[3]);
   return 0;
@@ -243,18 +244,18 @@ int32_t refresh_bgmap() {
   stage_context* sc = wa_stage();
   int64_t mx = (int64_t)sc->camera_x - sc->prev_camera_x;
   int64_t my = (int64_t)sc->camera_y - sc->prev_camera_y;
-  if (mx >= 0x10000 || mx <= -0x10000 || my >= 0x10000 || my <= -0x10000) return refresh_bgmap_all();
+  if (mx >= VIEW || mx <= -VIEW || my >= VIEW || my <= -VIEW) return refresh_bgmap_all();
 
-  int32_t nx = sc->camera_x >> 8, ny = sc->camera_y >> 8;
-  int32_t ox = sc->prev_camera_x >> 8, oy = sc->prev_camera_y >> 8;
+  int32_t nx = fixed_to_px(sc->camera_x), ny = fixed_to_px(sc->camera_y);
+  int32_t ox = fixed_to_px(sc->prev_camera_x), oy = fixed_to_px(sc->prev_camera_y);
   int32_t dx = nx - ox, dy = ny - oy;
   int32_t* win = sc->refresh_window;
   exposed_cells(ox, nx, win[0], win[2]);
-  win[1] = ny / 8;
-  win[3] = (ny + 255) / 8;
+  win[1] = view_first_cell(ny);
+  win[3] = view_last_cell(ny);
   exposed_cells(oy, ny, win[5], win[7]);
-  win[4] = nx / 8;
-  win[6] = (nx + 255) / 8;
+  win[4] = view_first_cell(nx);
+  win[6] = view_last_cell(nx);
   if (dx != 0) copy_cells(win[0], win[1], win[2], win[3]);
   if (dy != 0) copy_cells(win[4], win[5], win[6], win[7]);
   return 0;

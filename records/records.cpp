@@ -28,18 +28,18 @@ void count_spawn_tables(section_spawn_table* tables, int n) {
 
 const int32_t circle_radius[CIRCLE_RADII] = {15, 20, 25, 30, 40, 50, 60};
 circle_offsets circle_table[CIRCLE_RADII];
-int32_t direction_table[512];
+int32_t direction_table[ANGLE_STEPS];
 
 void build_angle_tables() {
-  static const int32_t sector_digit[16] = {
+  static const int32_t sector_digit[DIRECTION_SECTORS] = {
       DIR_RIGHT, DIR_DOWN_RIGHT, DIR_DOWN_RIGHT, DIR_DOWN,  DIR_DOWN,    DIR_DOWN_LEFT, DIR_DOWN_LEFT, DIR_LEFT,
       DIR_LEFT,  DIR_UP_LEFT,    DIR_UP_LEFT,    DIR_UP,    DIR_UP,      DIR_UP_RIGHT,  DIR_UP_RIGHT,  DIR_RIGHT};
   for (int i = 0; i < CIRCLE_RADII; ++i)
-    for (int k = 0; k < 512; ++k) {
+    for (int k = 0; k < ANGLE_STEPS; ++k) {
       circle_table[i].x[k] = circle_radius[i] * cos_table[k];
       circle_table[i].y[k] = circle_radius[i] * sin_table[k];
     }
-  for (int k = 0; k < 512; ++k) direction_table[k] = sector_digit[k / 32];
+  for (int k = 0; k < ANGLE_STEPS; ++k) direction_table[k] = sector_digit[k / (ANGLE_STEPS / DIRECTION_SECTORS)];
 }
 
 int32_t rand_index;
@@ -51,7 +51,7 @@ int32_t rand_next() {
 }
 
 // Amplitude 255, entry k nearest to 255 * cos(2 pi k / 512) (sin likewise).
-const int32_t cos_table[512] = {
+const int32_t cos_table[ANGLE_STEPS] = {
     255, 255, 255, 255, 255, 255, 254, 254, 254, 253, 253, 253, 252, 252, 251, 251,
     250, 249, 249, 248, 247, 247, 246, 245, 244, 243, 242, 241, 240, 239, 238, 237,
     236, 234, 233, 232, 231, 229, 228, 226, 225, 223, 222, 220, 219, 217, 215, 214,
@@ -86,7 +86,7 @@ const int32_t cos_table[512] = {
     250, 251, 251, 252, 252, 253, 253, 253, 254, 254, 254, 255, 255, 255, 255, 255,
 };
 
-const int32_t sin_table[512] = {
+const int32_t sin_table[ANGLE_STEPS] = {
     0, 3, 6, 9, 13, 16, 19, 22, 25, 28, 31, 34, 37, 41, 44, 47,
     50, 53, 56, 59, 62, 65, 68, 71, 74, 77, 80, 83, 86, 89, 92, 95,
     98, 100, 103, 106, 109, 112, 115, 117, 120, 123, 126, 128, 131, 134, 136, 139,

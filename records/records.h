@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "records/units.h"
+
 // ---------------------------------------------------------------------------
 // Video hardware model (read by the renderer each frame).
 
@@ -315,19 +317,22 @@ inline object_work* wa_objects() { return &g_records.stage.objects; }
 inline score_status* wa_score() { return &g_records.score; }
 
 // ---------------------------------------------------------------------------
-// Tables. Angles run over 512 steps: 0 right, 128 down, 256 left, 384 up.
+// Tables, one entry an angle (records/units.h: 512 steps, 0 right, 128
+// down, 256 left, 384 up).
 
-extern const int32_t cos_table[512];
-extern const int32_t sin_table[512];
+extern const int32_t cos_table[ANGLE_STEPS];
+extern const int32_t sin_table[ANGLE_STEPS];
 
 enum { CIRCLE_RADII = 7 };
 extern const int32_t circle_radius[CIRCLE_RADII];  // 15, 20, 25, 30, 40, 50, 60
 struct circle_offsets {
-  int32_t x[512];
-  int32_t y[512];
+  int32_t x[ANGLE_STEPS];
+  int32_t y[ANGLE_STEPS];
 };
 extern circle_offsets circle_table[CIRCLE_RADII];
-extern int32_t direction_table[512];
+// The keypad digit nearest to each angle, in 16 sectors of 32 steps.
+enum { DIRECTION_SECTORS = 16 };
+extern int32_t direction_table[ANGLE_STEPS];
 
 // Builds circle_table and direction_table.
 void build_angle_tables();

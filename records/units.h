@@ -1,5 +1,6 @@
-// The units of position: 8.8 fixed point (256 = one pixel) and the map's
-// cells of 8 x 8 pixels (2048 = one cell in 8.8), with their conversions.
+// The units of position: 8.8 fixed point (256 = one pixel), the map's cells
+// of 8 x 8 pixels (2048 = one cell in 8.8) and the 256 x 256-pixel view,
+// with their conversions; and the angle, 512 steps a turn.
 #pragma once
 #include <cstdint>
 
@@ -11,6 +12,7 @@ enum : int32_t {
   CELL_SHIFT = FIXED_SHIFT + CELL_PIXEL_SHIFT,
   CELL = 1 << CELL_SHIFT,  // one map cell in 8.8
   VIEW_PX = 256,           // the view's width and height in pixels
+  VIEW = VIEW_PX * PIXEL,  // the same in 8.8
 };
 
 // Pixels in 8.8.
@@ -28,3 +30,21 @@ constexpr int32_t px_to_cell(int32_t px) { return px >> CELL_PIXEL_SHIFT; }
 constexpr int32_t cell_to_fixed(int32_t cell) { return cell * CELL; }
 // Cells in pixels.
 constexpr int32_t cells_to_px(int32_t cells) { return cells * CELL_PIXELS; }
+// The first and the last map cell along one axis of a view whose edge is
+// at whole pixel px: 32 cells, 33 when px is not on a cell's edge. The
+// divisions truncate toward zero, as the renderer and the map store count.
+constexpr int32_t view_first_cell(int32_t px) { return px / CELL_PIXELS; }
+constexpr int32_t view_last_cell(int32_t px) { return (px + VIEW_PX - 1) / CELL_PIXELS; }
+
+// Angles: 512 steps a turn; 0 points right (+x), 128 down (+y, the screen's
+// y grows downwards), 256 left, 384 up.
+enum : int32_t {
+  ANGLE_STEPS = 512,
+  ANGLE_RIGHT = 0,
+  ANGLE_DOWN = ANGLE_STEPS / 4,
+  ANGLE_LEFT = ANGLE_STEPS / 2,
+  ANGLE_UP = 3 * ANGLE_STEPS / 4,
+};
+// An angle brought into 0 to 511, a whole number of turns taken off (a
+// mask: -1 is 511).
+constexpr int32_t angle_wrap(int32_t a) { return a & (ANGLE_STEPS - 1); }

@@ -305,5 +305,6 @@ void creature_draw(const object_base* b) {
 }
 
 void appear_spark_ring(int32_t x, int32_t y) {
-  for (int32_t a = 0; a < 512; a += 64) appear_esp_vec(EFFECT_LONG_SPARK, x, y, 2 * cos_table[a], 2 * sin_table[a]);
+  for (int32_t a = 0; a < ANGLE_STEPS; a += ANGLE_STEPS / 8)
+    appear_esp_vec(EFFECT_LONG_SPARK, x, y, 2 * cos_table[a], 2 * sin_table[a]);
 }

@@ -24,6 +24,14 @@ namespace {
 enum { BLADE_FRAMES = 8, WAVE_FRAMES = 8, BOMB_FRAMES = 240 };
 // Damage of one hit of the slash, the two waves and the bomb.
 enum { BLADE_DAMAGE = 300, WAVE_DAMAGE = 160, WAVE_STRONG_DAMAGE = 180, BOMB_DAMAGE = 150 };
+// The waves' speeds, in 8.8 a frame: the level wave straight ahead, the two
+// slanting waves up and down, starting 4 pixels above and below the slash.
+enum : int32_t {
+  WAVE_SPEED = 8 * PIXEL,
+  SLANT_WAVE_VX = 1800,
+  SLANT_WAVE_VY = 2 * PIXEL,
+  SLANT_WAVE_OFFSET = 4 * PIXEL,
+};
 
 int32_t move_blade(void* self) {
   blade_record* bl = static_cast<blade_record*>(self);
@@ -47,9 +55,13 @@ int32_t move_blade(void* self) {
   const int32_t lv = wa_score()->lv_blade;
   const int32_t x = b.cur.x;
   const int32_t y = b.cur.y;
-  if (b.frames == 1 && lv >= 1) appear_subeweapon(lv >= 4 ? SUBWEAPON_WAVE_STRONG : SUBWEAPON_WAVE, x, y, sign * px_to_fixed(8), 0);
-  if (b.frames == 3 && lv >= 2) appear_subeweapon(lv >= 5 ? SUBWEAPON_WAVE_STRONG : SUBWEAPON_WAVE, x, y - 1024, sign * 1800, -512);
-  if (b.frames == 5 && lv >= 3) appear_subeweapon(lv >= 5 ? SUBWEAPON_WAVE_STRONG : SUBWEAPON_WAVE, x, y + 1024, sign * 1800, 512);
+  if (b.frames == 1 && lv >= 1) appear_subeweapon(lv >= 4 ? SUBWEAPON_WAVE_STRONG : SUBWEAPON_WAVE, x, y, sign * WAVE_SPEED, 0);
+  if (b.frames == 3 && lv >= 2)
+    appear_subeweapon(lv >= 5 ? SUBWEAPON_WAVE_STRONG : SUBWEAPON_WAVE, x, y - SLANT_WAVE_OFFSET, sign * SLANT_WAVE_VX,
+                      -SLANT_WAVE_VY);
+  if (b.frames == 5 && lv >= 3)
+    appear_subeweapon(lv >= 5 ? SUBWEAPON_WAVE_STRONG : SUBWEAPON_WAVE, x, y + SLANT_WAVE_OFFSET, sign * SLANT_WAVE_VX,
+                      SLANT_WAVE_VY);
   b.frames += 1;
   return 0;
 }

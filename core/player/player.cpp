@@ -7,8 +7,19 @@
 #include "core/base/map_collision.h"
 #include "core/base/motion.h"
 #include "core/base/sound_rules.h"
+#include "records/units.h"
 
 namespace {
+
+// Speeds, in 8.8 a frame, and their brakes, in 8.8 a frame a frame. The
+// knocked states fall under GRAVITY.
+enum : int32_t {
+  DASH_SPEED_X = 11 * PIXEL,
+  DASH_SPEED_Y = 12 * PIXEL,
+  DASH_BRAKE = 120,  // 21 frames of it brake less than the speed: the dash does not come to rest
+  KNOCK_BACK_VX = 2 * PIXEL,
+  KNOCK_BACK_VY = 6 * PIXEL,  // upwards
+};
 
 // Button A held for more than this many frames starts the charge.
 enum { CHARGE_HOLD_FRAMES = 16 };
@@ -18,17 +29,17 @@ enum { JIKI_MAGIC_FRAMES = 21, JIKI_DASH_FRAMES = 21, JIKI_DOWN_FRAMES = 140 };
 enum { CHARGE_MP_COST = 64 };
 
 // One axis of the dash: the speed towards the held direction (the plus one
-// winning), braked by 120 a frame; 0 when neither is held.
+// winning), braked by DASH_BRAKE a frame; 0 when neither is held.
 void dash_axis(int32_t pad, int32_t minus_bit, int32_t plus_bit, int32_t speed, int32_t& v, int32_t& a) {
   v = 0;
   a = 0;
   if (pad & minus_bit) {
     v = -speed;
-    a = 120;
+    a = DASH_BRAKE;
   }
   if (pad & plus_bit) {
     v = speed;
-    a = -120;
+    a = -DASH_BRAKE;
   }
 }
 
@@ -62,8 +73,8 @@ void jiki_charge(player_record* p) {
     sc->mp -= MP_DASH;
     const int32_t pad = wa_video()->pad_bits;
     motion& m = b.cur;
-    dash_axis(pad, PAD_LEFT, PAD_RIGHT, 2816, m.vx, m.ax);
-    dash_axis(pad, PAD_UP, PAD_DOWN, 3072, m.vy, m.ay);
+    dash_axis(pad, PAD_LEFT, PAD_RIGHT, DASH_SPEED_X, m.vx, m.ax);
+    dash_axis(pad, PAD_UP, PAD_DOWN, DASH_SPEED_Y, m.vy, m.ay);
     b.alive = JIKI_DASH;
     if (wa_settings()->xvi_mode) {
       for (motion& t : p->trail) {
@@ -239,8 +250,8 @@ void jiki_on_hit(int32_t, void* self, void* other, int32_t damage) {
   object_base& b = p->base;
   const object_base* attacker = static_cast<const object_base*>(other);
   if (attacker) b.facing = b.cur.x < attacker->cur.x ? FACING_RIGHT : FACING_LEFT;
-  b.cur.vx = b.facing == FACING_LEFT ? 512 : -512;
-  b.cur.vy = -1536;
+  b.cur.vx = b.facing == FACING_LEFT ? KNOCK_BACK_VX : -KNOCK_BACK_VX;
+  b.cur.vy = -KNOCK_BACK_VY;
   score_status* sc = wa_score();
   sc->hp -= damage;
   b.frames = 0;

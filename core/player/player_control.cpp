@@ -13,10 +13,21 @@
 
 namespace {
 
+// Speeds, in 8.8 a frame, and the gravity's changes, in 8.8 a frame a
+// frame, beside GRAVITY.
+enum : int32_t {
+  WALK_SPEED = 3 * PIXEL,
+  WALK_SPEED_SLOW = 3 * PIXEL / 2,  // on the slow floors
+  JUMP_SPEED = 8 * PIXEL,           // upwards; also the up walk's climb
+  HIGH_JUMP_SPEED = 12 * PIXEL,     // with up held
+  GRAVITY_STEP = GRAVITY / 2,       // less while a jump is held, more in a fast fall
+};
+
 const int32_t kMpRegen[6] = {6, 8, 10, 12, 14, 16};
 const int32_t kMpRising[6] = {153, 172, 192, 211, 230, 249};
-const int32_t kConveyorPush[4] = {128, 256, 256, 256};
-const int32_t kSlideSpeed[4] = {256, 512, 512, 512};
+// By game level.
+const int32_t kConveyorPush[4] = {PIXEL / 2, PIXEL, PIXEL, PIXEL};
+const int32_t kSlideSpeed[4] = {PIXEL, 2 * PIXEL, 2 * PIXEL, 2 * PIXEL};
 
 const int32_t kPadDirections = PAD_UP | PAD_DOWN | PAD_LEFT | PAD_RIGHT;
 
@@ -48,7 +59,7 @@ void section_exit_walk(player_record* p, int32_t dir) {
     const int32_t screen_x = fixed_floor_px(wa_stage()->player_screen_x);
     if (screen_x < px_to_fixed(48)) pad |= PAD_RIGHT;
     if (screen_x > px_to_fixed(208)) pad |= PAD_LEFT;
-    b.cur.vy = -px_to_fixed(8);
+    b.cur.vy = -JUMP_SPEED;
   }
   v->pad_bits = pad;
 }
@@ -116,7 +127,7 @@ int32_t jiki_input(player_record* p, int32_t* gravity) {
     if (left) b.facing = FACING_LEFT;
     if (right) b.facing = FACING_RIGHT;
   } else {
-    const int32_t speed = (st->sub_state == SUB_PLAY && (floor == ATTR_PASSABLE_SLOW || floor == ATTR_SLOW)) ? 384 : 768;
+    const int32_t speed = (st->sub_state == SUB_PLAY && (floor == ATTR_PASSABLE_SLOW || floor == ATTR_SLOW)) ? WALK_SPEED_SLOW : WALK_SPEED;
     if (left) {
       m.vx = -speed;
       b.facing = FACING_LEFT;
@@ -142,14 +153,14 @@ int32_t jiki_input(player_record* p, int32_t* gravity) {
   }
   int32_t pass_through = 0;
   if (in->b_edge && !down && b.alive == JIKI_NORMAL && (floor != 0 || b.map_hit.water != 0)) {
-    m.vy = up ? -px_to_fixed(12) : -px_to_fixed(8);
+    m.vy = up ? -HIGH_JUMP_SPEED : -JUMP_SPEED;
     sound_play_se(SE_JUMP);
   } else if (in->b_count > 0 && down) {
     pass_through = 1;
   }
   if (in->a_edge && wa_objects()->blade.base.alive == 0) start_blade();
-  if (m.vy < 0 && in->b_count > 0) *gravity -= 48;
-  if (m.vy > 0 && down) *gravity += 48;
+  if (m.vy < 0 && in->b_count > 0) *gravity -= GRAVITY_STEP;
+  if (m.vy > 0 && down) *gravity += GRAVITY_STEP;
   return pass_through;
 }
 

@@ -26,9 +26,14 @@ const formation kOrbit = {{4, 4, 5, 5, 3, 3, 6, 6}, {8, 8, -8, -8, 8, 8, -8, -8}
 const formation kCharging = {{1, 1, 2, 2, 0, 0, 3, 3}, {12, 12, -12, -12, 12, 12, -12, -12}};
 const formation kReleased = {{4, 4, 5, 5, 3, 3, 6, 6}, {12, 12, -12, -12, 12, 12, -12, -12}};
 
-// Release velocity by keypad digit 0 to 9 (0 and 5 are replaced first).
-const int32_t kReleaseVx[10] = {0, -3072, 0, 3072, -3072, 0, 3072, -3072, 0, 3072};
-const int32_t kReleaseVy[10] = {0, 3072, 3072, 3072, 0, 0, 0, -3072, -3072, -3072};
+// The released ring's speed along each axis, in 8.8 a frame.
+enum : int32_t { RELEASE_SPEED = 12 * PIXEL };
+// Release velocity by keypad digit 0 to 9 (0 and 5 are replaced first): the
+// digit's sides and its row (7 8 9 over 4 5 6 over 1 2 3).
+const int32_t kReleaseVx[10] = {0, -RELEASE_SPEED, 0, RELEASE_SPEED, -RELEASE_SPEED, 0, RELEASE_SPEED, -RELEASE_SPEED, 0,
+                                RELEASE_SPEED};
+const int32_t kReleaseVy[10] = {0, RELEASE_SPEED, RELEASE_SPEED, RELEASE_SPEED, 0, 0, 0, -RELEASE_SPEED, -RELEASE_SPEED,
+                                -RELEASE_SPEED};
 
 int32_t ring_damage(int32_t lv) { return kRingDamage[std::clamp<int32_t>(lv, 0, POWER_LEVEL_MAX)]; }
 
@@ -46,7 +51,7 @@ void update_pieces(ring_record* r) {
     if (pc.update) pc.update(&pc);
     if (!sparks) continue;
     if ((rand_next() & 7) != 0) continue;
-    const int32_t a = rand_next() & 0x1FF;
+    const int32_t a = angle_wrap(rand_next());
     appear_esp_vec(EFFECT_RING_SPARK, pc.trail.x, pc.trail.y, (cos_table[a] * 3) >> 8, (sin_table[a] * 3) >> 8);
   }
 }
@@ -71,7 +76,7 @@ int32_t ring_piece_update(void* self) {
   const motion& centre = wa_objects()->ring.base.cur;
   int32_t s = pc->speed;
   if (sc->mp < MP_DASH || sc->hp == 0) s >>= 1;
-  pc->angle = (pc->angle + s) & 0x1FF;
+  pc->angle = angle_wrap(pc->angle + s);
   const circle_offsets& row = circle_table[pc->radius];
   pc->x = centre.x + row.x[pc->angle];
   pc->y = centre.y + row.y[pc->angle];
@@ -129,7 +134,7 @@ void init_magic_piece(int32_t piece, int32_t angle, int32_t radius_row, int32_t 
   ring_record* r = &wa_objects()->ring;
   ring_piece& pc = r->pieces[piece];
   pc.index = piece;
-  pc.angle = angle & 0x1FF;
+  pc.angle = angle_wrap(angle);
   pc.radius = radius_row;
   pc.speed = speed;
   pc.active = 1;
