@@ -161,7 +161,7 @@ CLogRepeatCounter::Verdict CLogRepeatCounter::Count(int kind, const char* format
 CLogFile::CLogFile()
     : FileName(nullptr),
       File(nullptr),
-      Level(0),
+      Level(LOG_LEVEL_OFF),
       Held(nullptr),
       HeldLength(0),
       HeldCapacity(0),
@@ -191,14 +191,14 @@ int CLogFile::SetFileName(const char* name) {
 void CLogFile::Close() {
   if (File != nullptr) {
     EmitHeld();
-    if (Level != 0 && Repeats.LeftOut() > 0)
+    if (Level != LOG_LEVEL_OFF && Repeats.LeftOut() > 0)
       WriteNote(kLeftOutNote, static_cast<unsigned long long>(Repeats.LeftOut()));
     std::fclose(File);
     File = nullptr;
   }
   delete[] FileName;
   FileName = nullptr;
-  Level = 0;
+  Level = LOG_LEVEL_OFF;
   Repeats.Reset();
 }
 
@@ -356,18 +356,18 @@ void CLogFile::WriteNote(const char* format, ...) {
 void CLogFile::Write(const char* format, va_list args) { Emit(nullptr, true, format, args); }
 
 void CLogFile::Print(const char* format, va_list args) {
-  if (Level < 1 || Level > 3) return;
+  if (Level < LOG_LEVEL_INFO || Level > LOG_LEVEL_DEBUG) return;
   Emit(nullptr, true, format, args);
   if (File != nullptr) std::fflush(File);
 }
 
 void CLogFile::PrintError(const char* format, va_list args) {
-  if (Level == 0) return;
+  if (Level == LOG_LEVEL_OFF) return;
   Emit("[error] ", true, format, args);
 }
 
 void CLogFile::PrintDebug(const char* format, va_list args) {
-  if (Level != 3) return;
+  if (Level != LOG_LEVEL_DEBUG) return;
   Emit(nullptr, false, format, args);
   if (File != nullptr) std::fflush(File);
 }

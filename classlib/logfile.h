@@ -59,8 +59,12 @@ class CLogRepeatCounter {
   uint64_t LeftOutCount;
 };
 
-// Level 0 writes nothing; 1 and 2 write info and error lines; 3 also debug
-// lines; any other value writes error lines only. Info and error lines are
+// The levels of a log: off writes nothing; info writes info and error lines
+// (2 writes the same); debug also debug lines; any other value writes error
+// lines only.
+enum : int32_t { LOG_LEVEL_OFF = 0, LOG_LEVEL_INFO = 1, LOG_LEVEL_DEBUG = 3 };
+
+// A log writes its lines as its level says (above). Info and error lines are
 // counted (CLogRepeatCounter): past the limit a line is left out, one error
 // line names it when that starts, and Close writes how many were left out.
 // Debug lines, a per-frame trace asked for by level 3, are not counted.

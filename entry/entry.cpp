@@ -47,7 +47,7 @@ void SetDefaultScreenMode() {
 bool install_log(CLogFile& log, const char* name) {
   plat_remove(name);
   if (!log.SetFileName(name)) return false;
-  log.SetLevel(1);
+  log.SetLevel(LOG_LEVEL_INFO);
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "host/nimbconf.h"
 #include "platform/mbstring.h"
+#include "records/records.h"
 
 launch_options g_launch_options;
 
@@ -86,7 +87,7 @@ int32_t parse_options(int32_t count, char** pieces, int32_t xvi_default, int32_t
   };
   const ranged ranges[] = {{"-s", &lo.start_stage, 1, 6},
                            {"-lv", &lo.start_power_level, 0, 5},
-                           {"-gl", &lo.game_level, 0, 3}};
+                           {"-gl", &lo.game_level, GAME_LEVEL_EASY, GAME_LEVEL_HARD}};
   struct flag {
     const char* name;
     int32_t* field;

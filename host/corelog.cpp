@@ -22,7 +22,7 @@ int32_t open_nimb_log() {
   close_nimb_log();
   for (int i = 0; i < 4; ++i) g_once_flags[i] = 0;
   CLogFile& file = core_file();
-  file.SetLevel(1);
+  file.SetLevel(LOG_LEVEL_INFO);
   if (!file.SetFileName(NIMB_CORE_LOG_NAME) || !file.Open()) {
     file.Close();
     std::printf("open_nimb_log : ファイルを開けませんでした。[%s]\n", NIMB_CORE_LOG_NAME);

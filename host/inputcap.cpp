@@ -86,7 +86,7 @@ void start_recording() {
 // Refuses the replay file for the rest of the run.
 void refuse_replay() {
   g_saved = false;
-  nimb_conf().REPLAY_MODE = 0;
+  nimb_conf().REPLAY_MODE = REPLAY_MODE_OFF;
 }
 
 int32_t start_replay() {
@@ -141,21 +141,21 @@ int32_t system_capture_input() {
   DICONTROL& reader = host_input_reader();
   video_regs* v = wa_video();
   int32_t bits = 0;
-  if (reader.IsDown()) bits |= 1 << 6;
-  if (reader.IsLeft()) bits |= 1 << 5;
-  if (reader.IsRight()) bits |= 1 << 4;
-  if (reader.IsUp()) bits |= 1 << 7;
-  if (reader.IsButton(0)) bits |= 1 << 1;
-  if (reader.IsButton(1)) bits |= 1 << 2;
-  v->pad_bits = (v->pad_bits & ~0xFF) | bits;
+  if (reader.IsDown()) bits |= PAD_DOWN;
+  if (reader.IsLeft()) bits |= PAD_LEFT;
+  if (reader.IsRight()) bits |= PAD_RIGHT;
+  if (reader.IsUp()) bits |= PAD_UP;
+  if (reader.IsButton(BUTTON_A)) bits |= PAD_A;
+  if (reader.IsButton(BUTTON_B)) bits |= PAD_B;
+  v->pad_bits = (v->pad_bits & ~PAD_PORT_BITS) | bits;
 
   input_state* in = wa_input();
   int32_t old = in->pause_held;
-  in->pause_held = (GetAsyncKeyState(VK_ESCAPE) != 0 || reader.IsButton(2)) ? 1 : 0;
+  in->pause_held = (GetAsyncKeyState(VK_ESCAPE) != 0 || reader.IsButton(BUTTON_PAUSE)) ? 1 : 0;
   in->pause_edge = (old == 0 && in->pause_held == 1) ? 1 : 0;
 
   old = in->screenshot_held;
-  in->screenshot_held = reader.IsButton(3);
+  in->screenshot_held = reader.IsButton(BUTTON_SCREENSHOT);
   in->screenshot_edge = (old == 0 && in->screenshot_held == 1) ? 1 : 0;
 
   const bool alt = (GetAsyncKeyState(VK_MENU) & 0x8000) != 0;
@@ -172,28 +172,28 @@ int32_t system_capture_input() {
 void latch_input() {
   const int32_t pad = wa_video()->pad_bits;
   input_state* in = wa_input();
-  const bool up = pad & (1 << 7), down = pad & (1 << 6), left = pad & (1 << 5), right = pad & (1 << 4);
+  const bool up = pad & PAD_UP, down = pad & PAD_DOWN, left = pad & PAD_LEFT, right = pad & PAD_RIGHT;
 
-  in->direction = 5;
+  in->direction = DIR_NONE;
   if (left) {
     in->direction_count += 1;
-    in->direction = up ? 7 : down ? 1 : 4;
+    in->direction = up ? DIR_UP_LEFT : down ? DIR_DOWN_LEFT : DIR_LEFT;
   } else if (right) {
     in->direction_count += 1;
-    in->direction = up ? 9 : down ? 3 : 6;
+    in->direction = up ? DIR_UP_RIGHT : down ? DIR_DOWN_RIGHT : DIR_RIGHT;
   } else if (up) {
     in->direction_count += 1;
-    in->direction = 8;
+    in->direction = DIR_UP;
   } else if (down) {
     in->direction_count += 1;
-    in->direction = 2;
+    in->direction = DIR_DOWN;
   } else {
     in->direction_count = 0;
   }
 
   const bool swap = wa_settings()->swap_ab != 0;
-  const bool a = pad & (swap ? 1 << 2 : 1 << 1);
-  const bool b = pad & (swap ? 1 << 1 : 1 << 2);
+  const bool a = pad & (swap ? PAD_B : PAD_A);
+  const bool b = pad & (swap ? PAD_A : PAD_B);
   in->a_edge = 0;
   in->b_edge = 0;
   if (a) {
@@ -283,7 +283,7 @@ const char* input_record_values_fault(const input_record_values& v, int32_t* val
       {"rand_index", v.rand_index, 0, 511},
       {"max_sp_transfer_sets", s.max_sp_transfer_sets, 0, SP_TRANSFER_CAPACITY},
       {"max_pal_transfer_sets", s.max_pal_transfer_sets, 0, PAL_TRANSFER_CAPACITY},
-      {"game_level", s.game_level, 0, 3},
+      {"game_level", s.game_level, GAME_LEVEL_EASY, GAME_LEVEL_HARD},
       {"initial_life", s.initial_life, 0, MAX_INITIAL_LIFE},
   };
   for (const range& c : checks) {
@@ -298,18 +298,18 @@ const char* input_record_values_fault(const input_record_values& v, int32_t* val
 int32_t input_record_start() {
   DICONTROL& reader = host_input_reader();
   const int32_t mode = replay_mode();
-  if (mode == 1 && !reader.IsRecording()) start_recording();
-  if (mode == 2 && !reader.IsReplaying()) return start_replay();
+  if (mode == REPLAY_MODE_RECORD && !reader.IsRecording()) start_recording();
+  if (mode == REPLAY_MODE_REPLAY && !reader.IsReplaying()) return start_replay();
   return 0;
 }
 
 int32_t input_record_finish() {
   DICONTROL& reader = host_input_reader();
   const int32_t mode = replay_mode();
-  if (mode == 1) {
+  if (mode == REPLAY_MODE_RECORD) {
     if (reader.IsRecording() && g_saved) write_recording();
     g_saved = false;
-  } else if (mode == 2) {
+  } else if (mode == REPLAY_MODE_REPLAY) {
     if (reader.IsReplaying()) reader.EndRecordReplay(nullptr, 0);
     restore_saved_state();
   }

@@ -12,6 +12,7 @@
 #include "classlib/logfile.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "records/records.h"
 
 int32_t atoi_saturating(const char* text) {
   long long v = std::strtoll(text, nullptr, 10);
@@ -45,7 +46,7 @@ void CNimbConfParser::SetDefaults() {
   SE_VOLUME = 127;
   XVI_MODE = 0;
   BILINEAR_FILTER = 0;
-  REPLAY_MODE = 0;
+  REPLAY_MODE = REPLAY_MODE_OFF;
   SCORE_LOG = 0;
   GAME_LEVEL = 1;
   for (button_binding& b : Bindings) {
@@ -56,10 +57,10 @@ void CNimbConfParser::SetDefaults() {
 }
 
 void CNimbConfParser::BuildBindings() {
-  const uint8_t keys[4] = {KEYBOARD_A, KEYBOARD_B, KEYBOARD_PAUSE, KEYBOARD_SS};
-  const int32_t joy[4] = {TRIGGER_A, TRIGGER_B, TRIGGER_PAUSE, TRIGGER_SS};
-  static const int32_t keyboard_only[4] = {0, 1, 9, 8};
-  for (int i = 0; i < 4; ++i) {
+  const uint8_t keys[BUTTONS_BOUND] = {KEYBOARD_A, KEYBOARD_B, KEYBOARD_PAUSE, KEYBOARD_SS};
+  const int32_t joy[BUTTONS_BOUND] = {TRIGGER_A, TRIGGER_B, TRIGGER_PAUSE, TRIGGER_SS};
+  static const int32_t keyboard_only[BUTTONS_BOUND] = {0, 1, 9, 8};
+  for (int i = 0; i < BUTTONS_BOUND; ++i) {
     Bindings[i].joystick_button = CONTROLLER_ID == -1 ? keyboard_only[i] : joy[i];
     Bindings[i].key_code = keys[i];
   }
@@ -163,8 +164,8 @@ int CNimbConfParser::SetValue(const char* key, const char* value) {
         break;
       case R_LEVEL:
         v = atoi_saturating(raw);
-        if (v < 0) v = 0;
-        if (v > 3) v = 3;
+        if (v < GAME_LEVEL_EASY) v = GAME_LEVEL_EASY;
+        if (v > GAME_LEVEL_HARD) v = GAME_LEVEL_HARD;
         break;
       case R_FLAG: v = std::strcmp(t, "TRUE") == 0 ? 1 : 0; break;
       case R_TRIGGER: v = empty ? 255 : atoi_saturating(raw); break;

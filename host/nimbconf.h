@@ -9,6 +9,14 @@
 // A larger settings file is refused whole (the defaults stay).
 #define NIMB_CONF_MAX_BYTES 262144
 
+// REPLAY_MODE: 1 records every play, 2 replays inputdata.dat; any other
+// value neither.
+enum { REPLAY_MODE_OFF = 0, REPLAY_MODE_RECORD = 1, REPLAY_MODE_REPLAY = 2 };
+
+// The logical buttons the settings bind, by index of Bindings; the others
+// stay unbound.
+enum { BUTTON_A = 0, BUTTON_B = 1, BUTTON_PAUSE = 2, BUTTON_SCREENSHOT = 3, BUTTONS_BOUND = 4 };
+
 class CNimbConfParser : public CUtils {
  public:
   CNimbConfParser();

@@ -43,6 +43,12 @@ struct scroll_pos {
 // front), the rest are room that object draws may take and are not shown.
 enum { SPRITE_TABLE_ENTRIES = 256, SPRITES_SHOWN = 128 };
 
+// Bits of video_regs::pad_bits: the four directions, the two buttons. The
+// input capture rewrites the port's low 8 bits each frame and leaves the
+// others alone.
+enum { PAD_UP = 0x80, PAD_DOWN = 0x40, PAD_LEFT = 0x20, PAD_RIGHT = 0x10, PAD_A = 0x02, PAD_B = 0x04 };
+enum { PAD_PORT_BITS = 0xFF };
+
 struct video_regs {
   int32_t pad_bits;
   int32_t priority_reg;

@@ -4,9 +4,6 @@
 
 #include "records/records.h"
 
-// Bits of video_regs::pad_bits: the four directions, the two buttons.
-enum { PAD_UP = 0x80, PAD_DOWN = 0x40, PAD_LEFT = 0x20, PAD_RIGHT = 0x10, PAD_A = 0x02, PAD_B = 0x04 };
-
 // Magic-point thresholds.
 enum { MP_FULL = 0x8000, MP_DASH = 3072, MP_RELEASE = 6963 };
 // The magic gauge's picture moves a pixel for each 256 points spent.

@@ -223,7 +223,7 @@ void write_all_clear_log(const char* path) {
 
 void save_all_clear_log() {
   video();
-  if (nimb_conf().REPLAY_MODE == 2) return;
+  if (nimb_conf().REPLAY_MODE == REPLAY_MODE_REPLAY) return;
   char path[NUMBERED_PATH_SIZE];
   // The picture shares the log's number: both names must be free.
   int32_t found = make_numbered_path_pair(path, "./ClearLog", "ClearLog", "log", "png");

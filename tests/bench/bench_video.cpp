@@ -116,7 +116,7 @@ void BM_VideoEverySpriteFailing(benchmark::State& state) {
   CLogFile log;
   const std::string path = f.dir + "/error.log";
   log.SetFileName(path.c_str());
-  log.SetLevel(1);
+  log.SetLevel(LOG_LEVEL_INFO);
   SetErrorLogFile(&log);
   for (auto _ : state) benchmark::DoNotOptimize(video());
   SetErrorLogFile(nullptr);

@@ -84,7 +84,7 @@ class DeviceTest : public ::testing::Test {
   void OpenLog() {
     logPath_ = dir_ + "/lines.log";
     log_.SetFileName(logPath_.c_str());
-    log_.SetLevel(1);
+    log_.SetLevel(LOG_LEVEL_INFO);
     SetErrorLogFile(&log_);
     SetLogFile(&log_);
   }

@@ -164,7 +164,7 @@ TEST(DArray, SearchIndexReusesLowestNullSlot) {
   plat_remove(logPath.c_str());
   CLogFile log;
   log.SetFileName(logPath.c_str());
-  log.SetLevel(1);
+  log.SetLevel(LOG_LEVEL_INFO);
   SetErrorLogFile(&log);
   for (const Case& c : cases) {
     CDArray<int*> a(10);

@@ -586,7 +586,7 @@ TEST(InputRecord, MissingOrOverlongPathIsRefusedWithItsLine) {
     SCOPED_TRACE(c.line);
     CLogFile log;
     log.SetFileName(log_path.c_str());
-    log.SetLevel(1);
+    log.SetLevel(LOG_LEVEL_INFO);
     SetErrorLogFile(&log);
     DICONTROL reader(16);
     EXPECT_EQ(reader.BeginRecord(c.path), 0);
@@ -621,7 +621,7 @@ class RecordFiles : public ::testing::Test {
   void Restart() {
     plat_remove(path_.c_str());
     log_.SetFileName(path_.c_str());
-    log_.SetLevel(1);
+    log_.SetLevel(LOG_LEVEL_INFO);
     SetErrorLogFile(&log_);
   }
   CLogFile log_;

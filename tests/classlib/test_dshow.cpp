@@ -89,7 +89,7 @@ class SoundManager : public ::testing::Test {
   }
   void OpenLog() {
     log_.SetFileName(log_path_.c_str());
-    log_.SetLevel(1);
+    log_.SetLevel(LOG_LEVEL_INFO);
   }
   // The error lines written since the last call; the log starts afresh.
   std::string TakeLog() {

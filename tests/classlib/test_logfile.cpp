@@ -86,7 +86,7 @@ TEST_F(LogFileTest, LevelsChooseTheLines) {
 
 TEST_F(LogFileTest, ErrorLinesCarryThePrefixAndTextUnchanged) {
   CLogFile log;
-  Name(log, 1, 1);
+  Name(log, 1, LOG_LEVEL_INFO);
   WriteErrorToLog(&log, "abc\n");
   WriteErrorToLog(&log, "%s : %s\n", "CDShowControl::Stop", "停止できませんでした。");
   log.Close();
@@ -110,7 +110,7 @@ TEST_F(LogFileTest, InfoAndErrorLogsAreSeparate) {
 
 TEST_F(LogFileTest, NothingWithoutAnInstalledLog) {
   CLogFile log;
-  Name(log, 1, 3);
+  Name(log, 1, LOG_LEVEL_DEBUG);
   PrintLog("a\n");
   PrintErrorLog("b\n");
   PrintDebugLog("c\n");
@@ -125,7 +125,7 @@ TEST_F(LogFileTest, FileIsCreatedByTheFirstLineAndEmptiedThen) {
   std::fclose(f);
 
   CLogFile log;
-  Name(log, 1, 1);
+  Name(log, 1, LOG_LEVEL_INFO);
   SetLogFile(&log);
   EXPECT_EQ(log.IsOpen(), 0);
   EXPECT_EQ(ReadFile(Path(1)), "left over from the last run\n");
@@ -143,7 +143,7 @@ TEST_F(LogFileTest, FailedCreationSwitchesTheLogOffForGood) {
   plat_remove(dir.c_str());
   CLogFile log;
   ASSERT_EQ(log.SetFileName(path.c_str()), 1);
-  log.SetLevel(1);
+  log.SetLevel(LOG_LEVEL_INFO);
   SetLogFile(&log);
   SetErrorLogFile(&log);
   PrintLog("dropped\n");
@@ -200,7 +200,7 @@ TEST_F(LogFileTest, LinkPutInPlaceBeforeTheFirstLineIsNotWrittenThrough) {
 
 TEST_F(LogFileTest, NewNameTakesEffectAfterClose) {
   CLogFile log;
-  Name(log, 1, 1);
+  Name(log, 1, LOG_LEVEL_INFO);
   SetLogFile(&log);
   PrintLog("one\n");
   ASSERT_EQ(log.SetFileName(Path(2).c_str()), 1);
@@ -211,7 +211,7 @@ TEST_F(LogFileTest, NewNameTakesEffectAfterClose) {
   log.Close();
   EXPECT_EQ(log.GetLevel(), 0);
   PrintLog("off\n");
-  Name(log, 2, 1);
+  Name(log, 2, LOG_LEVEL_INFO);
   PrintLog("three\n");
   log.Close();
   EXPECT_EQ(ReadFile(Path(1)), "one\ntwo\n");
@@ -270,7 +270,7 @@ std::string LeftOutLine(int count) {
 
 TEST_F(LogFileTest, RepeatedTextStopsAfterItsThousandthCopy) {
   CLogFile log;
-  Name(log, 1, 1);
+  Name(log, 1, LOG_LEVEL_INFO);
   SetErrorLogFile(&log);
   for (int i = 0; i < 1500; ++i) PrintErrorLog("CDGControlBody::DrawSprite : 失敗\n");
   const std::string kept = Repeat("[error] CDGControlBody::DrawSprite : 失敗\n", 1000) + kNoteHead +
@@ -283,7 +283,7 @@ TEST_F(LogFileTest, RepeatedTextStopsAfterItsThousandthCopy) {
 
 TEST_F(LogFileTest, EachTextIsCountedOnItsOwnAndOrderIsKept) {
   CLogFile log;
-  InstallAsBoth(log, 1);
+  InstallAsBoth(log, LOG_LEVEL_INFO);
   // Per turn: one fixed error text, an error text whose number alternates,
   // and the same alternating text as an info line, which counts apart.
   for (int i = 0; i < 2400; ++i) {
@@ -319,7 +319,7 @@ TEST_F(LogFileTest, CountsStartAnewWithEachFile) {
         << "file " << file;
   }
   // A log below the limit closes without a count.
-  Name(log, 3, 1);
+  Name(log, 3, LOG_LEVEL_INFO);
   for (int i = 0; i < 1000; ++i) PrintErrorLog("again\n");
   log.Close();
   EXPECT_EQ(ReadFile(Path(3)), Repeat("[error] again\n", 1000));
@@ -332,7 +332,7 @@ std::string FormatNote(const std::string& format) {
 
 TEST_F(LogFileTest, NewTextsPastTheTableShareOneCountPerFormat) {
   CLogFile log;
-  Name(log, 1, 1);
+  Name(log, 1, LOG_LEVEL_INFO);
   SetErrorLogFile(&log);
   // 1024 texts fill the table; they differ only in the middle.
   std::string expected;
@@ -360,7 +360,7 @@ TEST_F(LogFileTest, NewTextsPastTheTableShareOneCountPerFormat) {
 
 TEST_F(LogFileTest, PastTheFormatsEveryNewTextSharesOneLastCount) {
   CLogFile log;
-  Name(log, 1, 1);
+  Name(log, 1, LOG_LEVEL_INFO);
   SetErrorLogFile(&log);
   std::string expected;
   for (int i = 0; i < 1024; ++i) {
@@ -435,7 +435,7 @@ TEST_F(LogFileTest, LinesAreCountedWholeHoweverTheyAreWritten) {
     SCOPED_TRACE(c.name);
     plat_remove(Path(1).c_str());
     CLogFile log;
-    InstallAsBoth(log, 1);
+    InstallAsBoth(log, LOG_LEVEL_INFO);
     c.write();
     log.Close();
     EXPECT_EQ(ReadFile(Path(1)), c.expected);
@@ -446,7 +446,7 @@ TEST_F(LogFileTest, LinesAreCountedWholeHoweverTheyAreWritten) {
 // line; a line longer than the longest that waits is written in parts.
 TEST_F(LogFileTest, PiecesWaitForTheirLineFeed) {
   CLogFile log;
-  InstallAsBoth(log, 1);
+  InstallAsBoth(log, LOG_LEVEL_INFO);
   PrintLog("Key = [%s]", "A");
   EXPECT_EQ(ReadFile(Path(1)), "");
   PrintLog(" ... OK\n");
@@ -460,7 +460,7 @@ TEST_F(LogFileTest, PiecesWaitForTheirLineFeed) {
 
 TEST_F(LogFileTest, LongTextsAndDebugLines) {
   CLogFile log;
-  InstallAsBoth(log, 3);
+  InstallAsBoth(log, LOG_LEVEL_DEBUG);
   const std::string path(700, 'p');
   for (int i = 0; i < 1001; ++i) PrintErrorLog("読み込みに失敗しました。[%s]\n", path.c_str());
   // The debug trace is written whole at level 3, however often it repeats.

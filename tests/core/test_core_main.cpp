@@ -156,7 +156,7 @@ class MainLoop : public scenes::SceneRunTest {
   void SetUp() override {
     SceneRunTest::SetUp();
     keep_replay_mode_ = nimb_conf().REPLAY_MODE;
-    nimb_conf().REPLAY_MODE = 0;
+    nimb_conf().REPLAY_MODE = REPLAY_MODE_OFF;
     g_launch_options.start_stage = 1;
     ending_finished = 7;  // untouched unless the ending is set up
     clear_time = 99;
@@ -188,7 +188,7 @@ TEST_F(MainLoop, QuitInTheTitleEndsTheRunBeforeAGame) {
       {"exit", 100000, "2 +X\n4 -X\n6 +UP\n8 -UP\n10 +X\n12 -X\n", 1 + 10 + 90, 1, 3},
   };
   for (const Case& c : cases) {
-    nimb_conf().REPLAY_MODE = 1;  // a game would leave its recording
+    nimb_conf().REPLAY_MODE = REPLAY_MODE_RECORD;  // a game would leave its recording
     close_window_on(c.close);
     script(c.keys);
     EXPECT_EQ(game_main_loop(), 0) << c.what;

@@ -84,7 +84,7 @@ class Logs {
  public:
   Logs() {
     log_.SetFileName("fuzz.log");
-    log_.SetLevel(3);
+    log_.SetLevel(LOG_LEVEL_DEBUG);
     SetLogFile(&log_);
     SetErrorLogFile(&log_);
   }

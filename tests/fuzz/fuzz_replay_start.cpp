@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::write_file(INPUT_REPLAY_FILE, data, size);
   if (open_nimb_log() != 0) abort();
   host_info_log().SetFileName("nimb_win.log");
-  host_info_log().SetLevel(1);
+  host_info_log().SetLevel(LOG_LEVEL_INFO);
 
-  nimb_conf().REPLAY_MODE = 2;
+  nimb_conf().REPLAY_MODE = REPLAY_MODE_REPLAY;
   rand_index = 17;
   wa_settings()->max_sp_transfer_sets = 12;
   wa_settings()->max_pal_transfer_sets = 8;

@@ -289,7 +289,7 @@ class RecordReplay : public scratch::ScratchFolderTest {
     ScratchFolderTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(host_info_log().SetFileName("nimb_win.log"));
-    host_info_log().SetLevel(1);
+    host_info_log().SetLevel(LOG_LEVEL_INFO);
     clear_records();
     setup_reader();
     hold("");
@@ -341,7 +341,7 @@ class RecordReplay : public scratch::ScratchFolderTest {
 };
 
 TEST_F(RecordReplay, RecordingWritesHeaderThenOneRecordPerFrame) {
-  nimb_conf().REPLAY_MODE = 1;
+  nimb_conf().REPLAY_MODE = REPLAY_MODE_RECORD;
   g_launch_options.xvi = 1;
   wa_settings()->game_level = 2;
   const input_record_values at_start = current_input_record_values();
@@ -378,7 +378,7 @@ TEST_F(RecordReplay, RecordingWritesHeaderThenOneRecordPerFrame) {
 }
 
 TEST_F(RecordReplay, FolderAndWriteFailuresAreLogged) {
-  nimb_conf().REPLAY_MODE = 1;
+  nimb_conf().REPLAY_MODE = REPLAY_MODE_RECORD;
   // A file in the folder's place: the folder cannot be made.
   fixtures::WriteFile("InputData", "not a folder");
   ASSERT_EQ(input_record_start(), 0);
@@ -400,7 +400,7 @@ TEST_F(RecordReplay, FolderAndWriteFailuresAreLogged) {
 }
 
 TEST_F(RecordReplay, ReplayAppliesTheHeaderAndFinishRestoresTheRun) {
-  nimb_conf().REPLAY_MODE = 2;
+  nimb_conf().REPLAY_MODE = REPLAY_MODE_REPLAY;
   const input_record_values before = current_input_record_values();
   input_record_values rec = sample_values();
   write_replay(rec, 4);
@@ -430,13 +430,13 @@ TEST_F(RecordReplay, ReplayAppliesTheHeaderAndFinishRestoresTheRun) {
   const input_record_values after = current_input_record_values();
   EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
   EXPECT_FALSE(input_record_has_saved_copy());
-  EXPECT_EQ(nimb_conf().REPLAY_MODE, 2);  // the next play replays again
+  EXPECT_EQ(nimb_conf().REPLAY_MODE, REPLAY_MODE_REPLAY);  // the next play replays again
   EXPECT_FALSE(fixtures::FileExists("InputData"));
   EXPECT_EQ(info_log_text(), "");
 }
 
 TEST_F(RecordReplay, MissingReplayFileFailsTheStart) {
-  nimb_conf().REPLAY_MODE = 2;
+  nimb_conf().REPLAY_MODE = REPLAY_MODE_REPLAY;
   EXPECT_EQ(input_record_start(), -1);
   EXPECT_FALSE(host_input_reader().IsReplaying());
   // A folder of that name is no replay file either: no header line.
@@ -464,7 +464,7 @@ TEST_F(RecordReplay, ReplayFileThatIsNoFileIsNamedWithTheReason) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(std::system("rm -rf " INPUT_REPLAY_FILE), 0);
     ASSERT_TRUE(c.make());
-    nimb_conf().REPLAY_MODE = 2;
+    nimb_conf().REPLAY_MODE = REPLAY_MODE_REPLAY;
     EXPECT_EQ(input_record_start(), -1);
     EXPECT_FALSE(host_input_reader().IsReplaying());
     EXPECT_EQ(scratch::take_core_log(),
@@ -508,8 +508,8 @@ TEST_F(RecordReplay, RefusedReplayFilesLeaveTheRunLive) {
     host_info_log().Close();
     ASSERT_EQ(unlink("nimb_win.log") == 0 || errno == ENOENT, true);
     ASSERT_TRUE(host_info_log().SetFileName("nimb_win.log"));
-    host_info_log().SetLevel(1);
-    nimb_conf().REPLAY_MODE = 2;
+    host_info_log().SetLevel(LOG_LEVEL_INFO);
+    nimb_conf().REPLAY_MODE = REPLAY_MODE_REPLAY;
     const input_record_values before = current_input_record_values();
     input_record_values rec = sample_values();
     c.change(rec);
@@ -522,7 +522,7 @@ TEST_F(RecordReplay, RefusedReplayFilesLeaveTheRunLive) {
     ASSERT_EQ(input_record_start(), 0);
     EXPECT_FALSE(host_input_reader().IsReplaying());
     EXPECT_FALSE(input_record_has_saved_copy());
-    EXPECT_EQ(nimb_conf().REPLAY_MODE, 0);
+    EXPECT_EQ(nimb_conf().REPLAY_MODE, REPLAY_MODE_OFF);
     const input_record_values now = current_input_record_values();
     EXPECT_EQ(std::memcmp(&now, &before, sizeof now), 0);
     EXPECT_EQ(info_log_text(), "[error] " + c.line);  // an error line
@@ -536,7 +536,7 @@ TEST_F(RecordReplay, RefusedReplayFilesLeaveTheRunLive) {
 }
 
 TEST_F(RecordReplay, ShutdownWritesAnOpenRecordingOnlyWithItsHeader) {
-  nimb_conf().REPLAY_MODE = 1;
+  nimb_conf().REPLAY_MODE = REPLAY_MODE_RECORD;
   ASSERT_EQ(input_record_start(), 0);
   ASSERT_EQ(system_capture_input(), 0);
   ASSERT_EQ(system_capture_input(), 0);

@@ -73,8 +73,8 @@ TEST_F(Settings, FileLargerThanTheLimitIsRefusedWhole) {
   CLogFile info, error;
   ASSERT_EQ(info.SetFileName("info.log"), 1);
   ASSERT_EQ(error.SetFileName("error.log"), 1);
-  info.SetLevel(1);
-  error.SetLevel(1);
+  info.SetLevel(LOG_LEVEL_INFO);
+  error.SetLevel(LOG_LEVEL_INFO);
   SetLogFile(&info);
   SetErrorLogFile(&error);
   const std::string line = "BGM_VOLUME=3\n";
@@ -96,8 +96,8 @@ TEST_F(Settings, FileLargerThanTheLimitIsRefusedWhole) {
                           "[NimbConf.cnf]\n");
     ASSERT_EQ(info.SetFileName("info.log"), 1);
     ASSERT_EQ(error.SetFileName("error.log"), 1);
-    info.SetLevel(1);
-    error.SetLevel(1);
+    info.SetLevel(LOG_LEVEL_INFO);
+    error.SetLevel(LOG_LEVEL_INFO);
     unlink("error.log");
   }
   SetLogFile(nullptr);

@@ -248,7 +248,7 @@ TEST_F(Ending, TransitionFramesAndAPressDuringThemIsIgnored) {
 }
 
 TEST_F(Ending, NoLogDuringAReplay) {
-  nimb_conf().REPLAY_MODE = 2;
+  nimb_conf().REPLAY_MODE = REPLAY_MODE_REPLAY;
   clear_time = kClearMoment;
   save_all_clear_log();
   EXPECT_FALSE(fixtures::ReadFile("ClearLog/ClearLog00000.log").size() > 0);
@@ -259,7 +259,7 @@ TEST_F(Ending, NoLogDuringAReplay) {
 
 // The picture beside it needs the program's screen: the whole-game run checks it.
 TEST_F(Ending, SaveTakesTheNextFreeNumber) {
-  nimb_conf().REPLAY_MODE = 0;
+  nimb_conf().REPLAY_MODE = REPLAY_MODE_OFF;
   clear_time = kClearMoment;
   ASSERT_EQ(std::system("mkdir -p ClearLog && touch ClearLog/ClearLog00000.log ClearLog/ClearLog00001.log"), 0);
   save_all_clear_log();
@@ -268,7 +268,7 @@ TEST_F(Ending, SaveTakesTheNextFreeNumber) {
 }
 
 TEST_F(Ending, MissingFolderIsCreated) {
-  nimb_conf().REPLAY_MODE = 1;  // recording: the log is written
+  nimb_conf().REPLAY_MODE = REPLAY_MODE_RECORD;  // recording: the log is written
   clear_time = kClearMoment;
   save_all_clear_log();
   bool exists = false;
@@ -322,7 +322,7 @@ TEST_F(Ending, SlidesAndTransitionsFrameByFrame) {
 // results (48 even frames of scrolling, A saves, a transition); then 90
 // quiet frames. A window closed on the way ends the loop there.
 TEST_F(Ending, TheWholeEndingWithBHeld) {
-  nimb_conf().REPLAY_MODE = 0;
+  nimb_conf().REPLAY_MODE = REPLAY_MODE_OFF;
   struct Case {
     int64_t close;
     int32_t finished;
@@ -475,7 +475,7 @@ TEST_F(Ending, PictureIsSavedBesideTheTextUnderTheSameNumber) {
   start_library();
   if (HasFatalFailure()) return;
   ASSERT_EQ(prepare_render_target(), 0);
-  nimb_conf().REPLAY_MODE = 0;
+  nimb_conf().REPLAY_MODE = REPLAY_MODE_OFF;
   clear_time = kClearMoment;
   struct Case {
     const char* what;
@@ -518,7 +518,7 @@ class EndingSetUp : public Ending {
  protected:
   void SetUp() override {
     Ending::SetUp();
-    nimb_conf().REPLAY_MODE = 0;
+    nimb_conf().REPLAY_MODE = REPLAY_MODE_OFF;
     ending_finished = 7;
     clear_time = 99;
     wa_score()->quit = 1;

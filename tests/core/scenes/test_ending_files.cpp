@@ -23,7 +23,7 @@ class EndingFiles : public scenes::SceneRunTest {
     SceneRunTest::SetUp();
     if (HasFatalFailure()) return;
     keep_replay_mode_ = nimb_conf().REPLAY_MODE;
-    nimb_conf().REPLAY_MODE = 0;
+    nimb_conf().REPLAY_MODE = REPLAY_MODE_OFF;
     clear_time = kClearMoment;
     outside_ = fixtures::MakeScratchDir("ending_outside");
     ASSERT_FALSE(outside_.empty());
