@@ -4,6 +4,7 @@
 #include "host/corelog.h"
 #include "host/mapstore.h"
 #include "records/records.h"
+#include "records/units.h"
 
 namespace {
 bg_cell g_plane[64 * 64];
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t cam[4];
   for (int32_t& c : cam) {
     const int32_t hi = int8_t(fuzz::take(data, size)), lo = fuzz::take(data, size);
-    c = (hi * 256 + lo) * 256;
+    c = px_to_fixed(hi * 256 + lo);
   }
   const size_t mdt = size_t(w) * size_t(h) * 2;
   const size_t cut = mdt < size ? mdt : size;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/hit_grid.h"
+#include "records/units.h"
 #include "tests/core/common/collision_fixture.h"
 
 namespace {
@@ -19,22 +20,22 @@ TEST(GridCellRange, CellsOfTheViewAndItsEdges) {
   };
   const box4 b10{-10, -10, 10, 10};
   const Case cases[] = {
-      {100 * 256, 100 * 256, b10, 0, 0, 0, {1, 1, 1, 1}},
-      {64 * 256, 0, {-1, -1, 1, 1}, 0, 0, 0, {0, 0, 1, 0}},
-      {-5 * 256, 128 * 256, b10, 0, 0, 0, {0, 1, 0, 2}},   // partly off on the left
-      {250 * 256, 250 * 256, b10, 0, 0, 0, {3, 3, 3, 3}},  // partly off right and below
-      {-10 * 256, 100 * 256, b10, 0, 0, 0, {0, 1, 0, 1}},  // right edge on column 0
-      {-11 * 256, 100 * 256, b10, 0, 0, -1, {}},
-      {265 * 256, 100 * 256, b10, 0, 0, 0, {3, 1, 3, 1}},
-      {266 * 256, 100 * 256, b10, 0, 0, -1, {}},
-      {100 * 256, -11 * 256, b10, 0, 0, -1, {}},
-      {100 * 256, 266 * 256, b10, 0, 0, -1, {}},
-      {128 * 256, 128 * 256, {-128, -128, 128, 128}, 0, 0, 0, {0, 0, 3, 3}},
-      {1100 * 256, 600 * 256, b10, 1000 * 256, 500 * 256, 0, {1, 1, 1, 1}},
-      {1100 * 256, 600 * 256, b10, 0, 0, -1, {}},
+      {px_to_fixed(100), px_to_fixed(100), b10, 0, 0, 0, {1, 1, 1, 1}},
+      {px_to_fixed(64), 0, {-1, -1, 1, 1}, 0, 0, 0, {0, 0, 1, 0}},
+      {px_to_fixed(-5), px_to_fixed(128), b10, 0, 0, 0, {0, 1, 0, 2}},   // partly off on the left
+      {px_to_fixed(250), px_to_fixed(250), b10, 0, 0, 0, {3, 3, 3, 3}},  // partly off right and below
+      {px_to_fixed(-10), px_to_fixed(100), b10, 0, 0, 0, {0, 1, 0, 1}},  // right edge on column 0
+      {px_to_fixed(-11), px_to_fixed(100), b10, 0, 0, -1, {}},
+      {px_to_fixed(265), px_to_fixed(100), b10, 0, 0, 0, {3, 1, 3, 1}},
+      {px_to_fixed(266), px_to_fixed(100), b10, 0, 0, -1, {}},
+      {px_to_fixed(100), px_to_fixed(-11), b10, 0, 0, -1, {}},
+      {px_to_fixed(100), px_to_fixed(266), b10, 0, 0, -1, {}},
+      {px_to_fixed(128), px_to_fixed(128), {-128, -128, 128, 128}, 0, 0, 0, {0, 0, 3, 3}},
+      {px_to_fixed(1100), px_to_fixed(600), b10, px_to_fixed(1000), px_to_fixed(500), 0, {1, 1, 1, 1}},
+      {px_to_fixed(1100), px_to_fixed(600), b10, 0, 0, -1, {}},
       // the screen position floors: 1/256 left of the camera is pixel -1
       {-1, 0, {0, 0, 0, 0}, 0, 0, -1, {}},
-      {1000 * 256 - 1, 0, {0, 0, 0, 0}, 1000 * 256, 0, -1, {}},
+      {px_to_fixed(1000) - 1, 0, {0, 0, 0, 0}, px_to_fixed(1000), 0, -1, {}},
       {0, 0, {0, 0, 0, 0}, 0, 0, 0, {0, 0, 0, 0}},
   };
   for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 
 #include "core/base/map_collision.h"
 #include "host/mapstore.h"
+#include "records/units.h"
 #include "tests/core/common/map_fixture.h"
 
 namespace {
@@ -356,8 +357,8 @@ TEST(MapCollision, NoMapLoadedMovesFreely) {
                                   move_hit_cell}) {
     object_base o = make_object(100, 100, kPlayerBox);
     step(&o, 512, 512, move);
-    EXPECT_EQ(o.cur.x, 100 * 256 + 512);
-    EXPECT_EQ(o.cur.y, 100 * 256 + 512);
+    EXPECT_EQ(o.cur.x, px_to_fixed(100) + 512);
+    EXPECT_EQ(o.cur.y, px_to_fixed(100) + 512);
     EXPECT_EQ(o.cur.vy, 512);
   }
 }

@@ -10,6 +10,7 @@
 #include "core/base/hit_grid.h"
 #include "core/base/pools.h"
 #include "core/base/sound_rules.h"
+#include "records/units.h"
 #include "tests/common/stop_test.h"
 
 namespace collisiontest {
@@ -41,8 +42,8 @@ inline void knock_back_player(int32_t kind, void* self, void* other, int32_t dam
 }
 
 inline void place(object_base* b, int32_t px, int32_t py, box4 hit_box) {
-  b->cur.x = px * 256;
-  b->cur.y = py * 256;
+  b->cur.x = px_to_fixed(px);
+  b->cur.y = px_to_fixed(py);
   b->cur.px = px;
   b->cur.py = py;
   b->prev = b->cur;

@@ -18,6 +18,7 @@
 
 #include "host/mapstore.h"
 #include "records/records.h"
+#include "records/units.h"
 
 namespace map_fixture {
 
@@ -88,8 +89,8 @@ constexpr box4 kPlayerBox{-8, -8, 7, 23};
 inline object_base make_object(int32_t px, int32_t py, box4 map_box, int32_t alive = 1) {
   object_base o;
   std::memset(&o, 0, sizeof o);
-  o.cur.x = px * 256;
-  o.cur.y = py * 256;
+  o.cur.x = px_to_fixed(px);
+  o.cur.y = px_to_fixed(py);
   o.cur.px = px;
   o.cur.py = py;
   o.prev = o.cur;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/mapstore.h"
+#include "records/units.h"
 #include "tests/core/flow/object_move_fixture.h"
 
 namespace {
@@ -20,9 +21,9 @@ TEST_F(ObjectMove, CameraIsClampedToTheSection) {
       {10, 10, 0, 0, 0, 0},
       // Past (x2 - 255): 768 * 256 + 2352 is held at 196608; y closes
       // (115200 - 43520) / 16 = 4480.
-      {1000, 450, 768 * 256, 0, 196608, 4480},
+      {1000, 450, px_to_fixed(768), 0, 196608, 4480},
       // Below: y held at (511 - 255) * 256.
-      {500, 511, 300 * 256, 256 * 256, 300 * 256 + ((500 - 300 - 85) * 256 >> 4), 65536},
+      {500, 511, px_to_fixed(300), px_to_fixed(256), px_to_fixed(300) + (px_to_fixed(500 - 300 - 85) >> 4), 65536},
   };
   for (const auto& c : cases) {
     set_player(c.player_x, c.player_y);

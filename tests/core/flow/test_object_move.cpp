@@ -8,6 +8,7 @@
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "host/mapstore.h"
+#include "records/units.h"
 #include "tests/core/common/map_fixture.h"
 #include "tests/core/flow/object_move_fixture.h"
 
@@ -30,14 +31,14 @@ TEST_F(ObjectMove, EnemiesAreKeptInsideTheSectionButNotBelow) {
     e->damaged = 1;
     e->base.cur.px = c.px;
     e->base.cur.py = c.py;
-    e->base.cur.x = c.px * 256;
-    e->base.cur.y = c.py * 256;
+    e->base.cur.x = px_to_fixed(c.px);
+    e->base.cur.y = px_to_fixed(c.py);
     move_objects();
     EXPECT_EQ(e->damaged, 0);
     EXPECT_EQ(e->base.cur.px, c.want_px);
     EXPECT_EQ(e->base.cur.py, c.want_py);
-    EXPECT_EQ(e->base.cur.x, c.want_px * 256);
-    EXPECT_EQ(e->base.cur.y, c.want_py * 256);
+    EXPECT_EQ(e->base.cur.x, px_to_fixed(c.want_px));
+    EXPECT_EQ(e->base.cur.y, px_to_fixed(c.want_py));
     stack_push(e);
   }
 }

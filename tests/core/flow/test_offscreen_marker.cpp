@@ -2,6 +2,7 @@
 #include "core/flow/offscreen_marker.h"
 
 #include "core/base/sprite_table.h"
+#include "records/units.h"
 #include "tests/core/flow/object_move_fixture.h"
 
 namespace {
@@ -30,8 +31,8 @@ TEST_F(ObjectMove, OffscreenMarkerByWhereTheEnemyIs) {
   enemy e{};
   for (const auto& c : cases) {
     ow->sprite_cursor = 0;
-    e.base.cur.x = (1000 + c.sx) * 256;
-    e.base.cur.y = (50 + c.sy) * 256;
+    e.base.cur.x = px_to_fixed(1000 + c.sx);
+    e.base.cur.y = px_to_fixed(50 + c.sy);
     draw_offscreen_marker(&e);
     const sprite_entry& s = wa_video()->sprite_table[0];
     EXPECT_EQ(ow->sprite_cursor, 1);

@@ -6,6 +6,7 @@
 
 #include "core/base/digits.h"
 #include "host/endframe.h"
+#include "records/units.h"
 #include "tests/core/common/sprite_build_fixture.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST_F(SpriteBuild, ObjectsWithoutDrawAreSkippedAndOffscreenEnemiesGetAMarker) {
   enemy* away = pool_appear(ow->enemy_pool);
   away->base.draw = count_draw;
   away->base.offscreen = 1;
-  away->base.cur.x = -50 * 256;
+  away->base.cur.x = px_to_fixed(-50);
   away->base.cur.y = 100 << 8;
   ow->player.base.draw = count_draw;  // not alive: not drawn
   ow->ring.base.alive = 1;

@@ -5,6 +5,7 @@
 
 #include "core/base/map_collision.h"
 #include "core/fx/effect.h"
+#include "records/units.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
 
 namespace enemytest {
@@ -13,7 +14,7 @@ namespace {
 class EffectTest : public EnemyTest {
  protected:
   static effect* make(int kind, int px, int py, int vx = 0, int vy = 0) {
-    return appear_esp_vec(kind, px * 256, py * 256, vx, vy);
+    return appear_esp_vec(kind, px_to_fixed(px), px_to_fixed(py), vx, vy);
   }
   static void update(effect* e) { e->base.update(e); }
   // Draws at entry 0 (or from `cursor`); the number of entries taken.
@@ -59,7 +60,7 @@ TEST_F(EffectTest, SpawnSetsKindAndItsDraws) {
   EXPECT_EQ(rand_index, 2);
   effect* hopper = make(12, 40, 50);
   EXPECT_EQ(hopper->base.map_move, move_fall_floor);
-  EXPECT_EQ(hopper->base.prev.y, 50 * 256);
+  EXPECT_EQ(hopper->base.prev.y, px_to_fixed(50));
   EXPECT_EQ(rand_index, 2);
   rand_index = enemytest::rand_index_where([](int32_t v) { return (v & 3) == 3; });
   EXPECT_EQ(make(11, 40, 50)->param, 3);
@@ -158,11 +159,11 @@ TEST_F(EffectTest, MultiplierShowsTwoToTheComboLevel) {
 }
 
 TEST_F(EffectTest, PointSparkTurnsForTheScreenCorner) {
-  wa_stage()->camera_x = 100 * 256;
+  wa_stage()->camera_x = px_to_fixed(100);
   effect* p = make(5, 300, 100);  // screen (200, 100), at rest
   for (int n = 1; n <= 20; ++n) update(p);
   EXPECT_EQ(p->base.alive, 1);
-  EXPECT_EQ(p->base.cur.x, 300 * 256);
+  EXPECT_EQ(p->base.cur.x, px_to_fixed(300));
   update(p);  // switches: v = ((65536 - 51200) >> 4, (65536 - 25600) >> 4)
   EXPECT_EQ(p->base.alive, 6);
   EXPECT_EQ(p->base.cur.vx, 896);
@@ -186,7 +187,7 @@ TEST_F(EffectTest, PointSparkTurnsForTheScreenCorner) {
 void floor_at_150(object_base* obj, int32_t, map_hit_result* res) {
   std::memset(res, 0, sizeof *res);
   if (obj->cur.py >= 150) {
-    obj->cur.y = 150 * 256;
+    obj->cur.y = px_to_fixed(150);
     obj->cur.py = 150;
     obj->cur.vy = 0;
     res->floor = 1;
@@ -233,8 +234,8 @@ TEST_F(EffectTest, RunnerLandsAndRunsOffTheScreen) {
 TEST_F(EffectTest, RunnerLeavesAtTheScreensEdgesInEveryDirection) {
   // The view at (1000, 100): the runner is gone once its screen position is
   // 0 or less, or 255 or more, on either axis.
-  wa_stage()->camera_x = 1000 * 256;
-  wa_stage()->camera_y = 100 * 256;
+  wa_stage()->camera_x = px_to_fixed(1000);
+  wa_stage()->camera_y = px_to_fixed(100);
   const int cases[][3] = {
       {1, 100, 1},   {0, 100, 0},   {254, 100, 1}, {255, 100, 0},
       {100, 1, 1},   {100, 0, 0},   {100, 254, 1}, {100, 255, 0},
@@ -299,8 +300,8 @@ TEST_F(EffectTest, SparkDebrisAndCreaturePictures) {
       {12, 0, 0, 4, 64 + 65, 7, 0},
       {12, 0, 0, 6, 64 + 65, 7, 1},
   };
-  wa_stage()->camera_x = 40 * 256;
-  wa_stage()->camera_y = 10 * 256;
+  wa_stage()->camera_x = px_to_fixed(40);
+  wa_stage()->camera_y = px_to_fixed(10);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " after " << c.updates);
     reset_pools();
@@ -327,7 +328,7 @@ TEST_F(EffectTest, SparkDebrisAndCreaturePictures) {
   for (int n = 0; n < 4; ++n) update(h);
   ASSERT_EQ(draw(h, 30), 1);
   EXPECT_EQ(pat(sprite(30)), 66);
-  EXPECT_EQ(top(sprite(30)), ((110 * 256 + 960) >> 8) - 10 - 8);
+  EXPECT_EQ(top(sprite(30)), ((px_to_fixed(110) + 960) >> 8) - 10 - 8);
 }
 
 TEST_F(EffectTest, MuzzleFlashHalvesMoveApart) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/fx/explosion.h"
+#include "records/units.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
 
 namespace enemytest {
@@ -31,7 +32,7 @@ TEST_F(ExplosionTest, VelocityIsTwoDrawsScaledBySpread) {
 }
 
 TEST_F(ExplosionTest, SmallOneShowsFivePatternsForFourFramesEach) {
-  appear_exp(0, 100 * 256, 80 * 256, 256);  // v (-91, 9)
+  appear_exp(0, px_to_fixed(100), px_to_fixed(80), 256);  // v (-91, 9)
   explosion* e = wa_objects()->explosion_pool.head;
   ASSERT_NE(e, nullptr);
   for (int n = 1; n <= 20; ++n) {
@@ -43,10 +44,10 @@ TEST_F(ExplosionTest, SmallOneShowsFivePatternsForFourFramesEach) {
     EXPECT_EQ(pal(sprite(0)), 6);
     EXPECT_EQ(wa_objects()->sprite_cursor, 1);
   }
-  EXPECT_EQ(e->base.cur.x, 100 * 256 - 91 * 20);
-  EXPECT_EQ(e->base.cur.y, 80 * 256 + 9 * 20);
-  EXPECT_EQ(left(sprite(0)), ((100 * 256 - 91 * 20) >> 8) - 8);
-  EXPECT_EQ(top(sprite(0)), ((80 * 256 + 9 * 20) >> 8) - 8);
+  EXPECT_EQ(e->base.cur.x, px_to_fixed(100) - 91 * 20);
+  EXPECT_EQ(e->base.cur.y, px_to_fixed(80) + 9 * 20);
+  EXPECT_EQ(left(sprite(0)), ((px_to_fixed(100) - 91 * 20) >> 8) - 8);
+  EXPECT_EQ(top(sprite(0)), ((px_to_fixed(80) + 9 * 20) >> 8) - 8);
   e->base.update(e);
   EXPECT_EQ(e->base.alive, 0);
   EXPECT_EQ(active_count(wa_objects()->explosion_pool), 0);
@@ -56,7 +57,7 @@ TEST_F(ExplosionTest, SmallOneShowsFivePatternsForFourFramesEach) {
 TEST_F(ExplosionTest, LargeOnesShowFourGroupsForEightFramesEach) {
   for (int kind : {1, 2}) {
     reset_pools();
-    appear_exp(kind, 100 * 256, 80 * 256, 0);
+    appear_exp(kind, px_to_fixed(100), px_to_fixed(80), 0);
     explosion* e = wa_objects()->explosion_pool.head;
     ASSERT_NE(e, nullptr) << kind;
     for (int n = 1; n <= 32; ++n) {
@@ -99,8 +100,8 @@ TEST_F(ExplosionTest, FullPoolAndBadKindsDrawNothing) {
 }
 
 TEST_F(ExplosionTest, SmallOnesGiveWayPastTheFront128Entries) {
-  appear_exp(0, 50 * 256, 50 * 256, 0);
-  appear_exp(1, 50 * 256, 50 * 256, 0);
+  appear_exp(0, px_to_fixed(50), px_to_fixed(50), 0);
+  appear_exp(1, px_to_fixed(50), px_to_fixed(50), 0);
   wa_objects()->sprite_cursor = 130;
   for (explosion* e = wa_objects()->explosion_pool.head; e; e = e->next) e->base.draw(e);
   EXPECT_EQ(wa_objects()->sprite_cursor, 134) << "only the large one";

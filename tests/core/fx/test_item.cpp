@@ -8,6 +8,7 @@
 #include "core/base/map_collision.h"
 #include "core/base/sound_rules.h"
 #include "core/fx/item.h"
+#include "records/units.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
 
 namespace enemytest {
@@ -16,7 +17,7 @@ namespace {
 class ItemTest : public EnemyTest {
  protected:
   static item* drop(int kind, int px, int py, int vx = 0, int vy = 0) {
-    appear_item(kind, px * 256, py * 256, vx, vy);
+    appear_item(kind, px_to_fixed(px), px_to_fixed(py), vx, vy);
     return wa_objects()->item_pool.head;
   }
   static int score() { return digits_value(wa_score()->socre, 9); }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/base/hit_grid.h"
+#include "records/units.h"
 #include "tests/core/player/test_player_fixture.h"
 
 namespace {
@@ -148,8 +149,8 @@ TEST_F(Blade, WaveLivesEightFramesAndIsReleased) {
 }
 
 TEST_F(Blade, WaveDrawAnimatesAndMirrors) {
-  wa_stage()->camera_x = 10 * 256;
-  wa_stage()->camera_y = 20 * 256;
+  wa_stage()->camera_x = px_to_fixed(10);
+  wa_stage()->camera_y = px_to_fixed(20);
   struct Case {
     int32_t kind, vx, frames, first, second, pal;
   } cases[] = {
@@ -161,8 +162,8 @@ TEST_F(Blade, WaveDrawAnimatesAndMirrors) {
     wa_objects()->sprite_cursor = 0;
     subweapon s{};
     s.kind = c.kind;
-    s.base.cur.x = 110 * 256;
-    s.base.cur.y = 70 * 256;
+    s.base.cur.x = px_to_fixed(110);
+    s.base.cur.y = px_to_fixed(70);
     s.base.facing = c.vx < 0 ? 4 : 6;
     s.base.frames = c.frames;
     wave_draw(&s);
@@ -188,8 +189,8 @@ TEST_F(Blade, SlashSpritesKeepTheirStartFlipAndStopAt128) {
   for (int32_t facing : {6, 4}) {
     wa_objects()->sprite_cursor = 0;
     blade_record b{};
-    b.base.cur.x = 100 * 256;
-    b.base.cur.y = 50 * 256;
+    b.base.cur.x = px_to_fixed(100);
+    b.base.cur.y = px_to_fixed(50);
     b.base.facing = facing;
     draw_blade(&b);
     ASSERT_EQ(wa_objects()->sprite_cursor, 3);
@@ -215,8 +216,8 @@ TEST_F(Blade, BombCoversTheScreenFor241FramesAndSparesKind15Bullets) {
   place(100, 100);
   player().invincible = 5;
   stage_context* st = wa_stage();
-  st->camera_x = 1000 * 256;
-  st->camera_y = 30 * 256;
+  st->camera_x = px_to_fixed(1000);
+  st->camera_y = px_to_fixed(30);
   enemy_bullet* keep = pool_appear(wa_objects()->bullet_pool);
   enemy_bullet* gone = pool_appear(wa_objects()->bullet_pool);
   ASSERT_TRUE(keep && gone);
@@ -246,8 +247,8 @@ TEST_F(Blade, BombCoversTheScreenFor241FramesAndSparesKind15Bullets) {
   // scattered by the explosion's own two at full spread.
   explosion* ex = wa_objects()->explosion_pool.head;
   ASSERT_NE(ex, nullptr);
-  EXPECT_EQ(ex->base.cur.x, st->camera_x + (rand_table[0] & 0xFF) * 256);
-  EXPECT_EQ(ex->base.cur.y, st->camera_y + (rand_table[1] & 0xFF) * 256);
+  EXPECT_EQ(ex->base.cur.x, st->camera_x + px_to_fixed(rand_table[0] & 0xFF));
+  EXPECT_EQ(ex->base.cur.y, st->camera_y + px_to_fixed(rand_table[1] & 0xFF));
   EXPECT_EQ(ex->base.cur.vx, (rand_table[2] & 0xFF) - 127);
   EXPECT_EQ(ex->base.cur.vy, (rand_table[3] & 0xFF) - 127);
   wa_objects()->sprite_cursor = 0;

@@ -4,6 +4,7 @@
 
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
+#include "records/units.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ TEST_F(Player, SetUpPlacesTheNormalPlayerWithItsBoxes) {
   jiki_setup(120, 200, FACING_LEFT);
   const object_base& b = pb();
   EXPECT_EQ(b.alive, JIKI_NORMAL);
-  EXPECT_EQ(b.cur.x, 120 * 256);
-  EXPECT_EQ(b.cur.y, 200 * 256);
-  EXPECT_EQ(b.prev.y, 200 * 256);
+  EXPECT_EQ(b.cur.x, px_to_fixed(120));
+  EXPECT_EQ(b.cur.y, px_to_fixed(200));
+  EXPECT_EQ(b.prev.y, px_to_fixed(200));
   EXPECT_EQ(b.facing, FACING_LEFT);
   EXPECT_EQ(player().invincible, 120);
   const box4 map_box{-8, -8, 7, 23}, hit_box{-10, -9, 10, 23};
@@ -189,9 +190,10 @@ TEST_F(Player, DashAgainstWallsFloorsAndPassableFloors) {
       // 8 frames of 3072 - 120 k down
       {"down through a passable floor", ATTR_PASSABLE, false, KEY_DOWN, 8, 0, 8 * 3072 - 120 * 36},
       {"down through a slow passable floor", ATTR_PASSABLE_SLOW, false, KEY_DOWN, 8, 0, 8 * 3072 - 120 * 36},
-      {"right against a wall stays there", ATTR_SOLID, true, KEY_RIGHT, 12, 160 * 256 - 1 - 7 * 256 - 100 * 256, 0},
+      {"right against a wall stays there", ATTR_SOLID, true, KEY_RIGHT, 12,
+       px_to_fixed(160) - 1 - px_to_fixed(7) - px_to_fixed(100), 0},
       {"up and right: the wall stops x only", ATTR_SOLID, true, KEY_RIGHT | KEY_UP, 12,
-       160 * 256 - 1 - 7 * 256 - 100 * 256, -(12 * 3072 - 120 * 78)},
+       px_to_fixed(160) - 1 - px_to_fixed(7) - px_to_fixed(100), -(12 * 3072 - 120 * 78)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -277,7 +279,7 @@ TEST_F(Player, DownLasts140FramesThenCostsALifeOrOpensTheContinue) {
     // Knocked back and landed: it no longer slides.
     ASSERT_NE(pb().map_hit.floor, 0);
     const int32_t x_landed = pb().cur.x;
-    EXPECT_LT(x_landed, 300 * 256);
+    EXPECT_LT(x_landed, px_to_fixed(300));
     steps(80, 0);
     EXPECT_EQ(pb().cur.x, x_landed);
     EXPECT_EQ(pb().alive, JIKI_DOWN);

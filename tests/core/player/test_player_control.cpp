@@ -3,6 +3,7 @@
 #include "tests/core/player/test_player_fixture.h"
 
 #include "core/base/map_collision.h"
+#include "records/units.h"
 
 namespace {
 
@@ -368,8 +369,8 @@ TEST_F(Player, SectionExitWalksRightAndJumpsAWall) {
 TEST_F(Player, SectionExitUpRisesAndSteersIntoTheScreen) {
   // Screen x (fraction cleared) below 48 steers right, above 208 left.
   const int32_t cases[][3] = {
-      {40 * 256 + 200, KEY_RIGHT, 768}, {47 * 256 + 255, KEY_RIGHT, 768}, {48 * 256, 0, 0},
-      {208 * 256 + 255, 0, 0},          {209 * 256, KEY_LEFT, -768},
+      {px_to_fixed(40) + 200, KEY_RIGHT, 768}, {px_to_fixed(47) + 255, KEY_RIGHT, 768}, {px_to_fixed(48), 0, 0},
+      {px_to_fixed(208) + 255, 0, 0},          {px_to_fixed(209), KEY_LEFT, -768},
   };
   for (const auto& c : cases) {
     reset();

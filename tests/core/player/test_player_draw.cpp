@@ -1,6 +1,7 @@
 // The player's pose transfers and sprites.
 #include <vector>
 
+#include "records/units.h"
 #include "tests/core/player/test_player_fixture.h"
 
 namespace {
@@ -10,8 +11,8 @@ class PlayerDraw : public PlayerStage {
   void SetUp() override {
     PlayerStage::SetUp();
     place(100, 100);
-    wa_stage()->player_screen_x = 100 * 256 + 200;  // whole pixels 100
-    wa_stage()->player_screen_y = 90 * 256;
+    wa_stage()->player_screen_x = px_to_fixed(100) + 200;  // whole pixels 100
+    wa_stage()->player_screen_y = px_to_fixed(90);
     wa_objects()->sprite_cursor = 0;
   }
   int32_t pose() {
@@ -289,11 +290,11 @@ TEST_F(PlayerDraw, DashDecorationAndXviAfterimages) {
 
   // XVI: four afterimages from trail entries frame_count, -2, -4, -6, shown while frame_count & 2 is 0.
   wa_settings()->xvi_mode = 1;
-  wa_stage()->camera_x = 1000 * 256;
+  wa_stage()->camera_x = px_to_fixed(1000);
   wa_stage()->camera_y = 0;
   for (int i = 0; i < 8; ++i) {
-    player().trail[i].x = (1000 + 10 * i) * 256;
-    player().trail[i].y = (50 + i) * 256;
+    player().trail[i].x = px_to_fixed(1000 + 10 * i);
+    player().trail[i].y = px_to_fixed(50 + i);
   }
   wa_score()->frame_count = 9;
   wa_objects()->sprite_cursor = 0;

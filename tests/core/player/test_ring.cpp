@@ -1,6 +1,7 @@
 // The magic ring: formations, release, flight, return, draws and random draws.
 #include <vector>
 
+#include "records/units.h"
 #include "tests/core/player/test_player_fixture.h"
 
 namespace {
@@ -222,24 +223,24 @@ TEST_F(Ring, FliesThirtyOneFramesReturnsThirtyOneAndHurtsWhereItFlies) {
 }
 
 TEST_F(Ring, StopsAtTheScreenEdgeUnlessBothAxesStayOnIt) {
-  wa_stage()->camera_x = 20 * 256;
+  wa_stage()->camera_x = px_to_fixed(20);
   ring().base.alive = RING_RELEASED;
-  ring().base.cur.x = (20 + 250) * 256;
-  ring().base.cur.y = 100 * 256;
+  ring().base.cur.x = px_to_fixed(20 + 250);
+  ring().base.cur.y = px_to_fixed(100);
   ring().base.cur.vx = 3072;
   ring().base.cur.vy = 3072;
   magic_update(&ring());
-  EXPECT_EQ(ring().base.cur.x, 270 * 256);
-  EXPECT_EQ(ring().base.cur.y, 100 * 256);  // the y move is refused with the x move
+  EXPECT_EQ(ring().base.cur.x, px_to_fixed(270));
+  EXPECT_EQ(ring().base.cur.y, px_to_fixed(100));  // the y move is refused with the x move
   ring().base.cur.vx = 1024;
   magic_update(&ring());
   EXPECT_EQ(ring().base.cur.px, 274);
   EXPECT_EQ(ring().base.cur.py, 112);
   // Nor below the screen's bottom (camera y 0).
-  ring().base.cur.y = 250 * 256;
+  ring().base.cur.y = px_to_fixed(250);
   ring().base.cur.vx = 0;
   magic_update(&ring());
-  EXPECT_EQ(ring().base.cur.y, 250 * 256);
+  EXPECT_EQ(ring().base.cur.y, px_to_fixed(250));
   EXPECT_EQ(ring().base.cur.px, 274);
 }
 
