@@ -133,7 +133,8 @@ int32_t nimbcore_main() {
 
   frame_timer_wait(FRAME_INTERVAL_MS);
 
-  for (bg_cell*& t : v->bg_name_table) t = static_cast<bg_cell*>(std::calloc(64 * 64, sizeof(bg_cell)));
+  for (bg_cell*& t : v->bg_name_table)
+    t = static_cast<bg_cell*>(std::calloc(BG_NAME_TABLE_SIDE * BG_NAME_TABLE_SIDE, sizeof(bg_cell)));
   if (!v->bg_name_table[0] || !v->bg_name_table[1])
     return startup_failure("[ERROR] system : BGネームテーブルの領域を確保できませんでした。\n");
 

@@ -54,7 +54,7 @@ void copy_cells(int32_t first_col, int32_t first_row, int32_t last_col, int32_t 
   bg_cell* table = wa_video()->bg_name_table[1];
   if (table == nullptr) return;
   for (int32_t r = first_row; r <= last_row; ++r)
-    for (int32_t c = first_col; c <= last_col; ++c) table[(r & 63) * 64 + (c & 63)] = map_cell(sc, r, c);
+    for (int32_t c = first_col; c <= last_col; ++c) table[bg_name_index(r, c)] = map_cell(sc, r, c);
 }
 
 // The cells along one axis that a move of the view from pixel `from` to

@@ -9,6 +9,7 @@
 #include "classlib/dgcontrol.h"
 #include "classlib/screenmode.h"
 #include "records/records.h"
+#include "records/units.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 
@@ -119,18 +120,17 @@ int32_t draw_bg_plane(int32_t plane) {
   CDevsContextWin* ctx = CDevsContextWin::GetInstance();
   CDGControlBody* dg = CDGControlBody::GetInstance();
   const stage_context* st = wa_stage();
-  const int32_t px = st->camera_x >> 8;
-  const int32_t py = st->camera_y >> 8;
-  const int32_t cx = px / 8, cy = py / 8;
-  const int32_t columns = (px + 255) / 8 - cx + 1;
-  const int32_t rows = (py + 255) / 8 - cy + 1;
-  const int32_t fx = px & 7, fy = py & 7;
+  const int32_t px = fixed_to_px(st->camera_x);
+  const int32_t py = fixed_to_px(st->camera_y);
+  const int32_t cx = view_first_cell(px), cy = view_first_cell(py);
+  const int32_t columns = view_last_cell(px) - cx + 1;
+  const int32_t rows = view_last_cell(py) - cy + 1;
+  const int32_t fx = px_in_cell(px), fy = px_in_cell(py);
   for (int32_t i = 0; i < rows; ++i) {
-    const bg_cell* row = table + ((cy + i) & 63) * 64;
     for (int32_t j = 0; j < columns; ++j) {
-      const uint32_t cell = row[(cx + j) & 63];
-      dg->DrawSprite(ctx->bg_pattern[palette_block(ctx, cell)][(cell >> 8) & 255], 8 * j - fx,
-                     8 * i - fy, int32_t((cell >> 1) & 1), int32_t(cell & 1), -1, 0.0f);
+      const uint32_t cell = table[bg_name_index(cy + i, cx + j)];
+      dg->DrawSprite(ctx->bg_pattern[palette_block(ctx, cell)][(cell >> 8) & 255], cells_to_px(j) - fx,
+                     cells_to_px(i) - fy, int32_t((cell >> 1) & 1), int32_t(cell & 1), -1, 0.0f);
     }
   }
   return 0;

@@ -22,6 +22,13 @@ static_assert(sizeof(sprite_entry) == 12, "sprite_entry is 12 bytes");
 
 typedef uint32_t bg_cell;  // pattern bits 8-15, palette bits 4-7, flips bits 1 and 0
 
+// A background name table holds 64 x 64 cells, row by row, and is read as a
+// ring: the map's cell (row, column) lands at (row & 63, column & 63).
+enum { BG_NAME_TABLE_SIDE = 64 };
+inline int32_t bg_name_index(int32_t row, int32_t col) {
+  return (row & (BG_NAME_TABLE_SIDE - 1)) * BG_NAME_TABLE_SIDE + (col & (BG_NAME_TABLE_SIDE - 1));
+}
+
 struct transfer_set {
   int32_t slot;
   int32_t offsetIndex;
@@ -58,7 +65,7 @@ struct video_regs {
   int32_t bg_control;
   scroll_pos grp_scroll[4];
   scroll_pos txt_scroll;
-  bg_cell* bg_name_table[2];  // 64 x 64 cells each
+  bg_cell* bg_name_table[2];  // BG_NAME_TABLE_SIDE x BG_NAME_TABLE_SIDE cells each
   int32_t sp_transfer_count;
   int32_t pal_transfer_count;
   transfer_set* sp_transfer_queue;

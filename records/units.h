@@ -30,6 +30,8 @@ constexpr int32_t px_to_cell(int32_t px) { return px >> CELL_PIXEL_SHIFT; }
 constexpr int32_t cell_to_fixed(int32_t cell) { return cell * CELL; }
 // Cells in pixels.
 constexpr int32_t cells_to_px(int32_t cells) { return cells * CELL_PIXELS; }
+// A pixel's place within its cell, 0 to 7 (a mask: -1 is 7).
+constexpr int32_t px_in_cell(int32_t px) { return px & (CELL_PIXELS - 1); }
 // The first and the last map cell along one axis of a view whose edge is
 // at whole pixel px: 32 cells, 33 when px is not on a cell's edge. The
 // divisions truncate toward zero, as the renderer and the map store count.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "host/mapstore.h"
+#include "records/units.h"
 #include "tests/host/res_fixtures.h"
 
 namespace {
@@ -31,12 +32,12 @@ class MapStore : public resfix::WorkFolderTest {
   }
   void reset_table() { table_.assign(64 * 64, kUntouched); }
   void camera(int32_t px, int32_t py) {
-    wa_stage()->camera_x = px << 8;
-    wa_stage()->camera_y = py << 8;
+    wa_stage()->camera_x = px_to_fixed(px);
+    wa_stage()->camera_y = px_to_fixed(py);
   }
   void move(int32_t ox, int32_t oy, int32_t nx, int32_t ny) {
-    wa_stage()->prev_camera_x = ox << 8;
-    wa_stage()->prev_camera_y = oy << 8;
+    wa_stage()->prev_camera_x = px_to_fixed(ox);
+    wa_stage()->prev_camera_y = px_to_fixed(oy);
     camera(nx, ny);
   }
   // The map cells written into the table since the last reset, checking

@@ -13,6 +13,7 @@
 #include "host/renderer.h"
 #include "host/transfer.h"
 #include "platform/graphics.h"
+#include "records/units.h"
 
 namespace {
 
@@ -253,8 +254,8 @@ TEST_F(VideoTest, BackgroundPlanesFollowTheCamera) {
   const Case cases[] = {{7, 0}, {8, 0}, {0, 13}, {508, 3}, {1000, 1020}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.px << ", " << c.py);
-    wa_stage()->camera_x = c.px << 8 | 0x7F;  // the fraction is dropped
-    wa_stage()->camera_y = c.py << 8;
+    wa_stage()->camera_x = px_to_fixed(c.px) | 0x7F;  // the fraction is dropped
+    wa_stage()->camera_y = px_to_fixed(c.py);
     ASSERT_EQ(video(), 0);
     std::vector<uint32_t> px = Rtt();
     ASSERT_FALSE(px.empty());
