@@ -10,6 +10,7 @@
 #include "records/records.h"
 #include "host/devcontext.h"
 #include "host/renderer.h"
+#include "records/units.h"
 #include "tests/common/fixtures.h"
 
 namespace benchframe {
@@ -112,8 +113,8 @@ inline void SetRegisters(bg_cell* names0, bg_cell* names1) {
     s.attr = ((e * 5) & 255) << 8 | (e & 3);
     s.prio = 3;
   }
-  wa_stage()->camera_x = (3 << 8) | 0x80;
-  wa_stage()->camera_y = 5 << 8;
+  wa_stage()->camera_x = px_to_fixed(3) | 0x80;
+  wa_stage()->camera_y = px_to_fixed(5);
 }
 
 }  // namespace benchframe

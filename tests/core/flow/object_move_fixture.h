@@ -1,6 +1,7 @@
 // The object-move tests' stage: section 1 of stage 1 and a player to place.
 #pragma once
 
+#include "records/units.h"
 #include "tests/core/common/stage_fixture.h"
 
 namespace objmovetest {
@@ -17,8 +18,8 @@ class ObjectMove : public stagetest::StageTest {
   }
   void set_player(int32_t px, int32_t py) {
     ow->player.base.alive = 1;
-    ow->player.base.cur.x = px << 8;
-    ow->player.base.cur.y = py << 8;
+    ow->player.base.cur.x = px_to_fixed(px);
+    ow->player.base.cur.y = px_to_fixed(py);
   }
   stage_context* ctx = nullptr;
   object_work* ow = nullptr;

@@ -30,14 +30,14 @@ TEST_F(ObjectMove, CameraIsClampedToTheSection) {
     wa_video()->bg_scroll[0] = {3, 4};
     ctx->camera_x = c.cam_x;
     ctx->camera_y = c.cam_y;
-    ctx->focus_x = ctx->focus_target_x = 85 << 8;
-    ctx->focus_y = ctx->focus_target_y = 170 << 8;
+    ctx->focus_x = ctx->focus_target_x = px_to_fixed(85);
+    ctx->focus_y = ctx->focus_target_y = px_to_fixed(170);
     update_camera();
     EXPECT_EQ(ctx->camera_x, c.want_x) << c.player_x;
     EXPECT_EQ(ctx->camera_y, c.want_y) << c.player_x;
     EXPECT_EQ(ctx->prev_camera_x, c.cam_x);
-    EXPECT_EQ(ctx->player_screen_x, (c.player_x << 8) - c.want_x);
-    EXPECT_EQ(ctx->player_screen_y, (c.player_y << 8) - c.want_y);
+    EXPECT_EQ(ctx->player_screen_x, px_to_fixed(c.player_x) - c.want_x);
+    EXPECT_EQ(ctx->player_screen_y, px_to_fixed(c.player_y) - c.want_y);
     EXPECT_EQ(wa_video()->bg_scroll[1].x, (c.want_x >> 8) & 0x1FF);
     EXPECT_EQ(wa_video()->bg_scroll[1].y, (c.want_y >> 8) & 0x1FF);
     EXPECT_EQ(wa_video()->bg_scroll[0].x, 0);
@@ -58,28 +58,28 @@ TEST_F(ObjectMove, CameraStaysWhileThePlayerIsDown) {
 TEST_F(ObjectMove, FocusFollowsA170PixelMoveIn17Frames) {
   ctx->section_bounds = {0, 0, 5119, 511};
   set_player(400, 300);
-  ctx->focus_x = 85 << 8;
-  ctx->focus_target_x = 255 << 8;
-  ctx->focus_y = ctx->focus_target_y = 170 << 8;
+  ctx->focus_x = px_to_fixed(85);
+  ctx->focus_target_x = px_to_fixed(255);
+  ctx->focus_y = ctx->focus_target_y = px_to_fixed(170);
   for (int f = 1; f <= 16; ++f) {
     update_camera();
-    ASSERT_EQ(ctx->focus_x, (85 << 8) + 2560 * f);
+    ASSERT_EQ(ctx->focus_x, px_to_fixed(85) + 2560 * f);
   }
   update_camera();
-  EXPECT_EQ(ctx->focus_x, 255 << 8);
+  EXPECT_EQ(ctx->focus_x, px_to_fixed(255));
   update_camera();
-  EXPECT_EQ(ctx->focus_x, 255 << 8);
+  EXPECT_EQ(ctx->focus_x, px_to_fixed(255));
   // And back: never past the target.
-  ctx->focus_target_x = 250 << 8;
+  ctx->focus_target_x = px_to_fixed(250);
   update_camera();
-  EXPECT_EQ(ctx->focus_x, 250 << 8);
-  EXPECT_EQ(ctx->focus_y, 170 << 8);
+  EXPECT_EQ(ctx->focus_x, px_to_fixed(250));
+  EXPECT_EQ(ctx->focus_y, px_to_fixed(170));
   // Up by 20 pixels: two frames.
-  ctx->focus_target_y = 150 << 8;
+  ctx->focus_target_y = px_to_fixed(150);
   update_camera();
-  EXPECT_EQ(ctx->focus_y, 160 << 8);
+  EXPECT_EQ(ctx->focus_y, px_to_fixed(160));
   update_camera();
-  EXPECT_EQ(ctx->focus_y, 150 << 8);
+  EXPECT_EQ(ctx->focus_y, px_to_fixed(150));
 }
 
 // A camera move copies the cells it brings into view into plane 1's name
@@ -92,8 +92,8 @@ TEST_F(ObjectMove, CameraMoveBringsTheNewCellsIntoTheNameTable) {
     for (int32_t col = 0; col < 128; ++col) ctx->map_pages[0][r * 128 + col] = static_cast<bg_cell>(col << 8);
   set_player(500, 170);
   ctx->camera_x = ctx->camera_y = 0;
-  ctx->focus_x = ctx->focus_target_x = 85 << 8;
-  ctx->focus_y = ctx->focus_target_y = 170 << 8;
+  ctx->focus_x = ctx->focus_target_x = px_to_fixed(85);
+  ctx->focus_y = ctx->focus_target_y = px_to_fixed(170);
   update_camera();
   ASSERT_EQ(ctx->camera_x >> 8, 25);
   for (int32_t col = 32; col <= 35; ++col) EXPECT_EQ(table[10 * 64 + col] >> 8, static_cast<uint32_t>(col)) << col;

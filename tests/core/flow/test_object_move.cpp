@@ -113,8 +113,8 @@ TEST_F(ObjectMove, UpdatesRunInTheirFixedOrderBetweenTheHooks) {
   ctx->frame_hook = mark_frame;
   ctx->spawn_table[0] = {8, 1, {{99, 0, 1}}};  // a draw, and no enemy of that type
   set_player(500, 300);
-  ctx->focus_x = ctx->focus_target_x = 85 << 8;
-  ctx->focus_y = ctx->focus_target_y = 170 << 8;
+  ctx->focus_x = ctx->focus_target_x = px_to_fixed(85);
+  ctx->focus_y = ctx->focus_target_y = px_to_fixed(170);
   ow->player.base.update = note_update;
   ow->blade.base.update = note_update;
   ow->ring.base.update = note_update;

@@ -26,8 +26,8 @@ TEST_F(ObjectMove, OffscreenMarkerByWhereTheEnemyIs) {
       {7, 23, 16, 32, 2, 1, 0, 7},      {8, 24, 16, 32, 37, 0, 0, 2},      {247, 231, 255, 239, 37, 0, 0, 2},
       {248, 232, 255, 239, 2, 0, 1, 7},
   };
-  ctx->camera_x = 1000 << 8;
-  ctx->camera_y = 50 << 8;
+  ctx->camera_x = px_to_fixed(1000);
+  ctx->camera_y = px_to_fixed(50);
   enemy e{};
   for (const auto& c : cases) {
     ow->sprite_cursor = 0;

@@ -136,7 +136,7 @@ TEST_F(SpriteBuild, ObjectsWithoutDrawAreSkippedAndOffscreenEnemiesGetAMarker) {
   away->base.draw = count_draw;
   away->base.offscreen = 1;
   away->base.cur.x = px_to_fixed(-50);
-  away->base.cur.y = 100 << 8;
+  away->base.cur.y = px_to_fixed(100);
   ow->player.base.draw = count_draw;  // not alive: not drawn
   ow->ring.base.alive = 1;
   ow->ring.base.draw = count_draw;
@@ -240,8 +240,8 @@ TEST_F(SpriteBuild, FrameBuildByStateAndTheClearOfUnusedEntries) {
 }
 
 TEST_F(SpriteBuild, LateFrameMarkOnlyUnderTheOptionAfterALateFrame) {
-  wa_stage()->player_screen_x = 100 << 8;
-  wa_stage()->player_screen_y = 120 << 8;
+  wa_stage()->player_screen_x = px_to_fixed(100);
+  wa_stage()->player_screen_y = px_to_fixed(120);
   struct {
     int32_t option, late, frame_count;
     int want_pattern;  // -1: no mark

@@ -3,6 +3,7 @@
 
 #include "core/flow/stage_setup.h"
 #include "host/mapstore.h"
+#include "records/units.h"
 #include "tests/core/common/scenes_fixture.h"
 
 namespace {
@@ -22,8 +23,8 @@ class StageHooks : public ScenesTest {
     wa_stage()->map_height = h;
   }
   static void camera_px(int32_t x, int32_t y) {
-    wa_stage()->camera_x = x << 8;
-    wa_stage()->camera_y = y << 8;
+    wa_stage()->camera_x = px_to_fixed(x);
+    wa_stage()->camera_y = px_to_fixed(y);
   }
   static std::pair<int32_t, int32_t> txt() { return {wa_video()->txt_scroll.x, wa_video()->txt_scroll.y}; }
   static void set_txt(int32_t x, int32_t y) {

@@ -9,6 +9,7 @@
 #include "core/player/player.h"
 #include "core/player/ring.h"
 #include "host/mapstore.h"
+#include "records/units.h"
 #include "tests/core/common/stage_fixture.h"
 
 namespace {
@@ -150,15 +151,15 @@ TEST_F(StageSetup, StageStartPlacesCameraFocusAndSection) {
     ASSERT_EQ(stage_init(s), 0);
     stage_context* ctx = wa_stage();
     const section_bounds_entry& b = stage_section_bounds(s)[0];
-    EXPECT_EQ(ctx->focus_target_x, c.focus_x << 8);
-    EXPECT_EQ(ctx->focus_target_y, 170 << 8);
+    EXPECT_EQ(ctx->focus_target_x, px_to_fixed(c.focus_x));
+    EXPECT_EQ(ctx->focus_target_y, px_to_fixed(170));
     EXPECT_EQ(ctx->section_bounds.x1, b.camera.x1);
     EXPECT_EQ(ctx->section_bounds.y2, b.camera.y2);
     EXPECT_EQ(ctx->spawn_area.x1, b.placement.x1);
-    EXPECT_GE(ctx->camera_x, b.camera.x1 << 8);
-    EXPECT_LE(ctx->camera_x, (b.camera.x2 - 255) << 8);
-    EXPECT_GE(ctx->camera_y, b.camera.y1 << 8);
-    EXPECT_LE(ctx->camera_y, (b.camera.y2 - 255) << 8);
+    EXPECT_GE(ctx->camera_x, px_to_fixed(b.camera.x1));
+    EXPECT_LE(ctx->camera_x, px_to_fixed(b.camera.x2 - 255));
+    EXPECT_GE(ctx->camera_y, px_to_fixed(b.camera.y1));
+    EXPECT_LE(ctx->camera_y, px_to_fixed(b.camera.y2 - 255));
     EXPECT_EQ(ctx->slide, 512);
     EXPECT_EQ(wa_video()->grp_scroll[0].x, 512);
     EXPECT_EQ(wa_video()->grp_scroll[0].y, 256);
@@ -191,9 +192,9 @@ TEST_F(StageSetup, StageStartPlacesPlayerRingAndCamera) {
     const player_record& p = wa_objects()->player;
     EXPECT_EQ(p.base.cur.px, c.player_x);
     EXPECT_EQ(p.base.cur.py, c.player_y);
-    EXPECT_EQ(p.base.cur.x, c.player_x << 8);
-    EXPECT_EQ(p.base.cur.y, c.player_y << 8);
-    EXPECT_EQ(p.base.prev.y, c.player_y << 8);
+    EXPECT_EQ(p.base.cur.x, px_to_fixed(c.player_x));
+    EXPECT_EQ(p.base.cur.y, px_to_fixed(c.player_y));
+    EXPECT_EQ(p.base.prev.y, px_to_fixed(c.player_y));
     EXPECT_EQ(p.base.facing, c.facing);
     EXPECT_EQ(p.base.alive, 1);
     EXPECT_EQ(p.invincible, 120);
@@ -211,8 +212,8 @@ TEST_F(StageSetup, StageStartPlacesPlayerRingAndCamera) {
     EXPECT_EQ(r.base.cur.y, p.base.cur.y);
     EXPECT_EQ(r.base.update, magic_update);
     EXPECT_EQ(r.damage, 200);
-    EXPECT_EQ(ctx->prev_camera_x, c.start_x << 8);
-    EXPECT_EQ(ctx->prev_camera_y, c.start_y << 8);
+    EXPECT_EQ(ctx->prev_camera_x, px_to_fixed(c.start_x));
+    EXPECT_EQ(ctx->prev_camera_y, px_to_fixed(c.start_y));
     EXPECT_EQ(ctx->section_bounds.y1, stage_section_bounds(c.stage)[0].camera.y1);
     EXPECT_EQ(ctx->spawn_area.y1, stage_section_bounds(c.stage)[0].placement.y1);
     EXPECT_EQ(ctx->camera_x, c.camera_x);

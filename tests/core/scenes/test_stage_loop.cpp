@@ -18,6 +18,7 @@
 #include "core/scenes/pause.h"
 #include "host/mapstore.h"
 #include "platform/headless.h"
+#include "records/units.h"
 #include "tests/core/common/music_spy.h"
 #include "tests/core/common/scenes_fixture.h"
 #include "tests/core/common/stage_fixture.h"
@@ -103,12 +104,12 @@ TEST_F(StageLoop, BossSectionClearsTheStageAndKeepsHpOnNormal) {
 TEST_F(StageLoop, NextSectionBeginsOnlyWithTheWholeViewInside) {
   ctx->sub_state = 1;
   ctx->section_bounds = stage_section_bounds(1)[0].clear;
-  ctx->camera_x = 1023 << 8;  // one pixel short
+  ctx->camera_x = px_to_fixed(1023);  // one pixel short
   stage_frame();
   EXPECT_EQ(ctx->sub_state, 1);
   EXPECT_EQ(wa_video()->grp_scroll[2].x, 256);
 
-  ctx->camera_x = 1024 << 8;
+  ctx->camera_x = px_to_fixed(1024);
   ow->timelimit[0] = 4;
   ctx->time_tick = 17;
   ctx->spawn_table[0] = {};
@@ -144,8 +145,8 @@ TEST_F(StageLoop, NextSectionViewEdgesAndTheScrollsSlide) {
     ctx->section = 1;
     ctx->sub_state = 1;
     ctx->section_bounds = stage_section_bounds(1)[0].clear;
-    ctx->camera_x = c.camera_x << 8;
-    ctx->camera_y = c.camera_y << 8;
+    ctx->camera_x = px_to_fixed(c.camera_x);
+    ctx->camera_y = px_to_fixed(c.camera_y);
     ctx->slide = c.slide;
     stage_frame();
     EXPECT_EQ(ctx->sub_state, c.begins ? 0 : 1);
@@ -165,7 +166,7 @@ TEST_F(StageLoop, NextSectionTakesItsOwnTablesAndAreas) {
   ctx->sub_state = 1;
   ctx->section_bounds = stage_section_bounds(3)[0].clear;
   ctx->spawn_table[1] = {2, 0, {{3, 0, 0}}};
-  ctx->camera_x = 3248 << 8;
+  ctx->camera_x = px_to_fixed(3248);
   ctx->camera_y = 0;
   stage_frame();
   ASSERT_EQ(ctx->section, 2);
@@ -219,8 +220,8 @@ TEST_F(StageLoop, ItemsArePickedUpInEveryMovingState) {
     ctx->spawn_table[0] = {0, 1, {{1, 0, 1}}};  // the section goes on
     player_record& p = ow->player;
     p.base.alive = 1;
-    p.base.cur.x = 100 << 8;
-    p.base.cur.y = 100 << 8;
+    p.base.cur.x = px_to_fixed(100);
+    p.base.cur.y = px_to_fixed(100);
     p.base.cur.px = p.base.cur.py = 100;
     p.base.hit_box = {-10, -9, 10, 23};
     item* it = pool_appear(ow->item_pool);
