@@ -21,13 +21,19 @@ namespace {
 // of their window, and end off the view once older than HOMING_AGE.
 enum { HOMING_STOP = 40, HOMING_START = 61, HOMING_AGE = 600 };
 enum { HOMING_END_SMALL = 299, HOMING_END_LARGE = 199 };
-constexpr int32_t HOMING_TOP_SPEED = px_to_fixed(16);
-// The bomb ends when a bounce leaves it slower than BOMB_LAST_BOUNCE (1.5
-// pixels a frame) or once older than BOMB_AGE; a strike holds off the next
-// for BOMB_STRIKE_COOLDOWN frames.
-enum { BOMB_LAST_BOUNCE = 384, BOMB_AGE = 500, BOMB_STRIKE_COOLDOWN = 5 };
+// Speeds in 8.8 a frame, the turn and the gravity in 8.8 a frame a frame.
+// The bomb ends when a bounce leaves it slower than BOMB_LAST_BOUNCE.
+enum : int32_t {
+  HOMING_TURN = 3 * PIXEL / 32,
+  HOMING_TOP_SPEED = 16 * PIXEL,  // on each axis
+  BULLET_GRAVITY = 3 * PIXEL / 32,
+  BOMB_LAST_BOUNCE = 3 * PIXEL / 2,
+};
+// The bomb ends once older than BOMB_AGE; a strike holds off the next for
+// BOMB_STRIKE_COOLDOWN frames.
+enum { BOMB_AGE = 500, BOMB_STRIKE_COOLDOWN = 5 };
 
-int32_t clamp_speed(int32_t v) { return std::clamp(v, -HOMING_TOP_SPEED, HOMING_TOP_SPEED); }
+int32_t clamp_speed(int32_t v) { return std::clamp<int32_t>(v, -HOMING_TOP_SPEED, HOMING_TOP_SPEED); }
 
 bool outside_section(const motion& m) {
   const box4& sb = wa_stage()->section_bounds;
@@ -56,8 +62,8 @@ void homing(enemy_bullet* b, int32_t window_end) {
     o.cur.vx = 0;
     o.cur.vy = 0;
   } else if (o.frames >= HOMING_START && o.frames <= window_end) {
-    o.cur.vx = clamp_speed(o.cur.vx + (p.x > o.cur.x ? 24 : -24));
-    o.cur.vy = clamp_speed(o.cur.vy + (p.y > o.cur.y ? 24 : -24));
+    o.cur.vx = clamp_speed(o.cur.vx + (p.x > o.cur.x ? HOMING_TURN : -HOMING_TURN));
+    o.cur.vy = clamp_speed(o.cur.vy + (p.y > o.cur.y ? HOMING_TURN : -HOMING_TURN));
   }
   bullet_move_register(b);
   if (outside_section(o.cur) || (o.frames > HOMING_AGE && o.offscreen)) {
@@ -115,7 +121,7 @@ void draw_kind14(void* self) {
 int32_t boss_bullet_move_gravity(void* self) {
   enemy_bullet* b = static_cast<enemy_bullet*>(self);
   object_base& o = b->base;
-  o.cur.ay = 24;
+  o.cur.ay = BULLET_GRAVITY;
   bullet_move_register(b);
   const box4& sb = wa_stage()->section_bounds;
   if (o.cur.py < sb.y1 || o.cur.py > sb.y2) {
@@ -137,7 +143,7 @@ int32_t boss_bullet_move_bomb(void* self) {
   enemy_bullet* b = static_cast<enemy_bullet*>(self);
   object_base& o = b->base;
   int32_t old_vy = o.cur.vy;
-  o.cur.ay = 24;
+  o.cur.ay = BULLET_GRAVITY;
   bullet_move(b);
   if (o.map_hit.floor) {
     o.cur.vy = -(old_vy >> 1);

@@ -11,6 +11,13 @@
 
 namespace {
 
+// Speeds in 8.8 a frame, the gravity in 8.8 a frame a frame.
+enum : int32_t {
+  HOP_SPEED = 2 * PIXEL,  // upwards, whenever it stands
+  WALK_SPEED = PIXEL,
+  BOSS1_GRAVITY = 3 * PIXEL / 32,
+};
+
 // The 32 body slots start at alt_sprite_base, the gauge's follow them.
 enum { BODY_COUNT = 32, GAUGE_FIRST = 64, STRIP_DY = -72 };
 
@@ -30,13 +37,13 @@ int32_t update_boss_type17(void* self) {
     boss_dying_sequence(e, type17_pose);
     return 0;
   }
-  if (b.map_hit.floor) b.cur.vy = -512;
+  if (b.map_hit.floor) b.cur.vy = -HOP_SPEED;
   if ((b.frames & 63) == 0) {
     b.cur.vx = 0;
     int32_t r = rand_next();
-    if ((r & 255) < 64) b.cur.vx = (r & 1) ? PIXEL : -PIXEL;
+    if ((r & 255) < 64) b.cur.vx = (r & 1) ? WALK_SPEED : -WALK_SPEED;
   }
-  b.cur.ay = 24;
+  b.cur.ay = BOSS1_GRAVITY;
   boss_move(e);
   if ((b.frames & 15) == 0) {
     int32_t a = 320 + (rand_next() & 127);

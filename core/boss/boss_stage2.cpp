@@ -12,6 +12,15 @@
 
 namespace {
 
+// The rise's pushes in 8.8 a frame a frame, up and to the left; the side
+// shots' speeds in 8.8 a frame.
+enum : int32_t {
+  RISE_LIFT = PIXEL / 32,
+  RISE_DRIFT = 3 * PIXEL / 256,
+  SIDE_SHOT_SPEED = 6 * PIXEL,
+  SIDE_SHOT_SPREAD = PIXEL,  // up and down
+};
+
 enum { W_DRIFT = 0, W_SWING = 1 };
 enum { BODY_SLOTS = 144, GAUGE_FIRST = 232, GAUGE_SLOTS = 133, STRIP_DY = -68 };
 // The rise speeds up until RISE_SLOWS and slows until RISE_ENDS; the boss
@@ -66,11 +75,11 @@ void type18_swing(enemy* e) {
 void boss_type18_rise(enemy* e) {
   object_base& b = e->base;
   if (b.frames < RISE_SLOWS) {
-    b.cur.ay = -8;
-    b.cur.ax = -3;
+    b.cur.ay = -RISE_LIFT;
+    b.cur.ax = -RISE_DRIFT;
   } else {
     b.cur.ax = 0;
-    b.cur.ay = b.frames < RISE_ENDS ? 8 : 0;
+    b.cur.ay = b.frames < RISE_ENDS ? RISE_LIFT : 0;
   }
   type18_sides(e);
   boss_move(e);
@@ -133,10 +142,10 @@ int32_t update_boss_type18(void* self) {
 }  // namespace
 
 void fire_boss_type18(enemy* e) {
-  const int32_t vys[3] = {-PIXEL, 0, PIXEL};
+  const int32_t vys[3] = {-SIDE_SHOT_SPREAD, 0, SIDE_SHOT_SPREAD};
   int32_t x = e->base.cur.x, y = e->base.cur.y;
-  for (int32_t vy : vys) appear_enemy_bullet(BULLET_TALL, x - px_to_fixed(32), y + px_to_fixed(4), -px_to_fixed(6), vy);
-  for (int32_t vy : vys) appear_enemy_bullet(BULLET_TALL, x + px_to_fixed(32), y + px_to_fixed(4), px_to_fixed(6), vy);
+  for (int32_t vy : vys) appear_enemy_bullet(BULLET_TALL, x - px_to_fixed(32), y + px_to_fixed(4), -SIDE_SHOT_SPEED, vy);
+  for (int32_t vy : vys) appear_enemy_bullet(BULLET_TALL, x + px_to_fixed(32), y + px_to_fixed(4), SIDE_SHOT_SPEED, vy);
 }
 
 namespace {

@@ -13,6 +13,22 @@
 
 namespace {
 
+// Speeds in 8.8 a frame, gravities in 8.8 a frame a frame. The drop, the
+// pause, the stand and the lob fall at a fixed speed equal to their gravity.
+enum : int32_t {
+  DROP_SPEED = 3 * PIXEL / 8,
+  SINK_SPEED = 3 * PIXEL / 32,
+  LOB_SINK_SPEED = 3 * PIXEL / 64,
+  DASH_SPEED = 8 * PIXEL,
+  DASH_GRAVITY = 3 * PIXEL / 64,
+  LEAP_WALK_SPEED = 3 * PIXEL / 2,
+  LEAP_BACK_SPEED = PIXEL,
+  LEAP_JUMP_SPEED = 1900,  // upwards, about 7.4 pixels
+  LEAP_RISE_GRAVITY = 3 * PIXEL / 16,
+  LEAP_FALL_GRAVITY = 3 * PIXEL / 32,
+  RUN_AWAY_SPEED = 4 * PIXEL,
+};
+
 // The next state of a row that picks an attack at random.
 enum { ANY_ATTACK = -1 };
 enum { BODY_SLOTS = 144, EXTRA_SLOTS = 176, GAUGE_FIRST = 160, GAUGE_SLOTS = 157, STRIP_DY = -35 };
@@ -66,7 +82,7 @@ void type19_state_change(enemy* e) {
 void boss_type19_lob(enemy* e) {
   object_base& b = e->base;
   boss_face_player(e);
-  type19_sink(e, 12);
+  type19_sink(e, LOB_SINK_SPEED);
   if ((b.frames & 15) == 0) {
     int32_t r = rand_next();
     int32_t a = b.facing == FACING_RIGHT ? 388 + (r & 31) : 380 - (r & 31);
@@ -79,14 +95,14 @@ void boss_type19_dash(enemy* e) {
   object_base& b = e->base;
   int32_t f = b.frames;
   if (f >= DASH_FROM && f < DASH_TO) {
-    b.cur.vx = px_to_fixed(b.facing == FACING_LEFT ? -8 : 8);
+    b.cur.vx = b.facing == FACING_LEFT ? -DASH_SPEED : DASH_SPEED;
     b.cur.vy = 0;
   } else {
     b.cur.vx = 0;
     b.cur.vy = 0;
     boss_face_player(e);
   }
-  b.cur.ay = 12;
+  b.cur.ay = DASH_GRAVITY;
   boss_move(e);
   int32_t n;
   if (f < DASH_FROM)
@@ -105,19 +121,19 @@ void boss_type19_leap(enemy* e) {
   enum { WALK, AIR, STAND } pose = AIR;
   if (f < LEAP_FRAME) {
     boss_face_player(e);
-    m.vx = boss_player()->base.cur.x > m.x ? 384 : -384;
+    m.vx = boss_player()->base.cur.x > m.x ? LEAP_WALK_SPEED : -LEAP_WALK_SPEED;
     m.vy = 0;
     pose = WALK;
   } else if (f == LEAP_FRAME) {
-    m.vx = b.facing == FACING_LEFT ? PIXEL : -PIXEL;
-    m.vy = -1900;
+    m.vx = b.facing == FACING_LEFT ? LEAP_BACK_SPEED : -LEAP_BACK_SPEED;
+    m.vy = -LEAP_JUMP_SPEED;
   } else if (b.map_hit.floor) {
     m.vx = 0;
     m.vy = 0;
     boss_face_player(e);
     pose = STAND;
   }
-  m.ay = m.vy < 0 ? 48 : 24;  // heavier on the way up
+  m.ay = m.vy < 0 ? LEAP_RISE_GRAVITY : LEAP_FALL_GRAVITY;  // heavier on the way up
   boss_move(e);
   if (b.frames >= FAN_FROM && ((b.frames - FAN_FROM) & 3) == 0) {
     int32_t k = (b.frames - FAN_FROM) >> 2;
@@ -137,7 +153,7 @@ void boss_type19_leap(enemy* e) {
 // the move, and its effects are puffs with SE_ENEMY_DAMAGE.
 void type19_run_away(enemy* e) {
   object_base& b = e->base;
-  if (b.frames > BOSS_DYING_EFFECT_FRAMES) b.cur.vx = px_to_fixed(b.facing == FACING_LEFT ? 4 : -4);
+  if (b.frames > BOSS_DYING_EFFECT_FRAMES) b.cur.vx = b.facing == FACING_LEFT ? RUN_AWAY_SPEED : -RUN_AWAY_SPEED;
 }
 
 void type19_dying_pose(enemy* e) {
@@ -167,11 +183,11 @@ void boss_type19_step(enemy* e) {
       boss_type19_dying(e);
       return;
     case BOSS3_DROPPING_IN:
-      type19_sink(e, 96);
+      type19_sink(e, DROP_SPEED);
       type19_pose(e, (b.frames >> 4) & 1);
       break;
     case BOSS3_PAUSING: {
-      type19_sink(e, 24);
+      type19_sink(e, SINK_SPEED);
       // Poses 0 and 7, and the extra picture.
       int32_t n = (b.frames >> 4) & 1;
       b.anim = n;
@@ -182,7 +198,7 @@ void boss_type19_step(enemy* e) {
     }
     case BOSS3_STANDING:
       boss_face_player(e);
-      type19_sink(e, 24);
+      type19_sink(e, SINK_SPEED);
       type19_pose(e, (b.frames >> 3) & 1);
       break;
     case BOSS3_LOBBING:

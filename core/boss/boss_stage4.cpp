@@ -7,8 +7,13 @@
 #include "core/boss/boss_bullet.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
+#include "records/units.h"
 
 namespace {
+
+// The push of a vertical move, 8.8 a frame a frame: up to 2 pixels a frame
+// in VMOVE_HALF frames, and back to rest.
+enum : int32_t { VMOVE_PUSH = PIXEL / 32 };
 
 // Burst interval masks by game level.
 const int32_t burst_mask[4] = {511, 255, 255, 127};
@@ -60,9 +65,9 @@ void boss_type20_move(enemy* e) {
   if (vmove != VMOVE_NONE) {
     int32_t sign = vmove == VMOVE_RISE ? -1 : 1;
     if (vframes < VMOVE_HALF) {
-      m.ay = 8 * sign;
+      m.ay = VMOVE_PUSH * sign;
     } else if (vframes < VMOVE_FRAMES) {
-      m.ay = -8 * sign;
+      m.ay = -VMOVE_PUSH * sign;
     } else {
       m.ay = 0;
       vmove = VMOVE_NONE;

@@ -18,8 +18,10 @@ enum { S_BOSS = 0, S_DX = 1, S_DY = 2, S_BACK = 3, S_PATTERN = 4 };
 // satellites' picture, the gauge.
 enum { BODY_SLOTS = 144, COLUMN_SLOTS = 16, BOTTOM_SLOTS = 168, SATELLITE_SLOTS = 176, GAUGE_SLOTS = 188 };
 enum { GAUGE_FIRST = 192, STRIP_DY = -72, SATELLITE_PAL = 13 };
-// The point the boss keeps above the player.
+// The point the boss keeps above the player, and its speeds towards it in
+// 8.8 a frame, none within FOLLOW_NEAR.
 constexpr int32_t ABOVE_PLAYER = px_to_fixed(120);
+enum : int32_t { FOLLOW_SPEED_X = 3 * PIXEL / 2, FOLLOW_SPEED_Y = PIXEL / 2, FOLLOW_NEAR = 16 * PIXEL };
 // The appearing boss is hidden for APPEAR_HIDDEN frames; the following boss
 // launches its satellites at LAUNCH_FRAME.
 enum { APPEAR_HIDDEN = 30, LAUNCH_FRAME = 120 };
@@ -95,8 +97,8 @@ void boss_type21_follow(enemy* e) {
   const motion& pl = boss_player()->base.cur;
   int32_t dx = pl.x - b.cur.x;
   int32_t dy = pl.y - b.cur.y - ABOVE_PLAYER;
-  b.cur.vx = std::abs(dx) <= px_to_fixed(16) ? 0 : (dx > 0 ? 384 : -384);
-  b.cur.vy = std::abs(dy) <= px_to_fixed(16) ? 0 : (dy > 0 ? 128 : -128);
+  b.cur.vx = std::abs(dx) <= FOLLOW_NEAR ? 0 : (dx > 0 ? FOLLOW_SPEED_X : -FOLLOW_SPEED_X);
+  b.cur.vy = std::abs(dy) <= FOLLOW_NEAR ? 0 : (dy > 0 ? FOLLOW_SPEED_Y : -FOLLOW_SPEED_Y);
   if (b.frames == LAUNCH_FRAME) {
     int32_t p = rand_next() & 3;
     e->work[W_PATTERN] = p;

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The gravity, 8.8 a frame a frame.
+enum : int32_t { BOSS6_GRAVITY = 3 * PIXEL / 32 };
+// The speeds of the defeat's debris across, in pixels a frame.
 const int32_t burst_vx[4] = {-2, -1, 2, 1};
 // The last boss's defeat is shorter than the others'.
 enum { TYPE23_DYING_FRAMES = 160 };
@@ -70,7 +73,7 @@ int32_t update_boss_type23(void* self) {
     boss_dying_sequence(e, dying_steps);
     return 0;
   }
-  b.cur.ay = 24;
+  b.cur.ay = BOSS6_GRAVITY;
   boss_move(e);
   b.anim = (b.frames >> 4) & 1;
   boss_transfer(12 * b.anim, BACK_SLOTS, 12);

@@ -18,6 +18,14 @@
 
 namespace {
 
+// The speeds in the first work word, 8.8 a frame: the chaser's more on
+// HARD, and the stalker's flight.
+enum : int32_t {
+  CHASE_HARD = PIXEL / 2,
+  STALK = 25 * PIXEL / 16,
+  STALK_HARD = 125 * PIXEL / 64,
+};
+
 // Each attempt takes two of the 512 random values, so after 256 attempts the
 // candidates repeat.
 constexpr int32_t SPOT_ATTEMPTS = 256;
@@ -66,22 +74,22 @@ constexpr object_hit_fn GUARD_MOST = on_damage_enemy_guard_most;
 // clang-format off
 const enemy_setup setup_table[] = {
     // type                 placement               facing         map move          fire           on HARD            hit above EASY  work[0] on HARD
-    {ENEMY_HOPPER,          spot(-8, -12, 7, 11),   FACING_ZERO,   MOVE_A,           FIRE_NONE,     FIRE_NONE,         HIT,            0,   0},
-    {ENEMY_SHOOTING_HOPPER, spot(-8, -12, 7, 11),   FACING_ZERO,   MOVE_A,           FIRE_OWN,      FIRE_OWN,          HIT,            0,   0},
-    {ENEMY_WALKER,          place(14, -14, 15),     FACING_RANDOM, MOVE_A,           FIRE_OWN,      ENEMY_TALL_WALKER, HIT,            0,   0},
-    {ENEMY_TALL_WALKER,     place(24, -31, 31),     FACING_RANDOM, MOVE_A,           FIRE_OWN,      FIRE_OWN,          HIT,            0,   0},
-    {ENEMY_PATROLLER,       spot(-13, -13, 12, 12), FACING_ZERO,   MOVE_NONE,        FIRE_OWN,      FIRE_OWN,          HIT,            0,   0},
-    {ENEMY_DRIFTER,         place(14, -14, 15),     FACING_RANDOM, MOVE_NONE,        FIRE_OWN,      FIRE_OWN,          HIT,            0,   0},
-    {ENEMY_CHASER,          place(26, -20, 23),     FACING_RANDOM, MOVE_A,           FIRE_OWN,      FIRE_OWN,          HIT,            0,   128},
-    {ENEMY_STALKER,         place(14, -14, 15),     FACING_RANDOM, MOVE_NONE,        FIRE_OWN,      FIRE_OWN,          HIT,            400, 500},
-    {ENEMY_CHARGER,         place(26, -20, 23),     FACING_RANDOM, MOVE_FLOOR_BLOCK, FIRE_NONE,     FIRE_NONE,         GUARD_FRONT,    0,   0},
-    {ENEMY_CROSS_FLYER,     place(14, -14, 15),     FACING_RANDOM, MOVE_HIT_CELL,    FIRE_OWN,      FIRE_OWN,          HIT,            0,   0},
-    {ENEMY_FOLLOWER,        place(14, -14, 15),     FACING_RANDOM, MOVE_FLOOR_BLOCK, FIRE_NONE,     FIRE_NONE,         GUARD_SLASH,    0,   0},
-    {ENEMY_JUMPER,          place(14, -14, 15),     FACING_RANDOM, MOVE_FLOOR_BLOCK, FIRE_OWN,      FIRE_OWN,          HIT,            0,   0},
-    {ENEMY_CIRCLER,         place(22, -22, 22),     FACING_RANDOM, MOVE_HIT_CELL,    FIRE_OWN,      FIRE_OWN,          HIT,            0,   0},
-    {ENEMY_BOBBER,          place(22, -22, 22),     FACING_RANDOM, MOVE_HIT_CELL,    FIRE_BY_STAGE, FIRE_OWN,          HIT,            0,   0},
-    {ENEMY_HOVERER,         place(22, -22, 22),     FACING_RANDOM, MOVE_HIT_CELL,    FIRE_OWN,      FIRE_OWN,          HIT,            0,   0},
-    {ENEMY_TURRET,          place(22, -22, 23),     FACING_RANDOM, MOVE_FLOOR_BLOCK, FIRE_OWN,      FIRE_OWN,          GUARD_MOST,     0,   0},
+    {ENEMY_HOPPER,          spot(-8, -12, 7, 11),   FACING_ZERO,   MOVE_A,           FIRE_NONE,     FIRE_NONE,         HIT,            0,     0},
+    {ENEMY_SHOOTING_HOPPER, spot(-8, -12, 7, 11),   FACING_ZERO,   MOVE_A,           FIRE_OWN,      FIRE_OWN,          HIT,            0,     0},
+    {ENEMY_WALKER,          place(14, -14, 15),     FACING_RANDOM, MOVE_A,           FIRE_OWN,      ENEMY_TALL_WALKER, HIT,            0,     0},
+    {ENEMY_TALL_WALKER,     place(24, -31, 31),     FACING_RANDOM, MOVE_A,           FIRE_OWN,      FIRE_OWN,          HIT,            0,     0},
+    {ENEMY_PATROLLER,       spot(-13, -13, 12, 12), FACING_ZERO,   MOVE_NONE,        FIRE_OWN,      FIRE_OWN,          HIT,            0,     0},
+    {ENEMY_DRIFTER,         place(14, -14, 15),     FACING_RANDOM, MOVE_NONE,        FIRE_OWN,      FIRE_OWN,          HIT,            0,     0},
+    {ENEMY_CHASER,          place(26, -20, 23),     FACING_RANDOM, MOVE_A,           FIRE_OWN,      FIRE_OWN,          HIT,            0,     CHASE_HARD},
+    {ENEMY_STALKER,         place(14, -14, 15),     FACING_RANDOM, MOVE_NONE,        FIRE_OWN,      FIRE_OWN,          HIT,            STALK, STALK_HARD},
+    {ENEMY_CHARGER,         place(26, -20, 23),     FACING_RANDOM, MOVE_FLOOR_BLOCK, FIRE_NONE,     FIRE_NONE,         GUARD_FRONT,    0,     0},
+    {ENEMY_CROSS_FLYER,     place(14, -14, 15),     FACING_RANDOM, MOVE_HIT_CELL,    FIRE_OWN,      FIRE_OWN,          HIT,            0,     0},
+    {ENEMY_FOLLOWER,        place(14, -14, 15),     FACING_RANDOM, MOVE_FLOOR_BLOCK, FIRE_NONE,     FIRE_NONE,         GUARD_SLASH,    0,     0},
+    {ENEMY_JUMPER,          place(14, -14, 15),     FACING_RANDOM, MOVE_FLOOR_BLOCK, FIRE_OWN,      FIRE_OWN,          HIT,            0,     0},
+    {ENEMY_CIRCLER,         place(22, -22, 22),     FACING_RANDOM, MOVE_HIT_CELL,    FIRE_OWN,      FIRE_OWN,          HIT,            0,     0},
+    {ENEMY_BOBBER,          place(22, -22, 22),     FACING_RANDOM, MOVE_HIT_CELL,    FIRE_BY_STAGE, FIRE_OWN,          HIT,            0,     0},
+    {ENEMY_HOVERER,         place(22, -22, 22),     FACING_RANDOM, MOVE_HIT_CELL,    FIRE_OWN,      FIRE_OWN,          HIT,            0,     0},
+    {ENEMY_TURRET,          place(22, -22, 23),     FACING_RANDOM, MOVE_FLOOR_BLOCK, FIRE_OWN,      FIRE_OWN,          GUARD_MOST,     0,     0},
 };
 // clang-format on
 

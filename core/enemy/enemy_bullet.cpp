@@ -16,6 +16,16 @@
 
 namespace {
 
+// Gravities and the homing turn in 8.8 a frame a frame, speeds in 8.8 a
+// frame.
+enum : int32_t {
+  LOB_LIGHT_GRAVITY = 3 * PIXEL / 256,
+  LOB_HEAVY_GRAVITY = 3 * PIXEL / 16,
+  LOB_GRAVITY = 3 * PIXEL / 32,
+  HOMING_TURN = 3 * PIXEL / 128,
+  HOMING_TOP_SPEED = 8 * PIXEL,  // on each axis
+};
+
 enemy_bullet* as_bullet(void* self) { return static_cast<enemy_bullet*>(self); }
 
 // Registers in the bullet grid, then leaves when off the view or on the map.
@@ -60,10 +70,10 @@ int32_t ebullet_move_homing(void* self) {
   motion& m = b->base.cur;
   if (b->base.frames < BULLET_HOMING_FRAMES) {
     const motion& p = wa_objects()->player.base.cur;
-    m.vx += p.x > m.x ? 6 : -6;
-    m.vy += p.y > m.y ? 6 : -6;
-    m.vx = std::clamp(m.vx, -px_to_fixed(8), px_to_fixed(8));
-    m.vy = std::clamp(m.vy, -px_to_fixed(8), px_to_fixed(8));
+    m.vx += p.x > m.x ? HOMING_TURN : -HOMING_TURN;
+    m.vy += p.y > m.y ? HOMING_TURN : -HOMING_TURN;
+    m.vx = std::clamp<int32_t>(m.vx, -HOMING_TOP_SPEED, HOMING_TOP_SPEED);
+    m.vy = std::clamp<int32_t>(m.vy, -HOMING_TOP_SPEED, HOMING_TOP_SPEED);
   }
   motion_step(m);
   grid_entry_ebullet(&b->base);
@@ -183,9 +193,9 @@ const bullet_kind kinds[BULLET_KINDS] = {
     {{-1, -1, 1, 1}, ebullet_move, draw_round<7>},  // BULLET_ROUND
     {{-1, -1, 1, 1}, ebullet_move, draw_spin<2>},  // BULLET_SPIN
     {{-2, -15, 2, 15}, ebullet_move, draw_tall},  // BULLET_TALL
-    {{-1, -1, 1, 1}, ebullet_move_gravity<3>, draw_round<6>},  // BULLET_LOB_LIGHT
-    {{-1, -1, 1, 1}, ebullet_move_gravity<48>, draw_round<7>},  // BULLET_LOB_HEAVY
-    {{-1, -1, 1, 1}, ebullet_move_gravity<24>, draw_spin<1>},  // BULLET_LOB
+    {{-1, -1, 1, 1}, ebullet_move_gravity<LOB_LIGHT_GRAVITY>, draw_round<6>},  // BULLET_LOB_LIGHT
+    {{-1, -1, 1, 1}, ebullet_move_gravity<LOB_HEAVY_GRAVITY>, draw_round<7>},  // BULLET_LOB_HEAVY
+    {{-1, -1, 1, 1}, ebullet_move_gravity<LOB_GRAVITY>, draw_spin<1>},  // BULLET_LOB
     {{-8, -8, 8, 8}, ebullet_move, draw_flame<6>},  // BULLET_FLAME
     {{-2, -2, 2, 2}, ebullet_move, draw_small},  // BULLET_SMALL
     {{-4, -4, 4, 4}, ebullet_move, draw_oriented},  // BULLET_POINTED

@@ -20,6 +20,10 @@ namespace {
 constexpr int32_t COMBO_TOP = COMBO_LEVELS - 1;
 // The attacker's cooldown after a deflect, in frames.
 constexpr int32_t DEFLECT_COOLDOWN = 2;
+// The speeds a defeat throws its sparks and its runner at, 8.8 a frame:
+// the sparks up to POINT_SPARK_SPEED either way and upwards by it and up to
+// a pixel more, the runner straight up.
+enum : int32_t { POINT_SPARK_SPEED = 2 * PIXEL, RUNNER_SPEED = 8 * PIXEL };
 
 int32_t combo_index(int32_t lv) { return std::clamp(lv, 0, COMBO_TOP); }
 
@@ -68,10 +72,11 @@ void on_damage_enemy(int32_t, void* self, void*, int32_t damage) {
   for (int32_t i = 0; i <= combo; ++i) {
     int32_t r1 = rand_next();
     int32_t r2 = rand_next();
-    appear_esp_vec(EFFECT_POINT_SPARK, x, y, (r2 & 1023) - 512, -512 - (r1 & 255));
+    appear_esp_vec(EFFECT_POINT_SPARK, x, y, (r2 & (2 * POINT_SPARK_SPEED - 1)) - POINT_SPARK_SPEED,
+                   -POINT_SPARK_SPEED - (r1 & (PIXEL - 1)));
   }
   digits_add_list(ss->point, kill_point_table[combo].v);
-  appear_esp_vec(EFFECT_RUNNER, x, y, 0, -px_to_fixed(8));
+  appear_esp_vec(EFFECT_RUNNER, x, y, 0, -RUNNER_SPEED);
   for (int32_t i = 0; i < n; ++i) {
     int32_t a = 320 + (rand_next() & 127);
     appear_item(ITEM_COIN, x, y, 4 * cos_table[a], 5 * sin_table[a]);

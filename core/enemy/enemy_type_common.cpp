@@ -50,7 +50,7 @@ void register_enemy(enemy* e) { grid_entry_enemy(&e->base); }
 void random_turn(enemy* e) {
   if ((e->base.frames & 127) != 0) return;
   const bool right = (rand_next() & 1) != 0;
-  e->base.cur.vx = right ? 64 : -64;
+  e->base.cur.vx = right ? TURN_WALK_SPEED : -TURN_WALK_SPEED;
   e->base.facing = right ? FACING_RIGHT : FACING_LEFT;
 }
 

@@ -10,8 +10,13 @@
 namespace enemy_types {
 
 enum { SHOT_ZERO = 0, SHOT_BELOW_3 = 1 };
-// The off-screen fall: 2 pixels a frame.
-enum { OFFSCREEN_FALL_SPEED = px_to_fixed(2) };
+// Speeds in 8.8 a frame, gravities in 8.8 a frame a frame, that types of
+// both groups share.
+enum : int32_t {
+  OFFSCREEN_FALL_SPEED = 2 * PIXEL,  // while out of view, until it stands
+  TURN_WALK_SPEED = PIXEL / 4,       // random_turn's
+  ENEMY_GRAVITY = 3 * PIXEL / 32,    // the walkers', the hoppers' and the chaser's
+};
 
 inline enemy* as_enemy(void* self) { return static_cast<enemy*>(self); }
 inline int32_t iabs(int32_t v) { return v < 0 ? -v : v; }
@@ -63,11 +68,20 @@ inline bool facing_left(const enemy* e) { return e->base.facing == FACING_LEFT; 
 // A keypad direction with a part to the left (the keypad's left column).
 inline bool points_left(int32_t dir) { return dir == DIR_LEFT || dir == DIR_UP_LEFT || dir == DIR_DOWN_LEFT; }
 inline void turn_around(enemy* e) { e->base.facing = e->base.facing == FACING_LEFT ? FACING_RIGHT : FACING_LEFT; }
-// Every 128 frames one random draw sets it walking right or left at 64.
+// Every 128 frames one random draw sets it walking right or left at
+// TURN_WALK_SPEED.
 void random_turn(enemy* e);
 
 // The bullet, or none when the pool refused it.
 enemy_bullet* fire_bullet(const enemy* e, int32_t kind, int32_t vx, int32_t vy);
+// Shots forward at the speeds of the rows, 8.8 a frame: x as facing right
+// (mirrored facing left), y as given.
+template <int N>
+void fire_fan(const enemy* e, int32_t kind, const int32_t (&v)[N][2]) {
+  for (const auto& b : v) fire_bullet(e, kind, facing_sign(e) * b[0], b[1]);
+}
+// The three light lobs of the walker, and of the jumper on HARD.
+inline constexpr int32_t LIGHT_LOB_FAN[3][2] = {{247, -130}, {195, -328}, {86, -480}};
 
 // Drawing: a block of n entries, the enemy's screen position and its palette
 // block (15 while a hit flashes it).

@@ -22,6 +22,20 @@ using picture_layout::hopper_patterns, picture_layout::type7_patterns, picture_l
 
 namespace {
 
+// Speeds in 8.8 a frame; gravities in 8.8 a frame a frame (besides
+// ENEMY_GRAVITY, enemy_type_common.h).
+enum : int32_t {
+  HOP_SPEED = 2 * PIXEL,          // upwards, whenever a hopper stands
+  HOPPER_WALK_SPEED = PIXEL / 2,
+  WANDER_SPEED = PIXEL,           // the chaser's while the player is far
+  CHASE_SPEED = 5 * PIXEL / 4,    // plus the first work word
+  CHASER_JUMP_SPEED = 5 * PIXEL,  // upwards
+  JUMPER_GRAVITY = 3 * PIXEL / 16,
+  JUMPER_JUMP_SPEED = 6 * PIXEL,  // upwards, and up to a pixel more at random
+};
+// The chaser's two lobs forward, 8.8 a frame (fire_fan).
+const int32_t CHASER_LOBS[2][2] = {{666, -504}, {540, -720}};
+
 // The end of the updates of types 7, 8 and 12: the shot test (rule zero),
 // finish, register.
 void shot_end(enemy* e, int32_t type) {
@@ -34,13 +48,13 @@ void shot_end(enemy* e, int32_t type) {
 void hopper_update(enemy* e, bool shoots) {
   if (offscreen_fall(e)) return;
   motion& m = e->base.cur;
-  if (landed(e)) m.vy = -512;
+  if (landed(e)) m.vy = -HOP_SPEED;
   if ((e->base.frames & 63) == 0) {
     m.vx = 0;
     const int32_t r = rand_next();
-    if ((r & 255) < 64) m.vx = (r & 1) ? 128 : -128;
+    if ((r & 255) < 64) m.vx = (r & 1) ? HOPPER_WALK_SPEED : -HOPPER_WALK_SPEED;
   }
-  physics_step(m, 24);
+  physics_step(m, ENEMY_GRAVITY);
   map_move(e, 0);
   if (shoots) shot_test(e, ENEMY_SHOOTING_HOPPER, SHOT_ZERO);
   finish_and_register(e);
@@ -90,17 +104,17 @@ int32_t enemy_type7_update(void* self) {
   if (iabs(pl.cur.x - m.x) >= px_to_fixed(200) || iabs(pl.cur.y - m.y) >= px_to_fixed(200)) {
     if ((e->base.frames & 63) == 0) {
       switch (rand_next() & 3) {
-        case 0: e->base.facing = FACING_LEFT; m.vx = -PIXEL; break;
+        case 0: e->base.facing = FACING_LEFT; m.vx = -WANDER_SPEED; break;
         case 1: e->base.facing = FACING_LEFT; m.vx = 0; break;
         case 2: e->base.facing = FACING_RIGHT; m.vx = 0; break;
-        default: e->base.facing = FACING_RIGHT; m.vx = PIXEL; break;
+        default: e->base.facing = FACING_RIGHT; m.vx = WANDER_SPEED; break;
       }
     }
-    physics_step(m, 24);
+    physics_step(m, ENEMY_GRAVITY);
     map_move(e, 0);
   } else {
     if ((e->base.frames & 31) == 0) {
-      const int32_t s = 320 + e->work[0];
+      const int32_t s = CHASE_SPEED + e->work[0];
       if (m.x - pl.cur.x <= 0) {
         m.vx = s;
         e->base.facing = FACING_RIGHT;
@@ -110,7 +124,7 @@ int32_t enemy_type7_update(void* self) {
       }
       const int32_t d = m.y - pl.cur.y;
       if (d > px_to_fixed(16) && landed(e)) {
-        m.vy = -1280;
+        m.vy = -CHASER_JUMP_SPEED;
         e->base.alive = ENEMY_ACTIVE;
       } else if (d >= -px_to_fixed(16)) {
         e->base.alive = ENEMY_ACTIVE;
@@ -118,7 +132,7 @@ int32_t enemy_type7_update(void* self) {
         e->base.alive = ENEMY_DROPPING;
       }
     }
-    physics_step(m, 24);
+    physics_step(m, ENEMY_GRAVITY);
     map_move_dropping(e);
   }
   shot_end(e, ENEMY_CHASER);
@@ -141,9 +155,7 @@ void enemy_type7_draw(void* self) {
 }
 
 void enemy_type7_fire(enemy* e) {
-  const int32_t sx = facing_sign(e);
-  fire_bullet(e, BULLET_LOB, sx * 666, -504);
-  fire_bullet(e, BULLET_LOB, sx * 540, -720);
+  fire_fan(e, BULLET_LOB, CHASER_LOBS);
 }
 
 // Type 8: flies straight at the player, creeping while the player looks at it.
@@ -191,10 +203,10 @@ int32_t enemy_type12_update(void* self) {
   if ((e->base.frames & 63) == 0 && landed(e)) {
     const int32_t r = rand_next();
     e->base.alive = ENEMY_ACTIVE;
-    if ((r & 3) == 0) m.vy = -1536 - (rand_next() & 255);
+    if ((r & 3) == 0) m.vy = -JUMPER_JUMP_SPEED - (rand_next() & (PIXEL - 1));
     if ((r & 3) == 1) e->base.alive = ENEMY_DROPPING;
   }
-  physics_step(m, 48);
+  physics_step(m, JUMPER_GRAVITY);
   map_move_dropping(e);
   shot_end(e, ENEMY_JUMPER);
   return 0;
@@ -207,11 +219,7 @@ void enemy_type12_fire(enemy* e) {
     const int32_t a = (e->base.frames + 64 * k) & 511;
     fire_bullet(e, BULLET_ROUND, 2 * cos_table[a], 2 * sin_table[a]);
   }
-  if (!is_hard()) return;
-  const int32_t sx = facing_sign(e);
-  fire_bullet(e, BULLET_LOB_LIGHT, sx * 247, -130);
-  fire_bullet(e, BULLET_LOB_LIGHT, sx * 195, -328);
-  fire_bullet(e, BULLET_LOB_LIGHT, sx * 86, -480);
+  if (is_hard()) fire_fan(e, BULLET_LOB_LIGHT, LIGHT_LOB_FAN);
 }
 
 // Type 13: circles in place, shooting homing bullets in four directions.

@@ -13,8 +13,8 @@
 #include "core/enemy/enemy_bullet.h"
 #include "core/enemy/enemy_types.h"
 #include "core/enemy/enemy_type_common.h"
-#include "records/units.h"
 #include "core/fx/effect.h"
+#include "records/units.h"
 
 using namespace enemy_types;
 // The first pattern of each picture, by stage.
@@ -23,6 +23,35 @@ using picture_layout::type3_patterns, picture_layout::type4_patterns, picture_la
     picture_layout::type14_patterns, picture_layout::type16_patterns;
 
 namespace {
+
+// Speeds in 8.8 a frame; gravities and the bobs' swings in 8.8 a frame a
+// frame (besides ENEMY_GRAVITY, enemy_type_common.h).
+enum : int32_t {
+  TALL_WALKER_SPEED = 3 * PIXEL / 16,
+  TALL_WALKER_HOP_SPEED = 3 * PIXEL,  // upwards
+  TALL_WALKER_GRAVITY = 3 * PIXEL / 64,
+  PATROLLER_SPEED = PIXEL,
+  PATROLLER_BOB = PIXEL / 16,
+  PATROLLER_HARD_BOB = PIXEL / 4,
+  DRIFTER_SPEED = PIXEL,
+  DRIFTER_BRAKE = PIXEL / 32,  // of the vertical speed, each frame
+  CHARGER_WALK_SPEED = PIXEL / 2,
+  CHARGER_DASH_SPEED = 16 * PIXEL,
+  CHARGER_STOP_SPEED = PIXEL / 2,  // the dash ends once below it
+  CROSS_FLYER_SPEED = 2 * PIXEL,
+  CROSS_FLYER_HARD_SPEED = 4 * PIXEL,
+  FOLLOWER_SPEED = 3 * PIXEL,       // less up to a pixel at random
+  FOLLOWER_JUMP_SPEED = 6 * PIXEL,  // upwards, and up to a pixel more at random
+  FOLLOWER_GRAVITY = 3 * PIXEL / 16,
+  BOBBER_SPEED = PIXEL / 2,
+  BOBBER_BOB = PIXEL / 16,
+  TURRET_GRAVITY = 3 * PIXEL / 2,
+  // The straight shots.
+  PATROLLER_SHOT_SPEED = 5 * PIXEL / 2,
+  SHOT_SPEED = 4 * PIXEL,  // the drifter's, the charger's and the cross flyer's
+};
+// The tall walker's three heavy lobs forward, 8.8 a frame (fire_fan).
+const int32_t HEAVY_LOB_FAN[3][2] = {{494, -520}, {390, -1312}, {172, -1920}};
 
 // Walks between the section's left and right bounds (pixels, less the margin).
 void patrol(enemy* e, int32_t speed, int32_t margin) {
@@ -55,13 +84,14 @@ int32_t bob(const enemy* e, int32_t amount) {
 }
 
 // A fixed slow fall without moving sideways (charging, waiting): the
-// velocity is set to (0, 24) every frame, so it never gathers speed.
+// velocity is set to (0, ENEMY_GRAVITY) every frame, so it never gathers
+// speed.
 void settle(enemy* e) {
   motion& m = e->base.cur;
   m.ax = 0;
-  m.ay = 24;
+  m.ay = ENEMY_GRAVITY;
   m.vx = 0;
-  m.vy = 24;
+  m.vy = ENEMY_GRAVITY;
   motion_move(m);
   stop_at_fall_limit(m);
   map_move(e, 0);
@@ -71,10 +101,6 @@ void settle(enemy* e) {
 // The attributes a walker can stand on: the solid ones and the floor that
 // holds only from above (not its slow kind).
 bool is_footing(int32_t attr) { return attr_is_solid(attr) || attr == ATTR_PASSABLE; }
-
-void fire_fan(enemy* e, int32_t kind, const int32_t (&v)[3][2]) {
-  for (const auto& b : v) fire_bullet(e, kind, facing_sign(e) * b[0], b[1]);
-}
 
 // Type 10's shot and type 14's downward fan: the bullet faces where it flies.
 enemy_bullet* fire_facing(enemy* e, int32_t kind, int32_t vx, int32_t vy, int32_t facing) {
@@ -88,7 +114,7 @@ int32_t enemy_type3_update(void* self) {
   enemy* e = as_enemy(self);
   if (offscreen_fall(e)) return 0;
   random_turn(e);
-  walk_end(e, 24, ENEMY_WALKER);
+  walk_end(e, ENEMY_GRAVITY, ENEMY_WALKER);
   return 0;
 }
 
@@ -98,8 +124,7 @@ void enemy_type3_draw(void* self) {
 }
 
 void enemy_type3_fire(enemy* e) {
-  static const int32_t v[3][2] = {{247, -130}, {195, -328}, {86, -480}};
-  fire_fan(e, BULLET_LOB_LIGHT, v);
+  fire_fan(e, BULLET_LOB_LIGHT, LIGHT_LOB_FAN);
 }
 
 // Type 4: turns to the player every 128 frames, sometimes with a hop.
@@ -109,15 +134,15 @@ int32_t enemy_type4_update(void* self) {
   motion& m = e->base.cur;
   if ((e->base.frames & 127) == 0) {
     if (player_base().cur.x - m.x < 0) {
-      m.vx = -48;
+      m.vx = -TALL_WALKER_SPEED;
       e->base.facing = FACING_LEFT;
     } else {
-      m.vx = 48;
+      m.vx = TALL_WALKER_SPEED;
       e->base.facing = FACING_RIGHT;
     }
-    if ((rand_next() & 1) == 0 && landed(e)) m.vy = -768;
+    if ((rand_next() & 1) == 0 && landed(e)) m.vy = -TALL_WALKER_HOP_SPEED;
   }
-  walk_end(e, 12, ENEMY_TALL_WALKER);
+  walk_end(e, TALL_WALKER_GRAVITY, ENEMY_TALL_WALKER);
   return 0;
 }
 
@@ -135,16 +160,15 @@ void enemy_type4_draw(void* self) {
 }
 
 void enemy_type4_fire(enemy* e) {
-  static const int32_t v[3][2] = {{494, -520}, {390, -1312}, {172, -1920}};
-  fire_fan(e, BULLET_LOB_HEAVY, v);
+  fire_fan(e, BULLET_LOB_HEAVY, HEAVY_LOB_FAN);
 }
 
 // Type 5: patrols the whole section width, bobbing.
 int32_t enemy_type5_update(void* self) {
   enemy* e = as_enemy(self);
   motion& m = e->base.cur;
-  m.ay = bob(e, is_hard() ? 64 : 16);
-  patrol(e, PIXEL, 0);
+  m.ay = bob(e, is_hard() ? PATROLLER_HARD_BOB : PATROLLER_BOB);
+  patrol(e, PATROLLER_SPEED, 0);
   m.vy += m.ay;
   motion_move(m);
   finish_and_register(e);
@@ -158,7 +182,7 @@ void enemy_type5_draw(void* self) {
   draw_quad(e, 12, wa_stage()->alt_sprite_base + picture_layout::type5_offset + 4 * steps[(e->base.frames >> 4) & 3]);
 }
 
-void enemy_type5_fire(enemy* e) { fire_bullet(e, BULLET_TALL, facing_sign(e) * 640, 0); }
+void enemy_type5_fire(enemy* e) { fire_bullet(e, BULLET_TALL, facing_sign(e) * PATROLLER_SHOT_SPEED, 0); }
 
 // Type 6: drifts sideways between the bounds, bouncing off the top and bottom.
 int32_t enemy_type6_update(void* self) {
@@ -172,12 +196,12 @@ int32_t enemy_type6_update(void* self) {
     if (phase == 1 || phase == 2) m.ay = -m.ay;
     if (rand_next() & 1) turn_around(e);
   }
-  if (m.vy >= 8) {
-    m.vy -= 8;
+  if (m.vy >= DRIFTER_BRAKE) {
+    m.vy -= DRIFTER_BRAKE;
   } else if (m.vy < 0) {
-    m.vy += 8;
+    m.vy += DRIFTER_BRAKE;
   }
-  int32_t d = facing_sign(e) * PIXEL;
+  int32_t d = facing_sign(e) * DRIFTER_SPEED;
   if ((fixed_to_px(m.x + d) < b.x1 + 32 && e->base.facing == FACING_LEFT) ||
       (fixed_to_px(m.x + d) > b.x2 - 32 && e->base.facing == FACING_RIGHT)) {
     turn_around(e);
@@ -195,7 +219,7 @@ int32_t enemy_type6_update(void* self) {
 
 void enemy_type6_draw(void* self) { draw_quad_walk(as_enemy(self), 12, type6_patterns[stage() - 1]); }
 
-void enemy_type6_fire(enemy* e) { fire_bullet(e, BULLET_FLAME, facing_sign(e) * 1024, 0); }
+void enemy_type6_fire(enemy* e) { fire_bullet(e, BULLET_FLAME, facing_sign(e) * SHOT_SPEED, 0); }
 
 // Type 9: walks along its floor, and when level with the player stands for
 // a moment, then dashes with a tall bullet.
@@ -209,13 +233,13 @@ int32_t enemy_type9_update(void* self) {
     if (b.frames > 60) {
       b.frames = 0;
       b.alive = TYPE9_DASHING;
-      m.vx = facing_sign(e) * px_to_fixed(16);
-      fire_bullet(e, BULLET_TALL, facing_sign(e) * 1024, 0);
+      m.vx = facing_sign(e) * CHARGER_DASH_SPEED;
+      fire_bullet(e, BULLET_TALL, facing_sign(e) * SHOT_SPEED, 0);
     }
   } else if (b.alive == TYPE9_DASHING) {
     m.vx = (m.vx >> 2) + (m.vx >> 1);
-    move_and_finish(e, 24);
-    if (iabs(m.vx) < 128) {
+    move_and_finish(e, ENEMY_GRAVITY);
+    if (iabs(m.vx) < CHARGER_STOP_SPEED) {
       m.vx = 0;
       b.alive = ENEMY_ACTIVE;
     }
@@ -241,14 +265,14 @@ int32_t enemy_type9_update(void* self) {
       }
     }
     const box4& sb = wa_stage()->section_bounds;
-    int32_t d = facing_sign(e) * 128;
+    int32_t d = facing_sign(e) * CHARGER_WALK_SPEED;
     if ((m.x < px_to_fixed(sb.x1 - b.map_box.x1) && b.facing == FACING_LEFT) ||
         (m.x > px_to_fixed(sb.x2 - b.map_box.x2) && b.facing == FACING_RIGHT)) {
       turn_around(e);
       d = -d;
     }
     m.vx = d;
-    move_and_finish(e, 24);
+    move_and_finish(e, ENEMY_GRAVITY);
   }
   if (landed(e)) m.vy = 0;
   register_enemy(e);
@@ -333,7 +357,7 @@ int32_t enemy_type10_update(void* self) {
     }
     m.vx = m.vy = 0;
     if (phase == 1) {
-      const int32_t s = hard ? 1024 : 512;
+      const int32_t s = hard ? CROSS_FLYER_HARD_SPEED : CROSS_FLYER_SPEED;
       switch (b.facing) {
         case DIR_DOWN_LEFT: case DIR_DOWN: case DIR_DOWN_RIGHT: m.vy = s; break;
         case DIR_LEFT: m.vx = -s; break;
@@ -370,11 +394,15 @@ void enemy_type10_draw(void* self) {
 
 void enemy_type10_fire(enemy* e) {
   switch (e->base.facing) {
-    case DIR_LEFT: fire_facing(e, BULLET_POINTED, -1024, 0, DIR_LEFT); break;
-    case DIR_RIGHT: fire_facing(e, BULLET_POINTED, 1024, 0, DIR_RIGHT); break;
-    case DIR_DOWN_LEFT: case DIR_DOWN: case DIR_DOWN_RIGHT: fire_facing(e, BULLET_POINTED, 0, 1024, DIR_DOWN); break;
-    case DIR_UP_LEFT: case DIR_UP: case DIR_UP_RIGHT: fire_facing(e, BULLET_POINTED, 0, -1024, DIR_UP); break;
-    default: fire_facing(e, BULLET_POINTED, 1024, 0, DIR_LEFT); break;
+    case DIR_LEFT: fire_facing(e, BULLET_POINTED, -SHOT_SPEED, 0, DIR_LEFT); break;
+    case DIR_RIGHT: fire_facing(e, BULLET_POINTED, SHOT_SPEED, 0, DIR_RIGHT); break;
+    case DIR_DOWN_LEFT: case DIR_DOWN: case DIR_DOWN_RIGHT:
+      fire_facing(e, BULLET_POINTED, 0, SHOT_SPEED, DIR_DOWN);
+      break;
+    case DIR_UP_LEFT: case DIR_UP: case DIR_UP_RIGHT:
+      fire_facing(e, BULLET_POINTED, 0, -SHOT_SPEED, DIR_UP);
+      break;
+    default: fire_facing(e, BULLET_POINTED, SHOT_SPEED, 0, DIR_LEFT); break;
   }
 }
 
@@ -387,22 +415,22 @@ int32_t enemy_type11_update(void* self) {
   const object_base& pl = player_base();
   if (iabs(m.px - pl.cur.px) <= VIEW_PX && iabs(m.py - pl.cur.py) <= VIEW_PX) {
     if ((wa_objects()->stage_count & 31) == 0) {
-      const int32_t r = rand_next() & 255;
+      const int32_t r = rand_next() & (PIXEL - 1);
       if (pl.cur.px - m.px < 0) {
-        m.vx = r - 768;
+        m.vx = r - FOLLOWER_SPEED;
         b.facing = FACING_LEFT;
       } else {
-        m.vx = 768 - r;
+        m.vx = FOLLOWER_SPEED - r;
         b.facing = FACING_RIGHT;
       }
       if (landed(e)) {
         b.alive = ENEMY_ACTIVE;
         const int32_t f = (m.py + b.map_box.y2) - (pl.cur.py + pl.map_box.y2);
-        if (f > 0) m.vy = -1536 - (rand_next() & 255);
+        if (f > 0) m.vy = -FOLLOWER_JUMP_SPEED - (rand_next() & (PIXEL - 1));
         if (f < 0) b.alive = ENEMY_DROPPING;
       }
     }
-    physics_step(m, 48);
+    physics_step(m, FOLLOWER_GRAVITY);
     map_move_dropping(e);
     finish(e);
   } else {
@@ -418,8 +446,8 @@ void enemy_type11_draw(void* self) { draw_quad_walk(as_enemy(self), 12, type11_p
 int32_t enemy_type14_update(void* self) {
   enemy* e = as_enemy(self);
   motion& m = e->base.cur;
-  m.ay = bob(e, 16);
-  patrol(e, 128, 32);
+  m.ay = bob(e, BOBBER_BOB);
+  patrol(e, BOBBER_SPEED, 32);
   m.vy += m.ay;
   motion_move(m);
   hover_end(e, ENEMY_BOBBER);
@@ -472,7 +500,7 @@ void enemy_type15_fire(enemy* e) {
 // Type 16: a heavy turret that fires in bursts every other 64 frames.
 int32_t enemy_type16_update(void* self) {
   enemy* e = as_enemy(self);
-  move_and_finish(e, 384);
+  move_and_finish(e, TURRET_GRAVITY);
   // 71 is bits 0 to 2 and bit 6: a shot every 8 frames, in the even 64-frame
   // windows only (frames 8 to 56, 128 to 184, ...), and no random draw.
   if (!e->base.offscreen && (e->base.frames & 71) == 0) enemy_schedule_shot(e, 0, 0);
