@@ -19,6 +19,7 @@
 #include "core/base/sound_rules.h"
 #include "host/resource_settings.h"
 #include "records/records.h"
+#include "records/units.h"
 #include "tests/common/stop_test.h"
 #include "tests/core/common/map_fixture.h"
 #include "tests/core/common/stage_fixture.h"
@@ -72,8 +73,8 @@ class BossTest : public stagetest::StageTest {
     b.alive = 1;
     b.cur.px = px;
     b.cur.py = py;
-    b.cur.x = px * 256;
-    b.cur.y = py * 256;
+    b.cur.x = px_to_fixed(px);
+    b.cur.y = px_to_fixed(py);
     b.prev = b.cur;
   }
 
@@ -98,8 +99,8 @@ class BossTest : public stagetest::StageTest {
 
   // Camera so that the object's centre is at screen (128, 128).
   static void look_at(const object_base& b) {
-    wa_stage()->camera_x = b.cur.x - 128 * 256;
-    wa_stage()->camera_y = b.cur.y - 128 * 256;
+    wa_stage()->camera_x = b.cur.x - px_to_fixed(128);
+    wa_stage()->camera_y = b.cur.y - px_to_fixed(128);
   }
 
   // One frame of the enemies: queues emptied, grids cleared, then each

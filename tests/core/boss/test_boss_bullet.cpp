@@ -5,6 +5,7 @@
 
 #include "core/base/map_collision.h"
 #include "core/enemy/enemy_bullet.h"
+#include "records/units.h"
 #include "tests/common/stop_test.h"
 #include "tests/core/boss/boss_fixture.h"
 
@@ -20,7 +21,7 @@ class BossBullet : public BossSoundTest {
     arena(100);  // floor at y 800
   }
   static enemy_bullet* make(int32_t kind, int32_t px, int32_t py, int32_t vx, int32_t vy) {
-    enemy_bullet* b = appear_boss_bullet(kind, px * 256, py * 256, vx, vy);
+    enemy_bullet* b = appear_boss_bullet(kind, px_to_fixed(px), px_to_fixed(py), vx, vy);
     STOP_TEST_UNLESS(b != nullptr, "boss bullet of kind " + std::to_string(kind));
     return b;
   }
@@ -67,7 +68,7 @@ TEST_F(BossBullet, BadKindsOfBothLayersShareOneLineAndAFullPoolWritesNone) {
 }
 
 TEST_F(BossBullet, SpawnSetsBoxMotionAndCallbacks) {
-  enemy_bullet* b = appear_boss_bullet(13, 1000 * 256 + 7, 500 * 256, -300, 200);
+  enemy_bullet* b = appear_boss_bullet(13, px_to_fixed(1000) + 7, px_to_fixed(500), -300, 200);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->kind, 13);
   EXPECT_EQ(b->base.alive, 1);
@@ -141,7 +142,7 @@ TEST_F(BossBullet, HomingTurnsTowardsThePlayerOnEitherSide) {
       if (c.dx < -24 || c.dx > 24) {  // still on the same side: the turn adds up
         update(b);
         EXPECT_EQ(b->base.cur.vx, 2 * c.vx) << kind;
-        EXPECT_EQ(b->base.cur.x, 1000 * 256 + 3 * c.vx) << kind;
+        EXPECT_EQ(b->base.cur.x, px_to_fixed(1000) + 3 * c.vx) << kind;
       }
     }
   }
@@ -155,7 +156,7 @@ TEST_F(BossBullet, HomingEndsOutsideTheSectionAtOnceAndOffTheViewAfterFrame600) 
 
   // Inside the bounds but off the view: gone in its 301st update.
   set_player(1000, 500);
-  wa_stage()->camera_x = 5000 * 256;
+  wa_stage()->camera_x = px_to_fixed(5000);
   enemy_bullet* b = make(14, 1000, 500, 0, 0);
   for (int u = 1; u <= 300; ++u) update(b);
   EXPECT_EQ(b->base.alive, 1);
@@ -187,8 +188,8 @@ TEST_F(BossBullet, EveryKindRegistersInTheBulletGrid) {
   for (int32_t kind = 11; kind <= 14; ++kind) {
     stack_init(wa_objects()->bullet_pool);
     enemy_bullet* b = make(kind, 300, 300, 0, 0);
-    wa_stage()->camera_x = 200 * 256;  // the shot inside one cell of the view
-    wa_stage()->camera_y = 200 * 256;
+    wa_stage()->camera_x = px_to_fixed(200);  // the shot inside one cell of the view
+    wa_stage()->camera_y = px_to_fixed(200);
     for (int u = 1; u <= 3; ++u) {
       clear_hit_grids();
       update(b);
@@ -321,8 +322,8 @@ TEST_F(BossBullet, RingOrDashDestroysTheBombWithTwoSparks) {
 }
 
 TEST_F(BossBullet, DrawsTakeAllTheirEntriesOrNone) {
-  wa_stage()->camera_x = 100 * 256;
-  wa_stage()->camera_y = 100 * 256;
+  wa_stage()->camera_x = px_to_fixed(100);
+  wa_stage()->camera_y = px_to_fixed(100);
   enemy_bullet* big = make(14, 200, 150, 0, 0);
   wa_objects()->sprite_cursor = 252;  // exactly 4 left
   big->base.draw(big);

@@ -6,6 +6,7 @@
 
 #include "core/boss/boss.h"
 #include "core/boss/boss_internal.h"
+#include "records/units.h"
 #include "tests/core/boss/boss_fixture.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
 
@@ -210,7 +211,7 @@ TEST_F(BossTest, DyingBossStopsWhereItWasHit) {
     ASSERT_NE(e, nullptr);
     e->base.alive = c.state;
     e->base.frames = c.frames;
-    e->base.cur.y -= 40 * 256;  // off the floor
+    e->base.cur.y -= px_to_fixed(40);  // off the floor
     e->base.cur.vx = c.vx;
     e->base.cur.vy = c.vy;
     e->base.cur.ay = c.ay;
@@ -325,10 +326,10 @@ TEST_F(EnemyTest, BossGaugeQueuesCapAndTwoHalves) {
 TEST_F(EnemyTest, BossPartsAreAFourSpriteStrip) {
   enemy e{};
   e.base.alive = BOSS_SPAWNED;
-  e.base.cur.x = 200 * 256;
-  e.base.cur.y = 150 * 256;
-  wa_stage()->camera_x = 50 * 256;
-  wa_stage()->camera_y = 20 * 256;
+  e.base.cur.x = px_to_fixed(200);
+  e.base.cur.y = px_to_fixed(150);
+  wa_stage()->camera_x = px_to_fixed(50);
+  wa_stage()->camera_y = px_to_fixed(20);
   wa_objects()->sprite_cursor = 10;
   draw_boss_parts(&e, 4, 90);  // sx 150, sy 130: top edge 118
   EXPECT_EQ(wa_objects()->sprite_cursor, 14);

@@ -3,6 +3,7 @@
 
 #include "core/fx/explosion.h"
 #include "core/base/map_collision.h"
+#include "records/units.h"
 #include "tests/core/boss/boss_fixture.h"
 
 namespace {
@@ -179,8 +180,8 @@ TEST_F(Boss17, DyingExplosionsLandAroundTheBoss) {
   frame();
   const explosion* x = wa_objects()->explosion_pool.head;
   ASSERT_NE(x, nullptr);
-  EXPECT_EQ(x->base.cur.x, e->base.cur.x + ((draw_at(i1) & 63) - 32) * 256);
-  EXPECT_EQ(x->base.cur.y, e->base.cur.y + ((draw_at(i1 + 1) & 63) - 32) * 256);
+  EXPECT_EQ(x->base.cur.x, e->base.cur.x + px_to_fixed((draw_at(i1) & 63) - 32));
+  EXPECT_EQ(x->base.cur.y, e->base.cur.y + px_to_fixed((draw_at(i1 + 1) & 63) - 32));
   EXPECT_EQ(rand_index, (i1 + 4) & 511);  // two for the place, two inside appear_exp
   // A large explosion with the spread 512: twice the centred low byte.
   EXPECT_EQ(x->base.cur.vx, 2 * ((draw_at(i1 + 2) & 255) - 127));

@@ -1,6 +1,7 @@
 // The stage-2 boss.
 #include <gtest/gtest.h>
 
+#include "records/units.h"
 #include "tests/core/boss/boss_fixture.h"
 
 namespace {
@@ -107,7 +108,7 @@ TEST_F(Boss18, SidesTurnTheDriftWhateverItsSign) {
   enemy* e = spawn(18);
   e->base.alive = BOSS2_HOVERING;
   e->base.frames = 5;
-  e->base.cur.x = 40 * 256;
+  e->base.cur.x = px_to_fixed(40);
   e->base.cur.px = 40;
   e->base.cur.vx = -256;
   e->base.prev = e->base.cur;
@@ -160,7 +161,7 @@ TEST_F(Boss18, SidesTurnAtBothEndsOfTheSection) {
     e->base.frames = 120;  // rising: no more sideways acceleration
     e->base.facing = 0;
     e->base.cur.px = c.px;
-    e->base.cur.x = c.px * 256;
+    e->base.cur.x = px_to_fixed(c.px);
     e->base.cur.vx = c.vx;
     e->base.prev = e->base.cur;
     frame();

@@ -1,6 +1,7 @@
 // The stage-3 boss.
 #include <gtest/gtest.h>
 
+#include "records/units.h"
 #include "tests/core/boss/boss_fixture.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST_F(Boss19, DropsInPausesOutOfReachThenStandsAndPicksAnAttack) {
   EXPECT_EQ(rand_index, 22);
   look_at(e->base);
   frame();
-  EXPECT_EQ(e->base.cur.y, 640 * 256 + 96);
+  EXPECT_EQ(e->base.cur.y, px_to_fixed(640) + 96);
   EXPECT_EQ(grid_entries(), 0);     // not hittable while dropping in
   EXPECT_NE(sp_to(157), nullptr);   // the gauge all the same
   frames(200);
@@ -231,7 +232,7 @@ TEST_F(Boss19, FixedFallInTheAirByState) {
     clear_enemies();
     set_player(2000, 600);
     enemy* e = standing(c.state);
-    e->base.cur.y -= 40 * 256;
+    e->base.cur.y -= px_to_fixed(40);
     e->base.cur.py -= 40;
     e->base.prev = e->base.cur;
     const int32_t y0 = e->base.cur.y;
@@ -338,8 +339,8 @@ TEST_F(Boss19, DyingRunsFromThePlayerOnEitherSide) {
     const int32_t a = draw_at(index + 2) & 511;
     EXPECT_EQ(fx->base.cur.vx, 2 * cos_table[a]);
     EXPECT_EQ(fx->base.cur.vy, 2 * sin_table[a]);
-    EXPECT_EQ(fx->base.cur.x, e->base.cur.x + ((draw_at(index) & 63) - 32) * 256);
-    EXPECT_EQ(fx->base.cur.y, e->base.cur.y + ((draw_at(index + 1) & 63) - 32) * 256);
+    EXPECT_EQ(fx->base.cur.x, e->base.cur.x + px_to_fixed((draw_at(index) & 63) - 32));
+    EXPECT_EQ(fx->base.cur.y, e->base.cur.y + px_to_fixed((draw_at(index + 1) & 63) - 32));
     set_player(e->base.cur.px + 300 * side, 600);
     frame();
     EXPECT_EQ(e->base.facing, side > 0 ? FACING_RIGHT : FACING_LEFT) << side;

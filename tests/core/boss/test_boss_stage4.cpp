@@ -1,6 +1,7 @@
 // The stage-4 boss.
 #include <gtest/gtest.h>
 
+#include "records/units.h"
 #include "tests/core/boss/boss_fixture.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST_F(Boss20, RiseOf128PixelsSwayAndTheHardBurst) {
   frames(126);
   EXPECT_EQ(bullets(14), 0);
   frame();  // update 128: frames 128 on HARD
-  EXPECT_EQ(e->base.cur.y, (444 - 128) * 256);
+  EXPECT_EQ(e->base.cur.y, px_to_fixed(444 - 128));
   EXPECT_EQ(e->base.cur.vy, 0);
   EXPECT_EQ(e->work[0], 8);
   ASSERT_EQ(bullets(14), 8);
@@ -79,7 +80,7 @@ TEST_F(Boss20, RiseOf128PixelsSwayAndTheHardBurst) {
   }
   frame();
   EXPECT_EQ(e->work[0], 0);
-  EXPECT_EQ(e->base.cur.y, (444 - 128) * 256);
+  EXPECT_EQ(e->base.cur.y, px_to_fixed(444 - 128));
   frame();  // frames 129: the sway has turned
   EXPECT_EQ(e->base.facing, FACING_LEFT);
   EXPECT_EQ(rand_index, (i0 + 7) & 511);
@@ -105,11 +106,11 @@ TEST_F(Boss20, VerticalMovesTravel128PixelsUpOrDown) {
     EXPECT_EQ(e->base.cur.y, y0 + c.dir * 8 * (64 * 65 / 2)) << c.value << " " << c.player_py;
     frames(64);
     EXPECT_EQ(e->base.cur.vy, 0) << c.value;
-    EXPECT_EQ(e->base.cur.y, y0 + c.dir * 128 * 256) << c.value << " " << c.player_py;
+    EXPECT_EQ(e->base.cur.y, y0 + c.dir * px_to_fixed(128)) << c.value << " " << c.player_py;
     EXPECT_NE(e->work[0], 0);
     frame();
     EXPECT_EQ(e->work[0], 0) << c.value;
-    EXPECT_EQ(e->base.cur.y, y0 + c.dir * 128 * 256) << c.value;
+    EXPECT_EQ(e->base.cur.y, y0 + c.dir * px_to_fixed(128)) << c.value;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/scenes/stage_loop.h"
+#include "records/units.h"
 #include "tests/common/stop_test.h"
 #include "tests/core/boss/boss_fixture.h"
 
@@ -220,8 +221,8 @@ TEST_F(Boss21, FadeOutKeepsTheDriftThenJumpsAboveThePlayer) {
   EXPECT_EQ(e->base.alive, BOSS5_FADING);
   frame();
   EXPECT_EQ(e->base.alive, BOSS5_APPEARING);
-  EXPECT_EQ(e->base.cur.x, 2000 * 256 - 384);
-  EXPECT_EQ(e->base.cur.y, (700 - 120) * 256 + 128);
+  EXPECT_EQ(e->base.cur.x, px_to_fixed(2000) - 384);
+  EXPECT_EQ(e->base.cur.y, px_to_fixed(700 - 120) + 128);
   EXPECT_EQ(e->work[0], 1);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fx/effect.h"
+#include "records/units.h"
 #include "tests/core/boss/boss_fixture.h"
 
 namespace {
@@ -33,8 +34,8 @@ TEST_F(Boss23, SetUpScattersEightDebrisFacingTheBoss) {
     int32_t f = (r1 & 1) ? 4 : 6;
     int32_t d = f == 6 ? -(20 + (r2 & 31)) : 20 + (r2 & 31);
     EXPECT_EQ(b->base.facing, f) << i;
-    EXPECT_EQ(b->base.cur.x, 6068 * 256 + 256 * d) << i;
-    EXPECT_EQ(b->base.cur.y, 470 * 256) << i;
+    EXPECT_EQ(b->base.cur.x, px_to_fixed(6068 + d)) << i;
+    EXPECT_EQ(b->base.cur.y, px_to_fixed(470)) << i;
   }
   EXPECT_EQ(i, -1);
 }
@@ -104,7 +105,7 @@ TEST_F(Boss23, DefeatBurstSlowMotionAndTheShortEnd) {
         const int32_t d = i1 + 3 * k;
         EXPECT_EQ(piece->kind, 11) << k;
         EXPECT_EQ(piece->base.cur.vx, vx[draw_at(d) & 3]) << k;
-        EXPECT_EQ(piece->base.cur.vy, -(draw_at(d + 1) & 7) * 256) << k;
+        EXPECT_EQ(piece->base.cur.vy, -(draw_at(d + 1) & 7) * PIXEL) << k;
         EXPECT_EQ(piece->param, draw_at(d + 2) & 3) << k;
       }
       EXPECT_EQ(k, 15);

@@ -10,6 +10,7 @@
 #include "core/boss/boss.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_types.h"
+#include "records/units.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
 
 namespace enemytest {
@@ -82,8 +83,8 @@ TEST_F(EnemyTest, SpotTypeFiveIsPlacedFromTwoDraws) {
   enemy* e = spawn(5, 1, 0);
   EXPECT_EQ(e->base.cur.px, 1540073764 % 485 + 13);  // 412
   EXPECT_EQ(e->base.cur.py, 752331144 % 229 + 13);   // 205
-  EXPECT_EQ(e->base.cur.x, 412 * 256);
-  EXPECT_EQ(e->base.cur.y, 205 * 256);
+  EXPECT_EQ(e->base.cur.x, px_to_fixed(412));
+  EXPECT_EQ(e->base.cur.y, px_to_fixed(205));
   EXPECT_EQ(e->base.prev.x, e->base.cur.x);
   EXPECT_EQ(e->base.alive, 1);
   EXPECT_EQ(e->base.facing, 0);
@@ -93,8 +94,8 @@ TEST_F(EnemyTest, SpotTypeFiveIsPlacedFromTwoDraws) {
   // The appearance puff at its position.
   auto puffs = effects_of(1);
   ASSERT_EQ(puffs.size(), 1u);
-  EXPECT_EQ(puffs[0]->base.cur.x, 412 * 256);
-  EXPECT_EQ(puffs[0]->base.cur.y, 205 * 256);
+  EXPECT_EQ(puffs[0]->base.cur.x, px_to_fixed(412));
+  EXPECT_EQ(puffs[0]->base.cur.y, px_to_fixed(205));
   EXPECT_EQ(puffs[0]->base.cur.vx, 0);
   EXPECT_EQ(rand_index, 2);
 }
@@ -213,9 +214,9 @@ TEST_F(EnemyTest, BossSeventeenAndEighteenReplaceTheirSpot) {
   EXPECT_EQ(rand_index, 2) << "the spot's draws are taken";
   EXPECT_EQ(b17->base.cur.px, 4862);
   EXPECT_EQ(b17->base.cur.py, 352);
-  EXPECT_EQ(b17->base.cur.x, 4862 * 256);
+  EXPECT_EQ(b17->base.cur.x, px_to_fixed(4862));
   EXPECT_EQ(b17->base.cur.vx, 0);
-  EXPECT_EQ(b17->base.prev.y, 352 * 256);
+  EXPECT_EQ(b17->base.prev.y, px_to_fixed(352));
   EXPECT_EQ(b17->base.map_box.x1, -32);
   EXPECT_EQ(b17->base.map_box.y2, 47);
   EXPECT_EQ(b17->base.facing, 0);

@@ -5,6 +5,7 @@
 
 #include "core/base/map_collision.h"
 #include "core/enemy/enemy_bullet.h"
+#include "records/units.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
 
 namespace enemytest {
@@ -13,7 +14,7 @@ namespace {
 class BulletTest : public EnemyTest {
  protected:
   static enemy_bullet* fire(int kind, int px, int py, int vx = 0, int vy = 0) {
-    return appear_enemy_bullet(kind, px * 256, py * 256, vx, vy);
+    return appear_enemy_bullet(kind, px_to_fixed(px), px_to_fixed(py), vx, vy);
   }
   static void update(enemy_bullet* b) { b->base.update(b); }
   static int bullets() { return active_count(wa_objects()->bullet_pool); }
@@ -94,7 +95,7 @@ TEST_F(BulletTest, MapTestStopsOnSolidCellsAndOutsideTheMap) {
 
 TEST_F(BulletTest, StraightBulletsEndInWallsAndOffTheView) {
   map_->set(12, 10, 1);  // a wall at x 96..103
-  enemy_bullet* b = fire(0, 90, 84, 2 * 256, 0);
+  enemy_bullet* b = fire(0, 90, 84, 2 * PIXEL, 0);
   for (int i = 0; i < 2; ++i) update(b);
   EXPECT_EQ(b->base.alive, 1);
   EXPECT_EQ(b->base.cur.px, 94);
@@ -109,11 +110,11 @@ TEST_F(BulletTest, StraightBulletsEndInWallsAndOffTheView) {
   map_->set(14, 5, 4);
   map_->set(15, 5, 7);
   map_->set(16, 5, 8);
-  b = fire(1, 100, 44, 8 * 256, 0);
+  b = fire(1, 100, 44, 8 * PIXEL, 0);
   for (int i = 0; i < 4; ++i) update(b);
   EXPECT_EQ(b->base.alive, 1);
   EXPECT_EQ(b->base.cur.px, 132);
-  b = fire(7, 250, 44, 4 * 256, 0);
+  b = fire(7, 250, 44, 4 * PIXEL, 0);
   update(b);  // 254: box 252..256 still touches the view
   EXPECT_EQ(b->base.alive, 1);
   update(b);  // 258: box 256..260 is outside
@@ -130,7 +131,7 @@ TEST_F(BulletTest, GravityKindsFallInArcs) {
     EXPECT_EQ(b->base.cur.ay, g[1]) << g[0];
     EXPECT_EQ(b->base.cur.vy, -512 + g[1]) << g[0];
     update(b);
-    EXPECT_EQ(b->base.cur.y, 100 * 256 - 1024 + 3 * g[1]) << g[0];
+    EXPECT_EQ(b->base.cur.y, px_to_fixed(100) - 1024 + 3 * g[1]) << g[0];
   }
   EXPECT_EQ(rand_index, 0);
 }
@@ -155,7 +156,7 @@ TEST_F(BulletTest, BurstSpawnsAsManyAsThereIsRoomForOnItsThirtyFirstUpdate) {
     const enemy_bullet* first = shots.back();
     EXPECT_EQ(first->base.cur.vx, 510);
     EXPECT_EQ(first->base.cur.vy, 0);
-    EXPECT_EQ(first->base.cur.x, 100 * 256);
+    EXPECT_EQ(first->base.cur.x, px_to_fixed(100));
     EXPECT_EQ(shots[spawned - 2]->base.cur.vx, 360);
     EXPECT_EQ(shots[spawned - 3]->base.cur.vy, 510);
   }
@@ -168,21 +169,21 @@ TEST_F(BulletTest, HomingSteersForNinetyFramesAndMayComeBack) {
   motion& player = wa_objects()->player.base.cur;
   // Player to the left and below: vx falls and vy grows by 6 a frame.
   player.x = 0;
-  player.y = 240 * 256;
+  player.y = px_to_fixed(240);
   enemy_bullet* b = fire(10, 300, 100);
   for (int n = 1; n <= 50; ++n) update(b);
   EXPECT_EQ(b->base.cur.vx, -300);
-  EXPECT_EQ(b->base.cur.x, 300 * 256 - 3 * 50 * 51);  // px 270
+  EXPECT_EQ(b->base.cur.x, px_to_fixed(300) - 3 * 50 * 51);  // px 270
   EXPECT_EQ(b->base.offscreen, 1);
   EXPECT_EQ(b->base.alive, 1) << "off the view before frame 120 it lives on";
   for (int n = 51; n <= 89; ++n) update(b);
-  EXPECT_EQ(b->base.cur.x, 300 * 256 - 3 * 89 * 90);  // px 206: back in view
-  EXPECT_EQ(b->base.cur.y, 100 * 256 + 3 * 89 * 90);
+  EXPECT_EQ(b->base.cur.x, px_to_fixed(300) - 3 * 89 * 90);  // px 206: back in view
+  EXPECT_EQ(b->base.cur.y, px_to_fixed(100) + 3 * 89 * 90);
   EXPECT_EQ(b->base.offscreen, 0);
   update(b);  // the 90th and last steering update
   EXPECT_EQ(b->base.cur.vx, -540);
   EXPECT_EQ(b->base.cur.vy, 540);
-  player.x = 2000 * 256;
+  player.x = px_to_fixed(2000);
   for (int n = 91; n <= 100; ++n) update(b);
   EXPECT_EQ(b->base.cur.vx, -540) << "no steering from frame 90 on";
   EXPECT_EQ(b->base.cur.vy, 540);
@@ -217,8 +218,8 @@ TEST_F(BulletTest, HomingTurnsUpAndLeftOnAnAxisWhereItIsLevelWithThePlayer) {
   };
   for (const auto& c : cases) {
     reset_pools();
-    player.x = c[0] * 256;
-    player.y = c[1] * 256;
+    player.x = px_to_fixed(c[0]);
+    player.y = px_to_fixed(c[1]);
     enemy_bullet* b = fire(10, 100, 100);
     update(b);
     EXPECT_EQ(b->base.cur.vx, c[2]) << c[0] << "," << c[1];
@@ -293,8 +294,8 @@ TEST_F(BulletTest, DrawsByKind) {
       {8, 0, 0, 0, 6, {{-14, -8, 71, 0, 0}, {-2, -8, 71, 0, 0}}},
       {15, 0, 4, 0, 7, {{-8, -8, 65, 0, 0}}},
   };
-  wa_stage()->camera_x = 40 * 256;
-  wa_stage()->camera_y = 10 * 256;
+  wa_stage()->camera_x = px_to_fixed(40);
+  wa_stage()->camera_y = px_to_fixed(10);
   for (const Case& c : cases) {
     reset_pools();
     enemy_bullet* b = fire(c.kind, 140, 110, c.vx, 0);  // screen (100, 100)

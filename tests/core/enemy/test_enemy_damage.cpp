@@ -11,6 +11,7 @@
 #include "core/fx/effect.h"
 #include "core/fx/explosion.h"
 #include "core/fx/item.h"
+#include "records/units.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
 
 namespace enemytest {
@@ -26,8 +27,8 @@ class DamageTest : public EnemyTest {
     EnemyTest::SetUp();
     if (HasFatalFailure()) return;
     attacker_.facing = 6;
-    attacker_.cur.x = 300 * 256;
-    attacker_.cur.y = 40 * 256;
+    attacker_.cur.x = px_to_fixed(300);
+    attacker_.cur.y = px_to_fixed(40);
   }
   // A type-t enemy at (200, 100) with no puff around, combo level and random
   // index at 0.
@@ -36,8 +37,8 @@ class DamageTest : public EnemyTest {
     enemy* e = spawn(type, 0, 0);
     std::memset(static_cast<void*>(&wa_objects()->effect_pool), 0, sizeof wa_objects()->effect_pool);
     stack_init(wa_objects()->effect_pool);
-    e->base.cur.x = 200 * 256;
-    e->base.cur.y = 100 * 256;
+    e->base.cur.x = px_to_fixed(200);
+    e->base.cur.y = px_to_fixed(100);
     rand_index = 0;
     last_se();
     return e;
@@ -71,7 +72,7 @@ TEST_F(DamageTest, DefeatSpawnsExplosionPointSparksRunnerAndCoins) {
   ASSERT_EQ(active_count(ow->explosion_pool), 1);
   EXPECT_EQ(ow->explosion_pool.head->base.cur.vx, -91);
   EXPECT_EQ(ow->explosion_pool.head->base.cur.vy, 9);
-  EXPECT_EQ(ow->explosion_pool.head->base.cur.x, 200 * 256);
+  EXPECT_EQ(ow->explosion_pool.head->base.cur.x, px_to_fixed(200));
   // A large explosion of the first palette: four sprites in block 7.
   ow->sprite_cursor = 0;
   ow->explosion_pool.head->base.draw(ow->explosion_pool.head);
@@ -245,16 +246,16 @@ TEST_F(DamageTest, FullPoolsKeepTheDrawsThatDoNotDependOnThem) {
 TEST_F(DamageTest, TheFifteenthDefeatChargesTheBombOnce) {
   // SE_ENEMY_DOWN may not interrupt SE_BOMB_CHARGE, so the spy shows it.
   wa_sound()->se[SE_ENEMY_DOWN].priority = 5;
-  wa_objects()->player.base.cur.x = 120 * 256;
-  wa_objects()->player.base.cur.y = 180 * 256;
+  wa_objects()->player.base.cur.x = px_to_fixed(120);
+  wa_objects()->player.base.cur.y = px_to_fixed(180);
   wa_score()->bomb_charge = 14;
   on_damage_enemy(HIT_BLADE, target(1), &attacker_, 5000);
   EXPECT_EQ(wa_score()->bomb_charge, 15);
   auto ring = effects_of(9);
   ASSERT_EQ(ring.size(), 8u);
   for (const effect* s : ring) {
-    EXPECT_EQ(s->base.cur.x, 120 * 256);
-    EXPECT_EQ(s->base.cur.y, 180 * 256);
+    EXPECT_EQ(s->base.cur.x, px_to_fixed(120));
+    EXPECT_EQ(s->base.cur.y, px_to_fixed(180));
   }
   EXPECT_EQ(ring[7]->base.cur.vx, 510);  // angle 0 first
   EXPECT_EQ(ring[0]->base.cur.vx, 360);  // angle 448 last
@@ -305,7 +306,7 @@ TEST_F(DamageTest, GuardsTurnAwayTheirKinds) {
       const int n = c.guard == MOST ? 3 : 1, s = c.guard == MOST ? 3 : 1;
       ASSERT_EQ(sparks.size(), static_cast<size_t>(n));
       const effect* first = sparks.back();
-      EXPECT_EQ(first->base.cur.x, c.guard == MOST ? 200 * 256 : 300 * 256);
+      EXPECT_EQ(first->base.cur.x, c.guard == MOST ? px_to_fixed(200) : px_to_fixed(300));
       EXPECT_EQ(first->base.cur.vx, s * cos_table[1540073764 & 511]);
       EXPECT_EQ(first->base.cur.vy, s * sin_table[1540073764 & 511]);
       EXPECT_EQ(last_se(), SE_DASH_HIT);

@@ -12,6 +12,7 @@
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/enemy/enemy_types.h"
+#include "records/units.h"
 #include "tests/common/stop_test.h"
 #include "tests/core/enemy/test_enemy_fixture.h"
 
@@ -34,14 +35,15 @@ inline void ground_move(object_base* o, int32_t flag, map_hit_result* r) {
   motion& m = o->cur;
   if (m.vy < 0) return;
   auto land = [&](int32_t y) {
-    m.y = y * 256;
+    m.y = px_to_fixed(y);
     m.py = y;
     m.vy = 0;
     r->floor = 1;
   };
-  if (g_ground.pass_y > 0 && flag == 0 && o->prev.y <= g_ground.pass_y * 256 && m.y >= g_ground.pass_y * 256)
+  const int32_t pass = px_to_fixed(g_ground.pass_y);
+  if (g_ground.pass_y > 0 && flag == 0 && o->prev.y <= pass && m.y >= pass)
     land(g_ground.pass_y);
-  else if (m.y >= g_ground.solid_y * 256)
+  else if (m.y >= px_to_fixed(g_ground.solid_y))
     land(g_ground.solid_y);
 }
 
@@ -73,8 +75,8 @@ class TypeTest : public enemytest::EnemyTest {
   // The player at pixel (px, py), facing 4 or 6, with its own map box.
   static void place_player(int32_t px, int32_t py, int32_t facing) {
     object_base& p = wa_objects()->player.base;
-    p.cur.x = px * 256;
-    p.cur.y = py * 256;
+    p.cur.x = px_to_fixed(px);
+    p.cur.y = px_to_fixed(py);
     p.cur.px = px;
     p.cur.py = py;
     p.facing = facing;
@@ -91,8 +93,8 @@ class TypeTest : public enemytest::EnemyTest {
     e->type = type;
     e->group = -1;
     motion& m = e->base.cur;
-    m.x = px * 256;
-    m.y = py * 256;
+    m.x = px_to_fixed(px);
+    m.y = px_to_fixed(py);
     m.px = px;
     m.py = py;
     e->base.prev = m;
@@ -120,8 +122,8 @@ class TypeTest : public enemytest::EnemyTest {
 
   // Moves the view so far away that the enemy counts as off screen.
   static void look_away() {
-    wa_stage()->camera_x = 100000 * 256;
-    wa_stage()->camera_y = 100000 * 256;
+    wa_stage()->camera_x = px_to_fixed(100000);
+    wa_stage()->camera_y = px_to_fixed(100000);
   }
 
   static int32_t pattern(const sprite_entry& s) { return (s.attr >> 8) & 0xFF; }

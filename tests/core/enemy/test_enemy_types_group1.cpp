@@ -2,6 +2,7 @@
 // their pictures.
 #include "core/base/hit_grid.h"
 #include "core/base/digits.h"
+#include "records/units.h"
 #include "tests/core/enemy/test_enemy_types_fixture.h"
 
 namespace typetest {
@@ -17,24 +18,24 @@ TEST_F(EnemyTypesGroup1, Type1HopsWhenLandedAndDecidesEvery64Frames) {
   run(e, 1);
   EXPECT_EQ(e->base.cur.vx, 128);
   EXPECT_EQ(e->base.cur.vy, -512 + 24);
-  EXPECT_EQ(e->base.cur.y, 200 * 256 - 488);
+  EXPECT_EQ(e->base.cur.y, px_to_fixed(200) - 488);
   EXPECT_EQ(rand_index, 220);
   // The hop of -512 under gravity 24 comes down in its 42nd frame.
   run(e, 41);
-  EXPECT_EQ(e->base.cur.y, 200 * 256);
+  EXPECT_EQ(e->base.cur.y, px_to_fixed(200));
   EXPECT_EQ(e->base.cur.vy, 0);
   EXPECT_NE(e->base.map_hit.floor, 0);
   run(e, 1);
   EXPECT_EQ(e->base.cur.vy, -488);
   run(e, 21);  // 64 updates: half a pixel a frame to the right
-  EXPECT_EQ(e->base.cur.x, 100 * 256 + 64 * 128);
+  EXPECT_EQ(e->base.cur.x, px_to_fixed(100) + 64 * 128);
   EXPECT_EQ(rand_index, 220);
   run(e, 1);
   EXPECT_EQ(e->base.cur.vx, 0);
   EXPECT_EQ(rand_index, 221);
   run(e, 64);
   EXPECT_EQ(e->base.cur.vx, -128);
-  EXPECT_EQ(e->base.cur.x, 100 * 256 + 64 * 128 - 128);
+  EXPECT_EQ(e->base.cur.x, px_to_fixed(100) + 64 * 128 - 128);
   EXPECT_EQ(e->base.frames, 129);
   EXPECT_EQ(e->base.facing, 0);
   EXPECT_EQ(shots(e), 0);
@@ -66,7 +67,7 @@ TEST_F(EnemyTypesGroup1, OffScreenWalkersDropTwoPixelsAFrameThenWaitWithoutDraws
     look_away();
     rand_index = 40;
     run(e, 1);
-    EXPECT_EQ(e->base.cur.y, 100 * 256 + 512);
+    EXPECT_EQ(e->base.cur.y, px_to_fixed(100) + 512);
     EXPECT_EQ(e->base.cur.py, 102);
     EXPECT_EQ(e->base.cur.vx, 0);
     EXPECT_EQ(e->base.cur.vy, 512);
@@ -74,7 +75,7 @@ TEST_F(EnemyTypesGroup1, OffScreenWalkersDropTwoPixelsAFrameThenWaitWithoutDraws
     EXPECT_EQ(e->base.offscreen, 1);
     // 50 frames reach the ground at 200; then nothing moves, not even the frame counter.
     run(e, 59);
-    EXPECT_EQ(e->base.cur.y, 200 * 256);
+    EXPECT_EQ(e->base.cur.y, px_to_fixed(200));
     EXPECT_EQ(e->base.frames, 50);
     EXPECT_EQ(shots(e), 0);
     EXPECT_EQ(rand_index, 40);
@@ -85,7 +86,7 @@ TEST_F(EnemyTypesGroup1, OffScreenWalkersDropTwoPixelsAFrameThenWaitWithoutDraws
 
 TEST_F(EnemyTypesGroup1, OffScreenFallWithoutFloorStopsBelowTheMap) {
   // The map is 32 cells high: the fall stops at (256 + 256) x 256.
-  const int32_t limit = (32 * 8 + 256) * 256;
+  const int32_t limit = px_to_fixed(32 * 8 + 256);
   enemy* e = make(12, 100, 510, 6, nullptr);
   e->base.offscreen = 1;
   look_away();
@@ -205,8 +206,8 @@ TEST_F(EnemyTypesGroup1, Type2FanAimsAtThePlayersSide) {
     ASSERT_EQ(bs.size(), 3u);
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(bs[i]->kind, 0);
-      EXPECT_EQ(bs[i]->base.cur.x, 100 * 256);
-      EXPECT_EQ(bs[i]->base.cur.y, 150 * 256);
+      EXPECT_EQ(bs[i]->base.cur.x, px_to_fixed(100));
+      EXPECT_EQ(bs[i]->base.cur.y, px_to_fixed(150));
       EXPECT_EQ(bs[i]->base.cur.vx, c.v[i][0]) << i;
       EXPECT_EQ(bs[i]->base.cur.vy, c.v[i][1]) << i;
     }
@@ -299,8 +300,8 @@ TEST_F(EnemyTypesGroup1, Type8FliesAtThePlayerAndCreepsUnderItsGaze) {
     EXPECT_EQ(e->base.cur.vx, c.vx);
     EXPECT_EQ(e->base.cur.vy, c.vy);
     EXPECT_EQ(e->base.facing, c.facing);
-    EXPECT_EQ(e->base.cur.x, 100 * 256 + c.vx);
-    EXPECT_EQ(e->base.cur.y, 100 * 256 + c.vy);
+    EXPECT_EQ(e->base.cur.x, px_to_fixed(100) + c.vx);
+    EXPECT_EQ(e->base.cur.y, px_to_fixed(100) + c.vy);
     EXPECT_EQ(rand_index, 8);
     stack_push(e);
   }
@@ -310,7 +311,7 @@ TEST_F(EnemyTypesGroup1, Type8FliesAtThePlayerAndCreepsUnderItsGaze) {
   e->base.offscreen = 1;
   look_away();
   run(e, 10);
-  EXPECT_EQ(e->base.cur.x, 100 * 256);
+  EXPECT_EQ(e->base.cur.x, px_to_fixed(100));
   EXPECT_EQ(e->base.cur.vx, 0);
   EXPECT_EQ(e->base.frames, 10);
   EXPECT_EQ(rand_index, 8);
@@ -360,11 +361,11 @@ TEST_F(EnemyTypesGroup1, Type13CirclesBackInThirtyTwoFramesAndShootsBelowThree) 
   rand_index = 0;
   run(e, 8);
   // Sum of cos and sin of 0, 16, ... 112.
-  EXPECT_EQ(e->base.cur.x, 100 * 256 + 1423);
-  EXPECT_EQ(e->base.cur.y, 100 * 256 + 1168);
+  EXPECT_EQ(e->base.cur.x, px_to_fixed(100) + 1423);
+  EXPECT_EQ(e->base.cur.y, px_to_fixed(100) + 1168);
   run(e, 24);
-  EXPECT_EQ(e->base.cur.x, 100 * 256);
-  EXPECT_EQ(e->base.cur.y, 100 * 256);
+  EXPECT_EQ(e->base.cur.x, px_to_fixed(100));
+  EXPECT_EQ(e->base.cur.y, px_to_fixed(100));
   // HARD mask 0x3F: of rand 0 to 31 only 14 (15) and 25 give less than 3.
   EXPECT_EQ(shots(e), 2);
   EXPECT_EQ(rand_index, 32);
@@ -372,7 +373,7 @@ TEST_F(EnemyTypesGroup1, Type13CirclesBackInThirtyTwoFramesAndShootsBelowThree) 
   e->base.offscreen = 1;
   look_away();
   run(e, 8);
-  EXPECT_EQ(e->base.cur.x, 100 * 256 + 1423);
+  EXPECT_EQ(e->base.cur.x, px_to_fixed(100) + 1423);
   EXPECT_EQ(rand_index, 32);
   EXPECT_EQ(shots(e), 2);
 }
@@ -425,8 +426,8 @@ TEST_F(EnemyTypesGroup1, FireRoutinesOfTypes7To13) {
 
 TEST_F(EnemyTypesGroup1, PicturesOfTypes1And2) {
   wa_stage()->stage = 3;  // first pattern 60
-  wa_stage()->camera_x = 20 * 256;
-  wa_stage()->camera_y = 10 * 256;
+  wa_stage()->camera_x = px_to_fixed(20);
+  wa_stage()->camera_y = px_to_fixed(10);
   for (int type : {1, 2}) {
     SCOPED_TRACE(type);
     enemy* e = make(type, 100, 100, 0);

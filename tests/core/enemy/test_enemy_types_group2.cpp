@@ -1,5 +1,6 @@
 // Types 3, 4, 5, 6, 9, 10, 11, 14, 15 and 16: traces of their updates,
 // their shots and their pictures.
+#include "records/units.h"
 #include "tests/core/enemy/test_enemy_types_fixture.h"
 
 namespace typetest {
@@ -45,13 +46,13 @@ TEST_F(EnemyTypesGroup2, Type3TurnsEvery128FramesAndTestsAShotEachFrame) {
   EXPECT_EQ(e->base.facing, FACING_RIGHT);
   EXPECT_EQ(rand_index, 4);
   run(e, 127);
-  EXPECT_EQ(e->base.cur.x, 100 * 256 + 128 * 64);
-  EXPECT_EQ(e->base.cur.y, 200 * 256);  // standing on the ground
+  EXPECT_EQ(e->base.cur.x, px_to_fixed(100) + 128 * 64);
+  EXPECT_EQ(e->base.cur.y, px_to_fixed(200));  // standing on the ground
   EXPECT_EQ(rand_index, 131);
   run(e, 1);  // rand 131 is even: left
   EXPECT_EQ(e->base.cur.vx, -64);
   EXPECT_EQ(e->base.facing, FACING_LEFT);
-  EXPECT_EQ(e->base.cur.x, 100 * 256 + 128 * 64 - 64);
+  EXPECT_EQ(e->base.cur.x, px_to_fixed(100) + 128 * 64 - 64);
   EXPECT_EQ(e->base.frames, 129);
   EXPECT_EQ(rand_index, 133);
 }
@@ -105,19 +106,19 @@ TEST_F(EnemyType9, ChargesWhenFacingThePlayerThenDashesAndWalksAgain) {
   run(e, 1);
   EXPECT_EQ(e->base.alive, TYPE9_CHARGING);
   EXPECT_EQ(e->base.frames, 1);
-  EXPECT_EQ(e->base.cur.x, 100 * 256 + 128);  // the attack frame still walks
+  EXPECT_EQ(e->base.cur.x, px_to_fixed(100) + 128);  // the attack frame still walks
   EXPECT_EQ(enemytest::effects_of(7).size(), 1u);
   run(e, 59);
   EXPECT_EQ(e->base.alive, TYPE9_CHARGING);
   EXPECT_EQ(e->base.cur.vx, 0);
-  EXPECT_EQ(e->base.cur.x, 100 * 256 + 128);
+  EXPECT_EQ(e->base.cur.x, px_to_fixed(100) + 128);
   EXPECT_TRUE(bullets().empty());
   run(e, 1);  // frame 61 of the charge
   EXPECT_EQ(e->base.alive, TYPE9_DASHING);
   EXPECT_EQ(e->base.frames, 0);
   EXPECT_EQ(e->base.cur.vx, 4096);
   ASSERT_NO_FATAL_FAILURE(expect_bullets({{2, 1024, 0, 0}}, false));
-  EXPECT_EQ(bullets()[0]->base.cur.x, 100 * 256 + 128);
+  EXPECT_EQ(bullets()[0]->base.cur.x, px_to_fixed(100) + 128);
   // Three quarters a frame: 3072, 2304, ... 171, 127, then walking.
   run(e, 11);
   EXPECT_EQ(e->base.alive, TYPE9_DASHING);
@@ -125,8 +126,8 @@ TEST_F(EnemyType9, ChargesWhenFacingThePlayerThenDashesAndWalksAgain) {
   run(e, 1);
   EXPECT_EQ(e->base.alive, ENEMY_ACTIVE);
   EXPECT_EQ(e->base.cur.vx, 0);
-  EXPECT_EQ(e->base.cur.x, 100 * 256 + 128 + 11889);
-  EXPECT_EQ(e->base.cur.y, 200 * 256);
+  EXPECT_EQ(e->base.cur.x, px_to_fixed(100) + 128 + 11889);
+  EXPECT_EQ(e->base.cur.y, px_to_fixed(200));
   EXPECT_EQ(e->base.cur.vy, 0);
   EXPECT_EQ(rand_index, 77);
   clear_bullets();
@@ -262,15 +263,15 @@ TEST_F(EnemyTypesGroup2, Type16SchedulesBurstsInEveryOther64FrameWindowOnlyOnScr
   }
   const std::vector<int> want = {8, 16, 24, 32, 40, 48, 56, 128, 136, 144, 152, 160, 168, 176, 184};
   EXPECT_EQ(at, want);
-  EXPECT_EQ(e->base.cur.y, 200 * 256);
-  EXPECT_EQ(e->base.cur.x, 100 * 256);
+  EXPECT_EQ(e->base.cur.y, px_to_fixed(200));
+  EXPECT_EQ(e->base.cur.x, px_to_fixed(100));
   EXPECT_EQ(rand_index, 0);
   stack_push(e);
   // In the air it falls at 384 a frame more each frame.
   enemy* g = make(16, 100, 100, 4, ground_move, box4{-11, -22, 10, 23});
   run(g, 2);
   EXPECT_EQ(g->base.cur.vy, 768);
-  EXPECT_EQ(g->base.cur.y, 100 * 256 + 384 + 768);
+  EXPECT_EQ(g->base.cur.y, px_to_fixed(100) + 384 + 768);
   stack_push(g);
   // Off screen: none, and over a column without floor it stops below the map.
   enemy* f = make(16, 100, 0, 4, nullptr);
@@ -278,7 +279,7 @@ TEST_F(EnemyTypesGroup2, Type16SchedulesBurstsInEveryOther64FrameWindowOnlyOnScr
   look_away();
   run(f, 3400);
   EXPECT_EQ(shots(f), 0);
-  EXPECT_EQ(f->base.cur.y, (32 * 8 + 256) * 256);
+  EXPECT_EQ(f->base.cur.y, px_to_fixed(32 * 8 + 256));
   EXPECT_EQ(f->base.cur.vy, 0);
   EXPECT_EQ(f->base.cur.py, 32 * 8 + 256);
 }
@@ -303,13 +304,13 @@ TEST_F(EnemyTypesGroup2, Type5PatrolsBobsAndShootsEvenOffScreen) {
     enemy* e = make(5, c.px, 100, c.facing, nullptr);
     e->base.frames = c.frames;
     e->base.offscreen = c.offscreen;
-    wa_stage()->camera_x = c.offscreen ? 100000 * 256 : 0;
+    wa_stage()->camera_x = c.offscreen ? px_to_fixed(100000) : 0;
     rand_index = c.index;
     run(e, 1);
     EXPECT_EQ(e->base.cur.vx, c.vx);
     EXPECT_EQ(e->base.facing, c.facing_after);
     EXPECT_EQ(e->base.cur.vy, c.vy);
-    EXPECT_EQ(e->base.cur.x, c.px * 256 + c.vx);
+    EXPECT_EQ(e->base.cur.x, px_to_fixed(c.px) + c.vx);
     EXPECT_EQ(shots(e), c.shot);
     EXPECT_EQ(rand_index, c.index + 1);
     for (effect* f : enemytest::effects_of(7)) stack_push(f);
@@ -338,14 +339,14 @@ TEST_F(EnemyTypesGroup2, Type6DriftsDecaysAndBounces) {
     e->base.frames = c.frames;
     e->base.cur.vy = c.vy0;
     e->base.offscreen = c.offscreen;
-    wa_stage()->camera_x = c.offscreen ? 100000 * 256 : 0;
+    wa_stage()->camera_x = c.offscreen ? px_to_fixed(100000) : 0;
     rand_index = c.index;
     run(e, 1);
     EXPECT_EQ(e->base.cur.ay, c.ay);
     EXPECT_EQ(e->base.facing, c.facing_after);
     EXPECT_EQ(e->base.cur.vx, c.vx);
     EXPECT_EQ(e->base.cur.vy, c.vy);
-    EXPECT_EQ(e->base.cur.y, c.py * 256 + c.vy);
+    EXPECT_EQ(e->base.cur.y, px_to_fixed(c.py) + c.vy);
     EXPECT_EQ(rand_index, c.index + c.draws);
     for (effect* f : enemytest::effects_of(7)) stack_push(f);
     stack_push(e);
@@ -385,8 +386,8 @@ TEST_F(EnemyTypesGroup2, Type6DecayAndTurnsAtTheirBoundaries) {
     EXPECT_EQ(e->base.facing, c.facing_after);
     EXPECT_EQ(e->base.cur.vx, c.vx);
     EXPECT_EQ(e->base.cur.vy, c.vy);
-    EXPECT_EQ(e->base.cur.x, c.px * 256 + c.vx);
-    EXPECT_EQ(e->base.cur.y, c.py * 256 + c.vy);
+    EXPECT_EQ(e->base.cur.x, px_to_fixed(c.px) + c.vx);
+    EXPECT_EQ(e->base.cur.y, px_to_fixed(c.py) + c.vy);
     EXPECT_EQ(rand_index, 0);
     stack_push(e);
   }
@@ -413,7 +414,7 @@ TEST_F(EnemyTypesGroup2, Type9StopsFallingWhereverItStands) {
       e->base.cur.vx = alive == TYPE9_DASHING ? 4096 : 0;
       run(e, 1);
       // Every state falls by 24 this frame; standing ends the fall.
-      EXPECT_EQ(e->base.cur.y, 150 * 256 + 24);
+      EXPECT_EQ(e->base.cur.y, px_to_fixed(150) + 24);
       EXPECT_EQ(e->base.cur.vy, move == floor_only ? 0 : 24);
       EXPECT_EQ(e->base.alive, alive);
       stack_push(e);
@@ -504,7 +505,7 @@ TEST_F(EnemyTypesGroup2, Type10DecidesAndAlternatesMovingAndPausing) {
     EXPECT_EQ(e->base.facing, c.facing_after);
     EXPECT_EQ(e->base.cur.vx, c.vx);
     EXPECT_EQ(e->base.cur.vy, c.vy);
-    EXPECT_EQ(e->base.cur.x, 100 * 256 + c.vx);
+    EXPECT_EQ(e->base.cur.x, px_to_fixed(100) + c.vx);
     EXPECT_EQ(rand_index, c.index + c.draws);
     stack_push(e);
   }
@@ -535,7 +536,7 @@ TEST_F(EnemyTypesGroup2, Types14And15BobAndShootBelowThreeOnScreen) {
   EXPECT_EQ(e->base.cur.vx, -128);
   EXPECT_EQ(e->base.cur.vy, 16);
   EXPECT_EQ(shots(e), 1);
-  e->base.cur.x = 32 * 256;
+  e->base.cur.x = px_to_fixed(32);
   run(e, 1);
   EXPECT_EQ(e->base.facing, FACING_RIGHT);
   EXPECT_EQ(e->base.cur.vx, 128);
@@ -555,8 +556,8 @@ TEST_F(EnemyTypesGroup2, Types14And15BobAndShootBelowThreeOnScreen) {
   run(h, 17);
   EXPECT_EQ(h->base.cur.vy, 255);  // frame 16: sin 128
   run(h, 47);
-  EXPECT_EQ(h->base.cur.y, 100 * 256);
-  EXPECT_EQ(h->base.cur.x, 100 * 256);
+  EXPECT_EQ(h->base.cur.y, px_to_fixed(100));
+  EXPECT_EQ(h->base.cur.x, px_to_fixed(100));
   EXPECT_EQ(h->base.cur.vx, 0);
   EXPECT_EQ(rand_index, 64);
   // Out of view it bobs on without a shot test.
