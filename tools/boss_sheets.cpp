@@ -362,6 +362,12 @@ void fireball_cells(Image& img, int first) {
   }
 }
 
+// The gauge's 18 cells from `first`, the big coins right after them.
+void gauge_and_coins(Image& img, int first) {
+  gauge_cells(img, first);
+  big_coin_cells(img, first + 18);
+}
+
 }  // namespace
 
 Image boss_sheet(int stage, int hue) {
@@ -369,8 +375,7 @@ Image boss_sheet(int stage, int hue) {
   switch (stage) {
     case 1:
       for (int k = 0; k < 2; ++k) clear_area(img, 32 * k, 32), place_grid(img, frog_king(k), 32 * k, 4, 8, 4);
-      gauge_cells(img, 64);
-      big_coin_cells(img, 82);
+      gauge_and_coins(img, 64);
       break;
     case 2:
       for (int k = 0; k < 3; ++k) {
@@ -380,21 +385,18 @@ Image boss_sheet(int stage, int hue) {
         place_grid(img, dragon_front(k), 144 + 24 * k, 3, 8, 3);
       }
       fireball_cells(img, 224);
-      gauge_cells(img, 232);
-      big_coin_cells(img, 250);
+      gauge_and_coins(img, 232);
       break;
     case 3:
       for (int n = 0; n < 12; ++n) clear_area(img, 12 * n, 12), place_grid(img, knight(n), 12 * n, 3, 4, 3);
       balloon_cells(img, 144, 150);
       bomb_cells(img, 152);
-      gauge_cells(img, 160);
-      big_coin_cells(img, 178);
+      gauge_and_coins(img, 160);
       break;
     case 4:
       for (int k = 0; k < 3; ++k) clear_area(img, 48 * k, 48), place_grid(img, great_ghost(k), 48 * k, 6, 8, 6);
       wisp_cells(img, 144);
-      gauge_cells(img, 152);
-      big_coin_cells(img, 170);
+      gauge_and_coins(img, 152);
       break;
     case 5: {
       for (int n = 0; n < 4; ++n) clear_area(img, 24 * n, 24), place_grid(img, sorcerer(n, false), 24 * n, 3, 8, 3);
@@ -410,16 +412,14 @@ Image boss_sheet(int stage, int hue) {
           clear_area(img, first, 4);
           place_grid(img, satellite(kind, fr), first, 2, 2, 2);
         }
-      gauge_cells(img, 192);
-      big_coin_cells(img, 210);
+      gauge_and_coins(img, 192);
       break;
     }
     case 6:
       for (int k = 0; k < 4; ++k) clear_area(img, 12 * k, 12), place_grid(img, shell_layer(k), 12 * k, 3, 4, 3);
       for (int m = 4; m <= 9; ++m) clear_area(img, 12 * m, 12), place_grid(img, beast_layer(m), 12 * m, 3, 4, 3);
       splinter_cells(img, 120);
-      gauge_cells(img, 128);
-      big_coin_cells(img, 146);
+      gauge_and_coins(img, 128);
       break;
     default:
       break;
