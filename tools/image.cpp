@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tools/bmp_writer.h"
+
 namespace datagen {
 
 namespace {
@@ -253,26 +255,19 @@ void Image::small_number(int x, int y, int value, uint8_t c) {
 int text_width(const std::string& s, int scale) { return static_cast<int>(s.size()) * 6 * scale; }
 
 std::vector<uint8_t> encode_bmp(const Image& img, const Palette& pal) {
-  const int w = img.width(), h = img.height();
-  const int stride = (w + 3) & ~3;
-  const uint32_t header = 14 + 40 + 256 * 4;
-  const uint32_t size = header + static_cast<uint32_t>(stride) * h;
-  std::vector<uint8_t> out;
-  out.reserve(size);
-  auto u16 = [&](uint32_t v) { out.push_back(v & 0xFF), out.push_back((v >> 8) & 0xFF); };
-  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
-  out.push_back('B'), out.push_back('M');
-  u32(size), u32(0), u32(header);
-  u32(40), u32(static_cast<uint32_t>(w)), u32(static_cast<uint32_t>(h));
-  u16(1), u16(8), u32(0), u32(static_cast<uint32_t>(stride) * h);
-  u32(2835), u32(2835), u32(256), u32(0);
-  for (const Rgb& c : pal) out.push_back(c.b), out.push_back(c.g), out.push_back(c.r), out.push_back(0);
-  for (int y = h - 1; y >= 0; --y) {
-    const uint8_t* row = img.pixels().data() + size_t(y) * w;
-    out.insert(out.end(), row, row + w);
-    for (int k = w; k < stride; ++k) out.push_back(0);
+  bmp::Layout s;
+  s.width = img.width();
+  s.height = img.height();
+  s.bpp = 8;
+  for (const Rgb& c : pal) s.colours.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+  const size_t stride = bmp::row_bytes(s.width, 8);
+  s.bits.reserve(stride * size_t(s.height));
+  for (int y = s.height - 1; y >= 0; --y) {
+    const uint8_t* row = img.pixels().data() + size_t(y) * s.width;
+    s.bits.insert(s.bits.end(), row, row + s.width);
+    s.bits.resize(s.bits.size() + stride - size_t(s.width), 0);
   }
-  return out;
+  return bmp::file_bytes(s);
 }
 
 }  // namespace datagen

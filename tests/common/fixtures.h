@@ -20,6 +20,8 @@
 #include <system_error>
 #include <vector>
 
+#include "tools/bmp_writer.h"
+
 namespace fixtures {
 
 // The whole file; "" when it cannot be opened. *exists tells the two apart.
@@ -89,36 +91,21 @@ inline std::vector<std::string> ListDir(const std::string& dir) {
 // pixel(x, y) as 0xRRGGBB. True on success.
 inline bool WriteBmp(const std::string& path, int w, int h,
                      const std::function<uint32_t(int, int)>& pixel) {
-  const int rowBytes = (w * 3 + 3) & ~3;
-  const uint32_t dataSize = static_cast<uint32_t>(rowBytes) * static_cast<uint32_t>(h);
-  std::string out(54 + dataSize, '\0');
-  auto put16 = [&](size_t at, uint16_t v) {
-    out[at] = static_cast<char>(v);
-    out[at + 1] = static_cast<char>(v >> 8);
-  };
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>(v >> (8 * i));
-  };
-  out[0] = 'B';
-  out[1] = 'M';
-  put32(2, 54 + dataSize);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(w));
-  put32(22, static_cast<uint32_t>(h));
-  put16(26, 1);
-  put16(28, 24);
-  put32(34, dataSize);
-  for (int y = 0; y < h; ++y) {
-    char* row = &out[54 + static_cast<size_t>(h - 1 - y) * rowBytes];
+  bmp::Layout s;
+  s.width = w;
+  s.height = h;
+  const size_t stride = bmp::row_bytes(w, 24);
+  for (int y = h - 1; y >= 0; --y) {
     for (int x = 0; x < w; ++x) {
       const uint32_t c = pixel(x, y);
-      row[x * 3 + 0] = static_cast<char>(c);
-      row[x * 3 + 1] = static_cast<char>(c >> 8);
-      row[x * 3 + 2] = static_cast<char>(c >> 16);
+      s.bits.push_back(uint8_t(c));
+      s.bits.push_back(uint8_t(c >> 8));
+      s.bits.push_back(uint8_t(c >> 16));
     }
+    s.bits.resize(s.bits.size() + stride - size_t(w) * 3, 0);
   }
-  return WriteFile(path, out);
+  const std::vector<uint8_t> bytes = bmp::file_bytes(s);
+  return WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 // Runs body in a child process and waits for it at most `seconds`: body's

@@ -1,64 +1,18 @@
-// Test fixtures for the graphics tests: BMP files built byte by byte, and
-// a scratch folder.
+// Test fixtures for the graphics tests: BMP pictures and their rows, and a
+// scratch folder.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tests/common/fixtures.h"
+#include "tools/bmp_writer.h"
 
 namespace gfx_fixture {
 
-inline void put16(std::vector<uint8_t>& b, uint32_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-inline void put32(std::vector<uint8_t>& b, uint32_t v) {
-  put16(b, v & 0xFFFF);
-  put16(b, v >> 16);
-}
-
-struct BmpLayout {
-  int width = 0;
-  int height = 0;  // negative: top-down
-  int bpp = 24;
-  uint32_t compression = 0;
-  uint32_t header_size = 40;
-  std::vector<uint32_t> palette;  // 0x00RRGGBB
-  std::vector<uint8_t> bits;      // pixel data exactly as stored (rows padded)
-};
-
-// The whole file: file header, info header (40 bytes or a zero-filled V4/V5
-// tail), palette, pixel data.
-inline std::vector<uint8_t> bmp_bytes(const BmpLayout& s) {
-  std::vector<uint8_t> b;
-  const uint32_t off = 14 + s.header_size + uint32_t(s.palette.size()) * 4;
-  b.push_back('B');
-  b.push_back('M');
-  put32(b, off + uint32_t(s.bits.size()));
-  put32(b, 0);
-  put32(b, off);
-  put32(b, s.header_size);
-  put32(b, uint32_t(s.width));
-  put32(b, uint32_t(s.height));
-  put16(b, 1);
-  put16(b, uint32_t(s.bpp));
-  put32(b, s.compression);
-  put32(b, uint32_t(s.bits.size()));
-  put32(b, 2835);
-  put32(b, 2835);
-  put32(b, uint32_t(s.palette.size()));
-  put32(b, 0);
-  while (b.size() < 14 + s.header_size) b.push_back(0);
-  for (uint32_t c : s.palette) {
-    b.push_back(uint8_t(c));
-    b.push_back(uint8_t(c >> 8));
-    b.push_back(uint8_t(c >> 16));
-    b.push_back(0);
-  }
-  b.insert(b.end(), s.bits.begin(), s.bits.end());
-  return b;
-}
+// The pictures are written by the generator's BMP writer, every field as
+// the layout gives it.
+using BmpLayout = bmp::Layout;
 
 // Rows of 0x00RRGGBB pixels (listed top row first) packed as 24 or 32 bits,
 // stored bottom-up unless top_down.

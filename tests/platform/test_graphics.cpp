@@ -159,11 +159,11 @@ TEST_F(Graphics, LoadsBmpFormats) {
     s.width = W;
     s.height = H;
     s.bpp = 8;
-    s.palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456};
+    s.colours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456};
     const uint8_t idx[H][W] = {{1, 2, 3, 4, 0}, {4, 4, 1, 0, 2}, {0, 3, 3, 3, 1}};
     std::vector<uint32_t> want;
     for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) want.push_back(s.palette[idx[y][x]]);
+      for (int x = 0; x < W; ++x) want.push_back(s.colours[idx[y][x]]);
     for (int y = H - 1; y >= 0; --y) {
       for (int x = 0; x < W; ++x) s.bits.push_back(idx[y][x]);
       for (int k = W; k < 8; ++k) s.bits.push_back(0);
@@ -176,7 +176,7 @@ TEST_F(Graphics, LoadsBmpFormats) {
     s.width = W;
     s.height = 1;
     s.bpp = 4;
-    s.palette = {0x000000, 0x101010, 0x202020, 0x303030};
+    s.colours = {0x000000, 0x101010, 0x202020, 0x303030};
     s.bits = {0x12, 0x30, 0x20, 0x00};
     cases.push_back({"4-bit palette", s, {0x101010, 0x202020, 0x303030, 0, 0x202020}});
   }
@@ -186,7 +186,7 @@ TEST_F(Graphics, LoadsBmpFormats) {
     s.width = 10;
     s.height = -2;
     s.bpp = 1;
-    s.palette = {0x000000, 0xFFFFFF};
+    s.colours = {0x000000, 0xFFFFFF};
     s.bits = {0xA0, 0x40, 0, 0, 0x00, 0xC0, 0, 0};
     const uint32_t K = 0, X = 0xFFFFFF;
     cases.push_back({"1-bit palette", s,
@@ -199,7 +199,7 @@ TEST_F(Graphics, LoadsBmpFormats) {
     s.height = 2;
     s.bpp = 8;
     s.compression = 1;
-    s.palette = {0x000000, 0x111111, 0x222222, 0x333333};
+    s.colours = {0x000000, 0x111111, 0x222222, 0x333333};
     s.bits = {2, 1, 0, 3, 2, 3, 1, 0, 0, 0, 0, 2, 1, 0, 1, 2, 0, 1};
     const uint32_t A = 0x111111, B = 0x222222, C = 0x333333;
     // Bottom row: A A, then the absolute run B C A, cut at the right edge;
@@ -217,13 +217,13 @@ TEST_F(Graphics, LoadsBmpFormats) {
     s.bits = {0x00, 0x7C, 0xFF, 0x03};  // 0x7C00 full red; 0x03FF green 31, blue 31
     cases.push_back({"16-bit 5-5-5", s, {0xFF0000, 0x00FFFF}});
     s.compression = 3;
-    s.palette = {0xF800, 0x07E0, 0x001F};
+    s.colours = {0xF800, 0x07E0, 0x001F};
     s.bits = {0x20, 0x84, 0x1F, 0x00};  // 0x8420: r 16, g 33, b 0; 0x001F: b 31
     cases.push_back({"16-bit 5-6-5 bit fields", s, {0x848600, 0x0000FF}});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string path = gfx_fixture::write_file("pic.bmp", gfx_fixture::bmp_bytes(c.layout));
+    std::string path = gfx_fixture::write_file("pic.bmp", bmp::file_bytes(c.layout));
     int g = LoadImageAsGraph(path.c_str(), 0);
     ASSERT_GT(g, 0);
     int w = 0, h = 0;
@@ -241,7 +241,7 @@ TEST_F(Graphics, LoadedBmpDrawsThroughTheKey) {
   s.height = 1;
   s.bpp = 24;
   s.bits = gfx_fixture::pack_rgb({0x000000, 0xABCDEF}, 2, 1, 24, false);
-  int g = LoadImageAsGraph(gfx_fixture::write_file("k.bmp", gfx_fixture::bmp_bytes(s)).c_str(), 0);
+  int g = LoadImageAsGraph(gfx_fixture::write_file("k.bmp", bmp::file_bytes(s)).c_str(), 0);
   ASSERT_GT(g, 0);
   int t = graph(2, 1, [](int, int) { return 0x777777u; });
   ASSERT_EQ(SelectDrawTarget(t), 0);
@@ -290,16 +290,16 @@ TEST_F(Graphics, PictureBombsAreRefused) {
     s.bpp = 8;
     s.compression = 1;
     s.bits = {0, 1};
-    return gfx_fixture::bmp_bytes(s);
+    return bmp::file_bytes(s);
   };
   auto plain = [](int w, int h, size_t bytes) {
     BmpLayout s;
     s.width = w;
     s.height = h;
     s.bpp = 8;
-    s.palette = {0x102030};
+    s.colours = {0x102030};
     s.bits.assign(bytes, 0);
-    return gfx_fixture::bmp_bytes(s);
+    return bmp::file_bytes(s);
   };
   const struct {
     const char* what;
@@ -336,7 +336,7 @@ TEST_F(Graphics, PictureBombsAreRefused) {
   BmpLayout empty;
   empty.width = 2048;
   empty.height = 2048;
-  const std::string path = gfx_fixture::write_file("empty.bmp", gfx_fixture::bmp_bytes(empty));
+  const std::string path = gfx_fixture::write_file("empty.bmp", bmp::file_bytes(empty));
   if (peak_kb(true) < 0) GTEST_SKIP() << "no peak resident size here";
   const long before = peak_kb(false);
   EXPECT_EQ(LoadImageAsGraph(path.c_str(), 0), -1);
@@ -348,9 +348,9 @@ TEST_F(Graphics, RefusesCorruptAndTruncatedBmp) {
   good.width = 3;
   good.height = 2;
   good.bpp = 8;
-  good.palette = {0, 0x112233};
+  good.colours = {0, 0x112233};
   good.bits = {1, 0, 1, 0, 0, 1, 0, 0};
-  const std::vector<uint8_t> bytes = gfx_fixture::bmp_bytes(good);
+  const std::vector<uint8_t> bytes = bmp::file_bytes(good);
   ASSERT_GT(LoadImageAsGraph(gfx_fixture::write_file("ok.bmp", bytes).c_str(), 0), 0);
 
   // Every cut short of the whole file fails (the palette cut inside it too).
@@ -390,24 +390,24 @@ TEST_F(Graphics, RefusesCorruptAndTruncatedBmp) {
     fields.height = 1;
     fields.bpp = 32;
     fields.compression = 3;
-    fields.palette = {red, 0x000F00, 0x0000FF};
+    fields.colours = {red, 0x000F00, 0x0000FF};
     fields.bits = {0xFF, 0xFF, 0xFF, 0x00};
-    EXPECT_EQ(LoadImageAsGraph(gfx_fixture::write_file("fields.bmp", gfx_fixture::bmp_bytes(fields)).c_str(), 0), -1)
+    EXPECT_EQ(LoadImageAsGraph(gfx_fixture::write_file("fields.bmp", bmp::file_bytes(fields)).c_str(), 0), -1)
         << std::hex << red;
-    fields.palette[0] = 0xFF0000;
-    EXPECT_GT(LoadImageAsGraph(gfx_fixture::write_file("fields.bmp", gfx_fixture::bmp_bytes(fields)).c_str(), 0), 0);
+    fields.colours[0] = 0xFF0000;
+    EXPECT_GT(LoadImageAsGraph(gfx_fixture::write_file("fields.bmp", bmp::file_bytes(fields)).c_str(), 0), 0);
   }
 
   // RLE data without its end, and a run that runs rows past the picture.
   BmpLayout rle = good;
   rle.compression = 1;
   rle.bits = {3, 1, 0, 0};
-  EXPECT_EQ(LoadImageAsGraph(gfx_fixture::write_file("rle.bmp", gfx_fixture::bmp_bytes(rle)).c_str(), 0), -1);
+  EXPECT_EQ(LoadImageAsGraph(gfx_fixture::write_file("rle.bmp", bmp::file_bytes(rle)).c_str(), 0), -1);
   rle.bits = {0, 2, 0, 9, 0, 1};
-  EXPECT_EQ(LoadImageAsGraph(gfx_fixture::write_file("rle.bmp", gfx_fixture::bmp_bytes(rle)).c_str(), 0), -1);
+  EXPECT_EQ(LoadImageAsGraph(gfx_fixture::write_file("rle.bmp", bmp::file_bytes(rle)).c_str(), 0), -1);
   // Runs past the right edge are cut, not written outside the picture.
   rle.bits = {200, 1, 0, 1};
-  EXPECT_GT(LoadImageAsGraph(gfx_fixture::write_file("rle.bmp", gfx_fixture::bmp_bytes(rle)).c_str(), 0), 0);
+  EXPECT_GT(LoadImageAsGraph(gfx_fixture::write_file("rle.bmp", bmp::file_bytes(rle)).c_str(), 0), 0);
 
   EXPECT_EQ(LoadImageAsGraph((gfx_fixture::scratch_dir() + "/missing.bmp").c_str(), 0), -1);
   EXPECT_EQ(LoadImageAsGraph(nullptr, 0), -1);
@@ -423,18 +423,18 @@ TEST_F(Graphics, MutatedHeadersLoadAsStatedOrFail) {
     s.width = 7;
     s.height = 3;
     s.bpp = 4;
-    s.palette = {0x010101, 0x020202, 0x030303};
+    s.colours = {0x010101, 0x020202, 0x030303};
     s.bits.assign(12, 0x21);
-    bases.push_back(gfx_fixture::bmp_bytes(s));
+    bases.push_back(bmp::file_bytes(s));
     s.bpp = 8;
     s.compression = 1;
     s.bits = {5, 1, 0, 0, 0, 4, 1, 2, 2, 1, 0, 0, 3, 2, 0, 1};
-    bases.push_back(gfx_fixture::bmp_bytes(s));
+    bases.push_back(bmp::file_bytes(s));
     s.bpp = 24;
     s.compression = 0;
-    s.palette.clear();
+    s.colours.clear();
     s.bits.assign(3 * 24, 0x40);
-    bases.push_back(gfx_fixture::bmp_bytes(s));
+    bases.push_back(bmp::file_bytes(s));
   }
   uint32_t seed = 2024;
   auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };

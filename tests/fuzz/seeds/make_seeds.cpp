@@ -13,6 +13,7 @@
 #include "host/inputcap.h"
 #include "../../platform/sound_fixtures.h"
 #include "../../../tools/audio.h"
+#include "../../../tools/bmp_writer.h"
 
 namespace {
 
@@ -36,65 +37,22 @@ void put(const std::string& target, const std::string& name, const std::string& 
 }
 using sndfix::cat;
 using sndfix::put16;
-using sndfix::put32;
 
-struct Bmp {
-  int32_t width = 4;
-  int32_t height = 3;  // negative: top-down
-  int bpp = 24;
-  uint32_t compression = 0;
-  uint32_t header = 40;         // 12, 40, 108 or 124
-  std::vector<uint32_t> colours;  // palette, or the three masks of bit fields
-  bytes bits;                    // as stored; made from a pattern when empty
+// A small picture: 4 x 3 pixels unless told, its pixel data a pattern when
+// not given.
+struct Bmp : bmp::Layout {
+  Bmp() {
+    width = 4;
+    height = 3;
+  }
 };
 
-bytes bmp(Bmp s) {
-  const int32_t h = s.height < 0 ? -s.height : s.height;
+bytes bmp_seed(Bmp s) {
   if (s.bits.empty() && s.compression == 0) {
-    const size_t stride = size_t((s.width * s.bpp + 31) / 32) * 4;
-    for (size_t i = 0; i < stride * size_t(h); ++i) s.bits.push_back(uint8_t(i * 37 + 11));
+    const int32_t h = s.height < 0 ? -s.height : s.height;
+    for (size_t i = 0; i < bmp::row_bytes(s.width, s.bpp) * size_t(h); ++i) s.bits.push_back(uint8_t(i * 37 + 11));
   }
-  const bool core = s.header == 12;
-  const size_t entry = core ? 3 : 4;
-  const bool fields_after = s.compression == 3 && s.header == 40;
-  const uint32_t colour_bytes = uint32_t(fields_after ? 12 : s.compression == 3 ? 0 : s.colours.size() * entry);
-  const uint32_t off = 14 + s.header + colour_bytes;
-  bytes b = {'B', 'M'};
-  put32(b, off + uint32_t(s.bits.size()));
-  put32(b, 0);
-  put32(b, off);
-  put32(b, s.header);
-  if (core) {
-    put16(b, uint32_t(s.width));
-    put16(b, uint32_t(h));
-    put16(b, 1);
-    put16(b, uint32_t(s.bpp));
-  } else {
-    put32(b, uint32_t(s.width));
-    put32(b, uint32_t(s.height));
-    put16(b, 1);
-    put16(b, uint32_t(s.bpp));
-    put32(b, s.compression);
-    put32(b, uint32_t(s.bits.size()));
-    put32(b, 2835);
-    put32(b, 2835);
-    put32(b, s.compression == 3 ? 0 : uint32_t(s.colours.size()));
-    put32(b, 0);
-    if (s.header > 40) {
-      for (int i = 0; i < 3; ++i) put32(b, s.compression == 3 ? s.colours[size_t(i)] : 0);
-      while (b.size() < 14 + s.header) b.push_back(0);
-    }
-  }
-  if (fields_after)
-    for (int i = 0; i < 3; ++i) put32(b, s.colours[size_t(i)]);
-  else if (s.compression != 3)
-    for (uint32_t c : s.colours) {
-      b.push_back(uint8_t(c));
-      b.push_back(uint8_t(c >> 8));
-      b.push_back(uint8_t(c >> 16));
-      if (!core) b.push_back(0);
-    }
-  return cat(b, s.bits);
+  return bmp::file_bytes(s);
 }
 
 std::vector<uint32_t> grey(int n) {
@@ -106,43 +64,43 @@ std::vector<uint32_t> grey(int n) {
 std::vector<bytes> pictures() {
   std::vector<bytes> out;
   Bmp s;
-  out.push_back(bmp(s));  // 24 bits
+  out.push_back(bmp_seed(s));  // 24 bits
   s.bpp = 32;
-  out.push_back(bmp(s));
+  out.push_back(bmp_seed(s));
   s.bpp = 16;
-  out.push_back(bmp(s));
+  out.push_back(bmp_seed(s));
   s.compression = 3;
   s.colours = {0xF800, 0x07E0, 0x001F};
-  out.push_back(bmp(s));
-  s.header = 108;
+  out.push_back(bmp_seed(s));
+  s.header_size = 108;
   s.bpp = 32;
   s.colours = {0xFF0000, 0x00FF00, 0x0000FF};
-  out.push_back(bmp(s));
+  out.push_back(bmp_seed(s));
   s = Bmp();
   s.bpp = 8;
   s.colours = grey(16);
   s.height = -3;
-  out.push_back(bmp(s));
+  out.push_back(bmp_seed(s));
   s.height = 3;
   s.bpp = 4;
-  out.push_back(bmp(s));
+  out.push_back(bmp_seed(s));
   s.bpp = 1;
   s.colours = {0, 0xFFFFFF};
-  out.push_back(bmp(s));
-  s.header = 12;
+  out.push_back(bmp_seed(s));
+  s.header_size = 12;
   s.bpp = 8;
   s.colours = grey(8);
-  out.push_back(bmp(s));
+  out.push_back(bmp_seed(s));
   s = Bmp();
   s.bpp = 8;
   s.compression = 1;
   s.colours = grey(4);
   s.bits = {3, 1, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 1, 0, 4, 3, 0, 1};
-  out.push_back(bmp(s));
+  out.push_back(bmp_seed(s));
   s.bpp = 4;
   s.compression = 2;
   s.bits = {4, 0x12, 0, 0, 0, 4, 0x31, 0x20, 0, 0, 2, 0x33, 0, 1};
-  out.push_back(bmp(s));
+  out.push_back(bmp_seed(s));
   return out;
 }
 
@@ -156,7 +114,7 @@ std::vector<bytes> sheets() {
   Bmp t;
   t.width = 48;
   t.height = 16;
-  return {bmp(s), bmp(t)};
+  return {bmp_seed(s), bmp_seed(t)};
 }
 
 void bmp_seeds() {
