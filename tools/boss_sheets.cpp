@@ -427,4 +427,21 @@ Image boss_sheet(int stage, int hue) {
   return img;
 }
 
+Image boss_portrait(int stage) {
+  switch (stage) {
+    case 1: return frog_king(0);
+    case 2: return dragon_side(0);
+    case 3: return knight(7);
+    case 4: return great_ghost(0);
+    case 5: return sorcerer(0, false);
+    default: {
+      // The beast looking out of its shell, jaws open.
+      Image f = shell_layer(0);
+      const Image beast = beast_layer(6);
+      f.stamp(0, 0, beast, 0, 0, beast.width(), beast.height());
+      return f;
+    }
+  }
+}
+
 }  // namespace datagen

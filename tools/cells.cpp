@@ -53,21 +53,22 @@ void glyph_cell(Image& img, int n, const std::string& s, uint8_t c, int scale) {
   img.text_shadow(x + (kCell - w) / 2 - 1, y, s, c, scale);
 }
 
-// Digits 0..9 as sprites: the status display sets them 8 or 9 pixels apart,
-// so each is the 5 x 7 font doubled in height only.
+void tall_glyph_cell(Image& img, int n, char ch, uint8_t c, int dx) {
+  Image g(kCell, kCell / 2);
+  g.text_shadow(dx, 0, std::string(1, ch), c);
+  clear_cell(img, n);
+  int x0, y0;
+  cell_origin(n, x0, y0);
+  // Doubled rows from the cell's second row: the shadow's lower half falls
+  // off the cell's bottom.
+  for (int y = 0; y < kCell / 2; ++y)
+    for (int x = 0; x < kCell; ++x)
+      for (int k = 1; k <= 2 && 2 * y + k < kCell; ++k) img.set(x0 + x, y0 + 2 * y + k, g.at(x, y));
+}
+
+// The status display and the menus set the digits 8 or 9 pixels apart.
 void digit_cells(Image& img, int first, uint8_t c) {
-  for (int d = 0; d < 10; ++d) {
-    Image g(kCell, kCell);
-    g.text_shadow(1, 0, std::string(1, char('0' + d)), c);
-    clear_cell(img, first + d);
-    int x0, y0;
-    cell_origin(first + d, x0, y0);
-    for (int y = 0; y < kCell / 2; ++y)
-      for (int x = 0; x < kCell; ++x) {
-        img.set(x0 + x, y0 + 2 * y, g.at(x, y));
-        img.set(x0 + x, y0 + 2 * y + 1, g.at(x, y));
-      }
-  }
+  for (int d = 0; d < 10; ++d) tall_glyph_cell(img, first + d, char('0' + d), c, 1);
 }
 
 // A word spread over `cells` consecutive cells.
@@ -113,6 +114,15 @@ void place_grid(Image& sheet, const Image& fig, int first, int cols, int rows, i
 
 void clear_area(Image& img, int first, int count) {
   for (int n = first; n < first + count; ++n) clear_cell(img, n);
+}
+
+void stamp_cells(Image& img, int x, int y, const Image& sheet, const std::vector<int>& cells, int cols, int scale) {
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (cells[i] < 0) continue;
+    int sx, sy;
+    cell_origin(cells[i], sx, sy);
+    img.stamp(x + int(i % cols) * kCell * scale, y + int(i / cols) * kCell * scale, sheet, sx, sy, kCell, kCell, scale);
+  }
 }
 
 }  // namespace datagen

@@ -23,7 +23,11 @@ void clear_cell(Image& img, int n);
 void clear_area(Image& img, int first, int count);
 // A mark of text centred in a cell.
 void glyph_cell(Image& img, int n, const std::string& s, uint8_t c, int scale = 2);
-// The digits 0 to 9 in cells first to first + 9.
+// One character of the 5 x 7 font doubled in height, its left column at
+// dx, with the cell's first row left free: a sprite at the top of the
+// screen keeps its top row in view.
+void tall_glyph_cell(Image& img, int n, char ch, uint8_t c, int dx);
+// The digits 0 to 9 in cells first to first + 9, as tall glyphs.
 void digit_cells(Image& img, int first, uint8_t c);
 // A word on a bar spread over `cells` consecutive cells.
 void word_cells(Image& img, int first, int cells, const std::string& s, uint8_t c, int hue = 10);
@@ -40,5 +44,9 @@ Image build_sheet(int cells, int hue, const CellPainter& paint);
 void place(Image& sheet, const Image& fig, const std::vector<int>& cells, int cols);
 // The cells first + stride * r + c of a cols x rows figure.
 void place_grid(Image& sheet, const Image& fig, int first, int cols, int rows, int stride);
+// The other way: the sheet's cells put together again as a figure of
+// `cols` cells a row, drawn with its top-left at (x, y) (negative numbers
+// leave their place empty).
+void stamp_cells(Image& img, int x, int y, const Image& sheet, const std::vector<int>& cells, int cols, int scale = 1);
 
 }  // namespace datagen

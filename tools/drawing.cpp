@@ -67,4 +67,44 @@ void centred(Image& img, int cx, int y, const std::string& s, uint8_t c, int sca
   img.text_shadow(cx - (text_width(s, scale) - scale) / 2, y, s, c, scale);
 }
 
+void stand_figure(Image& img, const Image& f, int cx, int foot) {
+  img.stamp(cx - f.width() / 2, foot - f.height(), f, 0, 0, f.width(), f.height());
+}
+
+int key_cap(Image& img, int x, int y, const std::string& name) {
+  const int w = text_width(name) + 5;
+  img.fill_rect(x + 1, y, w - 2, 11, kLightGrey);
+  img.fill_rect(x, y + 1, w, 9, kLightGrey);
+  img.fill_rect(x + 1, y + 9, w - 2, 2, kGrey);
+  img.line(x + 1, y + 11, x + w - 2, y + 11, kBlack);
+  img.text(x + 3, y + 2, name, kBlack);
+  return w;
+}
+
+// Hills of height h(x) rising from the row `base`.
+void hills(Image& img, int x0, int w, int base, int amp, int seed, uint8_t c) {
+  for (int x = x0; x < x0 + w; ++x) {
+    const double t = x * 0.0245 + seed;
+    const int h = amp / 2 + int(std::lround(amp / 2.0 * (0.6 * std::sin(t) + 0.4 * std::sin(t * 2.3 + seed))));
+    img.fill_rect(x, base - h, 1, h, c);
+  }
+}
+
+void stars(Image& img, int x0, int y0, int w, int h, int n, uint8_t c) {
+  for (int k = 1; k <= n; ++k) img.set(x0 + (k * 137) % w, y0 + (k * 71) % h, c);
+}
+
+// A five-pointed star, lit or dark.
+void star(Image& img, int cx, int cy, bool lit) {
+  const uint8_t rim = lit ? ramp(2, 10) : ramp(10, 4), core = lit ? ramp(2, 15) : ramp(10, 6);
+  for (int p = 0; p < 5; ++p) {
+    const double a = -3.14159265 / 2 + p * 2 * 3.14159265 / 5;
+    img.triangle(cx + int(std::lround(std::cos(a) * 13)), cy + int(std::lround(std::sin(a) * 13)),
+                 cx + int(std::lround(std::cos(a + 0.6) * 5)), cy + int(std::lround(std::sin(a + 0.6) * 5)),
+                 cx + int(std::lround(std::cos(a - 0.6) * 5)), cy + int(std::lround(std::sin(a - 0.6) * 5)), rim);
+  }
+  img.disc(cx, cy, 5, core);
+  if (lit) img.disc(cx - 1, cy - 1, 2, kWhite);
+}
+
 }  // namespace datagen

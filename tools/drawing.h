@@ -29,5 +29,17 @@ void burst(Image& f, int cx, int cy, int core, int len, int n, int turn, uint8_t
 void panel(Image& img, int x, int y, int w, int h, int hue);
 // Shadowed text centred on cx.
 void centred(Image& img, int cx, int y, const std::string& s, uint8_t c, int scale = 1);
+// Hills rising from the row `base` over w columns from x0, at most amp
+// high; `seed` picks their shape.
+void hills(Image& img, int x0, int w, int base, int amp, int seed, uint8_t c);
+// n single-pixel stars scattered over a w x h area.
+void stars(Image& img, int x0, int y0, int w, int h, int n, uint8_t c);
+// A five-pointed star of radius 13, lit or dark.
+void star(Image& img, int cx, int cy, bool lit);
+// The figure with its bottom centre at (cx, foot), its clear pixels left
+// out.
+void stand_figure(Image& img, const Image& f, int cx, int foot);
+// A key of the keyboard, 11 pixels high, with its name on it; its width.
+int key_cap(Image& img, int x, int y, const std::string& name);
 
 }  // namespace datagen

@@ -4,47 +4,131 @@
 
 #include <string>
 
+#include "core/base/picture_layout.h"
 #include "tools/drawing.h"
 
 namespace datagen {
 
+namespace {
+
+// One still slide: a sky, the land, its figures and its caption.
+void slide(Image& img, int x, int y, int k) {
+  static const int kSky[10] = {0, 12, 10, 9, 12, 5, 2, 12, 10, 10};
+  const int sky = kSky[k];
+  for (int j = 0; j < 256; ++j) img.fill_rect(x, y + j, 256, 1, ramp(sky, 2 + j / 40));
+  hills(img, x, 256, y + 200, 50, k, ramp(5, 2 + (k > 4)));
+  img.fill_rect(x, y + 200, 256, 56, ramp(5, 2 + (k > 4)));
+  auto figure = [&](const Image& f, int cx, int foot) { stand_figure(img, f, x + cx, y + foot); };
+  const Image hero = outlined(player_figure(Pose::Stand, 0));
+  switch (k) {
+    case 0:  // the beast falls
+      figure(boss_portrait(6), 150, 200);
+      figure(hero, 70, 200);
+      break;
+    case 1:  // the stars are free
+      star(img, x + 104, y + 90, true), star(img, x + 152, y + 90, true);
+      figure(hero, 128, 200);
+      break;
+    case 2:  // they rise over the valley
+      star(img, x + 100, y + 50, true), star(img, x + 156, y + 44, true);
+      break;
+    case 3:  // the way home
+      figure(outlined(player_figure(Pose::Walk, 1)), 90, 200);
+      for (int i = 0; i < 256; i += 16) img.fill_rect(x + i, y + 214, 8, 2, ramp(2, 8));
+      break;
+    case 4:  // past the tower
+      img.fill_rect(x + 170, y + 70, 34, 130, ramp(12, 3));
+      img.triangle(x + 162, y + 70, x + 212, y + 70, x + 187, y + 36, ramp(12, 3));
+      figure(outlined(player_figure(Pose::Walk, 2)), 90, 200);
+      break;
+    case 5:  // the marsh green again
+      figure(critter_figure(Critter::Hopper), 100, 200);
+      figure(critter_figure(Critter::Rabbit), 160, 200);
+      break;
+    case 6:  // the valley of Yel
+      for (int h = 0; h < 4; ++h) {
+        const int hx = x + 30 + 56 * h;
+        img.fill_rect(hx, y + 160, 36, 40, ramp(1, 6));
+        img.triangle(hx - 4, y + 160, hx + 40, y + 160, hx + 18, y + 136, ramp(0, 5));
+        img.fill_rect(hx + 14, y + 178, 8, 22, ramp(1, 2));
+      }
+      break;
+    case 7:  // the festival
+      for (int l = 0; l < 9; ++l) img.disc(x + 20 + 27 * l, y + 80 + (l % 2) * 10, 5, ramp(1 + l % 3, 12));
+      img.line(x, y + 78, x + 255, y + 86, ramp(2, 6));
+      figure(hero, 128, 200);
+      break;
+    case 8:  // the twin stars over Yel
+      for (int s = 1; s <= 60; ++s) img.set(x + (s * 97) % 256, y + (s * 41) % 140, kLightGrey);
+      star(img, x + 104, y + 70, true), star(img, x + 152, y + 70, true);
+      break;
+    default:  // the end
+      centred(img, x + 128, y + 90, "THE END", kYellow, 4);
+      break;
+  }
+  img.frame_rect(x, y, 256, 256, ramp(sky, 10));
+}
+
+}  // namespace
+
 Image ending_picture() {
   Image img(1024, 1024);
-  const int slides[10][2] = {{0, 0},   {0, 256},   {0, 512}, {0, 768},   {256, 0},
-                             {256, 256}, {256, 512}, {256, 768}, {512, 0}, {512, 256}};
-  const char* captions[10] = {"THE LAST BOSS FALLS", "THE TOWER CRUMBLES", "DAWN AT LAST", "THE LONG WAY HOME",
-                              "OLD FRIENDS",         "A QUIET TOWN",       "THE FESTIVAL", "STARS AGAIN",
-                              "A NEW MORNING",       "THE END"};
+  const char* captions[10] = {"THE HORNED BEAST FALLS",   "THE TWIN STARS ARE FREE", "THEY RISE OVER THE VALLEY",
+                              "THE LONG WAY HOME",        "PAST THE SORCERER'S TOWER", "THE MARSH IS GREEN AGAIN",
+                              "THE VALLEY OF YEL",        "A FESTIVAL OF LIGHTS",    "TWIN STARS OVER YEL",
+                              "THANK YOU FOR PLAYING"};
   for (int k = 0; k < 10; ++k) {
-    int x = slides[k][0], y = slides[k][1];
-    for (int j = 0; j < 256; ++j) img.fill_rect(x, y + j, 256, 1, ramp(k + 2, 2 + j / 40));
-    img.disc(x + 128, y + 110, 40 + k * 3, ramp(k + 8, 9));
-    img.frame_rect(x, y, 256, 256, kWhite);
-    centred(img, x + 128, y + 16, "SLIDE " + std::to_string(k + 1), kYellow, 2);
-    centred(img, x + 128, y + 210, captions[k], kWhite);
+    const scroll_pos at = picture_layout::ending_slides[k + 1];
+    slide(img, at.x, at.y, k);
+    img.fill_rect(at.x + 8, at.y + 222, 240, 24, ramp(10, 1));
+    centred(img, at.x + 128, at.y + 230, captions[k], kWhite);
+    if (k < 9) {
+      std::string mark = "X ";
+      mark += kStepMark;
+      img.text_shadow(at.x + 226, at.y + 8, mark, kYellow);
+    }
   }
-  // Staff roll: x 512, y 512..1023, scrolled from y 512 to 768.
-  img.fill_rect(512, 512, 256, 512, kBlack);
-  const char* staff[] = {"STAFF", "", "GAME DESIGN", "THE YELTWIN TEAM", "", "PROGRAM", "THE YELTWIN TEAM", "",
-                         "GRAPHICS", "GENERATED", "", "MUSIC", "SYNTHESIZED", "", "THANK YOU", "FOR PLAYING"};
-  int y = 512 + 40;
+  // The staff roll, scrolled down by 256 from where it starts.
+  const scroll_pos roll = picture_layout::ending_slides[11];
+  img.fill_rect(roll.x, roll.y, 256, 512, ramp(10, 1));
+  const char* staff[] = {"STAFF",  "",         "GAME DESIGN", "THE YELTWIN TEAM", "",           "PROGRAM",
+                         "THE YELTWIN TEAM", "", "PICTURES", "DRAWN BY THE DATA GENERATOR", "", "MUSIC AND SOUND",
+                         "SYNTHESIZED BY IT TOO", "", "",  "THANK YOU", "FOR PLAYING"};
+  int y = roll.y + 48;
   for (const char* line : staff) {
-    centred(img, 640, y, line, line[0] == 'S' && line[1] == 'T' ? kYellow : kWhite, 1);
-    y += 26;
+    const bool heading = line[0] && std::string(line) != "THANK YOU" && std::string(line) != "FOR PLAYING" &&
+                         std::string(line).find("THE ") != 0 && std::string(line).find(" BY ") == std::string::npos;
+    centred(img, roll.x + 128, y, line, heading ? kYellow : kWhite, 1);
+    y += 24;
   }
-  // Results: x 768, y 0..1023, scrolled from y 0 to 768; the numbers are
-  // sprites over the last screen.
-  for (int j = 0; j < 1024; ++j) img.fill_rect(768, j, 256, 1, ramp(10, 1 + j / 100));
-  centred(img, 896, 200, "CONGRATULATIONS", kYellow, 1);
-  centred(img, 896, 500, "ALL STAGES CLEAR", kWhite, 1);
-  panel(img, 768, 768, 256, 256, 10);
-  centred(img, 896, 830, "RESULTS", kYellow, 2);
-  // Labels beside the numbers the ending draws as sprites over this screen.
-  const struct {
-    int y;
-    const char* label;
-  } rows[6] = {{772, "CLEARED"}, {786, "VER"}, {884, "SCORE"}, {911, "CONTINUES"}, {927, "LEVEL"}, {943, "LIVES"}};
-  for (const auto& r : rows) img.text_shadow(r.label[0] == 'V' ? 944 : 776, r.y, r.label, kCyan);
+  star(img, roll.x + 108, roll.y + 480, true), star(img, roll.x + 148, roll.y + 480, true);
+  // The results: a tall picture scrolled down by 768, the numbers sprites
+  // over its last screen.
+  const scroll_pos res = picture_layout::ending_slides[12];
+  for (int j = 0; j < 1024; ++j) img.fill_rect(res.x, res.y + j, 256, 1, ramp(10, 1 + j / 128));
+  stars(img, res.x, res.y, 256, 760, 80, kLightGrey);
+  centred(img, res.x + 128, res.y + 200, "CONGRATULATIONS!", kYellow, 2);
+  centred(img, res.x + 128, res.y + 500, "ALL SIX STAGES CLEARED", kWhite);
+  star(img, res.x + 108, res.y + 380, true), star(img, res.x + 148, res.y + 380, true);
+  const int top = res.y + 768;
+  panel(img, res.x, top, 256, 256, 10);
+  namespace at = picture_layout;
+  // A number's label stands 12 rows above its sprite coordinate, which is
+  // its top-left corner plus 16; the leaders run up to the numbers.
+  auto row = [&](const int32_t (&pos)[2], const char* label, int number_left) {
+    const int ly = pos[1] - 12;
+    img.text_shadow(res.x + 20, ly, label, kCyan);
+    for (int lx = res.x + 26 + text_width(label); lx < res.x + number_left - 4; lx += 4) img.set(lx, ly + 6, ramp(10, 9));
+  };
+  centred(img, res.x + 128, top + 56, "RESULTS", kYellow, 2);
+  row(at::results_score, "SCORE", at::results_score[0] - res.x - 16 - 9 * 8);
+  row(at::results_continues, "CONTINUES", at::results_continues[0] - res.x - 16 - 8);
+  row(at::results_level, "LEVEL", at::results_level[0] - res.x - 16);
+  row(at::results_lives, "LIVES", at::results_lives[0] - res.x - 16);
+  img.text_shadow(res.x + 8, at::results_time[1] - 12, "CLEARED", kCyan);
+  img.text_shadow(at::results_version[0] - 6 - 16 - 22, at::results_version[1] - 12, "VER", kCyan);
+  centred(img, res.x + 128, top + 214, "X: WRITE THE ALL-CLEAR LOG", kLightGrey);
+  centred(img, res.x + 128, top + 226, "AND BACK TO THE TITLE", kLightGrey);
   return img;
 }
 

@@ -326,6 +326,33 @@ constexpr int kBankTarget = 144;
 
 }  // namespace
 
+Image critter_figure(Critter c) {
+  switch (c) {
+    case Critter::Hopper: return hopper_figure(1);
+    case Critter::Beetle: return beetle_figure(0);
+    case Critter::Spearman: return spearman_figure(0);
+    case Critter::Wasp: return wasp_figure(1);
+    case Critter::Bat: return bat_figure(0);
+    case Critter::Imp: return imp_figure(0);
+    case Critter::Ghost: return ghost_figure(0);
+    case Critter::Crab: {
+      // The body with a claw held up on either side.
+      Image f(64, 40);
+      const Image body = crab_body(0), claw = crab_claw(false);
+      f.stamp(16, 8, body, 0, 0, 32, 32);
+      f.stamp(2, 0, claw, 0, 0, 16, 32);
+      f.stamp(46, 0, claw, 0, 0, 16, 32);
+      return f;
+    }
+    case Critter::Slime: return slime_figure();
+    case Critter::Rabbit: return rabbit_figure(0);
+    case Critter::Urchin: return urchin_figure(0);
+    case Critter::Octopus: return octopus_figure(0);
+    case Critter::Cannon: return cannon_figure();
+  }
+  return Image(16, 16);
+}
+
 // The enemies each stage sheet shows before any transfer replaces them, at
 // the patterns the types draw from on that stage.
 void stage_enemy_set(Image& img, int stage) {

@@ -1,94 +1,154 @@
 // The stages' four graphic pages: the play frame and its shutter, the bomb
-// cut-in, the stage-1 opening, the pause, the magic gauge, the continue
-// prompt and the game over.
+// cut-in, the stage-1 opening, the status display's names, the clear and
+// pause pictures, the magic gauge, the continue prompt and the game over.
+// Graphic pages are drawn in front of the sprites: wherever a sprite is to
+// show through a picture, the picture is clear.
 #include "tools/pictures.h"
 
+#include "core/base/picture_layout.h"
 #include "tools/drawing.h"
 
 namespace datagen {
 
 namespace {
 
-constexpr int kGaugeX = 64;
+// The magic gauge's window in page 0's band, and the band.
+constexpr int kGaugeX = 64, kGaugeW = 128, kBandY = 32, kBandH = 8;
+
+// The closed frame: diagonal boards with a bright leading edge at x0.
+void shutter(Image& img, int x0, int y0, int w, int h) {
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) img.set(x, y, ((x + y) / 6) % 4 == 0 ? ramp(12, 5) : ramp(12, 3));
+  for (int y = y0; y < y0 + h; ++y) img.set(x0, y, ramp(12, 12)), img.set(x0 + 1, y, ramp(12, 8));
+}
+
+// A box of the pause and continue pictures.
+void dialog(Image& img, int x, int y, int w, int h) {
+  img.fill_rect(x, y, w, h, ramp(10, 2));
+  img.frame_rect(x, y, w, h, kWhite);
+  img.frame_rect(x + 2, y + 2, w - 4, h - 4, ramp(10, 8));
+}
+
+// A sprite's 16 x 16 place left clear, by its sprite coordinates, in a
+// thin frame.
+void sprite_hole(Image& img, int x, int y) {
+  img.frame_rect(x - 17, y - 17, 18, 18, ramp(10, 7));
+  img.fill_rect(x - 16, y - 16, 16, 16, kClear);
+}
+
+// The names of the status display's values, on page 2 wherever it shows
+// during play: the power levels' letters over their scales, the score's
+// and the time limit's names.
+void status_names(Image& img, int x, int y) {
+  const char* letters[3] = {"B", "M", "C"};
+  for (int k = 0; k < 3; ++k) {
+    // A marker stands at 12 + 3 * level pixels past its scale's start.
+    const int sx = x + 40 * k;
+    img.text_shadow(sx + 3, y + 5, letters[k], kLightGrey);
+    for (int lv = 0; lv <= 5; ++lv) img.set(sx + 16 + 3 * lv, y + 13, ramp(2, 12));
+  }
+  img.text_shadow(x + 124, y + 5, "SCORE", kLightGrey);
+  img.text_shadow(x + 80, y + 20, "TIME", kLightGrey);
+}
+
+// A cut-in band with the word, across a 256-wide picture at y.
+void bomb_band(Image& img, int x, int y) {
+  img.fill_rect(x, y, 256, 96, ramp(0, 6));
+  for (int k = 0; k < 256; k += 12) img.triangle(x + k, y, x + k + 12, y, x + k + 6, y + 10, ramp(1, 12));
+  for (int k = 0; k < 256; k += 12) img.triangle(x + k, y + 95, x + k + 12, y + 95, x + k + 6, y + 85, ramp(1, 12));
+  img.line(x, y, x + 255, y, kYellow), img.line(x, y + 95, x + 255, y + 95, kYellow);
+  centred(img, x + 128, y + 30, "BOMB!", kYellow, 5);
+}
+
+// The stage-1 opening's two pictures: the title strip above page 0's band,
+// the rest below it.
+void opening(Image& img, int x, int y, bool second) {
+  panel(img, x, y, 256, 256, second ? 6 : 3);
+  centred(img, x + 128, y + 10, "STAGE 1  " + std::string(stage_name(1)), kYellow, 1 + !second);
+  img.fill_rect(x, y + kBandY, 256, kBandH, ramp(12, 2));
+  if (!second) {
+    centred(img, x + 128, y + 60, "THE TWIN STARS", kWhite, 2);
+    centred(img, x + 128, y + 80, "ARE STOLEN", kWhite, 2);
+    for (int k = 0; k < 2; ++k) star(img, x + 104 + 48 * k, y + 136, false);
+    centred(img, x + 128, y + 176, "SIX LORDS HOLD THEM IN THE", kLightGrey);
+    centred(img, x + 128, y + 188, "SIX LANDS. BRING THEM HOME!", kLightGrey);
+  } else {
+    centred(img, x + 128, y + 52, "READY?", kWhite, 3);
+    const char* keys[5] = {"ARROWS  WALK", "X       SLASH", "Z       JUMP", "X + Z   BOMB", "ESC     PAUSE"};
+    for (int k = 0; k < 5; ++k) img.text_shadow(x + 72, y + 96 + 14 * k, keys[k], kLightGrey);
+  }
+  std::string mark = "X ";
+  mark += kStepMark;
+  img.text_shadow(x + 222, y + 240, mark, kYellow);
+}
 
 }  // namespace
 
 // Graphic pages of a stage: 1024 x 512 each.
 Image frame_picture(int page) {
+  namespace at = picture_layout;
   Image img(1024, 512);
-  auto shutter = [&](int x, int y, int w, int h, const char* label) {
-    img.fill_rect(x, y, w, h, ramp(12, 3));
-    for (int k = 0; k < h; k += 16) img.line(x, y + k, x + w - 1, y + k, ramp(12, 6));
-    if (label) centred(img, x + w / 2, y + h / 2 - 7, label, kLightGrey, 2);
-  };
   switch (page) {
     case 0:
-      // (0,0): the play view. Graphic pages are drawn in front of the
-      // sprites, so the view stays clear where the status sprites go; a
-      // band under the status rows holds the window through which the magic
-      // gauge of page 3 shows.
-      for (int k = 0; k < 12; ++k) {
-        img.set(k, 0, kLightGrey), img.set(0, k, kLightGrey), img.set(255 - k, 0, kLightGrey), img.set(255, k, kLightGrey);
-        img.set(k, 255, kLightGrey), img.set(0, 255 - k, kLightGrey), img.set(255 - k, 255, kLightGrey),
-            img.set(255, 255 - k, kLightGrey);
-      }
-      // The band spans the view, so no part of page 3 shows beside the window.
-      img.fill_rect(0, 32, 256, 8, ramp(12, 2));
-      img.frame_rect(0, 32, 256, 8, ramp(12, 9));
-      img.fill_rect(kGaugeX, 34, 128, 4, kClear);
-      img.text(200, 33, "MP", kLightGrey);
-      // The rest: the closed shutter the frame slides to.
-      shutter(256, 0, 768, 256, nullptr);
-      shutter(0, 256, 1024, 256, nullptr);
-      centred(img, 640, 120, "YELTWIN", kLightGrey, 3);
-      centred(img, 640, 256 + 120, "YELTWIN", kLightGrey, 3);
+      // (0,0): the play view, clear but for a band under the status rows
+      // that holds the window through which the magic gauge of page 3
+      // shows; the band spans the view, so no other part of page 3 shows.
+      img.fill_rect(0, kBandY, 256, kBandH, ramp(12, 2));
+      img.frame_rect(0, kBandY, 256, kBandH, ramp(12, 9));
+      img.fill_rect(kGaugeX, kBandY + 2, kGaugeW, kBandH - 4, kClear);
+      img.text(kGaugeX + kGaugeW + 8, kBandY + 1, "MP", kLightGrey);
+      // The rest: the shutter the frame slides to, its edge leading.
+      shutter(img, 256, 0, 768, 256);
+      shutter(img, 256, 256, 768, 256);
+      centred(img, 640, 256 + 118, "YELTWIN", ramp(12, 11), 3);
       break;
     case 1:
-      // Bomb cut-in at (0,256) and (768,0); the stage-1 opening at (256,256).
-      for (int k = 0; k < 2; ++k) {
-        int x = k ? 768 : 0, y = k ? 0 : 256;
-        img.fill_rect(x, y + 80, 256, 96, kRed);
-        img.frame_rect(x, y + 80, 256, 96, kYellow);
-        centred(img, x + 128, y + 112, "BOMB!", kYellow, 4);
-      }
-      panel(img, 256, 256, 256, 256, 3);
-      centred(img, 384, 256 + 40, "STAGE 1", kYellow, 2);
-      centred(img, 384, 256 + 100, "THE JOURNEY", kWhite, 2);
-      centred(img, 384, 256 + 140, "BEGINS (1/2)", kWhite, 2);
+      // The bomb cut-in at (0,256), rising through the view, and at
+      // (768,0), sliding in; the stage-1 opening's first picture at
+      // (256,256).
+      bomb_band(img, 0, 256 + 80);
+      bomb_band(img, 768, 80);
+      opening(img, 256, 256, false);
       break;
     case 2:
-      // The pause picture at (0,256); the second opening picture at (256,256).
-      img.fill_rect(40, 256 + 80, 176, 96, ramp(10, 2));
-      img.frame_rect(40, 256 + 80, 176, 96, kWhite);
-      centred(img, 128, 256 + 96, "PAUSE", kYellow, 2);
-      img.text_shadow(92, 256 + 140, "QUIT", kWhite);
-      img.text_shadow(154, 256 + 140, "PLAY", kWhite);
-      // See-through where the pause cursor sprite goes (pages are in front).
-      img.fill_rect(74, 256 + 136, 16, 16, kClear);
-      img.fill_rect(136, 256 + 136, 16, 16, kClear);
-      panel(img, 256, 256, 256, 256, 6);
-      centred(img, 384, 256 + 40, "STAGE 1", kYellow, 2);
-      centred(img, 384, 256 + 100, "PRESS A", kWhite, 2);
-      centred(img, 384, 256 + 140, "TO START (2/2)", kWhite, 2);
+      // (0,0) in play: the status display's names. (256,0) at a clear, over
+      // the two bonus numbers. (0,256): the pause. (256,256): the stage-1
+      // opening's second picture.
+      status_names(img, 0, 0);
+      status_names(img, 256, 0);
+      centred(img, 256 + 128, 64, "CLEAR!", kYellow, 3);
+      img.text_shadow(256 + 118, 108, "TIME BONUS", kWhite);
+      img.text_shadow(256 + 118, 132, "LIFE BONUS", kWhite);
+      status_names(img, 0, 256);
+      dialog(img, 40, 256 + 84, 176, 88);
+      centred(img, 128, 256 + 98, "PAUSE", kYellow, 2);
+      img.text_shadow(at::pause_cursor_x[0] + 2, 256 + at::pause_cursor_y - 12, "QUIT", kWhite);
+      img.text_shadow(at::pause_cursor_x[1] + 2, 256 + at::pause_cursor_y - 12, "PLAY", kWhite);
+      centred(img, 128, 256 + 156, "LEFT, RIGHT AND X", kLightGrey);
+      for (int k = 0; k < 2; ++k) sprite_hole(img, at::pause_cursor_x[k], 256 + at::pause_cursor_y);
+      opening(img, 256, 256, true);
       break;
     default:
       // The magic gauge: full over the 128 pixels of page 0's window, empty
       // over the next 128, so the scroll (0 full, 128 empty) empties it.
-      img.fill_rect(kGaugeX, 34, 128, 4, kCyan);
-      img.line(kGaugeX, 34, kGaugeX + 127, 34, kWhite);
-      img.fill_rect(kGaugeX + 128, 34, 128, 4, kDarkGrey);
-      // Continue at (0,256); game over at (256,256).
-      img.fill_rect(40, 256 + 50, 176, 90, ramp(10, 2));
-      img.frame_rect(40, 256 + 50, 176, 90, kWhite);
+      img.fill_rect(kGaugeX, kBandY + 2, kGaugeW, kBandH - 4, kCyan);
+      img.line(kGaugeX, kBandY + 2, kGaugeX + kGaugeW - 1, kBandY + 2, kWhite);
+      img.fill_rect(kGaugeX + kGaugeW, kBandY + 2, kGaugeW, kBandH - 4, kDarkGrey);
+      // The continue prompt at (0,256), the seconds and the cursor through
+      // holes; the game over at (256,256), which slides in over it.
+      dialog(img, 40, 256 + 50, 176, 100);
       centred(img, 128, 256 + 60, "CONTINUE?", kYellow, 2);
-      img.text_shadow(92, 256 + 107, "YES", kWhite);
-      img.text_shadow(153, 256 + 107, "NO", kWhite);
-      // See-through where the countdown digit and the choice cursor go.
-      img.fill_rect(124, 256 + 86, 16, 16, kClear);
-      img.fill_rect(74, 256 + 103, 16, 16, kClear);
-      img.fill_rect(135, 256 + 103, 16, 16, kClear);
-      shutter(256, 256, 256, 256, nullptr);
-      centred(img, 384, 256 + 110, "GAME OVER", kRed, 3);
+      img.text_shadow(at::continue_cursor_x[0] + 2, 256 + at::continue_cursor_y - 12, "YES", kWhite);
+      img.text_shadow(at::continue_cursor_x[1] + 2, 256 + at::continue_cursor_y - 12, "NO", kWhite);
+      centred(img, 128, 256 + 130, "LEFT: YES  THEN X", kLightGrey);
+      sprite_hole(img, at::continue_seconds[0], 256 + at::continue_seconds[1]);
+      for (int k = 0; k < 2; ++k) sprite_hole(img, at::continue_cursor_x[k], 256 + at::continue_cursor_y);
+      // The status display stays in view above it, as the names of page 2
+      // and the band of page 0 do.
+      shutter(img, 256, 256 + kBandY + kBandH, 256, 256 - kBandY - kBandH);
+      dialog(img, 256 + 28, 256 + 88, 200, 80);
+      centred(img, 384, 256 + 104, "GAME OVER", kRed, 3);
+      centred(img, 384, 256 + 140, "X: BACK TO THE TITLE", kLightGrey);
       break;
   }
   return img;

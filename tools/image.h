@@ -71,10 +71,14 @@ class Image {
   void stroke(int x0, int y0, int x1, int y1, int r, uint8_t c);
   // Gives every clear pixel next to a drawn one (4-neighbours) colour c.
   void outline(uint8_t c);
-  // Text in the 5 x 7 font, `scale` pixels per font dot, 6 * scale per char.
-  void text(int x, int y, const std::string& s, uint8_t c, int scale = 1);
+  // Text in the 5 x 7 font, `scale` pixels per font dot, 6 * scale per char;
+  // a new line every `line` dots (9 when 0).
+  void text(int x, int y, const std::string& s, uint8_t c, int scale = 1, int line = 0);
   // Same, with a 1-dot opaque-black shadow for legibility over pictures.
-  void text_shadow(int x, int y, const std::string& s, uint8_t c, int scale = 1);
+  void text_shadow(int x, int y, const std::string& s, uint8_t c, int scale = 1, int line = 0);
+  // The w x h block at (sx, sy) of `src`, its clear pixels left out, drawn
+  // with its top-left at (x, y), `scale` pixels per source pixel.
+  void stamp(int x, int y, const Image& src, int sx, int sy, int w, int h, int scale = 1);
   // Digits in the 3 x 5 font, 4 pixels per digit.
   void small_number(int x, int y, int value, uint8_t c);
   const std::vector<uint8_t>& pixels() const { return px_; }
@@ -85,6 +89,9 @@ class Image {
 };
 
 int text_width(const std::string& s, int scale = 1);
+
+// The font's right-pointing triangle: the mark of the button that steps on.
+constexpr char kStepMark = '\x10';
 
 // Uncompressed 8-bit BMP file bytes (bottom-up rows padded to 4 bytes).
 std::vector<uint8_t> encode_bmp(const Image& img, const Palette& pal);

@@ -3,6 +3,7 @@
 #include "tools/pictures.h"
 
 #include "tools/cells.h"
+#include "tools/drawing.h"
 
 namespace datagen {
 
@@ -15,13 +16,20 @@ void menu_sprite_set(Image& img) {
   digit_cells(img, 70, kWhite);
   const char* levels[4] = {"EASY", "NOVICE", "NORMAL", "HARD"};
   for (int l = 0; l < 4; ++l) word_cells(img, 80 + 4 * l, 4, levels[l], kWhite, 4 + 3 * l);
-  glyph_cell(img, 96, "V", kCyan);
-  glyph_cell(img, 97, ".", kWhite);
+  // The version's sign stands 6 pixels before the units digit's cell: it
+  // keeps to the cell's first six columns, clear of that digit.
+  tall_glyph_cell(img, 96, 'V', kCyan, 0);
+  tall_glyph_cell(img, 97, '.', kWhite, 1);
   // Button marks: the configuration page puts 99 on the slash row and 98 on
-  // the jump row while A and B are not swapped.
-  glyph_cell(img, 98, "B", kSky);
-  glyph_cell(img, 99, "A", kOrange);
-  glyph_cell(img, 100, "-", kWhite);
+  // the jump row while A and B are not swapped. They name the physical
+  // buttons by their default keys.
+  for (int k = 0; k < 2; ++k) {
+    clear_cell(img, 98 + k);
+    int x, y;
+    cell_origin(98 + k, x, y);
+    key_cap(img, x + 2, y + 2, k ? "X" : "Z");
+  }
+  tall_glyph_cell(img, 100, ':', kWhite, 3);
 }
 
 }  // namespace

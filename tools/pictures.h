@@ -3,14 +3,16 @@
 
 #include "tools/image.h"
 #include "tools/stage_layout.h"
+#include "tools/tiles.h"
 
 namespace datagen {
 
 // The hue a stage's sheets and pictures are drawn in.
 inline int stage_hue(int stage) { return stage * 2 + 1; }
 
-// tile_sheets.cpp: background pattern p (its four 8 x 8 tiles) into cell n,
-// and a stage's animation sheet.
+// tile_sheets.cpp: one 8 x 8 tile with its top-left at (x, y), background
+// pattern p (its four tiles) into cell n, and a stage's animation sheet.
+void tile_picture(Image& img, int x, int y, Tile t, int hue);
 void bg_pattern_cell(Image& img, int n, int p, int hue, int frame);
 Image stage_anim(int stage);
 
@@ -20,13 +22,18 @@ enum class Pose { Stand, Walk, Charge, Dash, Swim, Damaged, Down };
 Image player_figure(Pose pose, int frame);
 Image jiki_sheet();
 
-// enemy_sheets.cpp: the enemies a stage's definition sheet holds, and the
-// enemy transfer sheets of stages 3 and 5.
+// enemy_sheets.cpp: the enemies a stage's definition sheet holds, the
+// enemy transfer sheets of stages 3 and 5, and each kind of enemy's figure
+// whole, outlined, for the pictures that show them.
+enum class Critter { Hopper, Beetle, Spearman, Wasp, Bat, Imp, Ghost, Crab, Slime, Rabbit, Urchin, Octopus, Cannon };
 void stage_enemy_set(Image& img, int stage);
 Image enemy_bank(int stage, int hue);
+Image critter_figure(Critter c);
 
-// boss_sheets.cpp: a stage's boss transfer sheet.
+// boss_sheets.cpp: a stage's boss transfer sheet, and the boss's figure
+// whole, outlined.
 Image boss_sheet(int stage, int hue);
+Image boss_portrait(int stage);
 
 // stage_sheets.cpp: a stage's definition sheet.
 Image stage_definition(const StageLayout& s);
@@ -39,7 +46,9 @@ Image menu_definition(int hue, const char* label);
 Image help_picture();
 Image title_picture(int which);
 
-// stage_planes.cpp: a stage's text plane.
+// stage_planes.cpp: a stage's name and its text plane (the far background
+// of play, the intermission's panels, the shop).
+const char* stage_name(int stage);
 Image stage_text_plane(const StageLayout& s);
 
 // frame_pictures.cpp: the stages' graphic pages 0 to 3.

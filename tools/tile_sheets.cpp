@@ -111,6 +111,8 @@ bool anim_target(int stage, int n, int& pattern, int& frame) {
 
 }  // namespace
 
+void tile_picture(Image& img, int x, int y, Tile t, int hue) { draw_tile(img, x, y, t, hue, 0); }
+
 // Background pattern p (0..63) into cell n: its four quarters in the
 // order top-left, bottom-left, top-right, bottom-right.
 void bg_pattern_cell(Image& img, int n, int p, int hue, int frame) {
