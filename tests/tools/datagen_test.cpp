@@ -29,71 +29,18 @@ namespace fs = std::filesystem;
 using datagen::Area;
 using datagen::kStages;
 using datagen::StageLayout;
+using datagen_fixture::Bmp;
 using datagen_fixture::data_dir;
+using datagen_fixture::le32;
+using datagen_fixture::opaque_in;
+using datagen_fixture::read_bmp;
 using datagen_fixture::read_file;
+using datagen_fixture::region_all;
 using datagen_fixture::run_generator;
 using datagen_fixture::scratch_root;
+using datagen_fixture::win;
 
 namespace {
-
-fs::path win(const std::string& rel) { return data_dir() / "resources" / "Win" / rel; }
-
-// ---- a small BMP reader --------------------------------------------------
-
-struct Bmp {
-  bool ok = false;
-  std::string error;
-  int width = 0, height = 0, bpp = 0, compression = -1;
-  std::vector<uint32_t> rgb;  // 0xRRGGBB per pixel, top row first
-
-  bool transparent(int x, int y) const { return rgb[size_t(y) * width + x] == 0; }
-};
-
-uint32_t le32(const std::vector<uint8_t>& d, size_t o) {
-  return d[o] | (d[o + 1] << 8) | (d[o + 2] << 16) | (uint32_t(d[o + 3]) << 24);
-}
-
-Bmp read_bmp(const fs::path& p) {
-  Bmp b;
-  std::vector<uint8_t> d = read_file(p);
-  if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') return b.error = "not a BMP: " + p.string(), b;
-  uint32_t off = le32(d, 10), hsize = le32(d, 14);
-  int32_t w = static_cast<int32_t>(le32(d, 18)), h = static_cast<int32_t>(le32(d, 22));
-  b.bpp = d[28] | (d[29] << 8);
-  b.compression = static_cast<int>(le32(d, 30));
-  if (w <= 0 || h <= 0 || (b.bpp != 8 && b.bpp != 24) || b.compression != 0)
-    return b.error = "unsupported BMP layout: " + p.string(), b;
-  b.width = w, b.height = h;
-  size_t stride = (size_t(w) * b.bpp / 8 + 3) & ~size_t(3);
-  if (off + stride * h > d.size()) return b.error = "truncated BMP: " + p.string(), b;
-  b.rgb.resize(size_t(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* row = d.data() + off + stride * (h - 1 - y);
-    for (int x = 0; x < w; ++x) {
-      size_t q;
-      if (b.bpp == 8) q = 14 + hsize + 4 * size_t(row[x]);
-      else q = size_t(row - d.data()) + 3 * x;
-      if (q + 2 >= d.size()) return b.error = "bad palette index: " + p.string(), b;
-      b.rgb[size_t(y) * w + x] = (d[q + 2] << 16) | (d[q + 1] << 8) | d[q];
-    }
-  }
-  b.ok = true;
-  return b;
-}
-
-bool region_all(const Bmp& b, int x0, int y0, int w, int h, bool want_transparent) {
-  for (int y = y0; y < y0 + h; ++y)
-    for (int x = x0; x < x0 + w; ++x)
-      if (b.transparent(x, y) != want_transparent) return false;
-  return true;
-}
-
-int opaque_in(const Bmp& b, int x0, int y0, int w, int h) {
-  int n = 0;
-  for (int y = y0; y < y0 + h; ++y)
-    for (int x = x0; x < x0 + w; ++x) n += !b.transparent(x, y);
-  return n;
-}
 
 std::string block_file(const std::string& base, int block) {
   char buf[16];
