@@ -34,6 +34,12 @@ void append_le32(Bytes& out, uint32_t v) {
   append_le16(out, uint16_t(v >> 16));
 }
 template <class Bytes>
+void append_be16(Bytes& out, uint16_t v) {
+  using byte = typename Bytes::value_type;
+  out.push_back(byte(v >> 8));
+  out.push_back(byte(v & 0xFF));
+}
+template <class Bytes>
 void append_be32(Bytes& out, uint32_t v) {
   using byte = typename Bytes::value_type;
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(byte((v >> shift) & 0xFF));

@@ -15,6 +15,8 @@
 #define DATAGEN_HAVE_OPUS 1
 #endif
 
+#include "platform/byte_order.h"
+
 namespace datagen {
 
 namespace {
@@ -198,14 +200,13 @@ std::vector<int16_t> synth_effect(int kind, double seconds, int rate) {
 
 std::vector<uint8_t> encode_wav(const std::vector<int16_t>& pcm, int rate) {
   std::vector<uint8_t> out;
-  auto u16 = [&](uint32_t v) { out.push_back(v & 0xFF), out.push_back((v >> 8) & 0xFF); };
-  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
   auto tag = [&](const char* s) { out.insert(out.end(), s, s + 4); };
-  uint32_t data = static_cast<uint32_t>(pcm.size() * 2);
-  tag("RIFF"), u32(36 + data), tag("WAVE");
-  tag("fmt "), u32(16), u16(1), u16(1), u32(static_cast<uint32_t>(rate)), u32(static_cast<uint32_t>(rate) * 2), u16(2), u16(16);
-  tag("data"), u32(data);
-  for (int16_t s : pcm) u16(static_cast<uint16_t>(s));
+  const uint32_t data = static_cast<uint32_t>(pcm.size() * 2), bytes_per_second = static_cast<uint32_t>(rate) * 2;
+  tag("RIFF"), append_le32(out, 36 + data), tag("WAVE");
+  tag("fmt "), append_le32(out, 16), append_le16(out, 1), append_le16(out, 1);
+  append_le32(out, static_cast<uint32_t>(rate)), append_le32(out, bytes_per_second), append_le16(out, 2), append_le16(out, 16);
+  tag("data"), append_le32(out, data);
+  for (int16_t s : pcm) append_le16(out, static_cast<uint16_t>(s));
   return out;
 }
 

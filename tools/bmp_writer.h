@@ -6,17 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace bmp {
+#include "platform/byte_order.h"
 
-// Little-endian fields.
-inline void append_le16(std::vector<uint8_t>& b, uint16_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-inline void append_le32(std::vector<uint8_t>& b, uint32_t v) {
-  append_le16(b, uint16_t(v));
-  append_le16(b, uint16_t(v >> 16));
-}
+namespace bmp {
 
 struct Layout {
   int32_t width = 0;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/byte_order.h"
+
 namespace datagen {
 
 void StageMap::fill(int c0, int r0, int c1, int r1, Tile t) {
@@ -17,8 +19,7 @@ std::vector<uint8_t> StageMap::mdt_bytes() const {
   for (Tile t : tiles_) {
     // Palette block 0, no mirroring: the word is the quarter number.
     uint16_t w = tile_info(t).quarter;
-    out.push_back(static_cast<uint8_t>(w >> 8));
-    out.push_back(static_cast<uint8_t>(w & 0xFF));
+    append_be16(out, w);
   }
   return out;
 }

@@ -42,7 +42,8 @@ TEST(ByteOrder, WritesAndAppendsTheBytesInOrder) {
   append_le16(s, 0x0201);
   append_le32(s, 0x86050403u);
   append_be32(s, 0x0708098Au);
-  EXPECT_EQ(s, std::string("x\x01\x02\x03\x04\x05\x86\x07\x08\x09\x8A", 11));
+  append_be16(s, 0x8B0C);
+  EXPECT_EQ(s, std::string("x\x01\x02\x03\x04\x05\x86\x07\x08\x09\x8A\x8B\x0C", 13));
   std::vector<uint8_t> v;
   append_le32(v, 0xFE0180FFu);
   append_be32(v, 0xFE0180FFu);

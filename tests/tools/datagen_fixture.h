@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include "platform/byte_order.h"
+
 namespace datagen_fixture {
 
 namespace fs = std::filesystem;
@@ -69,18 +71,14 @@ struct Bmp {
   bool transparent(int x, int y) const { return rgb[size_t(y) * width + x] == 0; }
 };
 
-inline uint32_t le32(const std::vector<uint8_t>& d, size_t o) {
-  return d[o] | (d[o + 1] << 8) | (d[o + 2] << 16) | (uint32_t(d[o + 3]) << 24);
-}
-
 inline Bmp read_bmp(const fs::path& p) {
   Bmp b;
   std::vector<uint8_t> d = read_file(p);
   if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') return b.error = "not a BMP: " + p.string(), b;
-  uint32_t off = le32(d, 10), hsize = le32(d, 14);
-  int32_t w = static_cast<int32_t>(le32(d, 18)), h = static_cast<int32_t>(le32(d, 22));
-  b.bpp = d[28] | (d[29] << 8);
-  b.compression = static_cast<int>(le32(d, 30));
+  uint32_t off = get_le32(d.data() + 10), hsize = get_le32(d.data() + 14);
+  int32_t w = static_cast<int32_t>(get_le32(d.data() + 18)), h = static_cast<int32_t>(get_le32(d.data() + 22));
+  b.bpp = get_le16(d.data() + 28);
+  b.compression = static_cast<int>(get_le32(d.data() + 30));
   if (w <= 0 || h <= 0 || (b.bpp != 8 && b.bpp != 24) || b.compression != 0)
     return b.error = "unsupported BMP layout: " + p.string(), b;
   b.width = w, b.height = h;

@@ -21,6 +21,7 @@
 
 #include "core/enemy/enemy.h"
 #include "host/mapstore.h"
+#include "platform/byte_order.h"
 #include "records/records.h"
 #include "tests/tools/datagen_fixture.h"
 #include "tools/stage_layout.h"
@@ -31,7 +32,6 @@ using datagen::kStages;
 using datagen::StageLayout;
 using datagen_fixture::Bmp;
 using datagen_fixture::data_dir;
-using datagen_fixture::le32;
 using datagen_fixture::opaque_in;
 using datagen_fixture::read_bmp;
 using datagen_fixture::read_file;
@@ -67,7 +67,7 @@ Map read_map(const StageLayout& s) {
   m.w = s.width, m.h = s.height;
   std::vector<uint8_t> mdt = read_file(win(stage_base(s.number) + ".mdt"));
   m.attr = read_file(win(stage_base(s.number) + "_PWM.pwm"));
-  for (size_t i = 0; i + 1 < mdt.size(); i += 2) m.words.push_back(uint16_t(mdt[i] << 8 | mdt[i + 1]));
+  for (size_t i = 0; i + 1 < mdt.size(); i += 2) m.words.push_back(get_be16(mdt.data() + i));
   return m;
 }
 
@@ -256,7 +256,8 @@ bool pcm_wav(const fs::path& p) {
   std::vector<uint8_t> d = read_file(p);
   if (d.size() < 46) return false;
   std::string riff(d.begin(), d.begin() + 4), wave(d.begin() + 8, d.begin() + 12);
-  return riff == "RIFF" && wave == "WAVE" && le32(d, 4) + 8 == d.size() && (d[20] | d[21] << 8) == 1 && le32(d, 40) > 0;
+  return riff == "RIFF" && wave == "WAVE" && get_le32(d.data() + 4) + 8 == d.size() && get_le16(d.data() + 20) == 1 &&
+         get_le32(d.data() + 40) > 0;
 }
 
 // ---- the pictures every loader opens ------------------------------------
