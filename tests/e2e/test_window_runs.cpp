@@ -49,6 +49,16 @@ std::vector<std::string> run_environment(const std::vector<std::string>& extra) 
     for (const char* d : kDropped) dropped = dropped || var.compare(0, std::strlen(d), d) == 0;
     if (!dropped) env.push_back(var);
   }
+  // The video and X libraries SDL loads keep allocations past exit from
+  // modules already unloaded, which no suppression can name; a sanitizer
+  // build checks the game's own leaks in its headless runs instead.
+  bool asan_options = false;
+  for (std::string& var : env) {
+    if (var.compare(0, 13, "ASAN_OPTIONS=") != 0) continue;
+    var += ":detect_leaks=0";
+    asan_options = true;
+  }
+  if (!asan_options) env.push_back("ASAN_OPTIONS=detect_leaks=0");
   env.insert(env.end(), extra.begin(), extra.end());
   return env;
 }
