@@ -15,6 +15,7 @@ resource_settings_record resource_settings;
 
 namespace {
 
+// clang-format off
 const char* const kSeNames[RESOURCE_SE_COUNT] = {
     "SE_CURSOR",    "SE_BLADE",        "SE_DASH",        "SE_ITEM",          "SE_ENEMY_DOWN",
     "SE_MAGIC",     "SE_ENEMY_DAMAGE", "SE_ENEMY_SHOT",  "SE_CURSOR_OK",     "SE_CURSOR_NG",
@@ -22,6 +23,7 @@ const char* const kSeNames[RESOURCE_SE_COUNT] = {
     "SE_BOMB",      "SE_BOMB_EXP",     "SE_JUMP",        "SE_STEP_WATER",    "SE_FLOW_WATER",
     "SE_ON_CHARGE", "SE_BOMB_CHARGE",  "SE_STEP",
 };
+// clang-format on
 
 resource_text_allocator g_allocate = std::malloc;
 

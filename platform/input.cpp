@@ -27,6 +27,7 @@ struct KeyName {
   int code;
 };
 
+// clang-format off
 const KeyName kKeyNames[] = {
     {"LBUTTON", VK_LBUTTON},   {"RBUTTON", VK_RBUTTON},     {"CANCEL", VK_CANCEL},
     {"MBUTTON", VK_MBUTTON},   {"BACK", VK_BACK},           {"TAB", VK_TAB},
@@ -52,6 +53,7 @@ const KeyName kKeyNames[] = {
     {"ZOOM", VK_ZOOM},         {"NONAME", VK_NONAME},       {"PA1", VK_PA1},
     {"OEM_CLEAR", VK_OEM_CLEAR},
 };
+// clang-format on
 
 // "NUMPAD0".."NUMPAD9" and "F1".."F24": a prefix and a number, no leading zero.
 int numbered_key(const char* name, const char* prefix, int first, int low, int high) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (when missing),
-# configures and builds into $BUILD_DIR (default build/), and generates the
-# demo data set into the game's working folder $BUILD_DIR/game.
+# Installs the Debian packages the build, the tests and the format check
+# need (when missing), configures and builds into $BUILD_DIR (default
+# build/), and generates the demo data set into the game's working folder
+# $BUILD_DIR/game.
 #   scripts/setup.sh                          # every target
 #   scripts/setup.sh yeltwin yeltwin_datagen  # only these (and what they need)
 # YELTWIN_SANITIZE=1 builds with AddressSanitizer and UBSan.
@@ -19,7 +20,7 @@ fi
 PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
           zlib1g-dev libgtest-dev libbenchmark-dev libvorbis-dev libogg-dev
           libopusenc-dev libopusfile-dev libflac-dev libmpg123-dev
-          libx11-dev xvfb)
+          libx11-dev xvfb clang-format)
 [ "$FUZZ" = "1" ] && PACKAGES+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -91,9 +91,11 @@ Image ending_picture() {
   // The staff roll, scrolled down by 256 from where it starts.
   const scroll_pos roll = picture_layout::ending_slides[11];
   img.fill_rect(roll.x, roll.y, 256, 512, ramp(10, 1));
+  // clang-format off
   const char* staff[] = {"STAFF",  "",         "GAME DESIGN", "THE YELTWIN TEAM", "",           "PROGRAM",
                          "THE YELTWIN TEAM", "", "PICTURES", "DRAWN BY THE DATA GENERATOR", "", "MUSIC AND SOUND",
                          "SYNTHESIZED BY IT TOO", "", "",  "THANK YOU", "FOR PLAYING"};
+  // clang-format on
   int y = roll.y + 48;
   for (const char* line : staff) {
     const bool heading = line[0] && std::string(line) != "THANK YOU" && std::string(line) != "FOR PLAYING" &&

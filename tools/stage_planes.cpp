@@ -110,6 +110,7 @@ constexpr int kHero = int(Pose::Stand), kWalk = int(Pose::Walk), kCharge = int(P
 constexpr int critter(Critter c) { return int(c); }
 
 // The panels of each stage, in the order of its route.
+// clang-format off
 const Panel kStory[6][9] = {
     {
         {"LONG AGO, TWIN STARS WATCHED\nOVER THE VALLEY OF YEL.", {{Actor::Stars, 2, 128, 110}, {Actor::Hero, kHero, 128, 176}}},
@@ -172,6 +173,7 @@ const Panel kStory[6][9] = {
         {"THE LAST FIGHT!", {{Actor::Hero, kCharge, 128, 176}}},
     },
 };
+// clang-format on
 
 Image mirrored(const Image& f) {
   Image m(f.width(), f.height());

@@ -158,6 +158,7 @@ struct HelpPage {
   const char* text;  // lines 12 pixels apart
 };
 
+// clang-format off
 const HelpPage kHelp[16] = {
     {"CONTROLS", ""},
     {"MOVING", "LEFT AND RIGHT WALK.\nHOLD DOWN AND PRESS Z TO DROP\nTHROUGH A THIN FLOOR.\nARROWS AT THE EDGE OF THE VIEW\nPOINT TO ENEMIES OUT OF SIGHT."},
@@ -176,6 +177,7 @@ const HelpPage kHelp[16] = {
     {"SCORE", "ENEMIES GIVE SCORE, THEIR COINS\nSCORE AND POINTS. DEFEAT THEM\nQUICKLY TO RAISE THE COMBO: IT\nRAISES WHAT EACH ONE GIVES.\nA SECTION CLEAR PAYS A BONUS FOR\nTHE TIME, LIVES AND HIT POINTS\nLEFT."},
     {"PAUSE", "ESCAPE PAUSES: LEFT AND X GIVE\nTHE GAME UP, RIGHT AND X OR\nESCAPE PLAY ON.\nEACH STAGE OPENS WITH ITS\nSTORY: X STEPS ON, ESCAPE\nSKIPS IT.\n\nGOOD LUCK!"},
 };
+// clang-format on
 
 // Page 1: the keys, on caps.
 void controls_page(Image& img, int x, int y) {

@@ -6,6 +6,7 @@
 
 // enemy::type: the first number of a spawn table's row and the column of
 // the per-level enemy tables.
+// clang-format off
 enum enemy_type : int32_t {
   ENEMY_NONE = 0,              // an empty spawn-table row
   ENEMY_HOPPER = 1,            // hops, now and then walks; never shoots
@@ -33,6 +34,7 @@ enum enemy_type : int32_t {
   ENEMY_BOSS6 = 23,
   ENEMY_TYPE_COUNT = 24        // the tables by type hold 0 to 23
 };
+// clang-format on
 
 // The types the boss layer sets up and runs: the six bosses and the
 // satellites. Every other type from ENEMY_HOPPER on is ordinary (the enemy

@@ -47,6 +47,7 @@ inline constexpr int32_t config_music_separator_corner[2] = {133, 201};
 // its end row (the rows past it are unused).
 enum { INTERMISSION_ROUTE_ROWS = 17 };
 // End rows keep the last palette set, so the slide-out keeps its colours.
+// clang-format off
 #define END(pal) {-1, -1, 0, pal, 0}
 inline constexpr intermission_waypoint intermission_routes[6][INTERMISSION_ROUTE_ROWS] = {
     {{0, 768, 32, 7, 0}, {768, 256, 1024, 2, 0}, {768, 0, 1024, 3, 0}, {256, 768, 1024, 4, 0},
@@ -64,6 +65,7 @@ inline constexpr intermission_waypoint intermission_routes[6][INTERMISSION_ROUTE
      {512, 768, 32, 4, 0}, {768, 768, 32, 4, 0}, {768, 512, 1024, 2, 0}, END(2)},
 };
 #undef END
+// clang-format on
 
 // The shop's panel: the text-plane scroll while the shop is open.
 constexpr scroll_pos shop_panel(int32_t stage) { return view_page(0, stage == 4 ? 0 : 2); }

@@ -9,6 +9,7 @@ namespace {
 // Per stage, each section's two spawn groups (0, then 1): {most alive, to
 // come, rows}. Rows are {type, parameter, count}; the to-come value is
 // counted at core entry.
+// clang-format off
 section_spawn_table spawn_tables[STAGE_COUNT][SPAWN_TABLES_PER_STAGE] = {
     {
         // section 1
@@ -138,6 +139,7 @@ section_spawn_table spawn_tables[STAGE_COUNT][SPAWN_TABLES_PER_STAGE] = {
         {},
     },
 };
+// clang-format on
 
 bool valid_stage(int32_t stage) { return stage >= 1 && stage <= STAGE_COUNT; }
 

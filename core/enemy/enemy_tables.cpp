@@ -23,11 +23,14 @@ constexpr digit_list list_of(int32_t value) {
 }
 
 // A type's six combo levels: base doubled per level.
+// clang-format off
 #define DOUBLING(b) {list_of(b), list_of(2 * b), list_of(4 * b), list_of(8 * b), list_of(16 * b), list_of(32 * b)}
 #define FLAT(b) {list_of(b), list_of(b), list_of(b), list_of(b), list_of(b), list_of(b)}
+// clang-format on
 
 }  // namespace
 
+// clang-format off
 const int32_t enemy_hp_table[ENEMY_LEVELS][ENEMY_TYPE_COUNT] = {
     {0, 1250, 2000, 8000, 40000, 2500, 5000, 25000, 5000, 2500, 2500, 2500, 3500, 7000, 7000, 7000, 32000,
      125000, 125000, 250000, 125000, 125000, 999999, 100000},
@@ -49,10 +52,12 @@ const int32_t enemy_fire_mask_table[ENEMY_LEVELS][ENEMY_TYPE_COUNT] = {
     {0, 0x1, 0xF, 0xF, 0xF, 0x1F, 0x1F, 0x7, 0x1F, 0x1, 0xF, 0x1, 0xF, 0x3F, 0x3F, 0x1F, 0x3F, 0x1, 0x1, 0x1,
      0x1, 0x1, 0xF423F, 0x1},
 };
+// clang-format on
 
 const int32_t enemy_drop_table[ENEMY_TYPE_COUNT] = {0, 3,  3,  3,  3,  3,  3,  3,  3,  3,  3, 3,
                                                     3, 5,  5,  5,  5,  16, 16, 16, 16, 16, 0, 0};
 
+// clang-format off
 const digit_list enemy_score_table[ENEMY_TYPE_COUNT][COMBO_LEVELS] = {
     FLAT(0),          DOUBLING(300),    DOUBLING(300),    DOUBLING(300),    DOUBLING(300),
     DOUBLING(300),    DOUBLING(300),    DOUBLING(300),    DOUBLING(300),    DOUBLING(300),
@@ -60,6 +65,7 @@ const digit_list enemy_score_table[ENEMY_TYPE_COUNT][COMBO_LEVELS] = {
     DOUBLING(500),    DOUBLING(500),    FLAT(40000),      FLAT(40000),      FLAT(40000),
     FLAT(40000),      FLAT(40000),      FLAT(0),          FLAT(40000),
 };
+// clang-format on
 
 const digit_list kill_point_table[COMBO_LEVELS] = {list_of(100), list_of(300),  list_of(500),
                                                    list_of(700), list_of(1000), list_of(3000)};

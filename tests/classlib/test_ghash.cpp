@@ -42,6 +42,7 @@ TEST(GNamed, ValueAndName) {
 
 TEST(GHash, BucketIsUnsignedByteSumModuloCount) {
   Hash h;
+  // clang-format off
   struct Case {
     const char* name;
     int32_t bucket;
@@ -54,6 +55,7 @@ TEST(GHash, BucketIsUnsignedByteSumModuloCount) {
       {"\xB1", 7},  // 177
       {"\xFF\xFF\xFF", 5},  // 765
   };
+  // clang-format on
   EXPECT_EQ(h.GetBucketCount(), 10);
   for (const Case& c : cases) EXPECT_EQ(h.BucketOf(c.name), c.bucket) << c.name;
 }

@@ -105,6 +105,7 @@ TEST(GStrCompare, EndsWithByBytes) {
 }
 
 TEST(GStrChange, CutSuffixCutsOnlyAnExactTrailingCopy) {
+  // clang-format off
   struct Case {
     const char* str;
     const char* suffix;
@@ -117,6 +118,7 @@ TEST(GStrChange, CutSuffixCutsOnlyAnExactTrailingCopy) {
       {"bmp", ".bmp", "bmp"},
       {"abc", "", "abc"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     CGStr s(c.str);
     EXPECT_EQ(s.CutSuffix(c.suffix), 1);
@@ -191,6 +193,7 @@ TEST(GStrChange, AppendAndConcatenate) {
 }
 
 TEST(GStrTrim, RemovesWhiteAtBothEndsKeepingWholeCharacters) {
+  // clang-format off
   struct Case {
     const char* str;
     const char* expected;
@@ -209,6 +212,7 @@ TEST(GStrTrim, RemovesWhiteAtBothEndsKeepingWholeCharacters) {
       {"a \x82", "a \x82"},  // lead byte at the end
       {" \xB1 ", "\xB1"},     // half-width kana is one byte
   };
+  // clang-format on
   for (const Case& c : cases) {
     CGStr s(c.str);
     EXPECT_EQ(s.Trim(), 1);

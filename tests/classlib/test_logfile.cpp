@@ -412,6 +412,7 @@ TEST_F(LogFileTest, LinesAreCountedWholeHoweverTheyAreWritten) {
   for (int i = 0; i < 1001; ++i) distinct += key_text(i);
   const std::string same = Repeat(key_text(7), 1000) + kNoteHead + key_text(7).substr(0, key_text(7).size() - 1) +
                            "]\n" + LeftOutLine(500);
+  // clang-format off
   struct Case {
     const char* name;
     std::function<void()> write;
@@ -431,6 +432,7 @@ TEST_F(LogFileTest, LinesAreCountedWholeHoweverTheyAreWritten) {
       {"a text without its line feed at the close", [] { PrintLog("first\n"); PrintLog("no feed"); },
        "first\nno feed"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     plat_remove(Path(1).c_str());

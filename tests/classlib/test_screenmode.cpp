@@ -45,6 +45,7 @@ class ScreenMode : public ::testing::Test {
 };
 
 TEST_F(ScreenMode, LetterboxRectangle) {
+  // clang-format off
   struct Case {
     int32_t w, h, gw, gh;
     int32_t left, top, right, bottom;
@@ -59,6 +60,7 @@ TEST_F(ScreenMode, LetterboxRectangle) {
       {771, 512, 256, 256, 1, 0, 768, 511, 768, 512},        // odd margin truncates
       {960, 480, 320, 240, 0, 0, 959, 479, 960, 480},        // another game size
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " game " << c.gw << "x" << c.gh);
     set_sizes(c.w, c.h, c.gw, c.gh);
@@ -88,6 +90,7 @@ TEST_F(ScreenMode, SettersStoreWithoutRecomputing) {
 }
 
 TEST_F(ScreenMode, ZeroGameSizeKeepsRectangle) {
+  // clang-format off
   struct Case {
     int32_t w, h, gw, gh;
   } cases[] = {
@@ -98,6 +101,7 @@ TEST_F(ScreenMode, ZeroGameSizeKeepsRectangle) {
       {0, 0, 256, 0},
       {1920, 1080, -256, 256},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " game " << c.gw << "x" << c.gh);
     set_sizes(768, 512, 256, 256);

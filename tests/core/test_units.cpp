@@ -13,6 +13,7 @@ TEST(Units, PixelsAndCellsRoundDownTheViewsCellsTowardZero) {
     int32_t pixel, cell_of_fixed, cell_of_pixel, view_first, view_last;
   };
   // value read as 8.8 for the first two, as whole pixels for the rest
+  // clang-format off
   const row rows[] = {
       {0, 0, 0, 0, 0, 31},
       {255, 0, 0, 31, 31, 63},
@@ -25,6 +26,7 @@ TEST(Units, PixelsAndCellsRoundDownTheViewsCellsTowardZero) {
       {-8, -1, -1, -1, -1, 30},
       {-9, -1, -1, -2, -1, 30},
   };
+  // clang-format on
   for (const row& r : rows) {
     SCOPED_TRACE(r.value);
     EXPECT_EQ(fixed_to_px(r.value), r.pixel);

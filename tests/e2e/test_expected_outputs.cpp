@@ -64,6 +64,7 @@ TEST(ExpectedOutputs, TracesAndLogsAreHashedByWindowsOfFrames) {
     int column;
     std::vector<entry> want;
   };
+  // clang-format off
   const std::vector<row> rows = {
       {"pumps 0 to 999, then 1000 on", "5 start a\n999 stop a\n1000 start b\n2999 stop b\n", ' ', 0,
        {{"t", 0, hex(fnv1a("5 start a\n999 stop a\n"))},
@@ -76,6 +77,7 @@ TEST(ExpectedOutputs, TracesAndLogsAreHashedByWindowsOfFrames) {
        {{"t", 2000, hex(fnv1a("frame,2100\n3100\n"))}}},
       {"nothing", "", ' ', 0, {}},
   };
+  // clang-format on
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     std::vector<entry> got;
@@ -93,15 +95,18 @@ TEST(ExpectedOutputs, ShotsTakeThePumpsOfTheSTaps) {
 }
 
 TEST(ExpectedOutputs, EveryDifferenceNamedTheEarliestFirst) {
+  // clang-format off
   const std::vector<entry> expected = {
       {"shot", 5000, "a1"},       {"sound", 0, "b0"},  {"sound", 6000, "b6"}, {"shot", 12000, "a2"},
       {"score_log00000.csv", 0, "c0"}, {"ClearLog00000.log", -1, "d"},
   };
+  // clang-format on
   struct row {
     const char* name;
     std::vector<entry> actual;
     std::vector<std::string> want;
   };
+  // clang-format off
   const std::vector<row> rows = {
       {"the same, in another order",
        {{"ClearLog00000.log", -1, "d"}, {"sound", 6000, "b6"}, {"shot", 12000, "a2"}, {"sound", 0, "b0"},
@@ -117,6 +122,7 @@ TEST(ExpectedOutputs, EveryDifferenceNamedTheEarliestFirst) {
                                               {"shot", 12000, "a2"}, {"score_log00000.csv", 0, "c0"}},
        {"ClearLog00000.log: expected, but the run has none"}},
   };
+  // clang-format on
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(e2e_outputs::differences(expected, r.actual), r.want);

@@ -53,12 +53,14 @@ TEST(LatchInput, DirectionsGiveKeypadDigitsAndCountWhileHeld) {
     int32_t bits;
     int32_t direction;
   };
+  // clang-format off
   const std::vector<row> rows = {
       {0, 5},           {UP, 8},          {DOWN, 2},          {LEFT, 4},           {RIGHT, 6},
       {LEFT | UP, 7},   {LEFT | DOWN, 1}, {RIGHT | UP, 9},    {RIGHT | DOWN, 3},   {LEFT | RIGHT, 4},
       {LEFT | RIGHT | UP, 7}, {LEFT | RIGHT | DOWN, 1}, {UP | DOWN, 8},  // left wins, up wins
       {LEFT | RIGHT | UP | DOWN, 7},
   };
+  // clang-format on
   for (const row& c : rows) {
     SCOPED_TRACE(c.bits);
     clear_records();
@@ -246,6 +248,7 @@ TEST(RecordHeader, ValuesThatWouldIndexOrOverflowAreFaults) {
     void (*change)(input_record_values&);
     int32_t value;
   };
+  // clang-format off
   const std::vector<row> rows = {
       {nullptr, [](input_record_values&) {}, 0},
       {nullptr, [](input_record_values& v) { v.rand_index = 0; v.settings.game_level = 0; v.settings.initial_life = 0; }, 0},
@@ -262,6 +265,7 @@ TEST(RecordHeader, ValuesThatWouldIndexOrOverflowAreFaults) {
       {"initial_life", [](input_record_values& v) { v.settings.initial_life = -3; }, -3},
       {"initial_life", [](input_record_values& v) { v.settings.initial_life = 0x7FFFFFFF; }, 0x7FFFFFFF},
   };
+  // clang-format on
   for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(i);
     input_record_values v = sample_values();
@@ -483,6 +487,7 @@ TEST_F(RecordReplay, RefusedReplayFilesLeaveTheRunLive) {
     std::string line;
   };
   const auto none = [](input_record_values&) {};
+  // clang-format off
   const std::vector<row> rows = {
       {"version 1.05", -1, {1, 0, 5, 0}, none,
        "入力記録のバージョンが異なります。プログラム:1.06, データ:1.05\n"},
@@ -503,6 +508,7 @@ TEST_F(RecordReplay, RefusedReplayFilesLeaveTheRunLive) {
       {"lives", -1, {1, 0, 6, 0}, [](input_record_values& v) { v.settings.initial_life = -2147483647 - 1; },
        "入力記録のヘッダーに不正な値があります。initial_life=-2147483648 [inputdata.dat]\n"},
   };
+  // clang-format on
   for (const row& c : rows) {
     SCOPED_TRACE(c.name);
     host_info_log().Close();

@@ -180,6 +180,7 @@ TEST_F(FullScreenTest, RequestIsServedOnceAndSwitchesModeAndSize) {
     int32_t fullscreen_mode;
     int32_t want_full, want_w, want_h;
   };
+  // clang-format off
   const Step steps[] = {
       {1, 0, 1, 768, 512},  // entering with the fixed size
       {2, 0, 1, 768, 512},  // already served
@@ -187,6 +188,7 @@ TEST_F(FullScreenTest, RequestIsServedOnceAndSwitchesModeAndSize) {
       {1, 0, 0, 640, 480},  // leaving: the window size
       {1, 1, 1, 1024, 768},  // entering with the settings' size
   };
+  // clang-format on
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << s.request_before << " " << s.want_w);
     nimb_conf().FULLSCREEN_MODE = s.fullscreen_mode;

@@ -30,6 +30,7 @@ TEST_F(Graphics, RegionBlitMirrorsInPlaceAndHonoursTheKey) {
   const uint32_t A = 0xA, B = 0xB, C = 0xC, D = 0xD, E = 0xE, F = 0xF0F0F0;
   const uint32_t src[6] = {A, B, 0, C, D, E};
   int s = graph(3, 2, [&](int x, int y) { return src[y * 3 + x]; });
+  // clang-format off
   struct Case {
     int transparent, mx, my;
     uint32_t row1[5], row2[5];
@@ -41,6 +42,7 @@ TEST_F(Graphics, RegionBlitMirrorsInPlaceAndHonoursTheKey) {
       {1, 1, 1, {F, E, D, C, F}, {F, F, B, A, F}},
       {0, 1, 1, {F, E, D, C, F}, {F, 0, B, A, F}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     int t = graph(5, 4, [&](int, int) { return F; });
     ASSERT_EQ(SelectDrawTarget(t), 0);
@@ -217,6 +219,7 @@ TEST(BlitKernels, NothingOutsideEitherBufferIsReadOrWritten) {
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
   constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
   const uint32_t kDstGuard = 0x00D5D5D5, kSrcGuard = 0x00ABCDEF, kFill = 0x00102030;
+  // clang-format off
   struct Case {
     int64_t x, y, sx, sy, w, h;
   } cases[] = {
@@ -226,6 +229,7 @@ TEST(BlitKernels, NothingOutsideEitherBufferIsReadOrWritten) {
       {kMax, kMax, 0, 0, kMax, kMax},   {-kMax, 3, kMax, 0, kMax, 4},
       {3, 3, -kMax, -kMax, kMax, kMax}, {2, 2, 0, 0, 1, 1},
   };
+  // clang-format on
   for (const Case& c : cases)
     for (int keyed = 0; keyed < 2; ++keyed)
       for (int mirror = 0; mirror < 4; ++mirror) {

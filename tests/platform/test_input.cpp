@@ -46,6 +46,7 @@ TEST(KeyNames, FullNameTable) {
     const char* name;
     int code;
   };
+  // clang-format off
   const Case cases[] = {
       {"LBUTTON", 0x01},   {"RBUTTON", 0x02},  {"CANCEL", 0x03},    {"MBUTTON", 0x04},
       {"BACK", 0x08},      {"TAB", 0x09},      {"CLEAR", 0x0C},     {"RETURN", 0x0D},
@@ -74,6 +75,7 @@ TEST(KeyNames, FullNameTable) {
       {"PLAY", 0xFA},      {"ZOOM", 0xFB},     {"NONAME", 0xFC},    {"PA1", 0xFD},
       {"OEM_CLEAR", 0xFE},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(platform_key_code_from_name(c.name), c.code) << c.name;
   }

@@ -66,6 +66,7 @@ TEST(MbString, StrlenCountsCharacters) {
 }
 
 TEST(MbString, NcmpCountsCharactersNotBytes) {
+  // clang-format off
   struct Case {
     const char* a;
     const char* b;
@@ -83,6 +84,7 @@ TEST(MbString, NcmpCountsCharactersNotBytes) {
       {"x", "y", 0, 0},
       {"\x95", "\x95", 3, 0},  // lone lead bytes at the end
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(sign(_mbsncmp(U(c.a), U(c.b), c.n)), c.expected_sign)
         << c.a << " / " << c.b << " n=" << c.n;
@@ -142,6 +144,7 @@ TEST(MbString, WideConversionRejectsBadArguments) {
 TEST(MbString, UnmappableBecomesOneQuestionMark) {
   // 0x85 0x40 is an unassigned two-byte code: one '?', and its trail byte
   // is not read as '@'.
+  // clang-format off
   struct Case {
     std::string cp932;
     std::string utf8;
@@ -151,6 +154,7 @@ TEST(MbString, UnmappableBecomesOneQuestionMark) {
       {"a\x95", "a?"},
       {"表示ｱ\\~", u8"表示ｱ\\~"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(platform_cp932_to_utf8(c.cp932), c.utf8);
   }

@@ -521,6 +521,7 @@ TEST_F(SoundDecoding, CraftedHeadersAreBoundedBeforeADecoderSeesThem) {
     bool loads;
     bool small = true;  // the load takes less than 32 MB
   };
+  // clang-format off
   const Case cases[] = {
       {"pcm wav, block align 65 535, 65 528 bits", snd_save("block.wav", sndfix::wav_lying_block(1)), false},
       {"float wav, block align 65 535, 65 528 bits", snd_save("block_f.wav", sndfix::wav_lying_block(3)), false},
@@ -558,6 +559,7 @@ TEST_F(SoundDecoding, CraftedHeadersAreBoundedBeforeADecoderSeesThem) {
       {"flac seek table of 65 537 points", snd_save("seek1.flac", sndfix::flac_with_seek_table(flac, 65537)), false},
       {"mp3 after an ID3v2 tag of 64 MB", snd_mp3_after_tag("tag.mp3", 64u << 20), true},
   };
+  // clang-format on
   // scripts/sound_peak_memory.sh plays the game with the refused files.
   const char* keep = std::getenv("YELTWIN_SOUND_FIXTURES");
   for (const Case& c : cases) {

@@ -52,6 +52,7 @@ const char* const kFrames[4] = {WIN "common\\FRAME0_F.bmp", WIN "common\\FRAME1_
 const Bank kJiki = {WIN "common\\JIKI.bmp", false};
 const std::vector<const char*> kFramePages(kFrames, kFrames + 4);
 
+// clang-format off
 const Scene kScenes[8] = {
     {"title", resource_load_title, 0, 0, 0, WIN "title\\SPBG_TTL.bmp", {}, WIN "title\\HELP_F.bmp",
      {WIN "title\\title0_F.bmp", WIN "title\\title0_F.bmp", WIN "title\\title1_F.bmp", WIN "title\\title1_F.bmp"}},
@@ -80,6 +81,7 @@ const Scene kScenes[8] = {
     {"ending", resource_load_ending, 7, 0, 0, WIN "ed\\SPBG_ED.bmp", {}, WIN "ed\\ED_F.bmp",
      {WIN "ed\\TRANS_F.bmp", nullptr, nullptr, nullptr}},
 };
+// clang-format on
 
 // Marks of the failure lines of the loaders, the map store, the sheet
 // reader, the sound loader and the drawing and sound libraries.

@@ -88,6 +88,7 @@ TEST_F(SpriteBuild, AdditionLandingOnNineKeepsTheNineAndShowsIt) {
     int32_t value;
     std::vector<digit_at> shown;  // the counter's entries, highest digit first
   };
+  // clang-format off
   const Case cases[] = {
       {"score units 0 + 9", SCORE, 0, {1, 0, 9}, 9, {{256, 16, 9}}},
       {"score 45 + 4 units and 5 tens", SCORE, 45, {2, 0, 4, 1, 5}, 99, {{247, 16, 9}, {256, 16, 9}}},
@@ -103,6 +104,7 @@ TEST_F(SpriteBuild, AdditionLandingOnNineKeepsTheNineAndShowsIt) {
       {"points top digit 0 + 9", POINTS, 0, {1, 5, 9}, 900000,
        {{168, 256, 9}, {176, 256, 0}, {184, 256, 0}, {192, 256, 0}, {200, 256, 0}, {208, 256, 0}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     score_status* sc = wa_score();

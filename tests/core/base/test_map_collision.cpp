@@ -81,6 +81,7 @@ const std::string kFull = "########";
 // The player's box (-8, -8, 7, 23) at x 20 covers columns 1 to 3; at y 40
 // rows 4 to 7.
 TEST(MoveHitMap, VerticalScans) {
+  // clang-format off
   const MoveCase cases[] = {
       // bottom 31 -> 35: only row 4 is tested; the edge ends 1/256 above it
       {"slow fall lands", {{4, kFull}}, {}, kWholeMap, move_hit_map, kPlayerBox, 1, 20, 8, 0, 1024, 0,
@@ -117,12 +118,14 @@ TEST(MoveHitMap, VerticalScans) {
       {"door, water and other values are empty", {{6, "D~4ccc7."}}, {}, kWholeMap, move_hit_map, kPlayerBox, 1, 20,
        8, 0, 6144, 0, 5120, 8192, 0, 6144, {0, 0, 0, 0, 0}},
   };
+  // clang-format on
   for (const auto& c : cases) run_case(c);
 }
 
 // The point 24 pixels above the position meets the surface of row 6.
 TEST(MoveHitMap, WaterSurface) {
   const std::vector<std::pair<int, std::string>> water = {{6, "~~~~~~~~"}};
+  // clang-format off
   const MoveCase cases[] = {
       // point 40 -> 56: rows 6 and 7; ends 24 pixels below the surface
       {"falling into water floats", water, {}, kWholeMap, move_hit_map_water, kPlayerBox, 1, 20, 64, 0, 4096, 0,
@@ -149,10 +152,12 @@ TEST(MoveHitMap, WaterSurface) {
       {"water scan starts from the floor's correction", {{5, "~~~~~~~~"}, {9, kFull}}, {}, kWholeMap,
        move_hit_map_water, kPlayerBox, 1, 20, 40, 0, 8192, 0, 5120, 12543, 0, 2303, {0, 1, 0, 0, 0}},
   };
+  // clang-format on
   for (const auto& c : cases) run_case(c);
 }
 
 TEST(MoveHitMap, WallsAndSectionBounds) {
+  // clang-format off
   const MoveCase cases[] = {
       // right edge 27 -> 35: columns 3 and 4; ends 1/256 left of column 4
       {"wall on the right", {}, {{4, '#'}}, kWholeMap, move_hit_map, kPlayerBox, 1, 20, 40, 2048, 0, 0, 6399,
@@ -192,6 +197,7 @@ TEST(MoveHitMap, WallsAndSectionBounds) {
       {"diagonal: wall then floor", {{8, kFull}}, {{4, '#'}}, kWholeMap, move_hit_map, kPlayerBox, 1, 20, 40, 2048,
        1024, 0, 6399, 10495, 1279, 255, {0, 1, 0, 1, 0}},
   };
+  // clang-format on
   for (const auto& c : cases) run_case(c);
 }
 
@@ -223,6 +229,7 @@ TEST(MoveHitMap, ResultIsClearedOnEveryCall) {
 constexpr box4 kSmallBox{-4, -4, 3, 7};
 
 TEST(MoveFallFloor, ColumnScanAndReferenceClamp) {
+  // clang-format off
   const MoveCase cases[] = {
       // bottom 47 -> 87: rows 5 to 10
       {"fast fall lands", {{10, kFull}}, {}, kWholeMap, move_fall_floor, kSmallBox, 1, 20, 40, 0, 10240, 0, 5120,
@@ -251,10 +258,12 @@ TEST(MoveFallFloor, ColumnScanAndReferenceClamp) {
       {"bottom row clamps to the last map row", {{15, kFull}}, {}, kWholeMap, move_fall_floor, kSmallBox, 1, 20, 110,
        0, 6144, 0, 5120, 28927, 0, 767, {0, 1, 0, 0, 0}},
   };
+  // clang-format on
   for (const auto& c : cases) run_case(c);
 }
 
 TEST(MoveFallFloorBlock, TopBoundAndCellAhead) {
+  // clang-format off
   const MoveCase cases[] = {
       {"top bound", {}, {}, {0, 16, 63, 127}, move_fall_floor_block, kSmallBox, 1, 20, 20, 0, -2048, 0, 5120, 4096, 0,
        -1024, {0, 0, 0, 0, 0}},
@@ -272,10 +281,12 @@ TEST(MoveFallFloorBlock, TopBoundAndCellAhead) {
       {"column floor scan as the plain fall", {{10, kFull}}, {}, kWholeMap, move_fall_floor_block, kSmallBox, 1, 20,
        40, 0, 10240, 0, 5120, 18687, 0, 8447, {0, 1, 0, 0, 0}},
   };
+  // clang-format on
   for (const auto& c : cases) run_case(c);
 }
 
 TEST(MoveHitCell, RefusesAMoveIntoASolidCell) {
+  // clang-format off
   const MoveCase cases[] = {
       // the cell one more step ahead: column (24 + 4) >> 3 = 3, row 2
       {"right", {{2, "...9...."}}, {}, kWholeMap, move_hit_cell, kSmallBox, 1, 20, 20, 1024, 0, 0, 5120, 5120, 0, 0,
@@ -295,6 +306,7 @@ TEST(MoveHitCell, RefusesAMoveIntoASolidCell) {
       {"cell test clamps to the edge column", {{2, ".......#"}}, {}, kWholeMap, move_hit_cell, kSmallBox, 1, 60, 20,
        1024, 0, 0, 15360, 5120, 0, 0, {0, 0, 0, 1, 0}},
   };
+  // clang-format on
   for (const auto& c : cases) run_case(c);
 }
 

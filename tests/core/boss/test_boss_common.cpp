@@ -246,6 +246,7 @@ TEST_F(BossSoundTest, DefeatSoundsPosesAndClearMusicByType) {
     int32_t se;  // with each effect
     std::vector<Pose> poses;
   };
+  // clang-format off
   const Case cases[] = {
       {17, 1, 50, 144, 360, SE_ENEMY_DOWN, {{15, 0}, {16, 32}, {32, 0}, {336, 32}, {359, 0}}},
       {18, 2, 90, 144, 360, SE_ENEMY_DOWN, {{15, 0}, {16, 48}, {32, 96}, {48, 48}, {64, 0}}},
@@ -254,6 +255,7 @@ TEST_F(BossSoundTest, DefeatSoundsPosesAndClearMusicByType) {
       {21, 5, -1, 144, 360, SE_ENEMY_DOWN, {{16, 0}, {100, 0}}},
       {23, 6, 62, 144, 160, SE_STAGE_CLEAR, {{1, 24}, {16, 36}, {32, 24}, {159, 36}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     stage_music(c.stage);
     enemy* e = boss_on_stage(c.type, c.stage, c.floor_row);
@@ -297,6 +299,7 @@ namespace {
 TEST_F(EnemyTest, BossGaugeQueuesCapAndTwoHalves) {
   enemy e{};
   e.max_hit_points = 250000;
+  // clang-format off
   struct Case {
     int hp, mid, right;
   } cases[] = {
@@ -306,6 +309,7 @@ TEST_F(EnemyTest, BossGaugeQueuesCapAndTwoHalves) {
       {0, 40 + 1, 40 + 1},
       {-5000, 40 + 1, 40 + 1},  // a dying boss shows the empty gauge
   };
+  // clang-format on
   for (const Case& c : cases) {
     wa_video()->sp_transfer_count = 0;
     e.hit_points = c.hp;

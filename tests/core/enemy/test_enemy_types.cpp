@@ -46,6 +46,7 @@ TEST(EnemyTypeRoutines, EveryOrdinaryTypeHasTheRoutinesOfItsOneRow) {
 // The first pattern of each type's picture on stages 1 to 6; types 3 and 7
 // by their spawn parameter too.
 TEST_F(EnemyTypes, EveryPictureStartsAtItsStagesPattern) {
+  // clang-format off
   struct Case {
     int type, param;
     int first[6];
@@ -66,6 +67,7 @@ TEST_F(EnemyTypes, EveryPictureStartsAtItsStagesPattern) {
       {15, 0, {185, 185, 153, 185, 185, 185}},
       {16, 0, {185, 185, 153, 185, 144, 176}},
   };
+  // clang-format on
   for (const Case& c : cases) expect_first_patterns(c.type, c.param, c.first);
 }
 

@@ -276,6 +276,7 @@ TEST_F(EnemyTypesGroup1, Type7WandersFrom200PixelsAway) {
 }
 
 TEST_F(EnemyTypesGroup1, Type8FliesAtThePlayerAndCreepsUnderItsGaze) {
+  // clang-format off
   struct Case {
     int level, player_px, player_py, player_facing;
     int vx, vy, facing;
@@ -290,6 +291,7 @@ TEST_F(EnemyTypesGroup1, Type8FliesAtThePlayerAndCreepsUnderItsGaze) {
       {2, 100, 50, 4, 0, -400, 6},    // level in x faces right
       {3, 200, 100, 4, 125, 0, 6},    // HARD: 500 / 4
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.player_px << "," << c.player_py << " facing " << c.player_facing);
     wa_settings()->game_level = c.level;
@@ -382,6 +384,7 @@ TEST_F(EnemyTypesGroup1, FireRoutinesOfTypes7To13) {
   struct Bullet {
     int kind, vx, vy;
   };
+  // clang-format off
   struct Case {
     int type, level, facing, frames;
     std::vector<Bullet> out;
@@ -398,6 +401,7 @@ TEST_F(EnemyTypesGroup1, FireRoutinesOfTypes7To13) {
                      {3, -247, -130}, {3, -195, -328}, {3, -86, -480}}},
       {13, 2, 4, 0, {{10, 255, 0}, {10, 0, 255}, {10, -255, 0}, {10, 0, -255}}},
   };
+  // clang-format on
   place_player(228, 36, 4);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << c.level << " facing " << c.facing);
@@ -455,6 +459,7 @@ TEST_F(EnemyTypesGroup1, PicturesOfTypes7812And13) {
   struct Sprite {
     int x, y, pattern, hflip;
   };
+  // clang-format off
   struct Case {
     int type, stage, param, facing, frames, pal;
     std::vector<Sprite> out;
@@ -473,6 +478,7 @@ TEST_F(EnemyTypesGroup1, PicturesOfTypes7812And13) {
                             {-24, -8, 155, 0}, {-8, -8, 156, 0}, {8, -8, 155, 1},
                             {-24, 8, 159, 0}, {-8, 8, 158, 0}, {8, 8, 159, 1}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " stage " << c.stage << " facing " << c.facing);
     wa_stage()->stage = c.stage;

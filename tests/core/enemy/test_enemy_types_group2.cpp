@@ -58,6 +58,7 @@ TEST_F(EnemyTypesGroup2, Type3TurnsEvery128FramesAndTestsAShotEachFrame) {
 }
 
 TEST_F(EnemyTypesGroup2, Type4TurnsToThePlayerAndHopsOnEvenDraws) {
+  // clang-format off
   struct Case {
     int player_px, index, landed;
     int vx, facing, vy;
@@ -68,6 +69,7 @@ TEST_F(EnemyTypesGroup2, Type4TurnsToThePlayerAndHopsOnEvenDraws) {
       {40, 0, 1, -48, 4, -756},
       {100, 0, 1, 48, 6, -756},       // level counts as right
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.player_px << " rand " << c.index);
     g_ground.solid_y = 250;
@@ -356,6 +358,7 @@ TEST_F(EnemyTypesGroup2, Type6DriftsDecaysAndBounces) {
 TEST_F(EnemyTypesGroup2, Type6DecayAndTurnsAtTheirBoundaries) {
   // Section 0..511 x 0..255: it turns past 32 and 479 in x, bounces past 32
   // and 223 in y. No decision at frame 1, and off screen no shot test.
+  // clang-format off
   struct Case {
     int facing, px, py, vy0;
     int facing_after, vx, vy;
@@ -376,6 +379,7 @@ TEST_F(EnemyTypesGroup2, Type6DecayAndTurnsAtTheirBoundaries) {
       {6, 20, 100, 0, 6, 256, 0},         // left of the margin but heading away
       {4, 490, 100, 0, 4, -256, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "facing " << c.facing << " at " << c.px << "," << c.py << " vy " << c.vy0);
     enemy* e = make(6, c.px, c.py, c.facing, nullptr);
@@ -644,6 +648,7 @@ TEST_F(EnemyTypesGroup2, Pictures) {
   struct Sprite {
     int x, y, pattern, hflip, vflip;
   };
+  // clang-format off
   struct Case {
     int type, stage, param, facing, frames, alive, pal;
     std::vector<Sprite> out;
@@ -679,6 +684,7 @@ TEST_F(EnemyTypesGroup2, Pictures) {
       {9, 1, 0, 6, 0, 3, 12, {{-16, 4, 155, 1, 0}, {-7, 8, 154, 1, 0}, {2, -17, 148, 1, 0}, {-14, -17, 149, 1, 0},
                               {2, -1, 150, 1, 0}, {-14, -1, 151, 1, 0}, {0, -30, 146, 1, 0}, {-16, -30, 147, 1, 0}}},
   };
+  // clang-format on
   wa_stage()->alt_sprite_base = 144;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " facing " << c.facing << " alive " << c.alive

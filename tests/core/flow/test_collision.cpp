@@ -95,12 +95,14 @@ TEST_F(Collision, PassesRunInOrder) {
   p->base.hit = knock_back_player;         // must not be called
 
   check_collisions();
+  // clang-format off
   const std::vector<HitCall> want = {
       {HIT_BLADE, e, &b->base, 300},         {HIT_BOMB, e, &newer->base, 150},
       {HIT_BLADE, e, &older->base, 160},     {HIT_RING_RELEASED, e, &r->base, 200},
       {HIT_RING_RELEASED, bl, &r->base, 200}, {HIT_DASH, e, &p->base, 450},
       {HIT_DASH, bl, &p->base, 5},           {HIT_ITEM, it, &p->base, 1},
   };
+  // clang-format on
   EXPECT_EQ(g_calls, want);
   EXPECT_EQ(p->base.alive, 6);
   EXPECT_EQ(bl->base.alive, 1);  // the bullet's own callback decides

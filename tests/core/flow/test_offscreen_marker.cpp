@@ -10,6 +10,7 @@ namespace {
 using objmovetest::ObjectMove;
 
 TEST_F(ObjectMove, OffscreenMarkerByWhereTheEnemyIs) {
+  // clang-format off
   struct {
     int32_t sx, sy;
     int32_t x, y, pattern, mirror, flip, palette;
@@ -26,6 +27,7 @@ TEST_F(ObjectMove, OffscreenMarkerByWhereTheEnemyIs) {
       {7, 23, 16, 32, 2, 1, 0, 7},      {8, 24, 16, 32, 37, 0, 0, 2},      {247, 231, 255, 239, 37, 0, 0, 2},
       {248, 232, 255, 239, 2, 0, 1, 7},
   };
+  // clang-format on
   ctx->camera_x = px_to_fixed(1000);
   ctx->camera_y = px_to_fixed(50);
   enemy e{};

@@ -191,6 +191,7 @@ TEST_F(StageHooks, EachStageInstallsItsOwnHooks) {
     void (*move)();
     void (*section)(int32_t);
   };
+  // clang-format off
   const Case cases[] = {
       {1, st1_scroll_hook, st1_anim_hook, nullptr},
       {2, default_scroll_hook, st2_anim_hook, nullptr},
@@ -199,6 +200,7 @@ TEST_F(StageHooks, EachStageInstallsItsOwnHooks) {
       {5, st5_scroll_hook, st5_anim_hook, st5_event_hook},
       {6, st6_scroll_hook, st6_anim_hook, nullptr},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
     ASSERT_EQ(prepare_stage_context(c.stage), 0);

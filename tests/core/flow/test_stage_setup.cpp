@@ -171,6 +171,7 @@ TEST_F(StageSetup, StageStartPlacesCameraFocusAndSection) {
 // first move: one sixteenth of the way from the start towards the focus,
 // held to the first section.
 TEST_F(StageSetup, StageStartPlacesPlayerRingAndCamera) {
+  // clang-format off
   struct {
     int32_t stage, player_x, player_y, facing;
     int32_t start_x, start_y;    // camera start, pixels
@@ -183,6 +184,7 @@ TEST_F(StageSetup, StageStartPlacesPlayerRingAndCamera) {
       {5, 80, 2245, 6, 0, 2048, 0, 524288},           // held at 0 and at 2048 px
       {6, 128, 430, 6, 0, 256, 688, 65536},           // y held at 256 px
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stage);
     wa_score()->lv_magic = 2;

@@ -284,6 +284,7 @@ TEST_F(EffectTest, PointSparkLeavesPastTheScreensBorderOnEitherAxis) {
 
 TEST_F(EffectTest, SparkDebrisAndCreaturePictures) {
   // Each drawn at the screen position (100, 100) after some updates at rest.
+  // clang-format off
   struct Case {
     int kind, updates, param, facing;
     int pattern, pal, hflip;
@@ -300,6 +301,7 @@ TEST_F(EffectTest, SparkDebrisAndCreaturePictures) {
       {12, 0, 0, 4, 64 + 65, 7, 0},
       {12, 0, 0, 6, 64 + 65, 7, 1},
   };
+  // clang-format on
   wa_stage()->camera_x = px_to_fixed(40);
   wa_stage()->camera_y = px_to_fixed(10);
   for (const Case& c : cases) {

@@ -14,6 +14,7 @@ TEST_F(Player, XviFootstepsByStageAndSection) {
   using Steps = std::vector<std::pair<int32_t, int32_t>>;
   const Steps every8 = {{1, SE_STEP}, {9, SE_STEP}, {17, SE_STEP}};
   const Steps water8 = {{1, SE_STEP_WATER}, {9, SE_STEP_WATER}, {17, SE_STEP_WATER}};
+  // clang-format off
   struct Case {
     int32_t xvi, stage, section;
     bool on_floor;
@@ -24,6 +25,7 @@ TEST_F(Player, XviFootstepsByStageAndSection) {
       {1, 5, 5, true, every8},  {1, 2, 3, true, every8},   {1, 1, 1, false, {}},
       {0, 5, 3, true, {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     reset();
     spy_sounds();
@@ -110,6 +112,7 @@ TEST_F(Player, DoorProbeReachesTwentyPixelsAboveAndTwentyFourBelow) {
   // The player at (100, 200): the probe covers columns 11 to 13 and rows 22
   // to 28; at x 104 it reaches column 14.
   const box4 map{0, 0, 511, 511};
+  // clang-format off
   struct Case {
     int32_t px, col, row;
     box4 section;
@@ -122,6 +125,7 @@ TEST_F(Player, DoorProbeReachesTwentyPixelsAboveAndTwentyFourBelow) {
       {100, 12, 22, {0, 184, 511, 511}, 0}, {100, 12, 22, {0, 176, 511, 511}, 1},
       {104, 14, 25, map, 1}, {104, 14, 25, {0, 0, 111, 511}, 0}, {104, 14, 25, {0, 0, 112, 511}, 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     reset();
     wa_stage()->section_bounds = c.section;
@@ -297,6 +301,7 @@ TEST_F(Player, WalkingDustDrawsEvery8FramesEvenWithAFullEffectPool) {
 }
 
 TEST_F(Player, WalkingSpeedByFloor) {
+  // clang-format off
   struct Case {
     uint8_t floor;
     int32_t pad, vx;
@@ -311,6 +316,7 @@ TEST_F(Player, WalkingSpeedByFloor) {
       {11, 0, 256, 3},             {9, 0, 768, 2, 1},            {8, 0, 768, 2, 1},
       {5, 0, -512, 2, 0, 4},  // slides the way the player faces
   };
+  // clang-format on
   for (const Case& c : cases) {
     reset();
     wa_settings()->game_level = c.level;

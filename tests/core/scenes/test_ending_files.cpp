@@ -44,6 +44,7 @@ TEST_F(EndingFiles, LinksInTheClearLogFolderAreNotWrittenThrough) {
   ASSERT_EQ(prepare_render_target(), 0);
   const std::string text_line = "[ERROR] write_all_clear_log : ファイルを開けませんでした。";
   const std::string picture_line = "[ERROR] save_all_clear_log : 画像を保存できませんでした。";
+  // clang-format off
   struct Case {
     const char* name;
     const char* link;    // in the run folder
@@ -60,6 +61,7 @@ TEST_F(EndingFiles, LinksInTheClearLogFolderAreNotWrittenThrough) {
       {"the picture", "ClearLog/ClearLog00000.png", "new.png",
        {"ClearLog00000.png", "ClearLog00001.log", "ClearLog00001.png"}, ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(std::system("rm -rf ClearLog"), 0);

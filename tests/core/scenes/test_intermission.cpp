@@ -117,6 +117,7 @@ TEST_F(Intermission, EachRouteVisitsItsPanelsAtItsSpeedsInItsColours) {
   struct Rest {
     int32_t x, y, frames, palette;
   };
+  // clang-format off
   const std::vector<Rest> walks[6] = {
       {{0, 768, 32, 7}, {768, 256, 1, 2}, {768, 0, 1, 3}, {256, 768, 1, 4}, {256, 512, 1, 5},
        {512, 512, 8, 5}, {768, 512, 8, 5}, {512, 768, 1, 6}, {768, 768, 1, 2}},
@@ -131,6 +132,7 @@ TEST_F(Intermission, EachRouteVisitsItsPanelsAtItsSpeedsInItsColours) {
       {{0, 768, 32, 4}, {256, 768, 1, 4}, {256, 512, 8, 4}, {512, 512, 1, 4}, {512, 768, 8, 4},
        {768, 768, 8, 4}, {768, 512, 1, 2}},
   };
+  // clang-format on
   wa_stage()->pal_slot = 1;
   for (int32_t s = 1; s <= 6; ++s) {
     start(s);

@@ -333,6 +333,7 @@ TEST_F(StageLoop, TheBombGoesOffWhenTheCutInHasGone) {
 // names a file for it, stopping all music first; else the music plays on.
 TEST_F(StageLoop, SectionClearStartsTheNextSectionsMusicWhenOneIsNamed) {
   enum { kPlaying = 0, kNext = 1, kOther = 2 };
+  // clang-format off
   struct {
     int32_t stage, section;
     int row, column;  // the named file; row -1 for none
@@ -345,6 +346,7 @@ TEST_F(StageLoop, SectionClearStartsTheNextSectionsMusicWhenOneIsNamed) {
       {1, 1, -1, 0, false},
       {1, 5, 1, BGM_SEC0 + 6, false},  // the boss section clears the stage
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.stage << "." << c.section << " row " << c.row << " column " << c.column);
     ASSERT_TRUE(stagetest::load_music_tracks(3));

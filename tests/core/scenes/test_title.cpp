@@ -127,6 +127,7 @@ TEST_F(Title, HelpPagesStopAtBothEndsAndALeavesFromTheLast) {
 
 // Each key on a help page: where it leads and the effect it plays.
 TEST_F(Title, HelpPageKeysAndTheirSounds) {
+  // clang-format off
   expect_keys(3, title_help_update, {
       {"right", 3, {0, 0, 0, 6, 1}, 3, 4, SE_CURSOR},
       {"right held", 3, {0, 0, 0, 6, 2}, 3, 3, NO_SE},
@@ -145,6 +146,7 @@ TEST_F(Title, HelpPageKeysAndTheirSounds) {
       {"B", 7, {0, 1, 0, 5, 0}, 1, 2, SE_CURSOR_OK},
       {"pause", 7, {0, 0, 1, 5, 0}, 1, 2, SE_CURSOR_OK},
   });
+  // clang-format on
 }
 
 TEST_F(Title, ConfigurationPageDrawsCursorLevelLivesAndButtons) {
@@ -217,6 +219,7 @@ TEST_F(Title, MenuKeysAndTheirSounds) {
 TEST_F(Title, ConfigurationKeysAndTheirSounds) {
   wa_settings()->game_level = 1;
   wa_settings()->initial_life = 3;
+  // clang-format off
   expect_keys(2, title_config_update, {
       {"right on the level", 0, {0, 0, 0, 6, 1}, 2, 0, SE_CURSOR},
       {"left on the lives", 1, {0, 0, 0, 4, 1}, 2, 1, SE_CURSOR},
@@ -229,6 +232,7 @@ TEST_F(Title, ConfigurationKeysAndTheirSounds) {
       {"pause on the lives row", 1, {0, 0, 1, 5, 0}, 1, 1, SE_CURSOR_OK},
       {"B on a button row", 2, {0, 1, 0, 5, 0}, 2, 2, NO_SE},
   });
+  // clang-format on
 }
 
 TEST_F(Title, VersionAndMenuDraws) {
