@@ -47,13 +47,11 @@ CDGControlBody::CDGControlBody()
 CDGControlBody::~CDGControlBody() {
   Release();
   // The device owns its render targets too; drawing leaves them first.
-  if (RenderTargetArray.GetCount() > 0 && platform_library_running())
-    SelectDrawTarget(DRAW_TARGET_BACK_BUFFER);
+  if (RenderTargetArray.GetCount() > 0 && platform_library_running()) SelectDrawTarget(DRAW_TARGET_BACK_BUFFER);
   DeleteAllRenderTargets();
 }
 
-int CDGControlBody::Initialize(int32_t fullScreen, int32_t width, int32_t height,
-                               int32_t refreshRate) {
+int CDGControlBody::Initialize(int32_t fullScreen, int32_t width, int32_t height, int32_t refreshRate) {
   return InitializeCore(fullScreen, width, height, refreshRate);
 }
 
@@ -61,8 +59,7 @@ int CDGControlBody::InitializeWindow(int32_t width, int32_t height, int32_t refr
   return InitializeCore(0, width, height, refreshRate);
 }
 
-int CDGControlBody::InitializeCore(int32_t fullScreen, int32_t width, int32_t height,
-                                   int32_t refreshRate) {
+int CDGControlBody::InitializeCore(int32_t fullScreen, int32_t width, int32_t height, int32_t refreshRate) {
   PrintLog("CDGControlBody::InitializeCore : オブジェクトの初期化を開始します。\n");
   DeviceInfo.Size = sizeof(DeviceInfo);
   if (SetGraphMode(width, height, 32, refreshRate) != 0) {
@@ -113,8 +110,7 @@ int CDGControlBody::Reset() {
   for (int32_t i = 0; i < m; ++i) {
     CDGRenderTarget* target = RenderTargetArray.GetAt(i);
     if (target != nullptr && !target->PrepareReset()) {
-      PrintErrorLog(
-          "CDGControlBody::Reset : DGRenderTarget[%d]のPrepareReset()に失敗しました。\n", i);
+      PrintErrorLog("CDGControlBody::Reset : DGRenderTarget[%d]のPrepareReset()に失敗しました。\n", i);
       return 0;
     }
   }
@@ -159,17 +155,15 @@ int CDGControlBody::SetRenderTarget(int32_t index) {
 
 int CDGControlBody::SetRenderTargetAsBackBuffer() {
   if (SelectDrawTarget(DRAW_TARGET_BACK_BUFFER) != 0) {
-    PrintErrorLog(
-        "CDGControlBody::SetRenderTargetAsBackBuffer : RenderTargetの設定に失敗しました。\n");
+    PrintErrorLog("CDGControlBody::SetRenderTargetAsBackBuffer : RenderTargetの設定に失敗しました。\n");
     return 0;
   }
   CurrentRenderTarget = -1;
   return 1;
 }
 
-int CDGControlBody::DrawSprite(int32_t textureIndex, int32_t localIndex, int32_t x, int32_t y,
-                               int32_t mirrorX, int32_t mirrorY, int32_t reserved,
-                               float reservedF) {
+int CDGControlBody::DrawSprite(int32_t textureIndex, int32_t localIndex, int32_t x, int32_t y, int32_t mirrorX,
+                               int32_t mirrorY, int32_t reserved, float reservedF) {
   CSprite* sprite = GetSprite(textureIndex, localIndex);
   if (sprite == nullptr) {
     PrintErrorLog("CDGControlBody::DrawSprite : スプライトを取得できませんでした。\n");
@@ -178,8 +172,8 @@ int CDGControlBody::DrawSprite(int32_t textureIndex, int32_t localIndex, int32_t
   return sprite->Draw(&DeviceInfo, x, y, mirrorX, mirrorY, reserved, reservedF);
 }
 
-int CDGControlBody::DrawSprite(int32_t index, int32_t x, int32_t y, int32_t mirrorX,
-                               int32_t mirrorY, int32_t reserved, float reservedF) {
+int CDGControlBody::DrawSprite(int32_t index, int32_t x, int32_t y, int32_t mirrorX, int32_t mirrorY, int32_t reserved,
+                               float reservedF) {
   CSprite* sprite = GetSprite(index);
   if (sprite == nullptr) {
     PrintErrorLog("CDGControlBody::DrawSprite : スプライトオブジェクトを取得できませんでした。\n");
@@ -188,8 +182,8 @@ int CDGControlBody::DrawSprite(int32_t index, int32_t x, int32_t y, int32_t mirr
   return sprite->Draw(&DeviceInfo, x, y, mirrorX, mirrorY, reserved, reservedF);
 }
 
-int CDGControlBody::DrawGraphic(int32_t textureIndex, int32_t localIndex, int32_t scrollX,
-                                int32_t scrollY, int32_t reserved, float reservedF) {
+int CDGControlBody::DrawGraphic(int32_t textureIndex, int32_t localIndex, int32_t scrollX, int32_t scrollY,
+                                int32_t reserved, float reservedF) {
   CGraphic* graphic = GetGraphic(textureIndex, localIndex);
   if (graphic == nullptr) {
     PrintErrorLog("CDGControlBody::DrawGraphic : グラフィックを取得できませんでした。\n");
@@ -198,46 +192,37 @@ int CDGControlBody::DrawGraphic(int32_t textureIndex, int32_t localIndex, int32_
   return graphic->Draw(&DeviceInfo, scrollX, scrollY, reserved, reservedF);
 }
 
-int CDGControlBody::DrawGraphic(int32_t index, int32_t scrollX, int32_t scrollY,
-                                int32_t reserved, float reservedF) {
+int CDGControlBody::DrawGraphic(int32_t index, int32_t scrollX, int32_t scrollY, int32_t reserved, float reservedF) {
   CGraphic* graphic = GetGraphic(index);
   if (graphic == nullptr) {
-    PrintErrorLog(
-        "CDGControlBody::DrawGraphic : グラフィックオブジェクトを取得できませんでした。\n");
+    PrintErrorLog("CDGControlBody::DrawGraphic : グラフィックオブジェクトを取得できませんでした。\n");
     return 0;
   }
   return graphic->Draw(&DeviceInfo, scrollX, scrollY, reserved, reservedF);
 }
 
-int CDGControlBody::DrawGraphicStretch(int32_t index, int32_t scrollX, int32_t scrollY,
-                                       float scaleX, float scaleY, int32_t reserved,
-                                       float reservedF) {
+int CDGControlBody::DrawGraphicStretch(int32_t index, int32_t scrollX, int32_t scrollY, float scaleX, float scaleY,
+                                       int32_t reserved, float reservedF) {
   CGraphic* graphic = GetGraphic(index);
   if (graphic == nullptr) {
-    PrintErrorLog(
-        "CDGControlBody::DrawGraphicStretch : グラフィックオブジェクトを取得できませんでした。\n");
+    PrintErrorLog("CDGControlBody::DrawGraphicStretch : グラフィックオブジェクトを取得できませんでした。\n");
     return 0;
   }
-  return graphic->DrawStretch(&DeviceInfo, scrollX, scrollY, scaleX, scaleY, reserved,
-                              reservedF);
+  return graphic->DrawStretch(&DeviceInfo, scrollX, scrollY, scaleX, scaleY, reserved, reservedF);
 }
 
-int CDGControlBody::DrawRenderTargetTexture(int32_t index, int32_t x, int32_t y, int32_t width,
-                                            int32_t height) {
+int CDGControlBody::DrawRenderTargetTexture(int32_t index, int32_t x, int32_t y, int32_t width, int32_t height) {
   if (index < 0) {
-    PrintErrorLog(
-        "CDGControlBody::DrawRenderTargetTexture : 負のインデックス番号が指定されました。\n");
+    PrintErrorLog("CDGControlBody::DrawRenderTargetTexture : 負のインデックス番号が指定されました。\n");
     return 0;
   }
   if (index >= RenderTargetArray.GetCount()) {
-    PrintErrorLog(
-        "CDGControlBody::DrawRenderTargetTexture : 指定されたインデックス番号が大きすぎます。\n");
+    PrintErrorLog("CDGControlBody::DrawRenderTargetTexture : 指定されたインデックス番号が大きすぎます。\n");
     return 0;
   }
   CDGRenderTarget* target = RenderTargetArray.GetAt(index);
   if (target == nullptr) {
-    PrintErrorLog(
-        "CDGControlBody::DrawRenderTargetTexture : CDGRenderTarget として NULL が返りました。\n");
+    PrintErrorLog("CDGControlBody::DrawRenderTargetTexture : CDGRenderTarget として NULL が返りました。\n");
     return 0;
   }
   if (DrawGraphStretched(x, y, x + width, y + height, target->GetHandle(), 1) != 0) {

@@ -17,8 +17,7 @@ class CDGControl : public CUtils {
  public:
   ~CDGControl() override {}
 
-  virtual int Initialize(int32_t fullScreen, int32_t width, int32_t height,
-                         int32_t refreshRate) = 0;
+  virtual int Initialize(int32_t fullScreen, int32_t width, int32_t height, int32_t refreshRate) = 0;
   virtual int InitializeWindow(int32_t width, int32_t height, int32_t refreshRate) = 0;
   virtual DGDeviceInfo* GetDeviceInfo() = 0;
   virtual int32_t GetScreenWidth() = 0;
@@ -36,12 +35,9 @@ class CDGControl : public CUtils {
   virtual int SetRenderTargetAsBackBuffer() = 0;
   virtual int RemoveRenderTarget(int32_t index) = 0;
   virtual int32_t GetRenderTarget() = 0;
-  virtual int32_t AddTexture(const char* name, const char* path, int32_t loadParam,
-                             int32_t loadFlag) = 0;
-  virtual int32_t AddTextureForSprite(const char* name, const char* path, int32_t loadParam,
-                                      int32_t loadFlag) = 0;
-  virtual int32_t AddTextureForGraphic(const char* name, const char* path, int32_t loadParam,
-                                       int32_t loadFlag) = 0;
+  virtual int32_t AddTexture(const char* name, const char* path, int32_t loadParam, int32_t loadFlag) = 0;
+  virtual int32_t AddTextureForSprite(const char* name, const char* path, int32_t loadParam, int32_t loadFlag) = 0;
+  virtual int32_t AddTextureForGraphic(const char* name, const char* path, int32_t loadParam, int32_t loadFlag) = 0;
   virtual int RemoveTexture(int32_t index) = 0;
   virtual int32_t GetTextureCount() = 0;
   virtual int32_t GetTextureWidth(int32_t index) = 0;
@@ -49,8 +45,7 @@ class CDGControl : public CUtils {
   virtual int32_t AddSprite(const char* name, int32_t textureIndex, int32_t* localIndex) = 0;
   virtual int RemoveSprite(int32_t textureIndex, int32_t localIndex) = 0;
   virtual int RemoveSprite(int32_t index) = 0;
-  virtual int SetSpriteRect(int32_t index, int32_t left, int32_t top, int32_t right,
-                            int32_t bottom) = 0;
+  virtual int SetSpriteRect(int32_t index, int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
   virtual int SetSpriteRect(int32_t index, const DGRect& rect) = 0;
   virtual int SetSpriteCenter(int32_t index, int32_t x, int32_t y) = 0;
   virtual int32_t GetSpriteCount(int32_t textureIndex) = 0;
@@ -62,19 +57,16 @@ class CDGControl : public CUtils {
   virtual int SetGraphicRect(int32_t index, const DGRect& rect) = 0;
   virtual int SetGraphicWrap(int32_t index, int32_t wrapX, int32_t wrapY) = 0;
   virtual int32_t GetGraphicCount(int32_t textureIndex) = 0;
-  virtual int DrawSprite(int32_t textureIndex, int32_t localIndex, int32_t x, int32_t y,
-                         int32_t mirrorX, int32_t mirrorY, int32_t reserved,
+  virtual int DrawSprite(int32_t textureIndex, int32_t localIndex, int32_t x, int32_t y, int32_t mirrorX,
+                         int32_t mirrorY, int32_t reserved, float reservedF) = 0;
+  virtual int DrawSprite(int32_t index, int32_t x, int32_t y, int32_t mirrorX, int32_t mirrorY, int32_t reserved,
                          float reservedF) = 0;
-  virtual int DrawSprite(int32_t index, int32_t x, int32_t y, int32_t mirrorX, int32_t mirrorY,
-                         int32_t reserved, float reservedF) = 0;
-  virtual int DrawGraphic(int32_t textureIndex, int32_t localIndex, int32_t scrollX,
-                          int32_t scrollY, int32_t reserved, float reservedF) = 0;
-  virtual int DrawGraphic(int32_t index, int32_t scrollX, int32_t scrollY, int32_t reserved,
+  virtual int DrawGraphic(int32_t textureIndex, int32_t localIndex, int32_t scrollX, int32_t scrollY, int32_t reserved,
                           float reservedF) = 0;
-  virtual int DrawGraphicStretch(int32_t index, int32_t scrollX, int32_t scrollY, float scaleX,
-                                 float scaleY, int32_t reserved, float reservedF) = 0;
-  virtual int DrawRenderTargetTexture(int32_t index, int32_t x, int32_t y, int32_t width,
-                                      int32_t height) = 0;
+  virtual int DrawGraphic(int32_t index, int32_t scrollX, int32_t scrollY, int32_t reserved, float reservedF) = 0;
+  virtual int DrawGraphicStretch(int32_t index, int32_t scrollX, int32_t scrollY, float scaleX, float scaleY,
+                                 int32_t reserved, float reservedF) = 0;
+  virtual int DrawRenderTargetTexture(int32_t index, int32_t x, int32_t y, int32_t width, int32_t height) = 0;
   virtual int Clear() = 0;
   virtual int Flip() = 0;
 };
@@ -86,8 +78,7 @@ class CDGControlBody : public CDGControl {
 
   ~CDGControlBody() override;
 
-  int Initialize(int32_t fullScreen, int32_t width, int32_t height,
-                 int32_t refreshRate) override;
+  int Initialize(int32_t fullScreen, int32_t width, int32_t height, int32_t refreshRate) override;
   int InitializeWindow(int32_t width, int32_t height, int32_t refreshRate) override;
   DGDeviceInfo* GetDeviceInfo() override { return &DeviceInfo; }
   int32_t GetScreenWidth() override;
@@ -105,12 +96,9 @@ class CDGControlBody : public CDGControl {
   int SetRenderTargetAsBackBuffer() override;
   int RemoveRenderTarget(int32_t index) override;
   int32_t GetRenderTarget() override { return CurrentRenderTarget; }
-  int32_t AddTexture(const char* name, const char* path, int32_t loadParam,
-                     int32_t loadFlag) override;
-  int32_t AddTextureForSprite(const char* name, const char* path, int32_t loadParam,
-                              int32_t loadFlag) override;
-  int32_t AddTextureForGraphic(const char* name, const char* path, int32_t loadParam,
-                               int32_t loadFlag) override;
+  int32_t AddTexture(const char* name, const char* path, int32_t loadParam, int32_t loadFlag) override;
+  int32_t AddTextureForSprite(const char* name, const char* path, int32_t loadParam, int32_t loadFlag) override;
+  int32_t AddTextureForGraphic(const char* name, const char* path, int32_t loadParam, int32_t loadFlag) override;
   int RemoveTexture(int32_t index) override;
   int32_t GetTextureCount() override { return TextureArray.GetCount(); }
   // The bytes the pixels of every loaded texture take (4 a pixel).
@@ -120,8 +108,7 @@ class CDGControlBody : public CDGControl {
   int32_t AddSprite(const char* name, int32_t textureIndex, int32_t* localIndex) override;
   int RemoveSprite(int32_t textureIndex, int32_t localIndex) override;
   int RemoveSprite(int32_t index) override;
-  int SetSpriteRect(int32_t index, int32_t left, int32_t top, int32_t right,
-                    int32_t bottom) override;
+  int SetSpriteRect(int32_t index, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
   int SetSpriteRect(int32_t index, const DGRect& rect) override;
   int SetSpriteCenter(int32_t index, int32_t x, int32_t y) override;
   int32_t GetSpriteCount(int32_t textureIndex) override;
@@ -133,18 +120,16 @@ class CDGControlBody : public CDGControl {
   int SetGraphicRect(int32_t index, const DGRect& rect) override;
   int SetGraphicWrap(int32_t index, int32_t wrapX, int32_t wrapY) override;
   int32_t GetGraphicCount(int32_t textureIndex) override;
-  int DrawSprite(int32_t textureIndex, int32_t localIndex, int32_t x, int32_t y,
-                 int32_t mirrorX, int32_t mirrorY, int32_t reserved, float reservedF) override;
-  int DrawSprite(int32_t index, int32_t x, int32_t y, int32_t mirrorX, int32_t mirrorY,
+  int DrawSprite(int32_t textureIndex, int32_t localIndex, int32_t x, int32_t y, int32_t mirrorX, int32_t mirrorY,
                  int32_t reserved, float reservedF) override;
-  int DrawGraphic(int32_t textureIndex, int32_t localIndex, int32_t scrollX, int32_t scrollY,
-                  int32_t reserved, float reservedF) override;
-  int DrawGraphic(int32_t index, int32_t scrollX, int32_t scrollY, int32_t reserved,
+  int DrawSprite(int32_t index, int32_t x, int32_t y, int32_t mirrorX, int32_t mirrorY, int32_t reserved,
+                 float reservedF) override;
+  int DrawGraphic(int32_t textureIndex, int32_t localIndex, int32_t scrollX, int32_t scrollY, int32_t reserved,
                   float reservedF) override;
-  int DrawGraphicStretch(int32_t index, int32_t scrollX, int32_t scrollY, float scaleX,
-                         float scaleY, int32_t reserved, float reservedF) override;
-  int DrawRenderTargetTexture(int32_t index, int32_t x, int32_t y, int32_t width,
-                              int32_t height) override;
+  int DrawGraphic(int32_t index, int32_t scrollX, int32_t scrollY, int32_t reserved, float reservedF) override;
+  int DrawGraphicStretch(int32_t index, int32_t scrollX, int32_t scrollY, float scaleX, float scaleY, int32_t reserved,
+                         float reservedF) override;
+  int DrawRenderTargetTexture(int32_t index, int32_t x, int32_t y, int32_t width, int32_t height) override;
   int Clear() override;
   int Flip() override;
 
@@ -163,8 +148,7 @@ class CDGControlBody : public CDGControl {
   CDGControlBody(const CDGControlBody&) = delete;
   CDGControlBody& operator=(const CDGControlBody&) = delete;
 
-  int32_t AddTextureCore(const char* func, const char* name, const char* path,
-                         int32_t loadParam, int32_t loadFlag);
+  int32_t AddTextureCore(const char* func, const char* name, const char* path, int32_t loadParam, int32_t loadFlag);
   void DeleteAllRenderTargets();
   // The sprite and graphic registries as one shape for the shared code.
   DGPieceRegistry<CSprite> Sprites();

@@ -18,8 +18,7 @@ int32_t SearchIndex(CDArray<T*>& array, int32_t hint) {
   }
   int32_t pos = array.Add(nullptr);
   if (pos < 0) {
-    PrintErrorLog(
-        "DArray_Macro::DARRAY_SEARCHINDEX : 配列に新規要素を追加できませんでした。\n");
+    PrintErrorLog("DArray_Macro::DARRAY_SEARCHINDEX : 配列に新規要素を追加できませんでした。\n");
     return -1;
   }
   return pos;
@@ -74,8 +73,7 @@ bool IndexInRange(int32_t index, int32_t count, const char* negative, const char
 // Takes the lowest free slot for a ready object, stores it and enters its
 // name; -1 (nothing stored) when there is no slot.
 template <typename T>
-int32_t Register(CDArray<T*>& array, int32_t& hint, CGHash<int32_t>& hash, T* object,
-                 const char* name) {
+int32_t Register(CDArray<T*>& array, int32_t& hint, CGHash<int32_t>& hash, T* object, const char* name) {
   int32_t slot = SearchIndex(array, hint);
   if (slot < 0) return -1;
   StoreAt(array, hint, slot, object);
@@ -182,14 +180,12 @@ const DGPieceLines kGraphicLines = {
 
 template <typename T>
 T* GetPiece(const DGPieceRegistry<T>& r, int32_t index) {
-  if (!IndexInRange(index, r.array.GetCount(), r.lines.getNegative, r.lines.getTooBig))
-    return nullptr;
+  if (!IndexInRange(index, r.array.GetCount(), r.lines.getNegative, r.lines.getTooBig)) return nullptr;
   return r.array.GetAt(index);
 }
 
 template <typename T>
-T* GetPiece(CDGControlBody& dev, const DGPieceRegistry<T>& r, int32_t textureIndex,
-            int32_t localIndex) {
+T* GetPiece(CDGControlBody& dev, const DGPieceRegistry<T>& r, int32_t textureIndex, int32_t localIndex) {
   CDGTexture* texture = dev.GetTexture(textureIndex);
   if (texture == nullptr) {
     Line(r.lines.getNoTexture);
@@ -209,8 +205,8 @@ T* GetPiece(CDGControlBody& dev, const DGPieceRegistry<T>& r, int32_t textureInd
 }
 
 template <typename T>
-int32_t AddPiece(CDGControlBody& dev, const DGPieceRegistry<T>& r, const char* name,
-                 int32_t textureIndex, int32_t* localIndex) {
+int32_t AddPiece(CDGControlBody& dev, const DGPieceRegistry<T>& r, const char* name, int32_t textureIndex,
+                 int32_t* localIndex) {
   T* object = new (std::nothrow) T();
   if (object == nullptr) {
     Line(r.lines.addCreate);
@@ -245,11 +241,8 @@ int32_t AddPiece(CDGControlBody& dev, const DGPieceRegistry<T>& r, const char* n
 
 // Finds the object through the texture, then removes it through the interface.
 template <typename T>
-int RemovePiece(CDGControlBody& dev, const DGPieceRegistry<T>& r, int32_t textureIndex,
-                int32_t localIndex) {
-  if (!IndexInRange(textureIndex, dev.GetTextureCount(), r.lines.removeTexNegative,
-                    r.lines.removeTexTooBig))
-    return 0;
+int RemovePiece(CDGControlBody& dev, const DGPieceRegistry<T>& r, int32_t textureIndex, int32_t localIndex) {
+  if (!IndexInRange(textureIndex, dev.GetTextureCount(), r.lines.removeTexNegative, r.lines.removeTexTooBig)) return 0;
   CDGTexture* texture = dev.GetTexture(textureIndex);
   if (texture == nullptr) {
     Line(r.lines.removeTexGone);
@@ -270,8 +263,7 @@ int RemovePiece(CDGControlBody& dev, const DGPieceRegistry<T>& r, int32_t textur
 
 template <typename T>
 int RemovePiece(const DGPieceRegistry<T>& r, int32_t index) {
-  if (!IndexInRange(index, r.array.GetCount(), r.lines.removeNegative, r.lines.removeTooBig))
-    return 0;
+  if (!IndexInRange(index, r.array.GetCount(), r.lines.removeNegative, r.lines.removeTooBig)) return 0;
   T* object = r.array.GetAt(index);
   if (object == nullptr) return 1;
   CDGTexture* texture = object->GetTexture();
@@ -336,16 +328,15 @@ DGPieceRegistry<CSprite> CDGControlBody::Sprites() {
 }
 
 DGPieceRegistry<CGraphic> CDGControlBody::Graphics() {
-  return DGPieceRegistry<CGraphic>{
-      GraphicArray,
-      GraphicFreeHint,
-      GraphicHash,
-      &CDGTexture::AddGraphicIndex,
-      &CDGTexture::GetGraphicIndex,
-      &CDGTexture::RemoveGRPIndex,
-      &CDGTexture::GetGraphicIndexCount,
-      static_cast<int (CDGControl::*)(int32_t)>(&CDGControl::RemoveGraphic),
-      kGraphicLines};
+  return DGPieceRegistry<CGraphic>{GraphicArray,
+                                   GraphicFreeHint,
+                                   GraphicHash,
+                                   &CDGTexture::AddGraphicIndex,
+                                   &CDGTexture::GetGraphicIndex,
+                                   &CDGTexture::RemoveGRPIndex,
+                                   &CDGTexture::GetGraphicIndexCount,
+                                   static_cast<int (CDGControl::*)(int32_t)>(&CDGControl::RemoveGraphic),
+                                   kGraphicLines};
 }
 
 // ------------------------------------------------------------------ release
@@ -375,29 +366,22 @@ int CDGControlBody::ReleaseAllRenderTargets() {
 int32_t CDGControlBody::FindTexture(const char* name) { return FindIn(TextureHash, name); }
 int32_t CDGControlBody::FindSprite(const char* name) { return FindIn(SpriteHash, name); }
 int32_t CDGControlBody::FindGraphic(const char* name) { return FindIn(GraphicHash, name); }
-int32_t CDGControlBody::FindRenderTarget(const char* name) {
-  return FindIn(RenderTargetHash, name);
-}
+int32_t CDGControlBody::FindRenderTarget(const char* name) { return FindIn(RenderTargetHash, name); }
 
 CDGTexture* CDGControlBody::GetTexture(int32_t index) {
-  if (!IndexInRange(index, TextureArray.GetCount(),
-                    "CDGControlBody::GetTexture : 負のインデックスが指定されました。\n",
+  if (!IndexInRange(index, TextureArray.GetCount(), "CDGControlBody::GetTexture : 負のインデックスが指定されました。\n",
                     "CDGControlBody::GetTexture : 指定インデックスが大きすぎます。\n"))
     return nullptr;
   return TextureArray.GetAt(index);
 }
 
-CSprite* CDGControlBody::GetSprite(int32_t index) {
-  return GetPiece(Sprites(), index);
-}
+CSprite* CDGControlBody::GetSprite(int32_t index) { return GetPiece(Sprites(), index); }
 
 CSprite* CDGControlBody::GetSprite(int32_t textureIndex, int32_t localIndex) {
   return GetPiece(*this, Sprites(), textureIndex, localIndex);
 }
 
-CGraphic* CDGControlBody::GetGraphic(int32_t index) {
-  return GetPiece(Graphics(), index);
-}
+CGraphic* CDGControlBody::GetGraphic(int32_t index) { return GetPiece(Graphics(), index); }
 
 CGraphic* CDGControlBody::GetGraphic(int32_t textureIndex, int32_t localIndex) {
   return GetPiece(*this, Graphics(), textureIndex, localIndex);
@@ -410,8 +394,8 @@ CDGRenderTarget* CDGControlBody::GetRenderTargetObject(int32_t index) {
 
 // ----------------------------------------------------------------- textures
 
-int32_t CDGControlBody::AddTextureCore(const char* func, const char* name, const char* path,
-                                       int32_t loadParam, int32_t loadFlag) {
+int32_t CDGControlBody::AddTextureCore(const char* func, const char* name, const char* path, int32_t loadParam,
+                                       int32_t loadFlag) {
   CDGTexture* texture = new (std::nothrow) CDGTexture();
   if (texture == nullptr) {
     PrintErrorLog("CDGControlBody::%s : テクスチャオブジェクトを作成きませんでした。\n", func);
@@ -430,18 +414,15 @@ int32_t CDGControlBody::AddTextureCore(const char* func, const char* name, const
   return slot;
 }
 
-int32_t CDGControlBody::AddTexture(const char* name, const char* path, int32_t loadParam,
-                                   int32_t loadFlag) {
+int32_t CDGControlBody::AddTexture(const char* name, const char* path, int32_t loadParam, int32_t loadFlag) {
   return AddTextureCore("AddTexture", name, path, loadParam, loadFlag);
 }
 
-int32_t CDGControlBody::AddTextureForSprite(const char* name, const char* path,
-                                            int32_t loadParam, int32_t loadFlag) {
+int32_t CDGControlBody::AddTextureForSprite(const char* name, const char* path, int32_t loadParam, int32_t loadFlag) {
   return AddTextureCore("AddTextureForSprite", name, path, loadParam, loadFlag);
 }
 
-int32_t CDGControlBody::AddTextureForGraphic(const char* name, const char* path,
-                                             int32_t loadParam, int32_t loadFlag) {
+int32_t CDGControlBody::AddTextureForGraphic(const char* name, const char* path, int32_t loadParam, int32_t loadFlag) {
   return AddTextureForSprite(name, path, loadParam, loadFlag);
 }
 
@@ -471,8 +452,7 @@ int64_t CDGControlBody::GetLoadedTextureBytes() {
 int32_t CDGControlBody::GetTextureWidth(int32_t index) {
   CDGTexture* texture = GetTexture(index);
   if (texture == nullptr) {
-    PrintErrorLog(
-        "CDGControlBody::GetTextureWidth : テクスチャオブジェクトを取得できませんでした。\n");
+    PrintErrorLog("CDGControlBody::GetTextureWidth : テクスチャオブジェクトを取得できませんでした。\n");
     return 0;
   }
   return texture->GetWidth();
@@ -481,8 +461,7 @@ int32_t CDGControlBody::GetTextureWidth(int32_t index) {
 int32_t CDGControlBody::GetTextureHeight(int32_t index) {
   CDGTexture* texture = GetTexture(index);
   if (texture == nullptr) {
-    PrintErrorLog(
-        "CDGControlBody::GetTextureHeight : テクスチャオブジェクトを取得できませんでした。\n");
+    PrintErrorLog("CDGControlBody::GetTextureHeight : テクスチャオブジェクトを取得できませんでした。\n");
     return 0;
   }
   return texture->GetHeight();
@@ -498,12 +477,9 @@ int CDGControlBody::RemoveSprite(int32_t textureIndex, int32_t localIndex) {
   return RemovePiece(*this, Sprites(), textureIndex, localIndex);
 }
 
-int CDGControlBody::RemoveSprite(int32_t index) {
-  return RemovePiece(Sprites(), index);
-}
+int CDGControlBody::RemoveSprite(int32_t index) { return RemovePiece(Sprites(), index); }
 
-int CDGControlBody::SetSpriteRect(int32_t index, int32_t left, int32_t top, int32_t right,
-                                  int32_t bottom) {
+int CDGControlBody::SetSpriteRect(int32_t index, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   DGRect rect{left, top, right, bottom};
   CDGControl* self = this;
   return self->SetSpriteRect(index, rect);
@@ -527,9 +503,7 @@ int CDGControlBody::SetSpriteCenter(int32_t index, int32_t x, int32_t y) {
   return sprite->SetCenter(x, y);
 }
 
-int32_t CDGControlBody::GetSpriteCount(int32_t textureIndex) {
-  return CountPieces(*this, Sprites(), textureIndex);
-}
+int32_t CDGControlBody::GetSpriteCount(int32_t textureIndex) { return CountPieces(*this, Sprites(), textureIndex); }
 
 CDObjArray<CGStr>* CDGControlBody::GetSpriteNames() {
   CDObjArray<CGStr>* names = new (std::nothrow) CDObjArray<CGStr>(10);
@@ -557,9 +531,7 @@ int CDGControlBody::RemoveGraphic(int32_t textureIndex, int32_t localIndex) {
   return RemovePiece(*this, Graphics(), textureIndex, localIndex);
 }
 
-int CDGControlBody::RemoveGraphic(int32_t index) {
-  return RemovePiece(Graphics(), index);
-}
+int CDGControlBody::RemoveGraphic(int32_t index) { return RemovePiece(Graphics(), index); }
 
 int CDGControlBody::SetGraphicRect(int32_t index, const DGRect& rect) {
   CGraphic* graphic = GetGraphic(index);
@@ -577,18 +549,14 @@ int CDGControlBody::SetGraphicWrap(int32_t index, int32_t wrapX, int32_t wrapY) 
   return graphic->SetWrap(wrapX, wrapY);
 }
 
-int32_t CDGControlBody::GetGraphicCount(int32_t textureIndex) {
-  return CountPieces(*this, Graphics(), textureIndex);
-}
+int32_t CDGControlBody::GetGraphicCount(int32_t textureIndex) { return CountPieces(*this, Graphics(), textureIndex); }
 
 // ----------------------------------------------------------- render targets
 
-int32_t CDGControlBody::AddRenderTargetTexture(const char* name, int32_t width,
-                                               int32_t height) {
+int32_t CDGControlBody::AddRenderTargetTexture(const char* name, int32_t width, int32_t height) {
   CDGRenderTarget* target = new (std::nothrow) CDGRenderTarget();
   if (target == nullptr) {
-    PrintErrorLog(
-        "CDGControlBody::AddRenderTargetTexture : RenderTargetオブジェクトの作成に失敗しました。\n");
+    PrintErrorLog("CDGControlBody::AddRenderTargetTexture : RenderTargetオブジェクトの作成に失敗しました。\n");
     return -1;
   }
   // This line and the no-slot one below misspell the class and the
@@ -596,8 +564,7 @@ int32_t CDGControlBody::AddRenderTargetTexture(const char* name, int32_t width,
   // for byte.
   if (!target->CreateBySurface(width, height)) {
     delete target;
-    PrintErrorLog(
-        "CDGCotnrolBody::AddRenderTargetTexture : RenderTargetの初期化に失敗しました。\n");
+    PrintErrorLog("CDGCotnrolBody::AddRenderTargetTexture : RenderTargetの初期化に失敗しました。\n");
     return -1;
   }
   int32_t slot = Register(RenderTargetArray, RenderTargetFreeHint, RenderTargetHash, target, name);
@@ -613,8 +580,7 @@ int CDGControlBody::RemoveRenderTarget(int32_t index) {
   // negative, so no index fails both tests and either order writes the same
   // line.
   if (index >= RenderTargetArray.GetCount()) {
-    PrintErrorLog(
-        "CDGControlBody::RemoveRenderTarget : 指定されたインデックス番号が大きすぎます。\n");
+    PrintErrorLog("CDGControlBody::RemoveRenderTarget : 指定されたインデックス番号が大きすぎます。\n");
     return 0;
   }
   if (index < 0) {

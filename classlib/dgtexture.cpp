@@ -27,8 +27,7 @@ CDGTexture::CDGTexture()
 
 CDGTexture::~CDGTexture() { Release(); }
 
-int CDGTexture::Load(DGDeviceInfo* info, const char* path, int32_t loadParam,
-                     int32_t loadFlag) {
+int CDGTexture::Load(DGDeviceInfo* info, const char* path, int32_t loadParam, int32_t loadFlag) {
   Release();
   LoadFlag = loadFlag;
   DeviceInfo = info;
@@ -180,8 +179,7 @@ int CDGTexture::RemoveSPIndex(int32_t deviceIndex) {
 
 int CDGTexture::RemoveGRPIndex(int32_t deviceIndex) {
   if (RemoveFromIndexList(GraphicIndexArray, GraphicFreeHint, deviceIndex)) return 1;
-  PrintErrorLog(
-      "CDGTexture::RemoveGRPIndex : 指定された仮想グラフィック画面は登録されていません。\n");
+  PrintErrorLog("CDGTexture::RemoveGRPIndex : 指定された仮想グラフィック画面は登録されていません。\n");
   return 0;
 }
 
@@ -212,20 +210,18 @@ void C2DObject::Clear() {
   Center = DGPoint{0, 0};
 }
 
-int C2DObject::Draw(DGDeviceInfo*, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                    int32_t x, int32_t y, int32_t mirrorX, int32_t mirrorY, int32_t, float) {
+int C2DObject::Draw(DGDeviceInfo*, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t x, int32_t y,
+                    int32_t mirrorX, int32_t mirrorY, int32_t, float) {
   int32_t srcX = left < right ? left : right;
   int32_t srcY = top < bottom ? top : bottom;
   // Extreme rectangles and centres overflow 32 bits; what lies beyond the
   // int range is held at its edge, far outside any picture or target.
-  auto to_int = [](int64_t v) {
-    return static_cast<int>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
-  };
+  auto to_int = [](int64_t v) { return static_cast<int>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); };
   const int64_t w = (right > left ? int64_t(right) - left : int64_t(left) - right) + 1;
   const int64_t h = (bottom > top ? int64_t(bottom) - top : int64_t(top) - bottom) + 1;
   int handle = Texture != nullptr ? Texture->GetHandle() : -1;
-  if (DrawGraphRegion(to_int(int64_t(x) - Center.x), to_int(int64_t(y) - Center.y), srcX, srcY,
-                      to_int(w), to_int(h), handle, 1, mirrorX, mirrorY) != 0) {
+  if (DrawGraphRegion(to_int(int64_t(x) - Center.x), to_int(int64_t(y) - Center.y), srcX, srcY, to_int(w), to_int(h),
+                      handle, 1, mirrorX, mirrorY) != 0) {
     PrintErrorLog("C2DObject::Draw : プリミティブの描画に失敗しました。\n");
     PrintErrorLog("C2DObject::Draw : 対応しようがないので、そのまま処理を続行します。\n");
   }
@@ -234,10 +230,9 @@ int C2DObject::Draw(DGDeviceInfo*, int32_t left, int32_t top, int32_t right, int
 
 // ------------------------------------------------------------------- CSprite
 
-int CSprite::Draw(DGDeviceInfo* info, int32_t x, int32_t y, int32_t mirrorX, int32_t mirrorY,
-                  int32_t reserved, float reservedF) {
-  C2DObject::Draw(info, Rect.left, Rect.top, Rect.right, Rect.bottom, x, y, mirrorX, mirrorY,
-                  reserved, reservedF);
+int CSprite::Draw(DGDeviceInfo* info, int32_t x, int32_t y, int32_t mirrorX, int32_t mirrorY, int32_t reserved,
+                  float reservedF) {
+  C2DObject::Draw(info, Rect.left, Rect.top, Rect.right, Rect.bottom, x, y, mirrorX, mirrorY, reserved, reservedF);
   return 1;
 }
 
@@ -327,8 +322,7 @@ struct AxisRun {
 
 }  // namespace
 
-int CGraphic::Draw(DGDeviceInfo* info, int32_t scrollX, int32_t scrollY, int32_t reserved,
-                   float reservedF) {
+int CGraphic::Draw(DGDeviceInfo* info, int32_t scrollX, int32_t scrollY, int32_t reserved, float reservedF) {
   if (Texture == nullptr) return 1;
   int32_t w = Texture->GetWidth();
   int32_t h = Texture->GetHeight();
@@ -346,15 +340,15 @@ int CGraphic::Draw(DGDeviceInfo* info, int32_t scrollX, int32_t scrollY, int32_t
     AxisRun cols(Rect.left, static_cast<int32_t>(vw64), w, sx, WrapX != 0);
     int32_t srcX, dstX, lenX;
     while (cols.Next(&srcX, &dstX, &lenX)) {
-      C2DObject::Draw(info, srcX, srcY, srcX + lenX - 1, srcY + lenY - 1, dstX + Center.x,
-                      dstY + Center.y, 0, 0, reserved, reservedF);
+      C2DObject::Draw(info, srcX, srcY, srcX + lenX - 1, srcY + lenY - 1, dstX + Center.x, dstY + Center.y, 0, 0,
+                      reserved, reservedF);
     }
   }
   return 1;
 }
 
-int CGraphic::DrawStretch(DGDeviceInfo* info, int32_t scrollX, int32_t scrollY, float scaleX,
-                          float scaleY, int32_t reserved, float reservedF) {
+int CGraphic::DrawStretch(DGDeviceInfo* info, int32_t scrollX, int32_t scrollY, float scaleX, float scaleY,
+                          int32_t reserved, float reservedF) {
   // Only whole scales are drawn, and the primitive does not scale: a plane
   // at any scale whose integer part is not 0 is drawn as at 1.0.
   if (!(std::fabs(scaleX) < 2147483648.0f) || !(std::fabs(scaleY) < 2147483648.0f)) return 1;

@@ -82,9 +82,8 @@ class C2DObject : public CUtils {
   int SetCenter(int32_t x, int32_t y);
   const DGPoint& GetCenter() const { return Center; }
   void Clear();
-  int Draw(DGDeviceInfo* info, int32_t left, int32_t top, int32_t right, int32_t bottom,
-           int32_t x, int32_t y, int32_t mirrorX, int32_t mirrorY, int32_t reserved,
-           float reservedF);
+  int Draw(DGDeviceInfo* info, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t x, int32_t y,
+           int32_t mirrorX, int32_t mirrorY, int32_t reserved, float reservedF);
 
  protected:
   CDGTexture* Texture;
@@ -97,8 +96,8 @@ class CSprite : public C2DObject {
   CSprite() {}
   ~CSprite() override { Clear(); }
 
-  int Draw(DGDeviceInfo* info, int32_t x, int32_t y, int32_t mirrorX, int32_t mirrorY,
-           int32_t reserved, float reservedF);
+  int Draw(DGDeviceInfo* info, int32_t x, int32_t y, int32_t mirrorX, int32_t mirrorY, int32_t reserved,
+           float reservedF);
   int SetName(const char* name);
   const CGStr& GetName() const { return Name; }
   void Clear();
@@ -115,10 +114,9 @@ class CGraphic : public C2DObject {
   int SetWrap(int32_t wrapX, int32_t wrapY);
   int32_t GetWrapX() const { return WrapX; }
   int32_t GetWrapY() const { return WrapY; }
-  int Draw(DGDeviceInfo* info, int32_t scrollX, int32_t scrollY, int32_t reserved,
-           float reservedF);
-  int DrawStretch(DGDeviceInfo* info, int32_t scrollX, int32_t scrollY, float scaleX,
-                  float scaleY, int32_t reserved, float reservedF);
+  int Draw(DGDeviceInfo* info, int32_t scrollX, int32_t scrollY, int32_t reserved, float reservedF);
+  int DrawStretch(DGDeviceInfo* info, int32_t scrollX, int32_t scrollY, float scaleX, float scaleY, int32_t reserved,
+                  float reservedF);
   int SetName(const char* name);
   const CGStr& GetName() const { return Name; }
   void Clear();

@@ -120,8 +120,7 @@ void DICONTROL::InitJoystick(int joystick) {
   if (DeadZoneY == 0) DeadZoneY = 1;
 }
 
-void DICONTROL::SetKeyConfig(int up, int down, int left, int right,
-                             const uint8_t keys[DICONTROL_BUTTONS]) {
+void DICONTROL::SetKeyConfig(int up, int down, int left, int right, const uint8_t keys[DICONTROL_BUTTONS]) {
   DirectionKeys[0] = static_cast<uint8_t>(up);
   DirectionKeys[1] = static_cast<uint8_t>(down);
   DirectionKeys[2] = static_cast<uint8_t>(left);
@@ -147,9 +146,7 @@ void DICONTROL::SetButtonKey(int button, int key) {
   if (button < 0 || button >= DICONTROL_BUTTONS) {
     // Any number without a joystick button counts like 255: no key stored.
     if (button != 255) {
-      PrintErrorLog(
-          "DICONTROL::SetButtonKey : ボタン番号が範囲外のため割り当てません。button = %d\n",
-          button);
+      PrintErrorLog("DICONTROL::SetButtonKey : ボタン番号が範囲外のため割り当てません。button = %d\n", button);
     }
     if (ButtonCount < DICONTROL_BUTTONS) ++ButtonCount;
     return;
@@ -257,8 +254,8 @@ int DICONTROL::Update() {
     }
   }
 
-  PrintDebugLog("DIControl : 右:%d 左:%d 上:%d 下:%d Ａ:%d Ｂ:%d Ｃ:%d ａ:%d ｂ:%d ｃ:%d\n", Right,
-                Left, Up, Down, Held[0], Held[1], Held[2], Pressed[0], Pressed[1], Pressed[2]);
+  PrintDebugLog("DIControl : 右:%d 左:%d 上:%d 下:%d Ａ:%d Ｂ:%d Ｃ:%d ａ:%d ｂ:%d ｃ:%d\n", Right, Left, Up, Down,
+                Held[0], Held[1], Held[2], Pressed[0], Pressed[1], Pressed[2]);
   return 1;
 }
 
@@ -357,8 +354,7 @@ int DICONTROL::WriteRecording(const void* header, int header_bytes) {
                   plat_error_text(errno), RecordPath);
     return 0;
   }
-  bool ok = std::fwrite(header, 1, static_cast<size_t>(header_bytes), f) ==
-            static_cast<size_t>(header_bytes);
+  bool ok = std::fwrite(header, 1, static_cast<size_t>(header_bytes), f) == static_cast<size_t>(header_bytes);
   const int count = Records ? Records->GetCount() : 0;
   uint8_t* chunk = ok && count > 0 ? new (std::nothrow) uint8_t[kWriteChunk * SINPUTFORMAT_BYTES] : nullptr;
   if (count > 0 && !chunk) ok = false;

@@ -23,9 +23,7 @@ constexpr int kStopPollMs = 4;
 
 // ---- CDShowInterface --------------------------------------------------------
 
-CDShowInterface::CDShowInterface() : Handle(-1), Kind(0), ListIndex(-1), Loop(0), Volume(0) {
-  ResetNames();
-}
+CDShowInterface::CDShowInterface() : Handle(-1), Kind(0), ListIndex(-1), Loop(0), Volume(0) { ResetNames(); }
 
 CDShowInterface::~CDShowInterface() { Release(); }
 
@@ -202,29 +200,23 @@ int CDShowControl::Add(const char* path, int volume, int loop, bool reuse_free_s
   return index;
 }
 
-int CDShowControl::AddAudio(const char* path, int volume, int loop) {
-  return Add(path, volume, loop, true);
-}
+int CDShowControl::AddAudio(const char* path, int volume, int loop) { return Add(path, volume, loop, true); }
 
-int CDShowControl::AddSE(const char* path, int volume, int loop) {
-  return Add(path, volume, loop, false);
-}
+int CDShowControl::AddSE(const char* path, int volume, int loop) { return Add(path, volume, loop, false); }
 
 CDShowInterface* CDShowControl::GetMedia(int i) {
   return i >= 0 && i < MediaArray.GetCount() ? MediaArray.GetAt(i) : nullptr;
 }
 
-CDShowInterface* CDShowControl::GetSE(int i) {
-  return i >= 0 && i < SEArray.GetCount() ? SEArray.GetAt(i) : nullptr;
-}
+CDShowInterface* CDShowControl::GetSE(int i) { return i >= 0 && i < SEArray.GetCount() ? SEArray.GetAt(i) : nullptr; }
 
 namespace {
 
 // The sound at `i`, or null after the caller's line for a bad index or a
 // null slot. The two texts are the caller's own formats; `func` fills the
 // "%s" of those that name their method.
-CDShowInterface* sound_at(CDArray<CDShowInterface*>& list, int i, const char* bad_index,
-                          const char* null_slot, const char* func) {
+CDShowInterface* sound_at(CDArray<CDShowInterface*>& list, int i, const char* bad_index, const char* null_slot,
+                          const char* func) {
   if (i < 0 || i >= list.GetCount()) {
     PrintErrorLog(bad_index, func);
     return nullptr;
@@ -235,9 +227,8 @@ CDShowInterface* sound_at(CDArray<CDShowInterface*>& list, int i, const char* ba
 }
 
 int play_in(CDArray<CDShowInterface*>& list, int i, const char* func) {
-  CDShowInterface* sound =
-      sound_at(list, i, "CDShowControl::%s : 指定されたインデックス番号が不正です。\n",
-               "CDShowControl::%s : オブジェクトへのポインタとして NULL が返りました。\n", func);
+  CDShowInterface* sound = sound_at(list, i, "CDShowControl::%s : 指定されたインデックス番号が不正です。\n",
+                                    "CDShowControl::%s : オブジェクトへのポインタとして NULL が返りました。\n", func);
   if (!sound) return 0;
   if (!sound->PlayAudio()) {
     PrintErrorLog("CDShowControl::%s : 再生を開始できませんでした。\n", func);
@@ -259,9 +250,8 @@ int stop_in(CDArray<CDShowInterface*>& list, int i) {
 }
 
 int is_stop_in(CDArray<CDShowInterface*>& list, int i) {
-  CDShowInterface* sound =
-      sound_at(list, i, "CDShowControl::IsStop : 指定されたインデックス番号が不正です。\n",
-               "CDShowControl::IsStop : 取得したポインタが NULL です。\n", "IsStop");
+  CDShowInterface* sound = sound_at(list, i, "CDShowControl::IsStop : 指定されたインデックス番号が不正です。\n",
+                                    "CDShowControl::IsStop : 取得したポインタが NULL です。\n", "IsStop");
   return sound ? sound->IsStop() : 0;
 }
 

@@ -47,9 +47,7 @@ void CGStr::Replace(char* block) {
   Buffer = block;
 }
 
-int32_t CGStr::GetLength() const {
-  return Buffer == nullptr ? 0 : static_cast<int32_t>(std::strlen(Buffer));
-}
+int32_t CGStr::GetLength() const { return Buffer == nullptr ? 0 : static_cast<int32_t>(std::strlen(Buffer)); }
 
 int CGStr::operator==(const CGStr& other) const { return *this == other.Buffer; }
 

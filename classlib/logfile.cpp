@@ -20,8 +20,7 @@ CLogFile* g_error_log = nullptr;
 const char kRepeatNote[] = "CLogFile::Write : 同じ行が%u回書かれたため、これ以降は書きません。[%.*s]\n";
 const char kFormatNote[] =
     "CLogFile::Write : 行の種類が%d種類を超えたため、この書式の新しい行はこれ以降書きません。[%.*s]\n";
-const char kManyNote[] =
-    "CLogFile::Write : 行の種類が%d種類を超えたため、これ以降の新しい行は書きません。\n";
+const char kManyNote[] = "CLogFile::Write : 行の種類が%d種類を超えたため、これ以降の新しい行は書きません。\n";
 const char kLeftOutNote[] = "CLogFile::Close : 書かなかった行は合わせて%llu行です。\n";
 
 // 64-bit hash of the kind and the bytes, never 0.
@@ -100,8 +99,7 @@ class FormattedText {
 };
 }  // namespace
 
-CLogRepeatCounter::CLogRepeatCounter()
-    : Slots(nullptr), Used(0), FormatsUsed(0), SharedCopies(0), LeftOutCount(0) {}
+CLogRepeatCounter::CLogRepeatCounter() : Slots(nullptr), Used(0), FormatsUsed(0), SharedCopies(0), LeftOutCount(0) {}
 
 CLogRepeatCounter::~CLogRepeatCounter() { delete[] Slots; }
 
@@ -114,8 +112,7 @@ void CLogRepeatCounter::Reset() {
   LeftOutCount = 0;
 }
 
-uint32_t* CLogRepeatCounter::Find(Slot* slots, int32_t most, int32_t* used, int kind, const char* key,
-                                  size_t length) {
+uint32_t* CLogRepeatCounter::Find(Slot* slots, int32_t most, int32_t* used, int kind, const char* key, size_t length) {
   const uint32_t count = 2 * uint32_t(most);  // a power of two
   const uint64_t hash = HashText(kind, key, length);
   const uint32_t length32 = length > UINT32_MAX ? UINT32_MAX : uint32_t(length);
@@ -269,19 +266,15 @@ void CLogFile::EmitLine(const char* prefix, const char* text, size_t length, boo
     const char* key = writer != nullptr ? writer : text;
     const size_t key_length = writer != nullptr ? std::strlen(writer) : length;
     switch (Repeats.Count(prefix != nullptr, key, key_length, text, length)) {
-      case CLogRepeatCounter::kWrite:
-        break;
+      case CLogRepeatCounter::kWrite: break;
       case CLogRepeatCounter::kFirstRepeat:
         WriteNote(kRepeatNote, CLogRepeatCounter::kLimit, ShownLength(text, length), text);
         return;
       case CLogRepeatCounter::kFirstOfFormat:
         WriteNote(kFormatNote, CLogRepeatCounter::kDistinct, ShownLength(key, key_length), key);
         return;
-      case CLogRepeatCounter::kFirstOfMany:
-        WriteNote(kManyNote, CLogRepeatCounter::kDistinct);
-        return;
-      case CLogRepeatCounter::kLeftOut:
-        return;
+      case CLogRepeatCounter::kFirstOfMany: WriteNote(kManyNote, CLogRepeatCounter::kDistinct); return;
+      case CLogRepeatCounter::kLeftOut: return;
     }
   }
   WriteText(prefix, text, length);

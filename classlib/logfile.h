@@ -108,8 +108,7 @@ class CLogFile {
  private:
   // Formats the text, puts prefix before it and hands it on line by line;
   // counted says whether its lines take part in the count.
-  void Emit(const char* prefix, bool counted, const char* format, va_list args)
-      YELTWIN_PRINTF(4, 0);
+  void Emit(const char* prefix, bool counted, const char* format, va_list args) YELTWIN_PRINTF(4, 0);
   // One whole line, prefix then text: counted (by its kind, error when it
   // has a prefix, and its writer, which is the text itself when null) and
   // written, or left out.

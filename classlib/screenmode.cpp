@@ -40,8 +40,7 @@ int CGScreenMode::ReleaseInstance() {
 }
 
 CGScreenMode::CGScreenMode()
-    : FullScreen(0), WindowWidth(0), WindowHeight(0), GameWidth(0), GameHeight(0),
-      DestRect{0, 0, 0, 0} {}
+    : FullScreen(0), WindowWidth(0), WindowHeight(0), GameWidth(0), GameHeight(0), DestRect{0, 0, 0, 0} {}
 
 CGScreenMode::~CGScreenMode() { Reset(); }
 

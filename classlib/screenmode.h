@@ -37,12 +37,8 @@ class CGScreenMode : public CUtils {
   int32_t GetGameWidth() const { return GameWidth; }
   int32_t GetGameHeight() const { return GameHeight; }
   const GSRect* GetDestRect() const { return &DestRect; }
-  int32_t GetDestWidth() const {
-    return static_cast<int32_t>(int64_t{DestRect.right} - DestRect.left + 1);
-  }
-  int32_t GetDestHeight() const {
-    return static_cast<int32_t>(int64_t{DestRect.bottom} - DestRect.top + 1);
-  }
+  int32_t GetDestWidth() const { return static_cast<int32_t>(int64_t{DestRect.right} - DestRect.left + 1); }
+  int32_t GetDestHeight() const { return static_cast<int32_t>(int64_t{DestRect.bottom} - DestRect.top + 1); }
 
   // Store the value; 1. The rectangle is recomputed only by Update.
   int SetFullScreen(int32_t flag) {

@@ -219,8 +219,7 @@ int32_t exec_stages() {
       core_log("ステージ[%d]の実行準備処理中にエラーが発生しました。\n", s);
       return -1;
     }
-    if (!g_launch_options.skip_intermission &&
-        exec_stage_intermission(s, ctx->pal_slot, ctx->pal_intermission) != 0) {
+    if (!g_launch_options.skip_intermission && exec_stage_intermission(s, ctx->pal_slot, ctx->pal_intermission) != 0) {
       core_log("インターミッションの実行中にエラーが発生しました。stage_no=%d\n", s);
       core_log("ステージ[%d]の実行中にエラーが発生しました。\n", s);
       return -1;

@@ -20,7 +20,6 @@
 #include "platform/files.h"
 #include "platform/window.h"
 
-
 namespace {
 
 void SetDefaultScreenMode() {

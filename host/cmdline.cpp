@@ -50,13 +50,12 @@ void format_bounded(char* out, size_t size, const char* format, ...) {
 
 namespace {
 // The value after pieces[index]; on an error sets error_code and text.
-int32_t parse_option_value(int32_t index, int32_t count, char** pieces, const char* option,
-                           int32_t lowest, int32_t highest) {
+int32_t parse_option_value(int32_t index, int32_t count, char** pieces, const char* option, int32_t lowest,
+                           int32_t highest) {
   launch_options& lo = g_launch_options;
   if (index + 1 >= count) {
     lo.error_code = OPTION_MISSING_VALUE;
-    format_bounded(lo.error_text, sizeof lo.error_text,
-                   "パラメータの値が指定されていません。オプション=[%s]", option);
+    format_bounded(lo.error_text, sizeof lo.error_text, "パラメータの値が指定されていません。オプション=[%s]", option);
     return 1;
   }
   const int32_t value = atoi_saturating(pieces[index + 1]);
@@ -67,8 +66,8 @@ int32_t parse_option_value(int32_t index, int32_t count, char** pieces, const ch
   }
   lo.error_code = OPTION_OUT_OF_RANGE;
   format_bounded(lo.error_text, sizeof lo.error_text,
-                 "%d から %d の間の値を指定してください。オプション=[%s], 指定された値=[%d]",
-                 lowest, highest, option, value);
+                 "%d から %d の間の値を指定してください。オプション=[%s], 指定された値=[%d]", lowest, highest, option,
+                 value);
   return value;
 }
 }  // namespace
@@ -92,9 +91,9 @@ int32_t parse_options(int32_t count, char** pieces, int32_t xvi_default, int32_t
     const char* name;
     int32_t* field;
   };
-  const flag flags[] = {{"-xvi", &lo.xvi},         {"-st", &lo.skip_title},
-                        {"-si", &lo.skip_intermission}, {"-vd", &lo.show_late_frame},
-                        {"-ds", &lo.no_sound},     {"-rs", &lo.score_log}};
+  const flag flags[] = {
+      {"-xvi", &lo.xvi},     {"-st", &lo.skip_title}, {"-si", &lo.skip_intermission}, {"-vd", &lo.show_late_frame},
+      {"-ds", &lo.no_sound}, {"-rs", &lo.score_log}};
 
   for (int32_t i = 0; i < count; ++i) {
     const char* p = pieces[i];

@@ -23,20 +23,13 @@ struct launch_options {
 extern launch_options g_launch_options;
 
 // Error codes of launch_options::error_code.
-enum {
-  OPTION_OK = 0,
-  OPTION_MISSING_VALUE = 1,
-  OPTION_NOT_INTEGER = 2,
-  OPTION_OUT_OF_RANGE = 3,
-  OPTION_UNKNOWN = 4
-};
+enum { OPTION_OK = 0, OPTION_MISSING_VALUE = 1, OPTION_NOT_INTEGER = 2, OPTION_OUT_OF_RANGE = 3, OPTION_UNKNOWN = 4 };
 
 // 1 for "-v", 2 for "-h", -1 for a piece that is no option, else 0.
 int32_t parse_options(int32_t count, char** pieces, int32_t xvi_default, int32_t level_default);
 
 // Formats into a buffer of `size` bytes; a text that does not fit is cut at
 // a Shift-JIS character boundary.
-void format_bounded(char* out, size_t size, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+void format_bounded(char* out, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 extern const char* const usage_text;

@@ -18,10 +18,7 @@ CDevsContextWin* CDevsContextWin::GetInstance() {
   return g_devs_context;
 }
 
-CDevsContextWin::CDevsContextWin()
-    : txt_graphic(0), bgm_volume(0), se_volume(0), screenshot_served(false) {
-  Reset();
-}
+CDevsContextWin::CDevsContextWin() : txt_graphic(0), bgm_volume(0), se_volume(0), screenshot_served(false) { Reset(); }
 
 CDevsContextWin::~CDevsContextWin() { Reset(); }
 

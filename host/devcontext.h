@@ -37,9 +37,9 @@ class CDevsContextWin {
   int32_t bg_pattern[DEVS_PAL_BLOCKS][DEVS_PATTERNS];  // [block][8 x 8 pattern]
   int32_t grp_graphic[4];                              // graphic pages 0 to 3
   int32_t txt_graphic;
-  int32_t tbg_count;                                   // next free transfer bank
+  int32_t tbg_count;                                    // next free transfer bank
   tbg_block tbg_buff[DEVS_TBG_BANKS][DEVS_PAL_BLOCKS];  // [bank][block]
-  int32_t rtt_index;                                   // "RTT", -1 while there is none
+  int32_t rtt_index;                                    // "RTT", -1 while there is none
   int32_t bgm_volume;
   int32_t se_volume;
   bool screenshot_served;  // a screenshot was saved since the last capture

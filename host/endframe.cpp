@@ -3,13 +3,13 @@
 #include "host/endframe.h"
 
 #include "classlib/dgcontrol.h"
-#include "records/records.h"
 #include "host/ggame.h"
 #include "host/inputcap.h"
 #include "host/present.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "records/records.h"
 
 int32_t frame_late = 0;
 int32_t frame_timer_interval_ms = -1;

@@ -8,8 +8,8 @@
 #include "classlib/dshow.h"
 #include "classlib/logfile.h"
 #include "classlib/screenmode.h"
-#include "host/nimbconf.h"
 #include "host/devcontext.h"
+#include "host/nimbconf.h"
 #include "host/present.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -70,10 +70,8 @@ int CGGame::Release() {
   CDShowControl* sound = CDShowControl::GetInstance();
   if (!sound->StopAllMedia())
     PrintErrorLog("CGGame::Release : DShowControlのMedia停止処理中にエラーが発生しました。\n");
-  if (!sound->StopAllSE())
-    PrintErrorLog("CGGame::Release : DShowControlのSE停止処理中にエラーが発生しました。\n");
-  if (!sound->Release())
-    PrintErrorLog("CGGame::Release : DShowControlの解放処理中にエラーが発生しました。\n");
+  if (!sound->StopAllSE()) PrintErrorLog("CGGame::Release : DShowControlのSE停止処理中にエラーが発生しました。\n");
+  if (!sound->Release()) PrintErrorLog("CGGame::Release : DShowControlの解放処理中にエラーが発生しました。\n");
   if (Device) CDGControlBody::ReleaseInstance();
   Device = nullptr;
   Flag = 0;

@@ -10,8 +10,8 @@
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/ggame.h"
-#include "host/numbered_path.h"
 #include "host/nimbconf.h"
+#include "host/numbered_path.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -218,8 +218,8 @@ void encode_input_record_header(const input_record_values& v, uint8_t out[INPUT_
   std::memcpy(out, kVersion, sizeof kVersion);
   put_le32(out + 4, uint32_t(v.rand_index));
   const game_settings& s = v.settings;
-  const int32_t fields[7] = {s.max_sp_transfer_sets, s.max_pal_transfer_sets, s.no_sound, s.game_level,
-                             s.initial_life,         s.swap_ab,               s.xvi_mode};
+  const int32_t fields[7] = {
+      s.max_sp_transfer_sets, s.max_pal_transfer_sets, s.no_sound, s.game_level, s.initial_life, s.swap_ab, s.xvi_mode};
   for (int i = 0; i < 7; ++i) put_le32(out + 8 + 4 * i, uint32_t(fields[i]));
   for (int i = 0; i < DICONTROL_BUTTONS; ++i) {
     uint8_t* p = out + 36 + 8 * i;

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "records/records.h"
-#include "records/units.h"
 #include "host/corelog.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
+#include "records/records.h"
+#include "records/units.h"
 
 namespace {
 
@@ -147,17 +147,15 @@ int32_t initialize_bgmap(int32_t w, int32_t h) {
   }
   sc->attr_rows = static_cast<uint8_t***>(alloc_zeroed(1, sizeof(uint8_t**)));
   if (!sc->attr_rows) {
-    core_log("initialize_bgmap : パラレルワールドマップYインデックス領域を確保できませんでした。pages=%d\n",
-             1);
+    core_log("initialize_bgmap : パラレルワールドマップYインデックス領域を確保できませんでした。pages=%d\n", 1);
     release_bgmap();
     return -1;
   }
   sc->attr_pages[0] = static_cast<uint8_t*>(alloc_zeroed(cells, 1));
   if (!sc->attr_pages[0]) {
     release_bgmap();
-    core_log(
-        "initialize_bgmap : パラレルワールドマップの領域を確保できませんでした。page=%d, size=(%d, %d)\n", 0,
-        w, h);
+    core_log("initialize_bgmap : パラレルワールドマップの領域を確保できませんでした。page=%d, size=(%d, %d)\n", 0, w,
+             h);
     return -1;
   }
   sc->attr_rows[0] = static_cast<uint8_t**>(alloc_zeroed((size_t)h, sizeof(uint8_t*)));
@@ -189,8 +187,8 @@ int32_t load_bgmap(const char* mdt, const char* pwm, int32_t w, int32_t h) {
     return -1;
   }
   if ((size_t)size / 2 < cells) {
-    core_log("load_bgmap : BGマップ定義のファイルサイズが不足しています。size = %d, 必要なサイズ = %d\n",
-             size, (int32_t)(cells * 2));
+    core_log("load_bgmap : BGマップ定義のファイルサイズが不足しています。size = %d, 必要なサイズ = %d\n", size,
+             (int32_t)(cells * 2));
     core_log(kCellMapUnread, mdt);
     return -1;
   }

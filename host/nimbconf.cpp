@@ -21,7 +21,10 @@ int32_t atoi_saturating(const char* text) {
   return (int32_t)v;
 }
 
-CNimbConfParser::CNimbConfParser() { SetDefaults(); BuildBindings(); }
+CNimbConfParser::CNimbConfParser() {
+  SetDefaults();
+  BuildBindings();
+}
 
 void CNimbConfParser::SetDefaults() {
   CONTROLLER_ID = 0;
@@ -156,7 +159,10 @@ int CNimbConfParser::SetValue(const char* key, const char* value) {
     int32_t v = 0;
     switch (e.how) {
       case R_NUMBER: v = atoi_saturating(raw); break;
-      case R_AT_LEAST_256: v = atoi_saturating(raw); if (v < 256) v = 256; break;
+      case R_AT_LEAST_256:
+        v = atoi_saturating(raw);
+        if (v < 256) v = 256;
+        break;
       case R_VOLUME:
         v = atoi_saturating(raw);
         if (v < 0) v = 0;
@@ -179,9 +185,7 @@ int CNimbConfParser::SetValue(const char* key, const char* value) {
           if (v >= devs) v = devs - 1;
         }
         break;
-      case R_DISPLAY:
-        v = (empty || raw[0] < '0' || raw[0] > '9') ? -1 : atoi_saturating(raw);
-        break;
+      case R_DISPLAY: v = (empty || raw[0] < '0' || raw[0] > '9') ? -1 : atoi_saturating(raw); break;
       default: break;
     }
     *e.field = v;

@@ -9,8 +9,7 @@
 
 #include "platform/files.h"
 
-int32_t first_free_number(const char* folder, const char* stem, const char* extension,
-                          const char* second_extension) {
+int32_t first_free_number(const char* folder, const char* stem, const char* extension, const char* second_extension) {
   // One pass over the folder marks every number whose name is there; a
   // probe of its own per number read the folder again for each name
   // missing in its exact case.

@@ -131,8 +131,7 @@ int32_t load_transsp(const char* path, int32_t bank, int32_t palBlock, int32_t q
   if (!dg || !dev) return -1;
   int32_t texture = add_scene_picture("load_transsp", path, PICTURE_FOR_SPRITES);
   if (texture < 0) {
-    core_log("[ERROR] load_transsp : PCG転送処理用のパターンデータの読み込みに失敗しました。[%s]\n",
-             path ? path : "");
+    core_log("[ERROR] load_transsp : PCG転送処理用のパターンデータの読み込みに失敗しました。[%s]\n", path ? path : "");
     return -1;
   }
   const int32_t cols = dg->GetTextureWidth(texture) / 16;

@@ -8,7 +8,6 @@
 #include "classlib/dgcontrol.h"
 #include "classlib/gstr.h"
 #include "classlib/screenmode.h"
-#include "records/records.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/nimbconf.h"
@@ -17,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/window.h"
+#include "records/records.h"
 
 namespace {
 
@@ -100,6 +100,5 @@ void toggle_fullscreen() {
     core_log("toggle_fullscreen : ディスプレイモードの変更に失敗しました。\n");
     return;
   }
-  if (CDGControlBody::GetInstance()->Reset() == 0)
-    core_log("toggle_fullscreen : リソースの再構築に失敗しました。\n");
+  if (CDGControlBody::GetInstance()->Reset() == 0) core_log("toggle_fullscreen : リソースの再構築に失敗しました。\n");
 }

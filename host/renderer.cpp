@@ -8,10 +8,10 @@
 
 #include "classlib/dgcontrol.h"
 #include "classlib/screenmode.h"
-#include "records/records.h"
-#include "records/units.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
+#include "records/records.h"
+#include "records/units.h"
 
 // ------------------------------------------------------------------ transfers
 
@@ -23,27 +23,27 @@ namespace {
 // table and at the end of the quarter bank is the hardware's own.
 void apply_sp_transfer(CDevsContextWin* ctx, const transfer_set& t) {
   if (t.slot < 0 || t.slot >= DEVS_TBG_BANKS) {
-    core_log("[ERROR] transfer_sp : 転送元のバンク番号が範囲外です。転送を行いません。slot=%d, max=%d\n",
-             t.slot, DEVS_TBG_BANKS);
+    core_log("[ERROR] transfer_sp : 転送元のバンク番号が範囲外です。転送を行いません。slot=%d, max=%d\n", t.slot,
+             DEVS_TBG_BANKS);
     return;
   }
   if (t.offsetIndex < 0 || t.targetIndex < 0 || t.count < 0) {
-    core_log("[ERROR] transfer_sp : 転送のインデックス番号または個数が負です。転送を行いません。"
-             "offsetIndex=%d, targetIndex=%d, count=%d\n",
-             t.offsetIndex, t.targetIndex, t.count);
+    core_log(
+        "[ERROR] transfer_sp : 転送のインデックス番号または個数が負です。転送を行いません。"
+        "offsetIndex=%d, targetIndex=%d, count=%d\n",
+        t.offsetIndex, t.targetIndex, t.count);
     return;
   }
   // Patterns actually copied: what fits in the source bank and in the table.
   int64_t patterns = t.count;
-  if (int64_t(t.offsetIndex) + patterns > DEVS_TBG_PATTERNS)
-    patterns = DEVS_TBG_PATTERNS - int64_t(t.offsetIndex);
-  if (int64_t(t.targetIndex) + patterns > DEVS_PATTERNS)
-    patterns = DEVS_PATTERNS - int64_t(t.targetIndex);
+  if (int64_t(t.offsetIndex) + patterns > DEVS_TBG_PATTERNS) patterns = DEVS_TBG_PATTERNS - int64_t(t.offsetIndex);
+  if (int64_t(t.targetIndex) + patterns > DEVS_PATTERNS) patterns = DEVS_PATTERNS - int64_t(t.targetIndex);
   if (patterns < 0) patterns = 0;
   if (patterns != t.count) {
-    core_log("[ERROR] transfer_sp : 転送範囲がパターンテーブルのサイズを越えました。%d個のうち%d個だけ転送します。"
-             "slot=%d, offsetIndex=%d, targetIndex=%d, count=%d\n",
-             t.count, int32_t(patterns), t.slot, t.offsetIndex, t.targetIndex, t.count);
+    core_log(
+        "[ERROR] transfer_sp : 転送範囲がパターンテーブルのサイズを越えました。%d個のうち%d個だけ転送します。"
+        "slot=%d, offsetIndex=%d, targetIndex=%d, count=%d\n",
+        t.count, int32_t(patterns), t.slot, t.offsetIndex, t.targetIndex, t.count);
   }
 
   const int64_t quarters = 4 * int64_t(t.count);
@@ -53,8 +53,7 @@ void apply_sp_transfer(CDevsContextWin* ctx, const transfer_set& t) {
     if (!ctx->pal_block_present[b]) continue;
     const tbg_block& src = ctx->tbg_buff[t.slot][b];
     if (patterns > 0)
-      std::memcpy(&ctx->sp_pattern[b][t.targetIndex], &src.pattern[t.offsetIndex],
-                  size_t(patterns) * sizeof(int32_t));
+      std::memcpy(&ctx->sp_pattern[b][t.targetIndex], &src.pattern[t.offsetIndex], size_t(patterns) * sizeof(int32_t));
     for (int64_t k = 0; k < quarters; ++k) {
       if (qdst0 + k >= DEVS_PATTERNS) break;
       if (qsrc0 + k >= DEVS_TBG_QUARTERS) {
@@ -86,16 +85,15 @@ void draw_sprites(CDevsContextWin* ctx, CDGControlBody* dg, const video_regs* v)
   for (int e = 127; e >= 0; --e) {
     const sprite_entry& s = v->sprite_table[e];
     const uint32_t attr = uint32_t(s.attr);
-    dg->DrawSprite(ctx->sp_pattern[palette_block(ctx, attr)][(attr >> 8) & 255], s.x, s.y,
-                   int32_t((attr >> 1) & 1), int32_t(attr & 1), -1, 0.0f);
+    dg->DrawSprite(ctx->sp_pattern[palette_block(ctx, attr)][(attr >> 8) & 255], s.x, s.y, int32_t((attr >> 1) & 1),
+                   int32_t(attr & 1), -1, 0.0f);
   }
 }
 
 void draw_graphic_pages(CDevsContextWin* ctx, CDGControlBody* dg, const video_regs* v) {
   const int32_t en = v->enable_reg;
   auto page = [&](int n) {
-    dg->DrawGraphicStretch(ctx->grp_graphic[n], v->grp_scroll[n].x, v->grp_scroll[n].y, 1.0f,
-                           1.0f, -1, 0.0f);
+    dg->DrawGraphicStretch(ctx->grp_graphic[n], v->grp_scroll[n].x, v->grp_scroll[n].y, 1.0f, 1.0f, -1, 0.0f);
   };
   if (!(en & 0x800)) {
     if (en & 0x1000) page(3);
@@ -155,8 +153,7 @@ int32_t video() {
   const int32_t en = v->enable_reg;
   for (int32_t level = 2; level >= 0; --level) {
     if (((prio >> 4) & 3) == level && (en & 0x400))
-      dg->DrawGraphicStretch(ctx->txt_graphic, v->txt_scroll.x, v->txt_scroll.y, 1.0f, 1.0f, -1,
-                             0.0f);
+      dg->DrawGraphicStretch(ctx->txt_graphic, v->txt_scroll.x, v->txt_scroll.y, 1.0f, 1.0f, -1, 0.0f);
     if (((prio >> 2) & 3) == level && (en & 0x200)) {
       int32_t rc = draw_bg_plane(0);
       if (rc == 0) rc = draw_bg_plane(1);
@@ -171,8 +168,7 @@ int32_t video() {
   CGScreenMode* sm = CGScreenMode::GetInstance();
   if (sm != nullptr) {
     const auto* r = sm->GetDestRect();
-    dg->DrawRenderTargetTexture(ctx->rtt_index, r->left, r->top, sm->GetDestWidth(),
-                                sm->GetDestHeight());
+    dg->DrawRenderTargetTexture(ctx->rtt_index, r->left, r->top, sm->GetDestWidth(), sm->GetDestHeight());
   }
   return 0;
 }

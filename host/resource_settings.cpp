@@ -46,9 +46,7 @@ bool replace_text(char** slot, const char* text, size_t len) {
   return true;
 }
 
-bool starts_with(const char* s, const char* prefix) {
-  return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
-}
+bool starts_with(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_trailing_white(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -102,16 +100,13 @@ void dump_settings() {
     }
   for (int32_t id = 0; id < RESOURCE_SE_COUNT; ++id) {
     const se_definition& se = r.se[id];
-    core_log("SE[%d] : (%s, %d, %d, %d, %d)\n", id, or_null(se.file), se.priority, se.wait, se.same_rule,
-             se.frequency);
+    core_log("SE[%d] : (%s, %d, %d, %d, %d)\n", id, or_null(se.file), se.priority, se.wait, se.same_rule, se.frequency);
   }
 }
 
 }  // namespace
 
-void set_resource_text_allocator(resource_text_allocator allocate) {
-  g_allocate = allocate ? allocate : std::malloc;
-}
+void set_resource_text_allocator(resource_text_allocator allocate) { g_allocate = allocate ? allocate : std::malloc; }
 
 int32_t get_se_id(const char* name) {
   if (name)
@@ -165,9 +160,8 @@ int32_t set_bgm_setting(const resource_line& line) {
     return -1;
   }
   if (!replace_text(&resource_settings.bgm_file[row][col], line.value, std::strlen(line.value))) {
-    core_log(
-        "[ERROR] リソース設定で、BGMのファイル名を格納するためのメモリを確保できませんでした。key = [%s]\n",
-        line.key);
+    core_log("[ERROR] リソース設定で、BGMのファイル名を格納するためのメモリを確保できませんでした。key = [%s]\n",
+             line.key);
     return -1;
   }
   return 0;
@@ -188,13 +182,11 @@ int32_t set_se_setting(const resource_line& line) {
   const char* file = v + 1;
   const char* c1 = std::strchr(file, ',');
   if (!c1) {
-    core_log("[ERROR] SE設定でファイル名の区切り文字を見つけられませんでした。key=[%s], value=[%s]\n",
-             line.key, v);
+    core_log("[ERROR] SE設定でファイル名の区切り文字を見つけられませんでした。key=[%s], value=[%s]\n", line.key, v);
     return -1;
   }
   size_t file_len = 0;
-  while (file + file_len < c1 && file[file_len] != '\t' && file[file_len] != ' ' && file[file_len] != ')')
-    ++file_len;
+  while (file + file_len < c1 && file[file_len] != '\t' && file[file_len] != ' ' && file[file_len] != ')') ++file_len;
   if (!replace_text(&se.file, file, file_len)) return -1;
 
   // The numbers follow the file name, each up to its separator.
@@ -256,7 +248,6 @@ int32_t load_resource_settings(const char* path) {
   dump_settings();
   return 0;
 }
-
 
 void free_resource_settings() {
   resource_settings_record& r = resource_settings;

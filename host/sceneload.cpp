@@ -7,14 +7,14 @@
 #include "classlib/dgcontrol.h"
 #include "classlib/dshow.h"
 #include "classlib/screenmode.h"
-#include "records/records.h"
-#include "records/stage_maps.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/mapstore.h"
 #include "host/patterns.h"
 #include "host/scene_pictures.h"
 #include "host/scenesound.h"
+#include "records/records.h"
+#include "records/stage_maps.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "classlib/dshow.h"
-#include "records/records.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/resource_settings.h"
 #include "platform/sound.h"
+#include "records/records.h"
 
 namespace {
 

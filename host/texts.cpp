@@ -9,6 +9,5 @@ const char* const version_format = "Yeltwin Ver%d.%d%d%s\n%s";
 
 void format_version_text(char* out, size_t size) {
   if (size == 0) return;
-  std::snprintf(out, size, version_format, VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH,
-                dedication_text, makers_text);
+  std::snprintf(out, size, version_format, VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH, dedication_text, makers_text);
 }

@@ -2,8 +2,8 @@
 // log's dump of a full sprite-pattern queue.
 #include "host/transfer.h"
 
-#include "records/records.h"
 #include "host/corelog.h"
+#include "records/records.h"
 
 namespace {
 // The settings' limit kept within the room of the queue; a replayed header
@@ -16,13 +16,11 @@ int32_t clamp_limit(int32_t limit, int32_t capacity, const transfer_set* queue) 
 // The limits the two operations enforce: game_settings' limit, kept within
 // the room allocated for the queue (0 when the queue is not allocated).
 int32_t sp_transfer_limit() {
-  return clamp_limit(wa_settings()->max_sp_transfer_sets, SP_TRANSFER_CAPACITY,
-                     wa_video()->sp_transfer_queue);
+  return clamp_limit(wa_settings()->max_sp_transfer_sets, SP_TRANSFER_CAPACITY, wa_video()->sp_transfer_queue);
 }
 
 int32_t pal_transfer_limit() {
-  return clamp_limit(wa_settings()->max_pal_transfer_sets, PAL_TRANSFER_CAPACITY,
-                     wa_video()->pal_transfer_queue);
+  return clamp_limit(wa_settings()->max_pal_transfer_sets, PAL_TRANSFER_CAPACITY, wa_video()->pal_transfer_queue);
 }
 }  // namespace
 
@@ -35,15 +33,13 @@ int32_t stack_transfer_sp(int32_t slot, int32_t offsetIndex, int32_t targetIndex
     v->sp_transfer_count = pos + 1;
     return pos;
   }
-  core_log("[ERROR} stack_transfer_sp : 1フレームあたりの書き換えセット数を超えました。stage=%d\n",
-           wa_stage()->stage);
+  core_log("[ERROR} stack_transfer_sp : 1フレームあたりの書き換えセット数を超えました。stage=%d\n", wa_stage()->stage);
   for (int32_t i = 0; i < limit; ++i) {
     const transfer_set& t = v->sp_transfer_queue[i];
-    core_log("\t[%d]slot=%d, offsetIndex=%d, targetIndex=%d, count=%d\n", i, t.slot,
-             t.offsetIndex, t.targetIndex, t.count);
+    core_log("\t[%d]slot=%d, offsetIndex=%d, targetIndex=%d, count=%d\n", i, t.slot, t.offsetIndex, t.targetIndex,
+             t.count);
   }
-  core_log("\t[x]slot=%d, offsetIndex=%d, targetIndex=%d, count=%d\n", slot, offsetIndex,
-           targetIndex, count);
+  core_log("\t[x]slot=%d, offsetIndex=%d, targetIndex=%d, count=%d\n", slot, offsetIndex, targetIndex, count);
   return -1;
 }
 

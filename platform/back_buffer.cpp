@@ -42,8 +42,7 @@ void add_dirty(Rect r) {
     set_dirty(r);
     return;
   }
-  set_dirty(Rect{std::min(d.x0, r.x0), std::min(d.y0, r.y0), std::max(d.x1, r.x1),
-                 std::max(d.y1, r.y1)});
+  set_dirty(Rect{std::min(d.x0, r.x0), std::min(d.y0, r.y0), std::max(d.x1, r.x1), std::max(d.y1, r.y1)});
 }
 
 void zero_span(uint32_t* row, int64_t a, int64_t b) {
@@ -117,8 +116,8 @@ void back_buffer_clear() {
   if (!dirty_rect().empty()) platform_video().clear_pending = true;
 }
 
-void back_buffer_region(Picture src, int64_t x, int64_t y, int64_t sx, int64_t sy, int64_t w,
-                        int64_t h, bool keyed, bool mx, bool my) {
+void back_buffer_region(Picture src, int64_t x, int64_t y, int64_t sx, int64_t sy, int64_t w, int64_t h, bool keyed,
+                        bool mx, bool my) {
   settle_clear();
   Rect drawn;
   blit::region(back_surface(), src, x, y, sx, sy, w, h, keyed, mx, my, &drawn);

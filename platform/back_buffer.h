@@ -12,8 +12,8 @@ bool back_buffer_ready();
 // Clears the back buffer to black (done when its pixels are next needed).
 void back_buffer_clear();
 // The region blit of blit::region onto the back buffer.
-void back_buffer_region(blit::Picture src, int64_t x, int64_t y, int64_t sx, int64_t sy, int64_t w,
-                        int64_t h, bool keyed, bool mx, bool my);
+void back_buffer_region(blit::Picture src, int64_t x, int64_t y, int64_t sx, int64_t sy, int64_t w, int64_t h,
+                        bool keyed, bool mx, bool my);
 // The whole of src stretched into the w x h rectangle at (x, y): nearest
 // neighbour, or bilinear under the smooth full-screen filter.
 void back_buffer_stretch(blit::Picture src, int64_t x, int64_t y, int64_t w, int64_t h, bool keyed);

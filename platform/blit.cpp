@@ -17,11 +17,9 @@ namespace {
 #ifdef __SSE2__
 // p where it is not the key, else what *dp holds.
 __attribute__((always_inline)) inline void store_keyed(__m128i* dp, __m128i p) {
-  const __m128i key = _mm_cmpeq_epi32(_mm_and_si128(p, _mm_set1_epi32(int(kRgb))),
-                                      _mm_setzero_si128());
+  const __m128i key = _mm_cmpeq_epi32(_mm_and_si128(p, _mm_set1_epi32(int(kRgb))), _mm_setzero_si128());
   // Branch-free select: key patterns are too irregular to predict.
-  _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(key, _mm_loadu_si128(dp)),
-                                    _mm_andnot_si128(key, p)));
+  _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(key, _mm_loadu_si128(dp)), _mm_andnot_si128(key, p)));
 }
 #endif
 
@@ -30,8 +28,7 @@ __attribute__((always_inline)) inline void key_row(uint32_t* d, const uint32_t* 
   int64_t k = 0;
 #ifdef __SSE2__
   for (; k + 4 <= n; k += 4)
-    store_keyed(reinterpret_cast<__m128i*>(d + k),
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k)));
+    store_keyed(reinterpret_cast<__m128i*>(d + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k)));
 #endif
   for (; k < n; ++k) {
     uint32_t p = s[k];
@@ -40,8 +37,7 @@ __attribute__((always_inline)) inline void key_row(uint32_t* d, const uint32_t* 
 }
 
 // d[k] = s[-k], k = 0 .. n-1: a mirrored row, with or without the key.
-__attribute__((always_inline)) inline void mirror_row(uint32_t* d, const uint32_t* s, int64_t n,
-                                                      bool keyed) {
+__attribute__((always_inline)) inline void mirror_row(uint32_t* d, const uint32_t* s, int64_t n, bool keyed) {
   int64_t k = 0;
 #ifdef __SSE2__
   for (; k + 4 <= n; k += 4) {
@@ -63,8 +59,8 @@ __attribute__((always_inline)) inline void mirror_row(uint32_t* d, const uint32_
 // The part [lo, hi) of a run of n pixels at dest d from source s that lies
 // inside both the destination (0 .. dst_size) and the source (0 .. src_size);
 // mirrored runs read the source from its far end.
-bool clip_axis(int64_t d, int64_t s, int64_t n, int64_t dst_size, int64_t src_size, bool mirror,
-               int64_t* lo, int64_t* hi) {
+bool clip_axis(int64_t d, int64_t s, int64_t n, int64_t dst_size, int64_t src_size, bool mirror, int64_t* lo,
+               int64_t* hi) {
   int64_t a = std::max<int64_t>(0, -d);
   int64_t b = std::min<int64_t>(n, dst_size - d);
   if (!mirror) {
@@ -82,8 +78,7 @@ bool clip_axis(int64_t d, int64_t s, int64_t n, int64_t dst_size, int64_t src_si
 // One loop per combination of key and mirror, so that the rows carry no
 // tests of their own.
 template <bool kKeyed, bool kMirror>
-void blit_rows(uint32_t* d, int64_t d_stride, const uint32_t* s, int64_t s_stride, int64_t rows,
-               int64_t n, bool same) {
+void blit_rows(uint32_t* d, int64_t d_stride, const uint32_t* s, int64_t s_stride, int64_t rows, int64_t n, bool same) {
   for (int64_t j = 0; j < rows; ++j) {
     uint32_t* dr = d + j * d_stride;
     const uint32_t* sr = s + j * s_stride;
@@ -113,8 +108,7 @@ std::vector<int32_t>& column_scratch() {
 // magnification when there is one (1, 2 and 3 have their own loops), else 0 and
 // cols holds the source column of each i - i0.
 template <bool kKeyed>
-void stretch_row(uint32_t* d, const uint32_t* s, int64_t i0, int64_t i1, int64_t factor,
-                 const int32_t* cols) {
+void stretch_row(uint32_t* d, const uint32_t* s, int64_t i0, int64_t i1, int64_t factor, const int32_t* cols) {
   int64_t i = i0;
   if (factor == 1) {
     if (kKeyed)
@@ -182,8 +176,8 @@ void stretch_row(uint32_t* d, const uint32_t* s, int64_t i0, int64_t i1, int64_t
 
 }  // namespace
 
-void region(Surface dst, Picture src, int64_t x, int64_t y, int64_t sx, int64_t sy, int64_t w,
-            int64_t h, bool keyed, bool mx, bool my, Rect* out) {
+void region(Surface dst, Picture src, int64_t x, int64_t y, int64_t sx, int64_t sy, int64_t w, int64_t h, bool keyed,
+            bool mx, bool my, Rect* out) {
   *out = Rect{0, 0, 0, 0};
   int64_t i0, i1, j0, j1;
   if (!clip_axis(x, sx, w, dst.w, src.w, mx, &i0, &i1)) return;

@@ -34,8 +34,8 @@ struct Rect {
 // the region horizontally, my vertically, in place. src may be dst (rows
 // side by side are moved, not copied). The destination rectangle written
 // goes to *out (empty when nothing is visible).
-void region(Surface dst, Picture src, int64_t x, int64_t y, int64_t sx, int64_t sy, int64_t w,
-            int64_t h, bool keyed, bool mx, bool my, Rect* out);
+void region(Surface dst, Picture src, int64_t x, int64_t y, int64_t sx, int64_t sy, int64_t w, int64_t h, bool keyed,
+            bool mx, bool my, Rect* out);
 
 // Where a stretch of a whole picture to the w x h rectangle at (x, y) shows
 // on dst, in the rectangle's own coordinates.

@@ -16,8 +16,14 @@ struct Channel {
   bool contiguous = true;  // a mask with gaps cannot be scaled to 8 bits
   explicit Channel(uint32_t m = 0) : mask(m) {
     if (!m) return;
-    while (!(m & 1u)) { m >>= 1; ++shift; }
-    while (m & 1u) { m >>= 1; ++bits; }
+    while (!(m & 1u)) {
+      m >>= 1;
+      ++shift;
+    }
+    while (m & 1u) {
+      m >>= 1;
+      ++bits;
+    }
     contiguous = m == 0;
   }
   uint32_t get(uint32_t v) const {
@@ -61,8 +67,7 @@ bool decode_rle(const uint8_t* src, size_t n, const Layout& L, std::vector<uint3
     uint8_t count = src[i], value = src[i + 1];
     i += 2;
     if (count) {
-      for (int k = 0; k < count; ++k)
-        put(four ? ((k & 1) ? value & 0x0F : value >> 4) : value);
+      for (int k = 0; k < count; ++k) put(four ? ((k & 1) ? value & 0x0F : value >> 4) : value);
       continue;
     }
     if (value == 0) {  // end of line
@@ -90,14 +95,12 @@ bool decode_rle(const uint8_t* src, size_t n, const Layout& L, std::vector<uint3
 
 }  // namespace
 
-bool bmp_decode(const uint8_t* data, size_t size, int* width, int* height,
-                std::vector<uint32_t>* pixels) {
+bool bmp_decode(const uint8_t* data, size_t size, int* width, int* height, std::vector<uint32_t>* pixels) {
   if (!data || size < 14 + 12 || data[0] != 'B' || data[1] != 'M') return false;
   const uint32_t off_bits = get_le32(data + 10);
   const uint8_t* h = data + 14;
   const uint32_t hsize = get_le32(h);
-  if (hsize != 12 && hsize != 40 && hsize != 52 && hsize != 56 && hsize != 64 &&
-      hsize != 108 && hsize != 124)
+  if (hsize != 12 && hsize != 40 && hsize != 52 && hsize != 56 && hsize != 64 && hsize != 108 && hsize != 124)
     return false;
   if (14 + size_t(hsize) > size) return false;
 
@@ -120,8 +123,7 @@ bool bmp_decode(const uint8_t* data, size_t size, int* width, int* height,
     L.compression = get_le32(h + 16);
     colours_used = get_le32(h + 32);
   }
-  if (L.width <= 0 || L.height <= 0 || L.width > kMaxSide || L.height > kMaxSide ||
-      L.width * L.height > kMaxPixels)
+  if (L.width <= 0 || L.height <= 0 || L.width > kMaxSide || L.height > kMaxSide || L.width * L.height > kMaxPixels)
     return false;
 
   // Masks: inside V2 and later headers, or after the 40-byte header.
@@ -146,10 +148,16 @@ bool bmp_decode(const uint8_t* data, size_t size, int* width, int* height,
 
   switch (L.compression) {
     case 0: break;
-    case 1: if (L.bpp != 8 || L.top_down) return false; break;
-    case 2: if (L.bpp != 4 || L.top_down) return false; break;
+    case 1:
+      if (L.bpp != 8 || L.top_down) return false;
+      break;
+    case 2:
+      if (L.bpp != 4 || L.top_down) return false;
+      break;
     case 3:
-    case 6: if (L.bpp != 16 && L.bpp != 32) return false; break;
+    case 6:
+      if (L.bpp != 16 && L.bpp != 32) return false;
+      break;
     default: return false;
   }
 

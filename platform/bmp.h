@@ -16,5 +16,4 @@ enum : int64_t { BMP_MAX_SIDE = 4096, BMP_MAX_PIXELS = int64_t(1) << 22 };
 // The largest picture file read: the most pixels at 32 bits, and 1 MB for
 // the headers, the palette and a gap before the pixels.
 enum : int64_t { BMP_MAX_FILE_BYTES = BMP_MAX_PIXELS * 4 + (int64_t(1) << 20) };
-bool bmp_decode(const uint8_t* data, size_t size, int* width, int* height,
-                std::vector<uint32_t>* pixels);
+bool bmp_decode(const uint8_t* data, size_t size, int* width, int* height, std::vector<uint32_t>* pixels);

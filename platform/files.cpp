@@ -74,8 +74,10 @@ std::string resolve_case(const std::string& path) {
       std::string candidate = base + comp;
       if (!lost && comp != "." && comp != ".." && !exists(candidate)) {
         std::string found = find_folded(base, comp);
-        if (found.empty()) lost = true;
-        else candidate = base + found;
+        if (found.empty())
+          lost = true;
+        else
+          candidate = base + found;
       }
       out = candidate;
     }
@@ -197,11 +199,16 @@ FILE* plat_fopen(const char* path, const char* mode) {
   for (const char* c = mode; *c != 0; ++c) {
     if (*c == 't') continue;
     if (*c != 'x') m += *c;
-    if (*c == 'r') flags = O_RDONLY;
-    else if (*c == 'w') flags = O_WRONLY | O_CREAT;  // cut once it is known to be ours (below)
-    else if (*c == 'a') flags = O_WRONLY | O_CREAT | O_APPEND;
-    else if (*c == '+') flags = (flags & ~O_ACCMODE) | O_RDWR;
-    else if (*c == 'x') flags |= O_EXCL;
+    if (*c == 'r')
+      flags = O_RDONLY;
+    else if (*c == 'w')
+      flags = O_WRONLY | O_CREAT;  // cut once it is known to be ours (below)
+    else if (*c == 'a')
+      flags = O_WRONLY | O_CREAT | O_APPEND;
+    else if (*c == '+')
+      flags = (flags & ~O_ACCMODE) | O_RDWR;
+    else if (*c == 'x')
+      flags |= O_EXCL;
   }
   if (m.empty() || (m[0] != 'r' && m[0] != 'w' && m[0] != 'a')) {
     errno = EINVAL;
@@ -384,8 +391,10 @@ int _stat64i32(const char* path, struct _stat64i32* out) {
   out->st_dev = static_cast<uint32_t>(st.st_dev);
   out->st_ino = static_cast<uint16_t>(st.st_ino);
   uint16_t mode = static_cast<uint16_t>(st.st_mode & 0777);
-  if (S_ISDIR(st.st_mode)) mode |= _S_IFDIR;
-  else if (S_ISREG(st.st_mode)) mode |= _S_IFREG;
+  if (S_ISDIR(st.st_mode))
+    mode |= _S_IFDIR;
+  else if (S_ISREG(st.st_mode))
+    mode |= _S_IFREG;
   out->st_mode = mode;
   out->st_nlink = static_cast<int16_t>(st.st_nlink);
   out->st_uid = static_cast<int16_t>(st.st_uid);

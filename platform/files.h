@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <functional>
+#include <string>
 
 // The OS path for a system path: "\" bytes become "/" (a 0x5C trail byte of
 // a two-byte character stays), the bytes are converted from CP932 to UTF-8,
@@ -50,8 +50,7 @@ enum plat_read_result {
 plat_read_result plat_read_file_result(const char* path, std::string* out, size_t max_bytes);
 // The same as true or false; *too_large, where given, tells a file refused
 // for its size.
-bool plat_read_file(const char* path, std::string* out, size_t max_bytes = SIZE_MAX,
-                    bool* too_large = nullptr);
+bool plat_read_file(const char* path, std::string* out, size_t max_bytes = SIZE_MAX, bool* too_large = nullptr);
 // The next piece of text from *pos on, as fgets(buf, size) gives it from a
 // file: up to size - 1 bytes, through the first line feed, then a 0. false
 // at the end of the text (or when size is below 2).

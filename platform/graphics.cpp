@@ -54,8 +54,7 @@ Registry& reg() {
 }
 
 Graph* find(int handle) {
-  if (handle < (1 << kSlotBits) || handle > ((kMaxGeneration << kSlotBits) | (kMaxSlots - 1)))
-    return nullptr;
+  if (handle < (1 << kSlotBits) || handle > ((kMaxGeneration << kSlotBits) | (kMaxSlots - 1))) return nullptr;
   Registry& r = reg();
   size_t slot = size_t(handle & (kMaxSlots - 1));
   if (slot >= r.slots.size()) return nullptr;
@@ -64,8 +63,7 @@ Graph* find(int handle) {
   return &g;
 }
 
-int add_graph(int width, int height, std::vector<uint32_t>&& pixels, bool transparent,
-              bool offscreen) {
+int add_graph(int width, int height, std::vector<uint32_t>&& pixels, bool transparent, bool offscreen) {
   Registry& r = reg();
   size_t slot = 0;
   while (slot < r.slots.size() && r.slots[slot].used) ++slot;
@@ -98,13 +96,12 @@ int present() {
   const blit::Surface back = back_buffer_pixels();
   if (!v.screen || v.screen_width != v.back_width || v.screen_height != v.back_height) {
     if (v.screen) SDL_DestroyTexture(v.screen);
-    v.screen = SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 v.back_width, v.back_height);
+    v.screen =
+        SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, v.back_width, v.back_height);
     v.screen_width = v.screen ? v.back_width : 0;
     v.screen_height = v.screen ? v.back_height : 0;
     if (!v.screen) {
-      std::fprintf(stderr, "platform: screen texture %dx%d: %s\n", v.back_width, v.back_height,
-                   SDL_GetError());
+      std::fprintf(stderr, "platform: screen texture %dx%d: %s\n", v.back_width, v.back_height, SDL_GetError());
       return -1;
     }
     SDL_SetTextureBlendMode(v.screen, SDL_BLENDMODE_NONE);
@@ -169,8 +166,7 @@ int LoadImageAsGraph(const char* path, int /*flag*/) {
   if (!path || !plat_read_file(path, &data, size_t(BMP_MAX_FILE_BYTES))) return -1;
   int w = 0, h = 0;
   std::vector<uint32_t> pixels;
-  if (!bmp_decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), &w, &h, &pixels))
-    return -1;
+  if (!bmp_decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), &w, &h, &pixels)) return -1;
   return add_graph(w, h, std::move(pixels), false, false);
 }
 
@@ -223,21 +219,21 @@ int ClearDrawTarget() {
   return 0;
 }
 
-int DrawGraphRegion(int x, int y, int src_x, int src_y, int width, int height, int handle,
-                    int transparent, int mirror_x, int mirror_y) {
+int DrawGraphRegion(int x, int y, int src_x, int src_y, int width, int height, int handle, int transparent,
+                    int mirror_x, int mirror_y) {
   Graph* src = find(handle);
   Graph* dst;
   if (!src || !current_target(&dst)) return -1;
   if (!dst && !back_buffer_ready()) return -1;
   if (width <= 0 || height <= 0) return 0;
   if (!dst) {
-    back_buffer_region(picture(*src), x, y, src_x, src_y, width, height, transparent != 0,
-                       mirror_x != 0, mirror_y != 0);
+    back_buffer_region(picture(*src), x, y, src_x, src_y, width, height, transparent != 0, mirror_x != 0,
+                       mirror_y != 0);
     return 0;
   }
   blit::Rect drawn;
-  blit::region(surface(*dst), picture(*src), x, y, src_x, src_y, width, height, transparent != 0,
-               mirror_x != 0, mirror_y != 0, &drawn);
+  blit::region(surface(*dst), picture(*src), x, y, src_x, src_y, width, height, transparent != 0, mirror_x != 0,
+               mirror_y != 0, &drawn);
   return 0;
 }
 
@@ -292,8 +288,7 @@ uint32_t* platform_graph_pixels(int handle, int* width, int* height) {
 
 int platform_read_back_buffer(uint32_t* out, int width, int height) {
   VideoState& v = platform_video();
-  if (!out || !back_buffer_ready() || width < 1 || height < 1 || width > v.back_width ||
-      height > v.back_height)
+  if (!out || !back_buffer_ready() || width < 1 || height < 1 || width > v.back_width || height > v.back_height)
     return -1;
   const uint32_t* back = back_buffer_pixels().px;
   for (int y = 0; y < height; ++y) {

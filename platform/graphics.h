@@ -38,8 +38,8 @@ int ClearDrawTarget();
 // colour key; mirror_x flips the region horizontally, mirror_y vertically,
 // in place. 0, or -1 (unknown handle, or the back buffer as target without a
 // window).
-int DrawGraphRegion(int x, int y, int src_x, int src_y, int width, int height,
-                    int handle, int transparent, int mirror_x, int mirror_y);
+int DrawGraphRegion(int x, int y, int src_x, int src_y, int width, int height, int handle, int transparent,
+                    int mirror_x, int mirror_y);
 // Draws a whole graph stretched into the rectangle (x1, y1)-(x2, y2), x2 and
 // y2 exclusive, of the draw target. Nearest neighbour, or bilinear when the
 // full-screen filter asks for it and the target is the back buffer. 0 or -1.

@@ -109,10 +109,22 @@ Scancodes scancodes_of(int vk) {
     case VK_BACK: s.a = SDL_SCANCODE_BACKSPACE; break;
     case VK_TAB: s.a = SDL_SCANCODE_TAB; break;
     case VK_CLEAR: s.a = SDL_SCANCODE_CLEAR; break;
-    case VK_RETURN: s.a = SDL_SCANCODE_RETURN; s.b = SDL_SCANCODE_KP_ENTER; break;
-    case VK_SHIFT: s.a = SDL_SCANCODE_LSHIFT; s.b = SDL_SCANCODE_RSHIFT; break;
-    case VK_CONTROL: s.a = SDL_SCANCODE_LCTRL; s.b = SDL_SCANCODE_RCTRL; break;
-    case VK_MENU: s.a = SDL_SCANCODE_LALT; s.b = SDL_SCANCODE_RALT; break;
+    case VK_RETURN:
+      s.a = SDL_SCANCODE_RETURN;
+      s.b = SDL_SCANCODE_KP_ENTER;
+      break;
+    case VK_SHIFT:
+      s.a = SDL_SCANCODE_LSHIFT;
+      s.b = SDL_SCANCODE_RSHIFT;
+      break;
+    case VK_CONTROL:
+      s.a = SDL_SCANCODE_LCTRL;
+      s.b = SDL_SCANCODE_RCTRL;
+      break;
+    case VK_MENU:
+      s.a = SDL_SCANCODE_LALT;
+      s.b = SDL_SCANCODE_RALT;
+      break;
     case VK_PAUSE: s.a = SDL_SCANCODE_PAUSE; break;
     case VK_CAPITAL: s.a = SDL_SCANCODE_CAPSLOCK; break;
     case VK_KANA: s.a = SDL_SCANCODE_LANG3; break;
@@ -266,14 +278,13 @@ bool load_script(const std::string& text, const char* source) {
     bool empty = false;
     if (!parse_script_line(body, &ev, &empty)) {
       while (!line.empty() && is_blank(line.back())) line.pop_back();
-      std::fprintf(stderr, "%s:%d: malformed key script line \"%s\"; key script not used\n",
-                   source, line_no, line.c_str());
+      std::fprintf(stderr, "%s:%d: malformed key script line \"%s\"; key script not used\n", source, line_no,
+                   line.c_str());
       return false;
     }
     if (!empty) events.push_back(ev);
   }
-  std::stable_sort(events.begin(), events.end(),
-                   [](const KeyEvent& a, const KeyEvent& b) { return a.pump < b.pump; });
+  std::stable_sort(events.begin(), events.end(), [](const KeyEvent& a, const KeyEvent& b) { return a.pump < b.pump; });
   s.events = std::move(events);
   return true;
 }
@@ -365,17 +376,14 @@ short GetAsyncKeyState(int vk) {
   return down ? static_cast<short>(0x8000) : 0;
 }
 
-bool platform_load_key_script_text(const char* text) {
-  return load_script(text ? text : "", "key script");
-}
+bool platform_load_key_script_text(const char* text) { return load_script(text ? text : "", "key script"); }
 
 bool platform_load_key_script_file(const char* path) {
   std::string text;
   bool too_large = false;
   if (!plat_read_file(path, &text, kKeyScriptMaxBytes, &too_large)) {
     if (too_large)
-      std::fprintf(stderr, "%s: key script larger than %zu bytes; key script not used\n", path,
-                   kKeyScriptMaxBytes);
+      std::fprintf(stderr, "%s: key script larger than %zu bytes; key script not used\n", path, kKeyScriptMaxBytes);
     else
       std::fprintf(stderr, "%s: cannot open the key script; key script not used\n", path);
     load_script("", path);
@@ -416,14 +424,14 @@ DWORD platform_joy_axis_position(int value) {
 
 DWORD platform_joy_pov_from_hat(unsigned hat) {
   switch (hat & 0x0Fu) {
-    case 0x1: return 0;       // up
-    case 0x3: return 4500;    // up right
-    case 0x2: return 9000;    // right
-    case 0x6: return 13500;   // right down
-    case 0x4: return 18000;   // down
-    case 0xC: return 22500;   // down left
-    case 0x8: return 27000;   // left
-    case 0x9: return 31500;   // left up
+    case 0x1: return 0;      // up
+    case 0x3: return 4500;   // up right
+    case 0x2: return 9000;   // right
+    case 0x6: return 13500;  // right down
+    case 0x4: return 18000;  // down
+    case 0xC: return 22500;  // down left
+    case 0x8: return 27000;  // left
+    case 0x9: return 31500;  // left up
     default: return JOY_POVCENTERED;
   }
 }
@@ -478,7 +486,6 @@ MMRESULT joyGetPosEx(UINT id, JOYINFOEX* info) {
   }
   info->dwButtons = mask;
   info->dwButtonNumber = count;
-  info->dwPOV = SDL_JoystickNumHats(js) > 0 ? platform_joy_pov_from_hat(SDL_JoystickGetHat(js, 0))
-                                            : JOY_POVCENTERED;
+  info->dwPOV = SDL_JoystickNumHats(js) > 0 ? platform_joy_pov_from_hat(SDL_JoystickGetHat(js, 0)) : JOY_POVCENTERED;
   return JOYERR_NOERROR;
 }

@@ -9,9 +9,7 @@
 
 #include "platform/byte_order.h"
 
-int platform_is_lead_byte(unsigned char c) {
-  return c >= 0x80 && !(c >= 0xA1 && c <= 0xDF) ? 1 : 0;
-}
+int platform_is_lead_byte(unsigned char c) { return c >= 0x80 && !(c >= 0xA1 && c <= 0xDF) ? 1 : 0; }
 
 unsigned char* _mbsinc(const unsigned char* s) {
   if (s == nullptr) return nullptr;
@@ -83,9 +81,12 @@ size_t bad_char_length(Encoding from, const unsigned char* p, size_t left) {
     return platform_is_lead_byte(p[0]) && left >= 2 && p[1] != 0 ? 2 : 1;
   }
   size_t want = 1;
-  if (p[0] >= 0xC2 && p[0] <= 0xDF) want = 2;
-  else if (p[0] >= 0xE0 && p[0] <= 0xEF) want = 3;
-  else if (p[0] >= 0xF0 && p[0] <= 0xF4) want = 4;
+  if (p[0] >= 0xC2 && p[0] <= 0xDF)
+    want = 2;
+  else if (p[0] >= 0xE0 && p[0] <= 0xEF)
+    want = 3;
+  else if (p[0] >= 0xF0 && p[0] <= 0xF4)
+    want = 4;
   size_t n = 1;
   while (n < want && n < left && (p[n] & 0xC0) == 0x80) ++n;
   return n;
@@ -128,13 +129,15 @@ bool convert(Encoding from, Encoding to, const char* src, size_t len, std::strin
 
 }  // namespace
 
-int MultiByteToWideChar(UINT code_page, DWORD flags, const char* src, int src_len,
-                        WCHAR* dst, int dst_len) {
+int MultiByteToWideChar(UINT code_page, DWORD flags, const char* src, int src_len, WCHAR* dst, int dst_len) {
   (void)flags;
   Encoding from;
-  if (code_page == CP_ACP || code_page == CP_OEMCP || code_page == 932u) from = kCp932;
-  else if (code_page == CP_UTF8) from = kUtf8;
-  else return 0;
+  if (code_page == CP_ACP || code_page == CP_OEMCP || code_page == 932u)
+    from = kCp932;
+  else if (code_page == CP_UTF8)
+    from = kUtf8;
+  else
+    return 0;
   if (src == nullptr || src_len == 0 || src_len < -1 || dst_len < 0) return 0;
   if (dst_len > 0 && dst == nullptr) return 0;
   size_t len = src_len == -1 ? std::strlen(src) + 1 : static_cast<size_t>(src_len);

@@ -27,8 +27,7 @@ size_t _mbstrlen(const char* s);
 // Converts CP932 (CP_ACP, CP_OEMCP, 932) or UTF-8 (CP_UTF8) text into UTF-16.
 // src_len -1 takes the terminator too. With dst_len 0 returns the number of
 // units needed; otherwise the number written, or 0 when dst is too small.
-int MultiByteToWideChar(UINT code_page, DWORD flags, const char* src, int src_len,
-                        WCHAR* dst, int dst_len);
+int MultiByteToWideChar(UINT code_page, DWORD flags, const char* src, int src_len, WCHAR* dst, int dst_len);
 
 // CP932 bytes to UTF-8 and back; unmappable bytes become '?'.
 std::string platform_cp932_to_utf8(const std::string& s);

@@ -8,5 +8,4 @@
 // that exists. true on success; on failure errno tells why (EIO for a
 // failure of libpng's own) and a file the write made is removed. libpng's
 // errors and warnings are not printed.
-bool png_write_rgb(const char* path, const uint32_t* pixels, int width, int height, int stride,
-                   bool new_file = false);
+bool png_write_rgb(const char* path, const uint32_t* pixels, int width, int height, int stride, bool new_file = false);

@@ -59,15 +59,15 @@ struct LongFile {
 };
 
 struct Mixer {
-  bool tried = false;     // platform_sound_open has run (and not been closed)
-  bool open = false;      // the mixer is open (real device or dummy output)
-  bool silent = false;    // no real device: the mixer runs on dummy output
-  bool own_audio = false; // we initialised SDL's audio subsystem
+  bool tried = false;      // platform_sound_open has run (and not been closed)
+  bool open = false;       // the mixer is open (real device or dummy output)
+  bool silent = false;     // no real device: the mixer runs on dummy output
+  bool own_audio = false;  // we initialised SDL's audio subsystem
   int next_handle = kFirstHandle;
   unsigned long long next_serial = 1;
-  size_t loaded_bytes = 0;        // decoded bytes of every loaded sound
-  bool refused_for_total = false; // the last load's refusal
-  LongFile longest;               // the last file refused as too long
+  size_t loaded_bytes = 0;         // decoded bytes of every loaded sound
+  bool refused_for_total = false;  // the last load's refusal
+  LongFile longest;                // the last file refused as too long
   std::map<int, Sound> sounds;
   std::vector<ChannelOwner> channels;
 };
@@ -277,8 +277,7 @@ int LoadSoundFile(const char* path, int buffers, int /*reserved*/) {
   struct stat st;
   unsigned char head[SOUND_KIND_BYTES] = {};
   size_t got = 0;
-  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) &&
-      uint64_t(st.st_size) <= SOUND_MAX_FILE_BYTES)
+  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) <= SOUND_MAX_FILE_BYTES)
     got = std::fread(head, 1, sizeof head, f);
   Sound s;
   s.buffers = buffers;
@@ -301,8 +300,7 @@ int StartSound(int handle, int play_type, int /*from_top*/) {
   sound_trace_start(handle, play_type == SOUND_PLAY_LOOP);
   Sound* s = find_sound(handle);
   if (!s) return -1;
-  if (play_type != SOUND_PLAY_NORMAL && play_type != SOUND_PLAY_BACKGROUND &&
-      play_type != SOUND_PLAY_LOOP) {
+  if (play_type != SOUND_PLAY_NORMAL && play_type != SOUND_PLAY_BACKGROUND && play_type != SOUND_PLAY_LOOP) {
     return -1;
   }
   if (!s->chunk) return 0;

@@ -36,7 +36,8 @@ SoundKind sound_kind(const unsigned char* m, size_t n) {
   if (!std::memcmp(m, "RIFF", 4) && !std::memcmp(m + 8, "WAVE", 4)) return SoundKind::Wav;
   if (!std::memcmp(m, "FORM", 4)) return SoundKind::Aiff;
   if (!std::memcmp(m, "OggS", 4))
-    return n >= SOUND_KIND_BYTES && !std::memcmp(m + kOggFirstPacket, "OpusHead", 8) ? SoundKind::Opus : SoundKind::Vorbis;
+    return n >= SOUND_KIND_BYTES && !std::memcmp(m + kOggFirstPacket, "OpusHead", 8) ? SoundKind::Opus
+                                                                                     : SoundKind::Vorbis;
   if (!std::memcmp(m, "fLaC", 4)) return SoundKind::Flac;
   if (!std::memcmp(m, "ID3", 3) || (m[0] == 0xFF && (m[1] & kMp3SyncMask) == kMp3LayerThree)) return SoundKind::Mp3;
   return SoundKind::Unknown;

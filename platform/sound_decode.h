@@ -33,5 +33,4 @@ SoundKind sound_kind(const unsigned char* head, size_t n);
 // Decodes the file (read from its start to its end; `file_size`
 // bytes in all) into `mix`'s format. Anything but Decoded keeps nothing;
 // PastLimit when the sound passes `max_bytes` (the decode stops there).
-SoundDecode sound_decode(FILE* f, uint64_t file_size, const MixerFormat& mix, size_t max_bytes,
-                         SoundPcm* out);
+SoundDecode sound_decode(FILE* f, uint64_t file_size, const MixerFormat& mix, size_t max_bytes, SoundPcm* out);

@@ -123,9 +123,8 @@ bool decode_flac(File& file, const MixerFormat& mix, Sink& sink) {
   FLAC__StreamDecoder* d = FLAC__stream_decoder_new();
   if (!d) return false;
   bool ok = fseeko(file.f, 0, SEEK_SET) == 0 &&
-            FLAC__stream_decoder_init_stream(d, flac_read, flac_seek, flac_tell, flac_length, flac_eof,
-                                             flac_write, flac_metadata, flac_error, &x) ==
-                FLAC__STREAM_DECODER_INIT_STATUS_OK &&
+            FLAC__stream_decoder_init_stream(d, flac_read, flac_seek, flac_tell, flac_length, flac_eof, flac_write,
+                                             flac_metadata, flac_error, &x) == FLAC__STREAM_DECODER_INIT_STATUS_OK &&
             FLAC__stream_decoder_process_until_end_of_metadata(d) && x.info;
   if (ok && !FLAC__stream_decoder_seek_absolute(d, 0) &&
       FLAC__stream_decoder_get_state(d) == FLAC__STREAM_DECODER_SEEK_ERROR)

@@ -77,8 +77,7 @@ bool decode_mp3(File& file, const MixerFormat& mix, Sink& sink) {
   // ID3v2 tags are skipped, not parsed: their frames (cover art, or a
   // crafted tag's thousands) would all be kept in memory.
   bool ok = mpg123_replace_reader_handle(h, mp3_read, mp3_seek, nullptr) == MPG123_OK &&
-            mpg123_param(h, MPG123_ADD_FLAGS, MPG123_SKIP_ID3V2, 0) == MPG123_OK &&
-            mpg123_format_none(h) == MPG123_OK;
+            mpg123_param(h, MPG123_ADD_FLAGS, MPG123_SKIP_ID3V2, 0) == MPG123_OK && mpg123_format_none(h) == MPG123_OK;
   if (ok) {
     const long* rates = nullptr;
     size_t count = 0;

@@ -21,11 +21,11 @@ namespace {
 // chained stream), and unpacks what the headers declare before it checks
 // it, so a file is read once through libogg's own page reader, and refused,
 // before a library sees it, when it passes any of these.
-constexpr int kMaxOggStreams = 16;                // streams begun (an intact file has one)
-constexpr uint64_t kMaxOggHeaderBytes = 8 << 20;  // header packets, all streams: tags with cover art
-constexpr uint64_t kMaxOggComments = 16384;       // comments declared, all streams
+constexpr int kMaxOggStreams = 16;                  // streams begun (an intact file has one)
+constexpr uint64_t kMaxOggHeaderBytes = 8 << 20;    // header packets, all streams: tags with cover art
+constexpr uint64_t kMaxOggComments = 16384;         // comments declared, all streams
 constexpr uint64_t kMaxVorbisBookValues = 1 << 20;  // codebook entries x (dimensions + 1), all streams
-constexpr uint64_t kMaxOggPacketBytes = 1 << 20;  // one sound packet
+constexpr uint64_t kMaxOggPacketBytes = 1 << 20;    // one sound packet
 
 enum class OggCodec { Vorbis, Opus };
 
@@ -331,7 +331,9 @@ bool decode_ogg(OggDecoder& d, const MixerFormat& mix, Sink& sink) {
   return ok && sink.good();
 }
 
-size_t file_read(void* p, size_t size, size_t count, void* f) { return std::fread(p, size, count, static_cast<FILE*>(f)); }
+size_t file_read(void* p, size_t size, size_t count, void* f) {
+  return std::fread(p, size, count, static_cast<FILE*>(f));
+}
 int file_seek(void* f, ogg_int64_t at, int whence) { return fseeko(static_cast<FILE*>(f), off_t(at), whence); }
 long file_tell(void* f) { return long(ftello(static_cast<FILE*>(f))); }
 
@@ -347,8 +349,8 @@ class VorbisDecoder : public OggDecoder {
   }
   void rewind() override { ov_time_seek(&vf_, 0.0); }
   long read(int16_t* buf, size_t count, int* link) override {
-    return ov_read(&vf_, reinterpret_cast<char*>(buf), int(count * sizeof *buf), SDL_BYTEORDER == SDL_BIG_ENDIAN,
-                   2, 1, link);
+    return ov_read(&vf_, reinterpret_cast<char*>(buf), int(count * sizeof *buf), SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1,
+                   link);
   }
 
  private:

@@ -101,8 +101,7 @@ bool Sink::grew(size_t n) {
 bool MusicOut::open(SDL_AudioFormat format, int channels, long rate) {
   stream_.reset();
   if (!rate_ok(rate) || !channels_ok(channels)) return false;
-  stream_.reset(SDL_NewAudioStream(format, Uint8(channels), int(rate), mix_.format, Uint8(mix_.channels),
-                                   mix_.freq));
+  stream_.reset(SDL_NewAudioStream(format, Uint8(channels), int(rate), mix_.format, Uint8(mix_.channels), mix_.freq));
   in_frame_ = size_t(frame_bytes(format, channels));
   ratio_ = double(mix_.freq) / double(rate);
   return stream_ != nullptr;
@@ -143,21 +142,18 @@ bool WholeOut::open(SDL_AudioFormat format, int channels, int rate) {
   swap_ = channels == mix_.channels && rate == mix_.freq &&
           (format & ~SDL_AUDIO_MASK_ENDIAN) == (mix_.format & ~SDL_AUDIO_MASK_ENDIAN);
   if (swap_) return true;
-  stream_.reset(SDL_NewAudioStream(format, Uint8(channels), rate, AUDIO_F32SYS, Uint8(mix_.channels),
-                                   mix_.freq));
+  stream_.reset(SDL_NewAudioStream(format, Uint8(channels), rate, AUDIO_F32SYS, Uint8(mix_.channels), mix_.freq));
   if (!stream_) return false;
   if (rate != mix_.freq) {
-    padding_ = rate > mix_.freq ? (kResamplerPadding * int64_t(rate) + mix_.freq - 1) / mix_.freq
-                                : kResamplerPadding;
+    padding_ = rate > mix_.freq ? (kResamplerPadding * int64_t(rate) + mix_.freq - 1) / mix_.freq : kResamplerPadding;
   }
   int64_t step = rate / std::gcd(rate, mix_.freq);
   if (step * int64_t(in_frame_) > kMaxStepBytes) step = 1;  // no whole step within reach
   const int64_t piece = std::max<int64_t>(kWholePieceFrames, padding_);
   piece_ = size_t((piece + step - 1) / step * step);
   next_ = piece_ + size_t(padding_);
-  if (mix_.format != AUDIO_F32SYS &&
-      SDL_BuildAudioCVT(&cvt_, AUDIO_F32SYS, Uint8(mix_.channels), mix_.freq, mix_.format,
-                        Uint8(mix_.channels), mix_.freq) < 0)
+  if (mix_.format != AUDIO_F32SYS && SDL_BuildAudioCVT(&cvt_, AUDIO_F32SYS, Uint8(mix_.channels), mix_.freq,
+                                                       mix_.format, Uint8(mix_.channels), mix_.freq) < 0)
     return false;
   out_piece_ = kFloatPieceFrames * size_t(mix_.channels) * sizeof(float);
   floats_.resize(out_piece_ / sizeof(float) * size_t(std::max(1, cvt_.len_mult)));

@@ -45,8 +45,7 @@ constexpr Container kFormAiff = {"FORM", "AIFF", true, true};
 template <class Each>
 bool walk_chunks(File& file, const Container& c, Each each) {
   uint8_t head[12];
-  if (!file.read_at(0, head, 12) || std::memcmp(head, c.form, 4) || std::memcmp(head + 8, c.type, 4))
-    return false;
+  if (!file.read_at(0, head, 12) || std::memcmp(head, c.form, 4) || std::memcmp(head + 8, c.type, 4)) return false;
   const uint32_t form_len = c.big_endian ? get_be32(head + 4) : get_le32(head + 4);
   const uint64_t walk_end = std::min(file.size, 8 + uint64_t(form_len ? form_len : 0xFFFFFFFFu));
   uint64_t at = 12;
@@ -97,8 +96,7 @@ class WavPiece {
 // The sample rate of an 80-bit float, as the mixer's AIFF loader reads it.
 uint32_t sane_rate(const uint8_t* s) {
   if ((s[0] & 0x80) || s[0] <= 0x3F || s[0] > 0x40 || (s[0] == 0x40 && s[1] > 0x1C)) return 0;
-  return ((uint32_t(s[2]) << 23) | (uint32_t(s[3]) << 15) | (uint32_t(s[4]) << 7) | (s[5] >> 1)) >>
-         (29 - s[1]);
+  return ((uint32_t(s[2]) << 23) | (uint32_t(s[3]) << 15) | (uint32_t(s[4]) << 7) | (s[5] >> 1)) >> (29 - s[1]);
 }
 
 }  // namespace
@@ -201,12 +199,10 @@ bool decode_aiff(File& file, const MixerFormat& mix, size_t max_bytes, Sink& sin
     }
     return true;
   });
-  if (!walked || !have_comm || !have_ssnd || (bits != 8 && bits != 16) || !channels_ok(channels) ||
-      !rate_ok(int(rate)))
+  if (!walked || !have_comm || !have_ssnd || (bits != 8 && bits != 16) || !channels_ok(channels) || !rate_ok(int(rate)))
     return false;
   const uint64_t bytes = uint64_t(frames) * channels * (bits / 8);
-  if (ssnd_start > ssnd_end || bytes > ssnd_end - ssnd_start || ssnd_end > file.size || bytes == 0)
-    return false;
+  if (ssnd_start > ssnd_end || bytes > ssnd_end - ssnd_start || ssnd_end > file.size || bytes == 0) return false;
   if (!length_within(frames, rate, mix, max_bytes)) {
     sink.refuse_length();
     return false;

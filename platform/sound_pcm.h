@@ -9,7 +9,7 @@ struct MixerFormat {
   int freq = 0;
   uint16_t format = 0;  // an SDL audio format
   int channels = 0;
-  int samples = 0;      // the mixer's buffer, in sample frames
+  int samples = 0;  // the mixer's buffer, in sample frames
 };
 
 // A decoded sound; its bytes are mapped for it alone.

@@ -14,8 +14,8 @@ struct Trace {
   Trace() : path(platform_sound_trace_path()) {}
   std::string path;
   FILE* file = nullptr;
-  bool fresh = true;   // the next open starts the file anew
-  bool failed = false; // the file could not be opened: no more tries
+  bool fresh = true;    // the next open starts the file anew
+  bool failed = false;  // the file could not be opened: no more tries
   std::map<int, std::string> labels;
 };
 

@@ -122,8 +122,7 @@ bool shows_nothing_unasked() {
 SDL_Renderer* make_renderer(SDL_Window* win, bool vsync) {
   Uint32 extra = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   SDL_Renderer* r = nullptr;
-  if (!platform_headless())
-    r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | extra);
+  if (!platform_headless()) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | extra);
   if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | extra);
   return r;
 }
@@ -216,8 +215,7 @@ int InitializeLibrary() {
                               SDL_WINDOWPOS_CENTERED_DISPLAY(d), s.width, s.height, flags);
   if (v.window) v.renderer = make_renderer(v.window, s.vsync);
   SDL_RendererInfo info{};
-  v.software = v.renderer && SDL_GetRendererInfo(v.renderer, &info) == 0 &&
-               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  v.software = v.renderer && SDL_GetRendererInfo(v.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (!v.window || !v.renderer || !platform_create_back_buffer(s.width, s.height)) {
     std::fprintf(stderr, "platform: cannot open the window: %s\n", SDL_GetError());
     close_video();
@@ -293,8 +291,8 @@ int MessageBoxA(HWND /*owner*/, const char* text, const char* caption, UINT type
   std::fflush(stderr);
   if (!platform_headless()) {
     Uint32 flags = (type & MB_ICONERROR) == MB_ICONERROR ? SDL_MESSAGEBOX_ERROR
-                   : (type & MB_ICONINFORMATION) ? SDL_MESSAGEBOX_INFORMATION
-                                                 : 0;
+                   : (type & MB_ICONINFORMATION)         ? SDL_MESSAGEBOX_INFORMATION
+                                                         : 0;
     platform_show_message_box(flags, c, t, platform_video().window);
   }
   return 1;

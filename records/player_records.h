@@ -71,18 +71,15 @@ constexpr size_t round_up(size_t n, size_t a) { return (n + a - 1) / a * a; }
 
 static_assert(offsetof(player_record, base) == 0, "the player's object_base comes first");
 static_assert(offsetof(player_record, trail) == sizeof(object_base), "player trail follows base");
-static_assert(sizeof(player_record) ==
-                  player_records_layout::round_up(sizeof(object_base) + 8 * sizeof(motion) + 3 * 4,
-                                                  alignof(player_record)),
+static_assert(sizeof(player_record) == player_records_layout::round_up(sizeof(object_base) + 8 * sizeof(motion) + 3 * 4,
+                                                                       alignof(player_record)),
               "player_record size");
 static_assert(sizeof(blade_record) ==
-                  player_records_layout::round_up(alignof(object_base) + sizeof(object_base),
-                                                  alignof(blade_record)),
+                  player_records_layout::round_up(alignof(object_base) + sizeof(object_base), alignof(blade_record)),
               "blade_record size");
 static_assert(sizeof(ring_piece) == 9 * 4 + sizeof(motion) + 4 + 2 * sizeof(void*), "ring_piece size");
 static_assert(sizeof(ring_record) == alignof(object_base) + sizeof(object_base) + 8 * sizeof(ring_piece),
               "ring_record size");
-static_assert(sizeof(subweapon) ==
-                  player_records_layout::round_up(3 * 4, alignof(object_base)) + sizeof(object_base) +
-                      2 * sizeof(void*),
+static_assert(sizeof(subweapon) == player_records_layout::round_up(3 * 4, alignof(object_base)) + sizeof(object_base) +
+                                       2 * sizeof(void*),
               "subweapon size");

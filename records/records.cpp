@@ -7,8 +7,8 @@
 game_records g_records;
 
 void* const work_area_table[7] = {
-    &g_records.stage.objects.input, &g_records.video, &g_records.stage, &g_records.settings,
-    &g_records.sound,               &g_records.stage.objects, &g_records.score,
+    &g_records.stage.objects.input, &g_records.video, &g_records.stage, &g_records.settings, &g_records.sound,
+    &g_records.stage.objects,       &g_records.score,
 };
 
 void clamp_transfer_limits(game_settings* gs) {
@@ -32,8 +32,8 @@ int32_t direction_table[ANGLE_STEPS];
 
 void build_angle_tables() {
   static const int32_t sector_digit[DIRECTION_SECTORS] = {
-      DIR_RIGHT, DIR_DOWN_RIGHT, DIR_DOWN_RIGHT, DIR_DOWN,  DIR_DOWN,    DIR_DOWN_LEFT, DIR_DOWN_LEFT, DIR_LEFT,
-      DIR_LEFT,  DIR_UP_LEFT,    DIR_UP_LEFT,    DIR_UP,    DIR_UP,      DIR_UP_RIGHT,  DIR_UP_RIGHT,  DIR_RIGHT};
+      DIR_RIGHT, DIR_DOWN_RIGHT, DIR_DOWN_RIGHT, DIR_DOWN, DIR_DOWN, DIR_DOWN_LEFT, DIR_DOWN_LEFT, DIR_LEFT,
+      DIR_LEFT,  DIR_UP_LEFT,    DIR_UP_LEFT,    DIR_UP,   DIR_UP,   DIR_UP_RIGHT,  DIR_UP_RIGHT,  DIR_RIGHT};
   for (int i = 0; i < CIRCLE_RADII; ++i)
     for (int k = 0; k < ANGLE_STEPS; ++k) {
       circle_table[i].x[k] = circle_radius[i] * cos_table[k];

@@ -174,10 +174,10 @@ enum { BOMB_CHARGE_FULL = 15 };
 // The highest power level of score_status::lv_blade, lv_magic, lv_charge.
 enum { POWER_LEVEL_MAX = 5 };
 
-#include "records/object_base.h"
-#include "records/player_records.h"
 #include "records/enemy_records.h"
 #include "records/fx_records.h"
+#include "records/object_base.h"
+#include "records/player_records.h"
 
 // 74 integers: most alive at once, still to come, 24 rows of (type, param, count).
 struct section_spawn_table {

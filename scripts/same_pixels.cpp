@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
     }
   }
   if (a.width != b.width || a.height != b.height) {
-    std::printf("%ux%u against %ux%u\n", unsigned(a.width), unsigned(a.height), unsigned(b.width),
-                unsigned(b.height));
+    std::printf("%ux%u against %ux%u\n", unsigned(a.width), unsigned(a.height), unsigned(b.width), unsigned(b.height));
     return 1;
   }
   for (size_t k = 0; k < a.rgba.size(); k += 4) {

@@ -157,8 +157,7 @@ std::vector<uint8_t> encode_opus(const std::vector<int16_t>& pcm, int rate, int 
   OggOpusEnc* enc = ope_encoder_create_pull(comments, rate, 1, 0, &err);
   if (enc && ope_encoder_ctl(enc, OPE_SET_SERIALNO(serial)) == OPE_OK &&
       ope_encoder_ctl(enc, OPUS_SET_BITRATE(48000)) == OPE_OK &&
-      ope_encoder_write(enc, pcm.data(), static_cast<int>(pcm.size())) == OPE_OK &&
-      ope_encoder_drain(enc) == OPE_OK) {
+      ope_encoder_write(enc, pcm.data(), static_cast<int>(pcm.size())) == OPE_OK && ope_encoder_drain(enc) == OPE_OK) {
     unsigned char* page;
     opus_int32 len;
     while (ope_encoder_get_page(enc, &page, &len, 1)) out.insert(out.end(), page, page + len);
@@ -182,14 +181,14 @@ std::vector<int16_t> synth_effect(int kind, double seconds, int rate) {
     double t = double(i) / rate, u = t / seconds, env = 1.0 - u;
     double f = 440, v = 0, noise = double(rng.next() >> 16) / 32768.0 - 1.0;
     switch (kind % 8) {
-      case 0: f = 880 + 440 * (u > 0.5); break;                    // blip
-      case 1: f = 1200 - 900 * u, v = 0.5 * noise; break;          // swish
-      case 2: f = 300 + 1200 * u; break;                           // rising
-      case 3: f = 660 * (1 + (int(u * 4) % 2) * 0.5); break;       // chime
-      case 4: f = 120 - 60 * u, v = noise, env *= env; break;      // boom
-      case 5: f = 200 + 300 * std::sin(u * 20); break;             // wobble
-      case 6: f = 1600 - 1400 * u; break;                          // falling
-      default: f = 500 + 100 * (kind / 8), v = 0.3 * noise; break; // thud
+      case 0: f = 880 + 440 * (u > 0.5); break;                     // blip
+      case 1: f = 1200 - 900 * u, v = 0.5 * noise; break;           // swish
+      case 2: f = 300 + 1200 * u; break;                            // rising
+      case 3: f = 660 * (1 + (int(u * 4) % 2) * 0.5); break;        // chime
+      case 4: f = 120 - 60 * u, v = noise, env *= env; break;       // boom
+      case 5: f = 200 + 300 * std::sin(u * 20); break;              // wobble
+      case 6: f = 1600 - 1400 * u; break;                           // falling
+      default: f = 500 + 100 * (kind / 8), v = 0.3 * noise; break;  // thud
     }
     phase += 2 * kPi * f / rate;
     double tone = std::sin(phase) > 0 ? 0.6 : -0.6;
@@ -204,7 +203,8 @@ std::vector<uint8_t> encode_wav(const std::vector<int16_t>& pcm, int rate) {
   const uint32_t data = static_cast<uint32_t>(pcm.size() * 2), bytes_per_second = static_cast<uint32_t>(rate) * 2;
   tag("RIFF"), append_le32(out, 36 + data), tag("WAVE");
   tag("fmt "), append_le32(out, 16), append_le16(out, 1), append_le16(out, 1);
-  append_le32(out, static_cast<uint32_t>(rate)), append_le32(out, bytes_per_second), append_le16(out, 2), append_le16(out, 16);
+  append_le32(out, static_cast<uint32_t>(rate)), append_le32(out, bytes_per_second), append_le16(out, 2),
+      append_le16(out, 16);
   tag("data"), append_le32(out, data);
   for (int16_t s : pcm) append_le16(out, static_cast<uint16_t>(s));
   return out;

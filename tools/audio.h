@@ -8,11 +8,11 @@
 namespace datagen {
 
 struct Tune {
-  std::string name;   // file name in the music folder
-  int tempo;          // beats per minute
-  int root;           // MIDI note of the key
-  int seed;           // picks the melody
-  bool opus;          // Opus instead of Vorbis
+  std::string name;  // file name in the music folder
+  int tempo;         // beats per minute
+  int root;          // MIDI note of the key
+  int seed;          // picks the melody
+  bool opus;         // Opus instead of Vorbis
 };
 
 // Mono 16-bit PCM of a tune, one or a few bars long, looping cleanly.

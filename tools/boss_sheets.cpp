@@ -178,9 +178,12 @@ Image knight(int pose) {
     default: ex = sx + 4, ey = sy + 8; break;
   }
   f.stroke(sx, sy, ex, ey, 1, armour.dark);
-  if (arm == 1) f.stroke(ex, ey, 47, ey, 0, kWhite), f.stroke(ex, ey + 1, 46, ey + 1, 0, steel.light);
-  else if (arm == 0) f.stroke(ex, ey, ex + 6, ey + 16, 0, kWhite);
-  else if (arm == 2) f.disc(ex, ey - 2, 4, kBlack), f.set(ex + 1, ey - 7, kYellow);
+  if (arm == 1)
+    f.stroke(ex, ey, 47, ey, 0, kWhite), f.stroke(ex, ey + 1, 46, ey + 1, 0, steel.light);
+  else if (arm == 0)
+    f.stroke(ex, ey, ex + 6, ey + 16, 0, kWhite);
+  else if (arm == 2)
+    f.disc(ex, ey - 2, 4, kBlack), f.set(ex + 1, ey - 7, kYellow);
   return outlined(f);
 }
 
@@ -258,8 +261,10 @@ Image sorcerer(int pose, bool other_hem) {
   f.fill_rect(38, 40, 20, 88, robe.light);
   f.fill_rect(42, 40, 12, 88, trim.mid);
   f.fill_rect(20, 74, 56, 5, trim.dark);
-  if (other_hem) f.ellipse(64, 124, 8, 4, kDarkGrey);
-  else f.ellipse(32, 124, 8, 4, kDarkGrey);
+  if (other_hem)
+    f.ellipse(64, 124, 8, 4, kDarkGrey);
+  else
+    f.ellipse(32, 124, 8, 4, kDarkGrey);
   f.stroke(30, 50, 12, 70, 5, robe.mid), f.stroke(66, 50, 84, 70, 5, robe.mid);
   f.disc(12, 72, 4, skin.mid), f.disc(84, 72, 4, skin.mid);
   f.disc(48, 24, 18, robe.dark);
@@ -421,8 +426,7 @@ Image boss_sheet(int stage, int hue) {
       splinter_cells(img, 120);
       gauge_and_coins(img, 128);
       break;
-    default:
-      break;
+    default: break;
   }
   return img;
 }

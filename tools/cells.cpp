@@ -17,8 +17,9 @@ void placeholder(Image& img, int n, int hue) {
   switch (n % 4) {
     case 0: img.disc(x + 8, y + 9, 6, body); break;
     case 1:
-      for (int d = 0; d < 7; ++d) img.line(x + 8 - d, y + 3 + d, x + 8 + d, y + 3 + d, body),
-                                  img.line(x + 8 - d, y + 15 - d, x + 8 + d, y + 15 - d, body);
+      for (int d = 0; d < 7; ++d)
+        img.line(x + 8 - d, y + 3 + d, x + 8 + d, y + 3 + d, body),
+            img.line(x + 8 - d, y + 15 - d, x + 8 + d, y + 15 - d, body);
       break;
     case 2: img.fill_rect(x + 2, y + 3, 12, 12, body); break;
     default:

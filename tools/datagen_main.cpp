@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   }
   ok = datagen::write_sounds_and_settings(out) && ok;
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("yeltwin_datagen: %d files written, %d unchanged, %lld bytes, %.0f ms\n", out.written(),
-              out.unchanged(), out.total_bytes(), ms);
+  std::printf("yeltwin_datagen: %d files written, %d unchanged, %lld bytes, %.0f ms\n", out.written(), out.unchanged(),
+              out.total_bytes(), ms);
   return ok ? 0 : 1;
 }

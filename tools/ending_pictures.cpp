@@ -73,9 +73,9 @@ void slide(Image& img, int x, int y, int k) {
 
 Image ending_picture() {
   Image img(1024, 1024);
-  const char* captions[10] = {"THE HORNED BEAST FALLS",   "THE TWIN STARS ARE FREE", "THEY RISE OVER THE VALLEY",
-                              "THE LONG WAY HOME",        "PAST THE SORCERER'S TOWER", "THE MARSH IS GREEN AGAIN",
-                              "THE VALLEY OF YEL",        "A FESTIVAL OF LIGHTS",    "TWIN STARS OVER YEL",
+  const char* captions[10] = {"THE HORNED BEAST FALLS", "THE TWIN STARS ARE FREE",   "THEY RISE OVER THE VALLEY",
+                              "THE LONG WAY HOME",      "PAST THE SORCERER'S TOWER", "THE MARSH IS GREEN AGAIN",
+                              "THE VALLEY OF YEL",      "A FESTIVAL OF LIGHTS",      "TWIN STARS OVER YEL",
                               "THANK YOU FOR PLAYING"};
   for (int k = 0; k < 10; ++k) {
     const scroll_pos at = picture_layout::ending_slides[k + 1];
@@ -117,10 +117,11 @@ Image ending_picture() {
   namespace at = picture_layout;
   // A number's label stands 12 rows above its sprite coordinate, which is
   // its top-left corner plus 16; the leaders run up to the numbers.
-  auto row = [&](const int32_t (&pos)[2], const char* label, int number_left) {
+  auto row = [&](const int32_t(&pos)[2], const char* label, int number_left) {
     const int ly = pos[1] - 12;
     img.text_shadow(res.x + 20, ly, label, kCyan);
-    for (int lx = res.x + 26 + text_width(label); lx < res.x + number_left - 4; lx += 4) img.set(lx, ly + 6, ramp(10, 9));
+    for (int lx = res.x + 26 + text_width(label); lx < res.x + number_left - 4; lx += 4)
+      img.set(lx, ly + 6, ramp(10, 9));
   };
   centred(img, res.x + 128, top + 56, "RESULTS", kYellow, 2);
   row(at::results_score, "SCORE", at::results_score[0] - res.x - 16 - 9 * 8);

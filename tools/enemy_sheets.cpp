@@ -195,8 +195,10 @@ Image slime_figure() {
 Image rabbit_figure(int k) {
   Image f(32, 32);
   const Tone fur = Tone{ramp(14, 9), ramp(14, 13), kWhite};
-  if (k) f.stroke(22, 24, 31, 28, 1, fur.mid), f.stroke(10, 24, 4, 29, 0, fur.dark);
-  else f.ellipse(21, 28, 6, 2, fur.mid), f.line(9, 27, 12, 29, fur.dark);
+  if (k)
+    f.stroke(22, 24, 31, 28, 1, fur.mid), f.stroke(10, 24, 4, 29, 0, fur.dark);
+  else
+    f.ellipse(21, 28, 6, 2, fur.mid), f.line(9, 27, 12, 29, fur.dark);
   body(f, 18, 20 - 2 * k, 9, 7, fur);
   f.disc(26, 17 - 2 * k, 2, kWhite);
   f.disc(9, 15 - 2 * k, 6, fur.mid);
@@ -305,8 +307,10 @@ void put_urchin(Image& s, int first) { put_quad(s, first, urchin_figure, 2); }
 void put_octopus(Image& s, int first) {
   for (int k = 0; k < 2; ++k) {
     Image f = octopus_figure(k);
-    if (k == 0) place(s, f, {first, first + 1, -1, first + 2, first + 3, -1, first + 4, first + 5, -1}, 3);
-    else place(s, f, {-1, -1, -1, -1, -1, -1, first + 6, -1, -1}, 3);
+    if (k == 0)
+      place(s, f, {first, first + 1, -1, first + 2, first + 3, -1, first + 4, first + 5, -1}, 3);
+    else
+      place(s, f, {-1, -1, -1, -1, -1, -1, first + 6, -1, -1}, 3);
   }
 }
 
@@ -358,9 +362,7 @@ Image critter_figure(Critter c) {
 void stage_enemy_set(Image& img, int stage) {
   using namespace picture_layout;
   switch (stage) {
-    case 1:
-      put_hopper(img, slot(hopper_patterns, 1));
-      break;
+    case 1: put_hopper(img, slot(hopper_patterns, 1)); break;
     case 2:
       put_hopper(img, slot(hopper_patterns, 2));
       put_wasp(img, wasp_slot(2));
@@ -387,8 +389,7 @@ void stage_enemy_set(Image& img, int stage) {
       put_cannon(img, slot(type16_patterns, 6));
       put_octopus(img, slot(type13_patterns, 6));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

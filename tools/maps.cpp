@@ -58,8 +58,7 @@ void course(StageMap& m, int c0, int c1, int g, int deep, int bottom, int varian
     int kind = (block + variant) % 6;
     if (door_col + 1 >= b0 && door_col <= b0 + 31) kind = 0;  // the door stands on flat ground
     switch (kind) {
-      case 0:
-        break;
+      case 0: break;
       case 1: {  // two steps up, 3 rows each, and down again
         ground(m, b0 + 4, b0 + 27, g - 3, bottom);
         ground(m, b0 + 10, b0 + 21, g - 6, bottom);
@@ -89,7 +88,8 @@ void course(StageMap& m, int c0, int c1, int g, int deep, int bottom, int varian
         break;
       }
       case 5: {  // a staircase of platforms up to a high wall-top ledge
-        for (int k = 0; k < 4; ++k) m.fill(b0 + 1 + 5 * k, g - 6 - 6 * k, b0 + 8 + 5 * k, g - 6 - 6 * k, Tile::Platform);
+        for (int k = 0; k < 4; ++k)
+          m.fill(b0 + 1 + 5 * k, g - 6 - 6 * k, b0 + 8 + 5 * k, g - 6 - 6 * k, Tile::Platform);
         m.fill(b0 + 22, g - 24, b0 + 30, g - 23, Tile::Wall);
         break;
       }
@@ -165,8 +165,10 @@ StageMap horizontal(const StageLayout& s, int g0) {
     if (sec.kind == 5) {
       // A flat arena, walled at its far end: at the map's end, or just left
       // of the camera area on a leftward stage.
-      if (s.sections[k - 1].kind != 4) m.fill(s.width - 2, 0, s.width - 1, g - 1, Tile::Wall);
-      else m.fill(c0 - 2, 0, c0 - 1, g - 1, Tile::Wall);
+      if (s.sections[k - 1].kind != 4)
+        m.fill(s.width - 2, 0, s.width - 1, g - 1, Tile::Wall);
+      else
+        m.fill(c0 - 2, 0, c0 - 1, g - 1, Tile::Wall);
       continue;
     }
     // The door sits near where the player enters the section.
@@ -216,8 +218,10 @@ StageMap stage4(const StageLayout& s) {
   for (int r = g - 33, i = 0; r > 110; r -= 48, ++i) {
     Tile t = kSpecials[i % 5];
     if (t == Tile::Spikes) t = Tile::Ice;
-    if (i % 2 == 0) m.fill(1, r, 4, r, t);
-    else m.fill(s.width - 5, r, s.width - 2, r, t);
+    if (i % 2 == 0)
+      m.fill(1, r, 4, r, t);
+    else
+      m.fill(s.width - 5, r, s.width - 2, r, t);
   }
   // One door per section on a wide platform ledge: sections 2..4.
   for (int k = 1; k < 4; ++k) {

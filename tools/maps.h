@@ -19,7 +19,7 @@ class StageMap {
     if (c >= 0 && r >= 0 && c < w_ && r < h_) tiles_[size_t(r) * w_ + c] = t;
   }
   void fill(int c0, int r0, int c1, int r1, Tile t);  // inclusive cell ranges
-  std::vector<uint8_t> mdt_bytes() const;  // big-endian words, row by row
+  std::vector<uint8_t> mdt_bytes() const;             // big-endian words, row by row
   std::vector<uint8_t> pwm_bytes() const;
 
  private:

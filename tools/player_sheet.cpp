@@ -92,8 +92,10 @@ Image jiki_sheet() {
         const double t = d * 3.14159265 / 180;
         const int x = 3 + int(std::lround(43 * std::cos(t))), y = 15 + int(std::lround(13 * std::sin(t)));
         const bool lit = d > head - 30 && d < head + 12;
-        if (pass == 0) arc.disc(x, y, lit ? 2 : 1, lit ? ramp(8, 12) : ramp(8, 8));
-        else if (lit) arc.disc(x, y, d > head - 12 ? 1 : 0, kWhite);
+        if (pass == 0)
+          arc.disc(x, y, lit ? 2 : 1, lit ? ramp(8, 12) : ramp(8, 8));
+        else if (lit)
+          arc.disc(x, y, d > head - 12 ? 1 : 0, kWhite);
       }
     for (int k = 0; k < 3; ++k) {
       copy_cell(img, 84 + 3 * f + k, arc, k * kCell, 0);

@@ -14,10 +14,10 @@ const char* const kBgmDir = "resources/Win/bgm";
 const char* const kSeDir = "resources/Win/se";
 
 const Tune kTunes[] = {
-    {"title.ogg", 112, 60, 1, false},  {"st1.ogg", 140, 62, 2, false},    {"st2.ogg", 132, 57, 3, false},
-    {"st3.ogg", 150, 64, 4, false},    {"st4.ogg", 126, 59, 5, false},    {"st5.ogg", 144, 55, 6, false},
-    {"st6.ogg", 160, 61, 7, false},    {"boss.ogg", 168, 52, 8, false},   {"boss6.opus", 176, 50, 9, true},
-    {"intm.ogg", 96, 60, 10, false},   {"clear.ogg", 120, 67, 11, false}, {"section.ogg", 150, 65, 12, false},
+    {"title.ogg", 112, 60, 1, false},  {"st1.ogg", 140, 62, 2, false},      {"st2.ogg", 132, 57, 3, false},
+    {"st3.ogg", 150, 64, 4, false},    {"st4.ogg", 126, 59, 5, false},      {"st5.ogg", 144, 55, 6, false},
+    {"st6.ogg", 160, 61, 7, false},    {"boss.ogg", 168, 52, 8, false},     {"boss6.opus", 176, 50, 9, true},
+    {"intm.ogg", 96, 60, 10, false},   {"clear.ogg", 120, 67, 11, false},   {"section.ogg", 150, 65, 12, false},
     {"ending.opus", 90, 60, 13, true}, {"results.ogg", 100, 64, 14, false}, {"title_xvi.opus", 120, 62, 15, true},
 };
 
@@ -86,8 +86,8 @@ std::string resource_settings_text(bool xvi) {
       {"BGM_ED_", "ending.opus", "SILENT", "results.ogg", "SILENT"},
   };
   for (const Row& r : rows) {
-    std::snprintf(line, sizeof line, "%sMAIN  = %s\n%sBOSS  = %s\n%sINTM  = %s\n%sCLEAR = %s\n", r.key, r.main,
-                  r.key, r.boss, r.key, r.intm, r.key, r.clear);
+    std::snprintf(line, sizeof line, "%sMAIN  = %s\n%sBOSS  = %s\n%sINTM  = %s\n%sCLEAR = %s\n", r.key, r.main, r.key,
+                  r.boss, r.key, r.intm, r.key, r.clear);
     s += line;
   }
   s += "# Music changes when a section begins.\n";
@@ -96,8 +96,8 @@ std::string resource_settings_text(bool xvi) {
   s += "BGM_ST5_SEC7 = SILENT\n\n";
   s += "# name = (file, priority, wait frames, same-priority rule, frequency)\n";
   for (const SeRule& e : kEffects) {
-    std::snprintf(line, sizeof line, "%s = (%s, %d, %d, %d, %d)\n", e.name, e.file, e.priority, e.wait,
-                  e.same_rule, kRate);
+    std::snprintf(line, sizeof line, "%s = (%s, %d, %d, %d, %d)\n", e.name, e.file, e.priority, e.wait, e.same_rule,
+                  kRate);
     s += line;
   }
   return s;

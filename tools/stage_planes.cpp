@@ -45,7 +45,8 @@ void far_background(Image& img, int stage) {
       case 1:  // the marsh at dusk: reeds over still water
         hills(img, 0, 1024, base, 40, 1, ramp(sky, 5));
         img.fill_rect(0, base, 1024, 512 - horizon, ramp(6, 2));
-        for (int y = base + 6; y < top + 512; y += 10) img.line((y * 53) % 1024, y, (y * 53) % 1024 + 40, y, ramp(6, 4));
+        for (int y = base + 6; y < top + 512; y += 10)
+          img.line((y * 53) % 1024, y, (y * 53) % 1024 + 40, y, ramp(6, 4));
         for (int x = 0; x < 1024; x += 11) img.line(x, base, x + (x % 3) - 1, base - 14 - (x * 7) % 16, ramp(4, 4));
         break;
       case 2:  // the windy hills by day: clouds over layered hills
@@ -66,8 +67,10 @@ void far_background(Image& img, int stage) {
         for (int y = top; y < top + 512; ++y)
           for (int x = 0; x < 1024; ++x) {
             const int row = y / 16, bx = (x + (row % 2) * 16) % 32;
-            if (y % 16 == 0 || bx == 0) img.set(x, y, ramp(sky, 0));
-            else if ((x * 7 + y * 3) % 29 == 0) img.set(x, y, ramp(sky, 3));
+            if (y % 16 == 0 || bx == 0)
+              img.set(x, y, ramp(sky, 0));
+            else if ((x * 7 + y * 3) % 29 == 0)
+              img.set(x, y, ramp(sky, 3));
           }
         break;
       case 5:  // the tower garden by night: stars, towers, trees
@@ -81,7 +84,8 @@ void far_background(Image& img, int stage) {
         img.fill_rect(0, base, 1024, 512 - horizon, ramp(5, 1));
         break;
       default:  // the lair: rock teeth from the roof, a glow from below
-        for (int x = 0; x < 1024; x += 24) img.triangle(x, top, x + 24, top, x + 12, top + 30 + (x * 13) % 50, ramp(sky, 0));
+        for (int x = 0; x < 1024; x += 24)
+          img.triangle(x, top, x + 24, top, x + 12, top + 30 + (x * 13) % 50, ramp(sky, 0));
         hills(img, 0, 1024, base, 60, 5, ramp(sky, 0));
         for (int y = base; y < top + 512; ++y) img.fill_rect(0, y, 1024, 1, ramp(1, 1 + (y - base) / 64));
         break;
@@ -182,7 +186,9 @@ Image mirrored(const Image& f) {
   return m;
 }
 
-void stand(Image& img, const Image& f, int x, int foot, bool flip) { stand_figure(img, flip ? mirrored(f) : f, x, foot); }
+void stand(Image& img, const Image& f, int x, int foot, bool flip) {
+  stand_figure(img, flip ? mirrored(f) : f, x, foot);
+}
 
 void cast_member(Image& img, int x0, int y0, const Cast& c) {
   const int x = x0 + c.x, foot = y0 + c.foot;
@@ -191,19 +197,27 @@ void cast_member(Image& img, int x0, int y0, const Cast& c) {
     case Actor::Critter: stand(img, critter_figure(Critter(c.what)), x, foot, c.left); break;
     case Actor::Boss: stand(img, boss_portrait(c.what), x, foot, c.left); break;
     case Actor::Stars:
-      if (c.what == 0) star(img, x - 20, foot, false), star(img, x + 20, foot, false);
-      else if (c.what == 1) star(img, x, foot, true);
-      else star(img, x - 20, foot, true), star(img, x + 20, foot, true);
+      if (c.what == 0)
+        star(img, x - 20, foot, false), star(img, x + 20, foot, false);
+      else if (c.what == 1)
+        star(img, x, foot, true);
+      else
+        star(img, x - 20, foot, true), star(img, x + 20, foot, true);
       break;
     case Actor::Door:
       for (int r = 0; r < 5; ++r)
-        for (int k = 0; k < 3; ++k) tile_picture(img, x - 12 + 8 * k, foot - 40 + 8 * r, r ? Tile::DoorBody : Tile::DoorTop, 1);
+        for (int k = 0; k < 3; ++k)
+          tile_picture(img, x - 12 + 8 * k, foot - 40 + 8 * r, r ? Tile::DoorBody : Tile::DoorTop, 1);
       break;
     case Actor::Orbs:
       for (int k = 0; k < 4; ++k) {
         const double a = k * 3.14159265 / 2 + 0.4;
         glow(img, x + int(std::lround(std::cos(a) * 44)), foot + int(std::lround(std::sin(a) * 30)), 8,
-             tone(k == 0 ? 0 : k == 1 ? 8 : k == 2 ? 3 : 11, 9));
+             tone(k == 0   ? 0
+                  : k == 1 ? 8
+                  : k == 2 ? 3
+                           : 11,
+                  9));
       }
       stand(img, boss_portrait(5), x, foot + 56, false);
       break;
@@ -232,14 +246,16 @@ void panel_scenery(Image& img, int x, int y, int stage, int k) {
       img.triangle(x + 194, y + 60, x + 236, y + 60, x + 215, y + 40, ramp(12, 3));
       break;
     default:
-      for (int i = 0; i < 256; i += 24) img.triangle(x + i, y + 40, x + i + 24, y + 40, x + i + 12, y + 70 + (i * 13) % 30, ramp(sky, 1));
+      for (int i = 0; i < 256; i += 24)
+        img.triangle(x + i, y + 40, x + i + 24, y + 40, x + i + 12, y + 70 + (i * 13) % 30, ramp(sky, 1));
       break;
   }
   // The ground the figures stand on.
   const Tile ground = stage == 4 ? Tile::WaterSurface : Tile::GroundTop;
   for (int i = 0; i < 256; i += 8) {
     tile_picture(img, x + i, y + 176, ground, stage_hue(stage));
-    for (int r = 1; r < 3; ++r) tile_picture(img, x + i, y + 176 + 8 * r, stage == 4 ? Tile::Water : Tile::Ground, stage_hue(stage));
+    for (int r = 1; r < 3; ++r)
+      tile_picture(img, x + i, y + 176 + 8 * r, stage == 4 ? Tile::Water : Tile::Ground, stage_hue(stage));
   }
 }
 
@@ -283,8 +299,10 @@ void shop_panel(Image& img, int sy) {
     }
     const int bottom = sy + box.y2 - 12;
     const int value_end = box.x1 + at::shop_numbers[b].value_dx - 16 + 7;
-    if (b <= SHOP_BOX_CHARGE) img.text_shadow(value_end - 20, bottom, "LV", kLightGrey);
-    else img.text_shadow(value_end + 3, bottom, "MORE", kLightGrey);
+    if (b <= SHOP_BOX_CHARGE)
+      img.text_shadow(value_end - 20, bottom, "LV", kLightGrey);
+    else
+      img.text_shadow(value_end + 3, bottom, "MORE", kLightGrey);
     img.text_shadow(box.x2 + at::shop_numbers[b].price_dx - 8, bottom, "PTS", kLightGrey);
   }
 }
@@ -292,7 +310,8 @@ void shop_panel(Image& img, int sy) {
 }  // namespace
 
 const char* stage_name(int stage) {
-  static const char* const kNames[6] = {"FROG MARSH", "WINDY HILLS", "KNIGHT'S KEEP", "SUNKEN WELL", "SORCERER'S TOWER", "BEAST'S LAIR"};
+  static const char* const kNames[6] = {"FROG MARSH",  "WINDY HILLS",      "KNIGHT'S KEEP",
+                                        "SUNKEN WELL", "SORCERER'S TOWER", "BEAST'S LAIR"};
   return kNames[(stage + 5) % 6];
 }
 
@@ -300,7 +319,8 @@ Image stage_text_plane(const StageLayout& s) {
   Image img(1024, 1024);
   far_background(img, s.number);
   const intermission_waypoint* route = picture_layout::intermission_routes[s.number - 1];
-  for (int k = 0; route[k].x >= 0; ++k) intermission_panel(img, route[k].x, route[k].y, s.number, k, kStory[s.number - 1][k]);
+  for (int k = 0; route[k].x >= 0; ++k)
+    intermission_panel(img, route[k].x, route[k].y, s.number, k, kStory[s.number - 1][k]);
   shop_panel(img, picture_layout::shop_panel(s.number).y);
   return img;
 }

@@ -44,7 +44,7 @@ void stage_sprite_set(Image& img, int sb) {
     cell_origin(sb + 1, x, y);
     for (int d = 0; d < 5; ++d) img.line(x + 8 - d, y + 4 + d, x + 8 + d, y + 4 + d, kYellow);
   }
-  arrow_cell(img, sb + 5, kWhite);        // cursor and combo-timer mark
+  arrow_cell(img, sb + 5, kWhite);  // cursor and combo-timer mark
   digit_cells(img, sb + 6, kWhite);
   {
     int x, y;  // bonus banner piece
@@ -124,8 +124,10 @@ void stage_object_set(Image& img, int sb) {
   // +42..+46: a small burst growing over five frames, the last one fading.
   for (int k = 0; k < 5; ++k) {
     Image f(16, 16);
-    if (k < 4) burst(f, 8, 8, 1 + k, 3 + k + (k > 1), 8, k, ramp(2, 13), ramp(1, 11), kWhite);
-    else f.ring(8, 8, 7, ramp(2, 10)), f.ring(8, 8, 5, ramp(1, 7));
+    if (k < 4)
+      burst(f, 8, 8, 1 + k, 3 + k + (k > 1), 8, k, ramp(2, 13), ramp(1, 11), kWhite);
+    else
+      f.ring(8, 8, 7, ramp(2, 10)), f.ring(8, 8, 5, ramp(1, 7));
     place(img, k < 4 ? outlined(f) : f, {sb + 42 + k}, 1);
   }
   // +47..+62: a large burst of 2 x 2 cells in four frames: flash, fire
@@ -172,8 +174,10 @@ void stage_object_set(Image& img, int sb) {
     f.line(3, 3 - k, 4, 5 - k, fur.dark), f.line(6, 3 - k, 6, 5 - k, fur.dark);
     eye(f, 3, 7 - k, 1);
     f.line(14, 9 - k, 15, 6 - k, fur.dark);
-    if (k) f.line(6, 13, 4, 15, fur.dark), f.line(11, 13, 13, 15, fur.dark);
-    else f.line(6, 14, 6, 15, fur.dark), f.line(11, 14, 11, 15, fur.dark);
+    if (k)
+      f.line(6, 13, 4, 15, fur.dark), f.line(11, 13, 13, 15, fur.dark);
+    else
+      f.line(6, 14, 6, 15, fur.dark), f.line(11, 14, 11, 15, fur.dark);
     place(img, outlined(f), {sb + 65 + k}, 1);
   }
   // +67, +68: a small twinkling spark (also the late-frame mark).
@@ -242,8 +246,10 @@ Image stage_definition(const StageLayout& s) {
   int hue = stage_hue(s.number);
   Image img(256, 256);
   for (int n = 0; n < 256; ++n) {
-    if (n < s.sprite_base) bg_pattern_cell(img, n, n, hue, 0);
-    else placeholder(img, n, hue);
+    if (n < s.sprite_base)
+      bg_pattern_cell(img, n, n, hue, 0);
+    else
+      placeholder(img, n, hue);
   }
   stage_sprite_set(img, s.sprite_base);
   stage_object_set(img, s.sprite_base);

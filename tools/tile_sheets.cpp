@@ -28,7 +28,10 @@ void draw_tile(Image& img, int x, int y, Tile t, int hue, int frame) {
       img.line(x, y + 3, x + 7, y + 3, kBlack), img.line(x, y + 7, x + 7, y + 7, kBlack);
       img.line(x + 3, y, x + 3, y + 3, kBlack), img.line(x + 7, y + 4, x + 7, y + 7, kBlack);
       break;
-    case Tile::Rock: fill(ramp(hue + 7, 2)); img.set(x + 3, y + 4, ramp(hue + 7, 4)); break;
+    case Tile::Rock:
+      fill(ramp(hue + 7, 2));
+      img.set(x + 3, y + 4, ramp(hue + 7, 4));
+      break;
     case Tile::Platform:
     case Tile::SlowPlatform: {
       uint8_t c = t == Tile::Platform ? ramp(1, 10) : ramp(4, 8);
@@ -41,20 +44,32 @@ void draw_tile(Image& img, int x, int y, Tile t, int hue, int frame) {
     case Tile::DoorBody:
       fill(ramp(2, 5));
       img.line(x, y, x, y + 7, kYellow);
-      if (t == Tile::DoorTop) img.line(x, y, x + 7, y, kYellow);
-      else img.set(x + 5, y + 4, kYellow);
+      if (t == Tile::DoorTop)
+        img.line(x, y, x + 7, y, kYellow);
+      else
+        img.set(x + 5, y + 4, kYellow);
       break;
     case Tile::WaterSurface:
       fill(ramp(9, 7));
       for (int i = 0; i < 8; ++i) img.set(x + i, y + ((i + frame) % 4 == 0 ? 0 : 1), ramp(9, 14));
       break;
-    case Tile::Water: fill(ramp(9, 5)); img.set(x + (frame * 3) % 8, y + 4, ramp(9, 8)); break;
-    case Tile::Ice: fill(ramp(8, 13)); img.line(x + 1, y + 6, x + 6, y + 1, kWhite); break;
+    case Tile::Water:
+      fill(ramp(9, 5));
+      img.set(x + (frame * 3) % 8, y + 4, ramp(9, 8));
+      break;
+    case Tile::Ice:
+      fill(ramp(8, 13));
+      img.line(x + 1, y + 6, x + 6, y + 1, kWhite);
+      break;
     case Tile::Spikes:
       fill(ramp(0, 3));
-      for (int i = 0; i < 8; i += 4) img.line(x + i, y + 7, x + i + 2, y, kLightGrey), img.line(x + i + 2, y, x + i + 3, y + 7, kLightGrey);
+      for (int i = 0; i < 8; i += 4)
+        img.line(x + i, y + 7, x + i + 2, y, kLightGrey), img.line(x + i + 2, y, x + i + 3, y + 7, kLightGrey);
       break;
-    case Tile::Mud: fill(ramp(2, 4)); img.fill_rect(x + 1, y + 1, 2, 2, ramp(2, 7)); break;
+    case Tile::Mud:
+      fill(ramp(2, 4));
+      img.fill_rect(x + 1, y + 1, 2, 2, ramp(2, 7));
+      break;
     case Tile::ConveyorLeft:
     case Tile::ConveyorRight: {
       fill(kDarkGrey);
@@ -135,8 +150,10 @@ Image stage_anim(int stage) {
   Image img(256, 256);
   for (int n = 0; n < 256; ++n) {
     int p, f;
-    if (anim_target(stage, n, p, f)) bg_pattern_cell(img, n, p, hue, f);
-    else placeholder(img, n, hue + 1);
+    if (anim_target(stage, n, p, f))
+      bg_pattern_cell(img, n, p, hue, f);
+    else
+      placeholder(img, n, hue + 1);
   }
   return img;
 }

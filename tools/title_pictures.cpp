@@ -81,12 +81,14 @@ void help_illustration(Image& img, int x, int y, int page, const HelpSprites& s)
       break;
     case 10:  // a shop door
       for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c) tile_picture(img, x + 128 + 8 * c, y + 72 + 8 * r, r ? Tile::DoorBody : Tile::DoorTop, 1);
+        for (int c = 0; c < 3; ++c)
+          tile_picture(img, x + 128 + 8 * c, y + 72 + 8 * r, r ? Tile::DoorBody : Tile::DoorTop, 1);
       figure(img, x + 88, y + 56, Pose::Stand, 0);
       for (int k = 0; k < 28; ++k) tile_picture(img, x + 16 + 8 * k, y + 104, Tile::GroundTop, 1);
       break;
     case 11: {  // the floors, each named
-      const Tile tiles[6] = {Tile::Platform, Tile::Ice, Tile::Spikes, Tile::Mud, Tile::ConveyorRight, Tile::WaterSurface};
+      const Tile tiles[6] = {Tile::Platform, Tile::Ice,           Tile::Spikes,
+                             Tile::Mud,      Tile::ConveyorRight, Tile::WaterSurface};
       const char* names[6] = {"THIN", "ICE", "SPIKES", "MUD", "BELT", "WATER"};
       for (int k = 0; k < 6; ++k) {
         const int tx = x + 16 + 38 * k;
@@ -104,8 +106,7 @@ void help_illustration(Image& img, int x, int y, int page, const HelpSprites& s)
     case 14:  // coins
       for (int k = 0; k < 5; ++k) stamp_cells(img, x + 64 + 26 * k, y + 68, s.stage, {sb + 63 + (k & 1)}, 1);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -185,8 +186,8 @@ void controls_page(Image& img, int x, int y) {
     std::vector<const char*> keys;
     const char* what;
   };
-  const Row rows[7] = {{{"ARROWS"}, "WALK, AIM"}, {{"X"}, "BUTTON A: SLASH"}, {{"Z"}, "BUTTON B: JUMP"},
-                       {{"X", "Z"}, "TOGETHER: BOMB"}, {{"ESC"}, "PAUSE"}, {{"S"}, "SCREENSHOT"},
+  const Row rows[7] = {{{"ARROWS"}, "WALK, AIM"},        {{"X"}, "BUTTON A: SLASH"}, {{"Z"}, "BUTTON B: JUMP"},
+                       {{"X", "Z"}, "TOGETHER: BOMB"},   {{"ESC"}, "PAUSE"},         {{"S"}, "SCREENSHOT"},
                        {{"ALT", "ENTER"}, "FULL SCREEN"}};
   for (int r = 0; r < 7; ++r) {
     int kx = x + 16;
@@ -261,8 +262,8 @@ Image title_picture(int which) {
     logo(img, 384, 256 + 44, 4);
     const char* menu[4] = {"START", "CONFIG", "HELP", "EXIT"};
     for (int k = 0; k < 4; ++k)
-      img.text_shadow(256 + at::menu_cursor_corner[0] + 18, 256 + at::menu_cursor_corner[1] + 4 + at::menu_row_height * k,
-                      menu[k], kWhite);
+      img.text_shadow(256 + at::menu_cursor_corner[0] + 18,
+                      256 + at::menu_cursor_corner[1] + 4 + at::menu_row_height * k, menu[k], kWhite);
     img.text_shadow(256 + at::menu_level_corner[0] + 2, 256 + at::menu_level_corner[1] - 11, "LEVEL", kLightGrey);
     img.text_shadow(256 + 150, 256 + 246, "X: OK  Z: BACK", kLightGrey);
     // (256,0): the configuration page, each row's name beside the cursor's

@@ -47,9 +47,7 @@ constexpr bool is_boss(int32_t type) {
     case ENEMY_BOSS4:
     case ENEMY_BOSS5:
     case ENEMY_SATELLITE:
-    case ENEMY_BOSS6:
-      return true;
-    default:
-      return false;
+    case ENEMY_BOSS6: return true;
+    default: return false;
   }
 }

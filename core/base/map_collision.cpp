@@ -36,8 +36,7 @@ attr_map current_map() {
   const stage_context* sc = wa_stage();
   attr_map m{nullptr, 0, 0};
   int32_t page = sc->attr_page;
-  if (!sc->attr_rows || sc->map_width <= 0 || sc->map_height <= 0 || page < 0 || page >= sc->map_page_count)
-    return m;
+  if (!sc->attr_rows || sc->map_width <= 0 || sc->map_height <= 0 || page < 0 || page >= sc->map_page_count) return m;
   m.rows = sc->attr_rows[page];
   if (m.rows) {
     m.w = sc->map_width;
@@ -115,29 +114,31 @@ int32_t last_box_col(const attr_map& m, const motion& c, const box4& b) {
 void scan_right(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res) {
   const int32_t edge = c.x + px_to_fixed(b.x2);
   const int32_t e = fixed_to_cell(edge), s = e - px_to_cell(c.px - before.px);
-  if (push_out(m, m.first_col(s), m.last_col(e), first_box_row(m, c, b), last_box_row(m, c, b), true,
-               [&](int32_t col, int32_t) { return cell_to_fixed(col) - edge - 1; }, c.x, c.px))
+  if (push_out(
+          m, m.first_col(s), m.last_col(e), first_box_row(m, c, b), last_box_row(m, c, b), true,
+          [&](int32_t col, int32_t) { return cell_to_fixed(col) - edge - 1; }, c.x, c.px))
     res->wall_right = 1;
 }
 
 void scan_left(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res) {
   const int32_t edge = c.x + px_to_fixed(b.x1);
   const int32_t s = fixed_to_cell(edge), e = s + px_to_cell(before.px - c.px);
-  if (push_out(m, m.first_col(s), m.last_col(e), first_box_row(m, c, b), last_box_row(m, c, b), false,
-               [&](int32_t col, int32_t) { return cell_to_fixed(col + 1) - edge; }, c.x, c.px))
+  if (push_out(
+          m, m.first_col(s), m.last_col(e), first_box_row(m, c, b), last_box_row(m, c, b), false,
+          [&](int32_t col, int32_t) { return cell_to_fixed(col + 1) - edge; }, c.x, c.px))
     res->wall_left = 1;
 }
 
 void scan_ceiling(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res) {
   const int32_t edge = c.y + px_to_fixed(b.y1);
   const int32_t t = fixed_to_cell(edge), end = t + px_to_cell(before.py - c.py);
-  if (push_out(m, first_box_col(m, c, b), last_box_col(m, c, b), m.first_row(t), m.last_row(end), false,
-               [&](int32_t, int32_t row) { return cell_to_fixed(row + 1) - edge; }, c.y, c.py))
+  if (push_out(
+          m, first_box_col(m, c, b), last_box_col(m, c, b), m.first_row(t), m.last_row(end), false,
+          [&](int32_t, int32_t row) { return cell_to_fixed(row + 1) - edge; }, c.y, c.py))
     res->ceiling = 1;
 }
 
-void scan_floor(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res,
-                int32_t flag) {
+void scan_floor(const attr_map& m, const motion& before, motion& c, const box4& b, map_hit_result* res, int32_t flag) {
   int32_t edge = c.y + px_to_fixed(b.y2);
   int32_t bottom = fixed_to_cell(edge);
   const int32_t c0 = first_box_col(m, c, b), c1 = last_box_col(m, c, b);
@@ -248,7 +249,8 @@ void hit_map(object_base* obj, int32_t flag, map_hit_result* res, bool water) {
     scan_floor(m, before, c, b, res, flag);
   else if (obj->cur.vy < 0)
     scan_ceiling(m, before, c, b, res);
-  if (water && obj->cur.vy > 0 && flag == 0 && obj->alive != JIKI_DAMAGED && obj->alive != JIKI_DOWN) scan_water(m, before, c, res);
+  if (water && obj->cur.vy > 0 && flag == 0 && obj->alive != JIKI_DAMAGED && obj->alive != JIKI_DOWN)
+    scan_water(m, before, c, res);
   store(obj, c);
 }
 
@@ -283,9 +285,7 @@ void move_hit_map_water(object_base* obj, int32_t flag, map_hit_result* res) { h
 
 void move_fall_floor(object_base* obj, int32_t flag, map_hit_result* res) { fall_floor(obj, flag, res, false); }
 
-void move_fall_floor_block(object_base* obj, int32_t flag, map_hit_result* res) {
-  fall_floor(obj, flag, res, true);
-}
+void move_fall_floor_block(object_base* obj, int32_t flag, map_hit_result* res) { fall_floor(obj, flag, res, true); }
 
 void move_hit_cell(object_base* obj, int32_t, map_hit_result* res) {
   clear(res);

@@ -9,16 +9,16 @@
 enum {
   ATTR_EMPTY = 0,
   ATTR_SOLID = 1,
-  ATTR_PASSABLE = 2,         // a floor that holds only from above
+  ATTR_PASSABLE = 2,  // a floor that holds only from above
   ATTR_SOLID_3 = 3,
-  ATTR_DOOR = 4,             // the shop door
-  ATTR_SLIDE = 5,            // solid; the player slides on it
-  ATTR_DAMAGE = 6,           // solid; it hurts the player standing on it
-  ATTR_WATER = 7,            // a surface that stops a fall
-  ATTR_PASSABLE_SLOW = 8,    // passable, and slows the walk
-  ATTR_SLOW = 9,             // solid, and slows the walk
-  ATTR_CONVEYOR_LEFT = 10,   // solid, pushes to the left
-  ATTR_CONVEYOR_RIGHT = 11   // solid, pushes to the right
+  ATTR_DOOR = 4,            // the shop door
+  ATTR_SLIDE = 5,           // solid; the player slides on it
+  ATTR_DAMAGE = 6,          // solid; it hurts the player standing on it
+  ATTR_WATER = 7,           // a surface that stops a fall
+  ATTR_PASSABLE_SLOW = 8,   // passable, and slows the walk
+  ATTR_SLOW = 9,            // solid, and slows the walk
+  ATTR_CONVEYOR_LEFT = 10,  // solid, pushes to the left
+  ATTR_CONVEYOR_RIGHT = 11  // solid, pushes to the right
 };
 // 1 for the solid attributes 1, 3, 5, 6, 9, 10 and 11, else 0.
 int32_t attr_is_solid(int32_t attr);

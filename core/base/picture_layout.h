@@ -86,7 +86,7 @@ struct shop_box {
   int32_t x1, y1, x2, y2;
 };
 inline constexpr shop_box shop_boxes[SHOP_BOXES] = {
-    {13, 53, 122, 106},  {133, 53, 242, 106},  {13, 117, 122, 170},
+    {13, 53, 122, 106},   {133, 53, 242, 106}, {13, 117, 122, 170},
     {133, 117, 242, 170}, {13, 181, 122, 234}, {133, 181, 242, 234},
 };
 // Where a box's two numbers end (the value's and the price's last digit) on
@@ -95,7 +95,8 @@ inline constexpr shop_box shop_boxes[SHOP_BOXES] = {
 struct shop_box_numbers {
   int32_t value_dx, price_dx;
 };
-inline constexpr shop_box_numbers shop_numbers[SHOP_BOX_LEAVE] = {{38, -16}, {38, -17}, {38, -16}, {14, -17}, {15, -16}};
+inline constexpr shop_box_numbers shop_numbers[SHOP_BOX_LEAVE] = {
+    {38, -16}, {38, -17}, {38, -16}, {14, -17}, {15, -16}};
 // The sold sign's first pattern, from the box's top-left pixel.
 inline constexpr int32_t shop_sold_dx = 55, shop_sold_dy = 28;
 
@@ -103,10 +104,10 @@ inline constexpr int32_t shop_sold_dx = 55, shop_sold_dy = 28;
 
 // The text plane's scroll for each slide: 1 to 10 the still slides, 11 the
 // staff roll (scrolled down from there by 256), 12 the results (by 768).
-inline constexpr scroll_pos ending_slides[13] = {
-    view_page(0, 0), view_page(0, 0), view_page(0, 1), view_page(0, 2), view_page(0, 3),
-    view_page(1, 0), view_page(1, 1), view_page(1, 2), view_page(1, 3), view_page(2, 0),
-    view_page(2, 1), view_page(2, 2), view_page(3, 0)};
+inline constexpr scroll_pos ending_slides[13] = {view_page(0, 0), view_page(0, 0), view_page(0, 1), view_page(0, 2),
+                                                 view_page(0, 3), view_page(1, 0), view_page(1, 1), view_page(1, 2),
+                                                 view_page(1, 3), view_page(2, 0), view_page(2, 1), view_page(2, 2),
+                                                 view_page(3, 0)};
 
 // The results, in the ending picture's pixels (the sprites move with its
 // scroll).

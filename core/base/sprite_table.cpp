@@ -18,8 +18,7 @@ sprite_entry* sprite_take_front() {
   return &wa_video()->sprite_table[ow->sprite_cursor++];
 }
 
-void sprite_put(sprite_entry* e, int32_t x, int32_t y, int32_t pattern, int32_t pal, int32_t mirror_x,
-                int32_t flip_y) {
+void sprite_put(sprite_entry* e, int32_t x, int32_t y, int32_t pattern, int32_t pal, int32_t mirror_x, int32_t flip_y) {
   e->x = static_cast<int16_t>(x);
   e->y = static_cast<int16_t>(y);
   e->attr = ((pattern & 0xFF) << 8) | ((pal & 0xF) << 4) | (mirror_x ? 2 : 0) | (flip_y ? 1 : 0);

@@ -17,17 +17,17 @@ enum {
   PAT_SPARKLE = 25,      // the bomb sparkle and the point spark
   PAT_BOMB_GAUGE = 26,
   PAT_BANNER = 27,
-  PAT_WAVE = 28,         // 28 to 35: the waves
-  PAT_DASH_DECO = 28,    // 28 to 35: the dash decoration, two sets of four
-  PAT_FLASH = 32,        // the muzzle flash, two by its step
+  PAT_WAVE = 28,       // 28 to 35: the waves
+  PAT_DASH_DECO = 28,  // 28 to 35: the dash decoration, two sets of four
+  PAT_FLASH = 32,      // the muzzle flash, two by its step
   PAT_RING_PIECE = 36,
   PAT_RING_LARGE = 38,
   PAT_SMALL_BURST = 42,  // five steps of the small explosion and sparks
   PAT_LARGE_BURST = 47,  // four steps of four of the large explosion and puff
   PAT_COIN = 63,
   PAT_CREATURE = 65,
-  PAT_SPARK = 67,        // two steps of the short and long sparks
-  PAT_LATE = 67          // the late-frame indicator, two by bit 3 of the frame count
+  PAT_SPARK = 67,  // two steps of the short and long sparks
+  PAT_LATE = 67    // the late-frame indicator, two by bit 3 of the frame count
 };
 
 // A block of n entries at the cursor when at least n remain below 256 (the
@@ -37,8 +37,7 @@ sprite_entry* sprite_take(int32_t n);
 sprite_entry* sprite_take_front();
 // Fills an entry: x and y in sprite coordinates (top-left corner plus 16),
 // the pattern, the palette block and the flips; priority 3.
-void sprite_put(sprite_entry* e, int32_t x, int32_t y, int32_t pattern, int32_t pal, int32_t mirror_x,
-                int32_t flip_y);
+void sprite_put(sprite_entry* e, int32_t x, int32_t y, int32_t pattern, int32_t pal, int32_t mirror_x, int32_t flip_y);
 // The same with the sprite's top-left corner on the screen.
 inline void sprite_put_corner(sprite_entry* e, int32_t left, int32_t top, int32_t pattern, int32_t pal,
                               int32_t mirror_x = 0, int32_t flip_y = 0) {

@@ -8,9 +8,9 @@
 
 // enemy_bullet::kind of the boss bullets, by the stage whose boss fires them.
 enum {
-  BOSS_BULLET_FALLING = FIRST_BOSS_BULLET,       // stage 1
-  BOSS_BULLET_HOMING = 12,                       // stage 2
-  BOSS_BULLET_BOMB = 13,                         // stage 3
+  BOSS_BULLET_FALLING = FIRST_BOSS_BULLET,      // stage 1
+  BOSS_BULLET_HOMING = 12,                      // stage 2
+  BOSS_BULLET_BOMB = 13,                        // stage 3
   BOSS_BULLET_HOMING_LARGE = LAST_BOSS_BULLET,  // stage 4
 };
 

@@ -161,7 +161,8 @@ namespace {
 void boss_dying_explosion(enemy* e) {
   int32_t r0 = rand_next();
   int32_t r1 = rand_next();
-  appear_exp(EXPLOSION_LARGE, e->base.cur.x + px_to_fixed((r0 & 63) - 32), e->base.cur.y + px_to_fixed((r1 & 63) - 32), 512);
+  appear_exp(EXPLOSION_LARGE, e->base.cur.x + px_to_fixed((r0 & 63) - 32), e->base.cur.y + px_to_fixed((r1 & 63) - 32),
+             512);
   sound_play_se(SE_ENEMY_DOWN);
 }
 

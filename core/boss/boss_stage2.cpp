@@ -102,8 +102,7 @@ void boss_type18_spread(enemy* e) {
   boss_move(e);
   if (b.frames >= SPREAD_FROM && (b.frames & 3) == 0) {
     int32_t k = (b.frames - SPREAD_FROM) >> 2;
-    if (k <= 8)
-      appear_boss_bullet(BOSS_BULLET_HOMING, b.cur.x, b.cur.y, 4 * cos_table[32 * k], 4 * sin_table[32 * k]);
+    if (k <= 8) appear_boss_bullet(BOSS_BULLET_HOMING, b.cur.x, b.cur.y, 4 * cos_table[32 * k], 4 * sin_table[32 * k]);
   }
   b.anim = type18_anim(e);
   boss_transfer(24 * (b.anim + 6), BODY_SLOTS, 24);
@@ -117,18 +116,10 @@ int32_t update_boss_type18(void* self) {
   object_base& b = e->base;
   type18_state_change(e);
   switch (b.alive) {
-    case BOSS_DYING:
-      boss_type18_dying(e);
-      return 0;
-    case BOSS2_RISING:
-      boss_type18_rise(e);
-      break;
-    case BOSS2_HOVERING:
-      boss_type18_hover(e);
-      break;
-    case BOSS2_SPREADING:
-      boss_type18_spread(e);
-      break;
+    case BOSS_DYING: boss_type18_dying(e); return 0;
+    case BOSS2_RISING: boss_type18_rise(e); break;
+    case BOSS2_HOVERING: boss_type18_hover(e); break;
+    case BOSS2_SPREADING: boss_type18_spread(e); break;
     default:  // BOSS_SPAWNED: waiting
       boss_stop(e);
       boss_move(e);
@@ -144,7 +135,8 @@ int32_t update_boss_type18(void* self) {
 void fire_boss_type18(enemy* e) {
   const int32_t vys[3] = {-SIDE_SHOT_SPREAD, 0, SIDE_SHOT_SPREAD};
   int32_t x = e->base.cur.x, y = e->base.cur.y;
-  for (int32_t vy : vys) appear_enemy_bullet(BULLET_TALL, x - px_to_fixed(32), y + px_to_fixed(4), -SIDE_SHOT_SPEED, vy);
+  for (int32_t vy : vys)
+    appear_enemy_bullet(BULLET_TALL, x - px_to_fixed(32), y + px_to_fixed(4), -SIDE_SHOT_SPEED, vy);
   for (int32_t vy : vys) appear_enemy_bullet(BULLET_TALL, x + px_to_fixed(32), y + px_to_fixed(4), SIDE_SHOT_SPEED, vy);
 }
 

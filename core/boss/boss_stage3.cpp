@@ -43,10 +43,8 @@ enum { NEAR_PLAYER = 165 };
 enum { DYING_SHOWN_X1 = 182, DYING_SHOWN_X2 = 1017 };
 
 const boss_state_change state_changes[] = {
-    {BOSS3_PAUSING, FRAMES_OVER, 300, BOSS3_STANDING},
-    {BOSS3_STANDING, FRAMES_OVER, 90, ANY_ATTACK},
-    {BOSS3_LOBBING, FRAMES_OVER, 300, BOSS3_STANDING},
-    {BOSS3_DASHING, FRAMES_OVER, 140, BOSS3_STANDING},
+    {BOSS3_PAUSING, FRAMES_OVER, 300, BOSS3_STANDING}, {BOSS3_STANDING, FRAMES_OVER, 90, ANY_ATTACK},
+    {BOSS3_LOBBING, FRAMES_OVER, 300, BOSS3_STANDING}, {BOSS3_DASHING, FRAMES_OVER, 140, BOSS3_STANDING},
     {BOSS3_LEAPING, FRAMES_OVER, 260, BOSS3_STANDING},
 };
 const int32_t attack_choice[16] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0};
@@ -143,8 +141,8 @@ void boss_type19_leap(enemy* e) {
     }
   }
   // The pose follows the frame count from before the move.
-  int32_t n = pose == WALK ? POSE_WALK + boss_pose_cycle(f >> 4)
-                           : (pose == AIR ? POSE_AIR + ((f >> 2) & 1) : (f >> 3) & 1);
+  int32_t n =
+      pose == WALK ? POSE_WALK + boss_pose_cycle(f >> 4) : (pose == AIR ? POSE_AIR + ((f >> 2) & 1) : (f >> 3) & 1);
   type19_pose(e, n);
 }
 
@@ -167,8 +165,8 @@ void type19_dying_puff(enemy* e) {
   int32_t r0 = rand_next();
   int32_t r1 = rand_next();
   int32_t a = rand_next() & 511;
-  appear_esp_vec(EFFECT_PUFF, b.cur.x + px_to_fixed((r0 & 63) - 32), b.cur.y + px_to_fixed((r1 & 63) - 32), 2 * cos_table[a],
-                 2 * sin_table[a]);
+  appear_esp_vec(EFFECT_PUFF, b.cur.x + px_to_fixed((r0 & 63) - 32), b.cur.y + px_to_fixed((r1 & 63) - 32),
+                 2 * cos_table[a], 2 * sin_table[a]);
   sound_play_se(SE_ENEMY_DAMAGE);
 }
 
@@ -179,9 +177,7 @@ void boss_type19_dying(enemy* e) { boss_dying_sequence(e, dying_steps); }
 void boss_type19_step(enemy* e) {
   object_base& b = e->base;
   switch (b.alive) {
-    case BOSS_DYING:
-      boss_type19_dying(e);
-      return;
+    case BOSS_DYING: boss_type19_dying(e); return;
     case BOSS3_DROPPING_IN:
       type19_sink(e, DROP_SPEED);
       type19_pose(e, (b.frames >> 4) & 1);
@@ -201,17 +197,10 @@ void boss_type19_step(enemy* e) {
       type19_sink(e, SINK_SPEED);
       type19_pose(e, (b.frames >> 3) & 1);
       break;
-    case BOSS3_LOBBING:
-      boss_type19_lob(e);
-      break;
-    case BOSS3_DASHING:
-      boss_type19_dash(e);
-      break;
-    case BOSS3_LEAPING:
-      boss_type19_leap(e);
-      break;
-    default:
-      return;
+    case BOSS3_LOBBING: boss_type19_lob(e); break;
+    case BOSS3_DASHING: boss_type19_dash(e); break;
+    case BOSS3_LEAPING: boss_type19_leap(e); break;
+    default: return;
   }
   // Only the fighting states can be hit.
   if (b.alive >= BOSS3_STANDING && b.alive <= BOSS3_LEAPING) grid_entry_enemy(&b);

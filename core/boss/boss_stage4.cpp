@@ -48,17 +48,10 @@ void boss_type20_move(enemy* e) {
   int32_t& vframes = e->work[W_VFRAMES];
   if (vmove == VMOVE_NONE && (b.frames & VMOVE_TRY) == 0) {
     switch (rand_next() & 3) {
-      case 0:
-        vmove = VMOVE_RISE;
-        break;
-      case 1:
-        vmove = VMOVE_SINK;
-        break;
-      case 2:
-        vmove = m.py < mid ? VMOVE_SINK : VMOVE_RISE;
-        break;
-      default:
-        break;
+      case 0: vmove = VMOVE_RISE; break;
+      case 1: vmove = VMOVE_SINK; break;
+      case 2: vmove = m.py < mid ? VMOVE_SINK : VMOVE_RISE; break;
+      default: break;
     }
     if (vmove != VMOVE_NONE) vframes = 0;
   }

@@ -116,26 +116,17 @@ void boss_type21_dying(enemy* e) { boss_dying_sequence(e, type21_bob_pose); }
 void boss_type21_step(enemy* e) {
   object_base& b = e->base;
   switch (b.alive) {
-    case BOSS_SPAWNED:
-      b.frames += 1;
-      break;
-    case BOSS5_APPEARING:
-      boss_type21_appear(e);
-      break;
-    case BOSS5_FOLLOWING:
-      boss_type21_follow(e);
-      break;
+    case BOSS_SPAWNED: b.frames += 1; break;
+    case BOSS5_APPEARING: boss_type21_appear(e); break;
+    case BOSS5_FOLLOWING: boss_type21_follow(e); break;
     case BOSS5_FADING: {
       boss_move(e);
       e->work[W_HIDDEN] = b.frames > 3 ? 1 : 0;
       type21_pose(e, b.frames < 3 ? b.frames : 3);
       break;
     }
-    case BOSS_DYING:
-      boss_type21_dying(e);
-      return;
-    default:
-      return;
+    case BOSS_DYING: boss_type21_dying(e); return;
+    default: return;
   }
   grid_entry_enemy(&b);
 }
@@ -201,8 +192,7 @@ void satellite_attack(enemy* e) {
         appear_enemy_bullet(BULLET_SPIN, m.x, m.y, (pl.x - m.x) >> 4, (pl.y - m.y) >> 4);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   if (f == SATELLITE_TURN_BACK) e->work[S_BACK] = 1;

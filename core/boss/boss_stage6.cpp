@@ -58,7 +58,8 @@ void scatter_debris(enemy* e) {
     int32_t f = (r1 & 1) ? FACING_LEFT : FACING_RIGHT;
     int32_t o = r2 & 31;
     int32_t d = f == FACING_RIGHT ? -(20 + o) : 20 + o;
-    if (enemy_bullet* piece = appear_enemy_bullet(BULLET_DEBRIS, m.x + px_to_fixed(d), m.y, 0, 0)) piece->base.facing = f;
+    if (enemy_bullet* piece = appear_enemy_bullet(BULLET_DEBRIS, m.x + px_to_fixed(d), m.y, 0, 0))
+      piece->base.facing = f;
   }
 }
 

@@ -221,8 +221,7 @@ int32_t find_enemy_spot(const box4& box, enemy_spot* out) {
       row_to = std::min(row_to, map_last_row);
       bool blocked = false;
       for (int32_t row = row_from; row <= row_to && !blocked; ++row)
-        for (int32_t col = col_from; col <= col_to && !blocked; ++col)
-          blocked = attr_is_solid(map_attr_cell(col, row));
+        for (int32_t col = col_from; col <= col_to && !blocked; ++col) blocked = attr_is_solid(map_attr_cell(col, row));
       if (blocked) continue;
       if (out) *out = enemy_spot{x, y};
       return 0;

@@ -190,18 +190,18 @@ struct bullet_kind {
 };
 
 const bullet_kind kinds[BULLET_KINDS] = {
-    {{-1, -1, 1, 1}, ebullet_move, draw_round<7>},  // BULLET_ROUND
-    {{-1, -1, 1, 1}, ebullet_move, draw_spin<2>},  // BULLET_SPIN
-    {{-2, -15, 2, 15}, ebullet_move, draw_tall},  // BULLET_TALL
+    {{-1, -1, 1, 1}, ebullet_move, draw_round<7>},                             // BULLET_ROUND
+    {{-1, -1, 1, 1}, ebullet_move, draw_spin<2>},                              // BULLET_SPIN
+    {{-2, -15, 2, 15}, ebullet_move, draw_tall},                               // BULLET_TALL
     {{-1, -1, 1, 1}, ebullet_move_gravity<LOB_LIGHT_GRAVITY>, draw_round<6>},  // BULLET_LOB_LIGHT
     {{-1, -1, 1, 1}, ebullet_move_gravity<LOB_HEAVY_GRAVITY>, draw_round<7>},  // BULLET_LOB_HEAVY
-    {{-1, -1, 1, 1}, ebullet_move_gravity<LOB_GRAVITY>, draw_spin<1>},  // BULLET_LOB
-    {{-8, -8, 8, 8}, ebullet_move, draw_flame<6>},  // BULLET_FLAME
-    {{-2, -2, 2, 2}, ebullet_move, draw_small},  // BULLET_SMALL
-    {{-4, -4, 4, 4}, ebullet_move, draw_oriented},  // BULLET_POINTED
-    {{-6, -6, 6, 6}, ebullet_move_burst, draw_flame<7>},  // BULLET_BURST
-    {{-2, -2, 2, 2}, ebullet_move_homing, draw_spin<2>},  // BULLET_HOMING
-    {{0, 0, 0, 0}, nullptr, nullptr},  // 11 to 14: the boss kinds
+    {{-1, -1, 1, 1}, ebullet_move_gravity<LOB_GRAVITY>, draw_spin<1>},         // BULLET_LOB
+    {{-8, -8, 8, 8}, ebullet_move, draw_flame<6>},                             // BULLET_FLAME
+    {{-2, -2, 2, 2}, ebullet_move, draw_small},                                // BULLET_SMALL
+    {{-4, -4, 4, 4}, ebullet_move, draw_oriented},                             // BULLET_POINTED
+    {{-6, -6, 6, 6}, ebullet_move_burst, draw_flame<7>},                       // BULLET_BURST
+    {{-2, -2, 2, 2}, ebullet_move_homing, draw_spin<2>},                       // BULLET_HOMING
+    {{0, 0, 0, 0}, nullptr, nullptr},                                          // 11 to 14: the boss kinds
     {{0, 0, 0, 0}, nullptr, nullptr},
     {{0, 0, 0, 0}, nullptr, nullptr},
     {{0, 0, 0, 0}, nullptr, nullptr},
@@ -221,8 +221,7 @@ int32_t bullet_take_slot(int32_t kind, bool kind_ok, const char* message) {
 }
 
 enemy_bullet* appear_enemy_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx, int32_t vy) {
-  const bool kind_ok =
-      kind >= 0 && kind < BULLET_KINDS && (kind < FIRST_BOSS_BULLET || kind > LAST_BOSS_BULLET);
+  const bool kind_ok = kind >= 0 && kind < BULLET_KINDS && (kind < FIRST_BOSS_BULLET || kind > LAST_BOSS_BULLET);
   const int32_t slot = bullet_take_slot(kind, kind_ok, "敵弾の種別が不正です。type=%d\n");
   if (slot < 0) return nullptr;
   enemy_bullet* b = pool_link(wa_objects()->bullet_pool, slot);

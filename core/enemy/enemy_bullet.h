@@ -8,14 +8,14 @@
 enum {
   BULLET_ROUND = 0,
   BULLET_SPIN = 1,
-  BULLET_TALL = 2,        // two sprites high
-  BULLET_LOB_LIGHT = 3,   // gravity 3
-  BULLET_LOB_HEAVY = 4,   // gravity 48
-  BULLET_LOB = 5,         // gravity 24
+  BULLET_TALL = 2,       // two sprites high
+  BULLET_LOB_LIGHT = 3,  // gravity 3
+  BULLET_LOB_HEAVY = 4,  // gravity 48
+  BULLET_LOB = 5,        // gravity 24
   BULLET_FLAME = 6,
   BULLET_SMALL = 7,
-  BULLET_POINTED = 8,     // drawn along its facing digit
-  BULLET_BURST = 9,       // bursts into eight small ones
+  BULLET_POINTED = 8,  // drawn along its facing digit
+  BULLET_BURST = 9,    // bursts into eight small ones
   BULLET_HOMING = 10,
   FIRST_BOSS_BULLET = 11,
   LAST_BOSS_BULLET = 14,

@@ -117,8 +117,8 @@ void on_damage_enemy_guard_most(int32_t kind, void* self, void* other, int32_t d
 void on_damage_enemy_guard_front(int32_t kind, void* self, void* other, int32_t damage) {
   enemy* e = static_cast<enemy*>(self);
   object_base* attacker = static_cast<object_base*>(other);
-  const bool turned =
-      kind == HIT_RING_CHARGE || ((kind == HIT_BLADE || kind == HIT_DASH) && attacker && e->base.facing != attacker->facing);
+  const bool turned = kind == HIT_RING_CHARGE ||
+                      ((kind == HIT_BLADE || kind == HIT_DASH) && attacker && e->base.facing != attacker->facing);
   if (attacker && turned) {
     deflect(attacker, attacker->cur.x, attacker->cur.y, 1, 1);
     return;

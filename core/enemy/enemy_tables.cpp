@@ -54,8 +54,8 @@ const int32_t enemy_fire_mask_table[ENEMY_LEVELS][ENEMY_TYPE_COUNT] = {
 };
 // clang-format on
 
-const int32_t enemy_drop_table[ENEMY_TYPE_COUNT] = {0, 3,  3,  3,  3,  3,  3,  3,  3,  3,  3, 3,
-                                                    3, 5,  5,  5,  5,  16, 16, 16, 16, 16, 0, 0};
+const int32_t enemy_drop_table[ENEMY_TYPE_COUNT] = {0, 3, 3, 3, 3, 3,  3,  3,  3,  3,  3, 3,
+                                                    3, 5, 5, 5, 5, 16, 16, 16, 16, 16, 0, 0};
 
 // clang-format off
 const digit_list enemy_score_table[ENEMY_TYPE_COUNT][COMBO_LEVELS] = {
@@ -74,10 +74,6 @@ const int32_t boss_down_pattern_table[7] = {0, 82, 250, 178, 170, 210, 146};
 
 const int32_t type14_fire_table[7] = {0, 0, 0, 1, 0, 0, 0};
 
-int32_t enemy_level_index() {
-  return std::clamp(wa_settings()->game_level, 0, ENEMY_LEVELS - 1);
-}
+int32_t enemy_level_index() { return std::clamp(wa_settings()->game_level, 0, ENEMY_LEVELS - 1); }
 
-int32_t enemy_stage_index() {
-  return std::clamp(wa_stage()->stage, 1, 6);
-}
+int32_t enemy_stage_index() { return std::clamp(wa_stage()->stage, 1, 6); }

@@ -30,9 +30,7 @@ void physics_step(motion& m, int32_t g) {
   move_step(m);
 }
 
-void map_move(enemy* e, int32_t flag) {
-  object_map_move(e->base, flag);
-}
+void map_move(enemy* e, int32_t flag) { object_map_move(e->base, flag); }
 
 void finish(enemy* e) {
   e->base.prev = e->base.cur;

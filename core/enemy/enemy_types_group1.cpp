@@ -11,8 +11,8 @@
 #include "core/base/picture_layout.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
-#include "core/enemy/enemy_types.h"
 #include "core/enemy/enemy_type_common.h"
+#include "core/enemy/enemy_types.h"
 #include "records/units.h"
 
 using namespace enemy_types;
@@ -25,7 +25,7 @@ namespace {
 // Speeds in 8.8 a frame; gravities in 8.8 a frame a frame (besides
 // ENEMY_GRAVITY, enemy_type_common.h).
 enum : int32_t {
-  HOP_SPEED = 2 * PIXEL,          // upwards, whenever a hopper stands
+  HOP_SPEED = 2 * PIXEL,  // upwards, whenever a hopper stands
   HOPPER_WALK_SPEED = PIXEL / 2,
   WANDER_SPEED = PIXEL,           // the chaser's while the player is far
   CHASE_SPEED = 5 * PIXEL / 4,    // plus the first work word
@@ -104,10 +104,22 @@ int32_t enemy_type7_update(void* self) {
   if (iabs(pl.cur.x - m.x) >= px_to_fixed(200) || iabs(pl.cur.y - m.y) >= px_to_fixed(200)) {
     if ((e->base.frames & 63) == 0) {
       switch (rand_next() & 3) {
-        case 0: e->base.facing = FACING_LEFT; m.vx = -WANDER_SPEED; break;
-        case 1: e->base.facing = FACING_LEFT; m.vx = 0; break;
-        case 2: e->base.facing = FACING_RIGHT; m.vx = 0; break;
-        default: e->base.facing = FACING_RIGHT; m.vx = WANDER_SPEED; break;
+        case 0:
+          e->base.facing = FACING_LEFT;
+          m.vx = -WANDER_SPEED;
+          break;
+        case 1:
+          e->base.facing = FACING_LEFT;
+          m.vx = 0;
+          break;
+        case 2:
+          e->base.facing = FACING_RIGHT;
+          m.vx = 0;
+          break;
+        default:
+          e->base.facing = FACING_RIGHT;
+          m.vx = WANDER_SPEED;
+          break;
       }
     }
     physics_step(m, ENEMY_GRAVITY);
@@ -154,9 +166,7 @@ void enemy_type7_draw(void* self) {
   }
 }
 
-void enemy_type7_fire(enemy* e) {
-  fire_fan(e, BULLET_LOB, CHASER_LOBS);
-}
+void enemy_type7_fire(enemy* e) { fire_fan(e, BULLET_LOB, CHASER_LOBS); }
 
 // Type 8: flies straight at the player, creeping while the player looks at it.
 int32_t enemy_type8_update(void* self) {

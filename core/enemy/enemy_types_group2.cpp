@@ -11,8 +11,8 @@
 #include "core/base/picture_layout.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
-#include "core/enemy/enemy_types.h"
 #include "core/enemy/enemy_type_common.h"
+#include "core/enemy/enemy_types.h"
 #include "core/fx/effect.h"
 #include "records/units.h"
 
@@ -123,9 +123,7 @@ void enemy_type3_draw(void* self) {
   draw_quad_walk(e, 12, type3_patterns[stage_row_index(e->param)]);
 }
 
-void enemy_type3_fire(enemy* e) {
-  fire_fan(e, BULLET_LOB_LIGHT, LIGHT_LOB_FAN);
-}
+void enemy_type3_fire(enemy* e) { fire_fan(e, BULLET_LOB_LIGHT, LIGHT_LOB_FAN); }
 
 // Type 4: turns to the player every 128 frames, sometimes with a hop.
 int32_t enemy_type4_update(void* self) {
@@ -159,9 +157,7 @@ void enemy_type4_draw(void* self) {
   }
 }
 
-void enemy_type4_fire(enemy* e) {
-  fire_fan(e, BULLET_LOB_HEAVY, HEAVY_LOB_FAN);
-}
+void enemy_type4_fire(enemy* e) { fire_fan(e, BULLET_LOB_HEAVY, HEAVY_LOB_FAN); }
 
 // Type 5: patrols the whole section width, bobbing.
 int32_t enemy_type5_update(void* self) {
@@ -359,10 +355,14 @@ int32_t enemy_type10_update(void* self) {
     if (phase == 1) {
       const int32_t s = hard ? CROSS_FLYER_HARD_SPEED : CROSS_FLYER_SPEED;
       switch (b.facing) {
-        case DIR_DOWN_LEFT: case DIR_DOWN: case DIR_DOWN_RIGHT: m.vy = s; break;
+        case DIR_DOWN_LEFT:
+        case DIR_DOWN:
+        case DIR_DOWN_RIGHT: m.vy = s; break;
         case DIR_LEFT: m.vx = -s; break;
         case DIR_RIGHT: m.vx = s; break;
-        case DIR_UP_LEFT: case DIR_UP: case DIR_UP_RIGHT: m.vy = -s; break;
+        case DIR_UP_LEFT:
+        case DIR_UP:
+        case DIR_UP_RIGHT: m.vy = -s; break;
         default: break;
       }
     }
@@ -396,12 +396,12 @@ void enemy_type10_fire(enemy* e) {
   switch (e->base.facing) {
     case DIR_LEFT: fire_facing(e, BULLET_POINTED, -SHOT_SPEED, 0, DIR_LEFT); break;
     case DIR_RIGHT: fire_facing(e, BULLET_POINTED, SHOT_SPEED, 0, DIR_RIGHT); break;
-    case DIR_DOWN_LEFT: case DIR_DOWN: case DIR_DOWN_RIGHT:
-      fire_facing(e, BULLET_POINTED, 0, SHOT_SPEED, DIR_DOWN);
-      break;
-    case DIR_UP_LEFT: case DIR_UP: case DIR_UP_RIGHT:
-      fire_facing(e, BULLET_POINTED, 0, -SHOT_SPEED, DIR_UP);
-      break;
+    case DIR_DOWN_LEFT:
+    case DIR_DOWN:
+    case DIR_DOWN_RIGHT: fire_facing(e, BULLET_POINTED, 0, SHOT_SPEED, DIR_DOWN); break;
+    case DIR_UP_LEFT:
+    case DIR_UP:
+    case DIR_UP_RIGHT: fire_facing(e, BULLET_POINTED, 0, -SHOT_SPEED, DIR_UP); break;
     default: fire_facing(e, BULLET_POINTED, SHOT_SPEED, 0, DIR_LEFT); break;
   }
 }
@@ -459,8 +459,7 @@ void enemy_type14_draw(void* self) { draw_round(as_enemy(self), 12, type14_patte
 // The fan of three downwards; false when the pool refused one of them.
 bool type14_fan(enemy* e) {
   return fire_facing(e, BULLET_POINTED, 720, 720, DIR_DOWN_RIGHT) &&
-         fire_facing(e, BULLET_POINTED, 0, 1020, DIR_DOWN) &&
-         fire_facing(e, BULLET_POINTED, -720, 720, DIR_DOWN_LEFT);
+         fire_facing(e, BULLET_POINTED, 0, 1020, DIR_DOWN) && fire_facing(e, BULLET_POINTED, -720, 720, DIR_DOWN_LEFT);
 }
 
 void enemy_type14_fire_first(enemy* e) {

@@ -46,8 +46,7 @@ int32_t grid_pass(hit_grid<CAP>& grid, object_pool<T, N>& pool, object_base* att
 
 // An attack: the victim's own hit callback.
 template <typename T, int N, int CAP>
-int32_t attack(hit_grid<CAP>& grid, object_pool<T, N>& pool, object_base* attacker, int32_t kind,
-               int32_t damage) {
+int32_t attack(hit_grid<CAP>& grid, object_pool<T, N>& pool, object_base* attacker, int32_t kind, int32_t damage) {
   return grid_pass(grid, pool, attacker, [&](T* victim) {
     if (victim->base.hit) victim->base.hit(kind, victim, attacker, damage);
     return true;
@@ -82,8 +81,7 @@ void ring_pass() {
   int32_t kind = state == RING_CHARGE ? HIT_RING_CHARGE : HIT_RING_RELEASED;
   int32_t damage = state == RING_CHARGE ? RING_CHARGE_DAMAGE : ring.damage;
   if (!on_screen(&ring.base)) return;
-  if (attack(ow->enemy_grid, ow->enemy_pool, &ring.base, kind, damage) > 0 && state != RING_CHARGE)
-    hitstop(&ring.base);
+  if (attack(ow->enemy_grid, ow->enemy_pool, &ring.base, kind, damage) > 0 && state != RING_CHARGE) hitstop(&ring.base);
   attack(ow->bullet_grid, ow->bullet_pool, &ring.base, kind, damage);
 }
 

@@ -23,11 +23,10 @@ void write_row(const char* mes, int32_t time_bonus, int32_t hp_bonus) {
   const score_status* sc = wa_score();
   const stage_context* ctx = wa_stage();
   const object_work* ow = wa_objects();
-  std::fprintf(score_log_file, "%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", mes,
-               sc->frame_count, ow->stage_count, ctx->stage, ctx->section, digits_value(sc->socre),
-               digits_value(sc->point), sc->left, sc->hp, sc->mp, ow->combo_lv,
-               digits_value(ow->timelimit), sc->lv_blade, sc->lv_magic, sc->lv_charge, sc->bomb_charge,
-               time_bonus, hp_bonus);
+  std::fprintf(score_log_file, "%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", mes, sc->frame_count,
+               ow->stage_count, ctx->stage, ctx->section, digits_value(sc->socre), digits_value(sc->point), sc->left,
+               sc->hp, sc->mp, ow->combo_lv, digits_value(ow->timelimit), sc->lv_blade, sc->lv_magic, sc->lv_charge,
+               sc->bomb_charge, time_bonus, hp_bonus);
   std::fflush(score_log_file);
 }
 

@@ -121,8 +121,7 @@ void build_frame_sprites() {
 
   bool objects = true;
   switch (ctx->sub_state) {
-    case SUB_PLAY:
-      break;
+    case SUB_PLAY: break;
     case SUB_SECTION_CLEAR:
     case SUB_STAGE_CLEAR: {
       draw_number(ow->time_bonus, 245, 120);
@@ -141,9 +140,7 @@ void build_frame_sprites() {
         sprite_put(e, picture_layout::pause_cursor_x[ow->pause_choice == 1 ? 0 : 1], picture_layout::pause_cursor_y,
                    pattern(PAT_CURSOR), 5, 0, 0);
       break;
-    default:
-      objects = false;
-      break;
+    default: objects = false; break;
   }
   if (objects) draw_objects();
   hide_entries_from_cursor();

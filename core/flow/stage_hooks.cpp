@@ -48,13 +48,9 @@ int32_t st5_track(int32_t sec_a, int32_t sec_b, int32_t base, int32_t fallback) 
 
 }  // namespace
 
-void default_scroll_hook() {
-  set_txt(parallax(wa_stage()->camera_x, 256, map_w_px() - VIEW_PX) & 0x1FF, default_y());
-}
+void default_scroll_hook() { set_txt(parallax(wa_stage()->camera_x, 256, map_w_px() - VIEW_PX) & 0x1FF, default_y()); }
 
-void st1_scroll_hook() {
-  set_txt(parallax(wa_stage()->camera_x, 448, map_w_px() - VIEW_PX) & 0x1FF, default_y());
-}
+void st1_scroll_hook() { set_txt(parallax(wa_stage()->camera_x, 448, map_w_px() - VIEW_PX) & 0x1FF, default_y()); }
 
 void st3_scroll_hook() {
   const object_work* ow = wa_objects();
@@ -106,8 +102,7 @@ void st5_scroll_hook() {
       st5_target_x = 768;
       st5_target_y = 0;
       break;
-    default:
-      break;
+    default: break;
   }
   set_txt(step_towards(t.x, st5_target_x, 8), step_towards(t.y, st5_target_y, 8));
 }
@@ -126,8 +121,7 @@ void st2_anim_hook() {
 }
 
 void st3_anim_hook() {
-  if (every_8_frames())
-    stack_transfer_sp(wa_stage()->bg_anim_bank, 4 * anim_phase() + (shop_used() ? 16 : 0), 1, 4);
+  if (every_8_frames()) stack_transfer_sp(wa_stage()->bg_anim_bank, 4 * anim_phase() + (shop_used() ? 16 : 0), 1, 4);
 }
 
 // A picture of stage 4's animation is 48 patterns, more than one frame's
@@ -154,8 +148,7 @@ void st4_anim_hook() {
 
 void st5_anim_hook() {
   const stage_context* ctx = wa_stage();
-  if (wa_settings()->xvi_mode && (wa_score()->frame_count & 31) == 0 && ctx->section == 3)
-    sound_play_se(SE_FLOW_WATER);
+  if (wa_settings()->xvi_mode && (wa_score()->frame_count & 31) == 0 && ctx->section == 3) sound_play_se(SE_FLOW_WATER);
   if (!every_8_frames()) return;
   const int32_t bank = ctx->bg_anim_bank;
   const int32_t a = anim_phase();
@@ -172,14 +165,9 @@ void st5_anim_hook() {
       stack_transfer_sp(bank, 88 + 16 * a, 35, 6);
       break;
     case 7:
-    case 8:
-      stack_transfer_sp(bank, 144 + 3 * a, 39, 3);
-      break;
-    case 9:
-      stack_transfer_sp(bank, 94 + 16 * a, 35, 1);
-      break;
-    default:
-      break;
+    case 8: stack_transfer_sp(bank, 144 + 3 * a, 39, 3); break;
+    case 9: stack_transfer_sp(bank, 94 + 16 * a, 35, 1); break;
+    default: break;
   }
 }
 
@@ -192,19 +180,14 @@ void st3_event_hook(int32_t section) {
 void st5_event_hook(int32_t section) {
   const stage_context* ctx = wa_stage();
   switch (section) {
-    case 5:
-      stack_transfer_sp(ctx->bg_anim_bank, 0, 0, 32);
-      break;
-    case 6:
-      stack_transfer_sp(ctx->enemy_bank, 16, 144, 16);
-      break;
+    case 5: stack_transfer_sp(ctx->bg_anim_bank, 0, 0, 32); break;
+    case 6: stack_transfer_sp(ctx->enemy_bank, 16, 144, 16); break;
     case 7:
       stack_transfer_sp(ctx->bg_anim_bank, 32, 32, 32);
       stack_transfer_sp(ctx->enemy_bank, 0, 144, 16);
       stack_transfer_sp(ctx->enemy_bank, 32, 144, 9);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

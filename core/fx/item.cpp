@@ -80,8 +80,8 @@ void item_draw(void* self) {
   sprite_entry* s = sprite_take(1);
   if (!s) return;
   const screen_pos p = screen_of(b.cur);
-  sprite_put(s, p.sx + 8, p.sy + 8, wa_stage()->sprite_base + PAT_COIN + ((b.frames >> 3) & 1),
-             it->level < 4 ? 6 : 7, 0, 0);
+  sprite_put(s, p.sx + 8, p.sy + 8, wa_stage()->sprite_base + PAT_COIN + ((b.frames >> 3) & 1), it->level < 4 ? 6 : 7,
+             0, 0);
 }
 
 void on_hit_item(int32_t, void* self, void*, int32_t) {
@@ -98,9 +98,7 @@ void on_hit_item(int32_t, void* self, void*, int32_t) {
     case 4: digits_add(ss->point, 1, 7); break;
     case 5: digits_add(ss->point, 2, 1); break;
     case BIG_COIN_LEVEL: digits_add(ss->point, 2, 3); break;
-    default:
-      core_log("on_hit_item : コンボレベルに想定外の値が指定されました。lv=%d\n", it->level);
-      break;
+    default: core_log("on_hit_item : コンボレベルに想定外の値が指定されました。lv=%d\n", it->level); break;
   }
   ow->combo_timer += COMBO_TIMER_PICKUP;
   if (ow->combo_timer > COMBO_TIME) ow->combo_timer = COMBO_TIME;

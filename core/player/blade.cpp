@@ -14,9 +14,7 @@
 #include "host/transfer.h"
 #include "records/units.h"
 
-void log_blade_sprites_full() {
-  core_log_once(LOG_ONCE_BLADE_SPRITES, "draw_blade : SPの最大値を超えました。\n");
-}
+void log_blade_sprites_full() { core_log_once(LOG_ONCE_BLADE_SPRITES, "draw_blade : SPの最大値を超えました。\n"); }
 
 namespace {
 
@@ -55,7 +53,8 @@ int32_t move_blade(void* self) {
   const int32_t lv = wa_score()->lv_blade;
   const int32_t x = b.cur.x;
   const int32_t y = b.cur.y;
-  if (b.frames == 1 && lv >= 1) appear_subeweapon(lv >= 4 ? SUBWEAPON_WAVE_STRONG : SUBWEAPON_WAVE, x, y, sign * WAVE_SPEED, 0);
+  if (b.frames == 1 && lv >= 1)
+    appear_subeweapon(lv >= 4 ? SUBWEAPON_WAVE_STRONG : SUBWEAPON_WAVE, x, y, sign * WAVE_SPEED, 0);
   if (b.frames == 3 && lv >= 2)
     appear_subeweapon(lv >= 5 ? SUBWEAPON_WAVE_STRONG : SUBWEAPON_WAVE, x, y - SLANT_WAVE_OFFSET, sign * SLANT_WAVE_VX,
                       -SLANT_WAVE_VY);

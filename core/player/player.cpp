@@ -94,11 +94,8 @@ void transition(player_record* p) {
   score_status* sc = wa_score();
   stage_context* st = wa_stage();
   switch (b.alive) {
-    case JIKI_IDLE:
-      break;
-    case JIKI_CHARGE:
-      jiki_charge(p);
-      break;
+    case JIKI_IDLE: break;
+    case JIKI_CHARGE: jiki_charge(p); break;
     case JIKI_MAGIC:
       if (b.frames >= JIKI_MAGIC_FRAMES) {
         b.alive = JIKI_NORMAL;
@@ -159,9 +156,7 @@ void transition(player_record* p) {
 void state_step(player_record* p) {
   object_base& b = p->base;
   switch (b.alive) {
-    case JIKI_NORMAL:
-      jiki_control(p);
-      break;
+    case JIKI_NORMAL: jiki_control(p); break;
     case JIKI_CHARGE: {
       jiki_body_hit_box(b);
       const int32_t pad = wa_video()->pad_bits;
@@ -199,11 +194,8 @@ void state_step(player_record* p) {
       }
       break;
     case JIKI_DAMAGED:
-    case JIKI_DOWN:
-      knocked_step(p);
-      break;
-    default:
-      break;
+    case JIKI_DOWN: knocked_step(p); break;
+    default: break;
   }
 }
 

@@ -127,7 +127,9 @@ int32_t jiki_input(player_record* p, int32_t* gravity) {
     if (left) b.facing = FACING_LEFT;
     if (right) b.facing = FACING_RIGHT;
   } else {
-    const int32_t speed = (st->sub_state == SUB_PLAY && (floor == ATTR_PASSABLE_SLOW || floor == ATTR_SLOW)) ? WALK_SPEED_SLOW : WALK_SPEED;
+    const int32_t speed = (st->sub_state == SUB_PLAY && (floor == ATTR_PASSABLE_SLOW || floor == ATTR_SLOW))
+                              ? WALK_SPEED_SLOW
+                              : WALK_SPEED;
     if (left) {
       m.vx = -speed;
       b.facing = FACING_LEFT;

@@ -54,7 +54,7 @@ bool draw_dash(const player_record* p, int32_t sx, int32_t sy) {
   const int32_t f = wa_stage()->sprite_base + PAT_DASH_DECO + (ow->stage_count & 4);
   // (dx right, dx left, dy, pattern offset)
   static const int32_t kDeco[6][4] = {{32, -16, 8, 0}, {48, -32, 8, 1}, {16, 0, 0, 2},
-                                      {32, -16, 0, 3}, {16, 0, 16, 2}, {32, -16, 16, 3}};
+                                      {32, -16, 0, 3}, {16, 0, 16, 2},  {32, -16, 16, 3}};
   sprite_entry* e = sprite_take(6);
   if (!e) return false;
   for (const auto& d : kDeco) sprite_put(e++, sx + (left ? d[1] : d[0]), sy + d[2], f + d[3], EFFECT_PAL, left, 0);
@@ -91,23 +91,12 @@ void jiki_pose_transfer(const player_record* p) {
         pose = POSE_STAND;
       break;
     }
-    case JIKI_CHARGE:
-      pose = POSE_CHARGE + 6 * ((ow->stage_count >> 2) & 3);
-      break;
-    case JIKI_MAGIC:
-      pose = b.map_hit.water != 0 ? swim_pose(b) : flight_pose(ow->stage_count);
-      break;
-    case JIKI_DASH:
-      pose = flight_pose(ow->stage_count);
-      break;
-    case JIKI_DAMAGED:
-      pose = POSE_DAMAGED;
-      break;
-    case JIKI_DOWN:
-      pose = (ow->stage_count & 0x20) ? POSE_DOWN_2 : POSE_DOWN;
-      break;
-    default:
-      return;
+    case JIKI_CHARGE: pose = POSE_CHARGE + 6 * ((ow->stage_count >> 2) & 3); break;
+    case JIKI_MAGIC: pose = b.map_hit.water != 0 ? swim_pose(b) : flight_pose(ow->stage_count); break;
+    case JIKI_DASH: pose = flight_pose(ow->stage_count); break;
+    case JIKI_DAMAGED: pose = POSE_DAMAGED; break;
+    case JIKI_DOWN: pose = (ow->stage_count & 0x20) ? POSE_DOWN_2 : POSE_DOWN; break;
+    default: return;
   }
   stack_transfer_sp(st->jiki_bank, pose, st->sprite_base + PAT_PLAYER_POSE, 6);
   if (b.alive == JIKI_CHARGE) stack_transfer_sp(st->jiki_bank, BANK_CHARGE_GLOW, st->sprite_base + PAT_BLADE, 2);
@@ -173,8 +162,7 @@ void jiki_draw(void* self) {
     case JIKI_DASH:
       if (!draw_dash(p, sx, sy)) return;
       break;
-    default:
-      break;
+    default: break;
   }
 
   if (sparkle && phase >= 32) {

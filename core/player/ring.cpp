@@ -30,10 +30,10 @@ const formation kReleased = {{4, 4, 5, 5, 3, 3, 6, 6}, {12, 12, -12, -12, 12, 12
 enum : int32_t { RELEASE_SPEED = 12 * PIXEL };
 // Release velocity by keypad digit 0 to 9 (0 and 5 are replaced first): the
 // digit's sides and its row (7 8 9 over 4 5 6 over 1 2 3).
-const int32_t kReleaseVx[10] = {0, -RELEASE_SPEED, 0, RELEASE_SPEED, -RELEASE_SPEED, 0, RELEASE_SPEED, -RELEASE_SPEED, 0,
-                                RELEASE_SPEED};
-const int32_t kReleaseVy[10] = {0, RELEASE_SPEED, RELEASE_SPEED, RELEASE_SPEED, 0, 0, 0, -RELEASE_SPEED, -RELEASE_SPEED,
-                                -RELEASE_SPEED};
+const int32_t kReleaseVx[10] = {0, -RELEASE_SPEED, 0, RELEASE_SPEED, -RELEASE_SPEED, 0, RELEASE_SPEED, -RELEASE_SPEED,
+                                0, RELEASE_SPEED};
+const int32_t kReleaseVy[10] = {0, RELEASE_SPEED,  RELEASE_SPEED,  RELEASE_SPEED, 0, 0,
+                                0, -RELEASE_SPEED, -RELEASE_SPEED, -RELEASE_SPEED};
 
 int32_t ring_damage(int32_t lv) { return kRingDamage[std::clamp<int32_t>(lv, 0, POWER_LEVEL_MAX)]; }
 
@@ -168,8 +168,7 @@ int32_t magic_update(void* self) {
   r->damage = ring_damage(sc->lv_magic);
   const int32_t before = b.alive;
   switch (before) {
-    case RING_IDLE:
-      break;
+    case RING_IDLE: break;
     case RING_CHARGE:
       if (pb.alive != JIKI_CHARGE) {
         b.alive = RING_ORBIT;
@@ -198,8 +197,7 @@ int32_t magic_update(void* self) {
 
   motion& m = b.cur;
   switch (b.alive) {
-    case RING_IDLE:
-      break;
+    case RING_IDLE: break;
     case RING_RELEASED: {
       const screen_pos next = screen_of(m.x + m.vx, m.y + m.vy);
       if (next.sx >= 0 && next.sx <= 255 && next.sy >= 0 && next.sy <= 255) {

@@ -51,7 +51,6 @@ const scroll_pos kTransitionFrames[TRANSITION_STEPS] = {
     view_page(2, 1), view_page(3, 1), view_page(0, 2), view_page(3, 1), view_page(2, 1), view_page(1, 1),
     view_page(0, 1), view_page(3, 0), view_page(2, 0), view_page(1, 0), view_page(0, 0), view_page(0, 0)};
 
-
 // One step of the transition: false when it ended in this frame, so the
 // rest of the caller's step is skipped.
 bool run_transition() {

@@ -26,8 +26,7 @@ void game_over_fade_step() {
       ctx->slide = slide_closing(ctx->slide);
       if (ctx->slide == SLIDE_CLOSED) ctx->result = RESULT_GAME_OVER;
       break;
-    default:
-      break;
+    default: break;
   }
   game_over_after_sprites();
 }

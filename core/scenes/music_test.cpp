@@ -22,9 +22,7 @@ namespace {
 
 enum { MUSIC_PATH_SIZE = 260 };
 
-const char* music_entry(int32_t row, int32_t column) {
-  return resource_settings.bgm_file[row][column];
-}
+const char* music_entry(int32_t row, int32_t column) { return resource_settings.bgm_file[row][column]; }
 
 bool playable(int32_t row, int32_t column) {
   const char* name = music_entry(row, column);

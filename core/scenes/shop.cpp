@@ -111,9 +111,7 @@ int32_t shop_step(int32_t step) {
   video_regs* v = wa_video();
   object_work* ow = wa_objects();
   switch (step) {
-    case SHOP_CLOSE:
-      close_then(SHOP_SET_UP);
-      break;
+    case SHOP_CLOSE: close_then(SHOP_SET_UP); break;
     case SHOP_SET_UP:
       v->enable_reg = (v->enable_reg & ~LAYER_PAGE1) | LAYER_PAGE0 | LAYER_PAGE2 | LAYER_PAGE3;
       stack_transfer_pal(ctx->pal_slot, ctx->pal_shop, 0, 1);
@@ -125,15 +123,9 @@ int32_t shop_step(int32_t step) {
       stack_transfer_sp(ctx->jiki_bank, SRC_SOLD_SIGN, ctx->sprite_base + PAT_SOLD_SIGN, 4);
       ctx->step = SHOP_OPEN;
       break;
-    case SHOP_OPEN:
-      open_then(SHOP_MENU);
-      break;
-    case SHOP_MENU:
-      shop_menu();
-      break;
-    case SHOP_LEAVE:
-      close_then(SHOP_RESTORE);
-      break;
+    case SHOP_OPEN: open_then(SHOP_MENU); break;
+    case SHOP_MENU: shop_menu(); break;
+    case SHOP_LEAVE: close_then(SHOP_RESTORE); break;
     case SHOP_RESTORE:
       v->enable_reg |= LAYER_PAGE0 | LAYER_PAGE1 | LAYER_PAGE2 | LAYER_PAGE3;
       stack_transfer_pal(ctx->pal_slot, ctx->pal_stage, 0, 1);
@@ -155,8 +147,7 @@ int32_t shop_step(int32_t step) {
         ow->player.invincible = INVINCIBLE_AFTER;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return 0;
 }

@@ -194,15 +194,9 @@ int32_t stage_frame() {
 
   int32_t res = 0;
   switch (ctx->sub_state) {
-    case SUB_SECTION_CLEAR:
-      section_scroll();
-      return 0;
-    case SUB_STAGE_CLEAR:
-      stage_clear_frame();
-      return 0;
-    case SUB_PAUSE:
-      res = pause_menu();
-      break;
+    case SUB_SECTION_CLEAR: section_scroll(); return 0;
+    case SUB_STAGE_CLEAR: stage_clear_frame(); return 0;
+    case SUB_PAUSE: res = pause_menu(); break;
     default:
       ctx->slide = slide_opening(ctx->slide);
       res = move_play_objects();
@@ -213,7 +207,8 @@ int32_t stage_frame() {
       }
       break;
   }
-  if (res != 0) core_log_once(LOG_ONCE_STAGE_FRAME, "ステージの1フレーム分の移動処理でエラーが発生しました。res = %d\n", res);
+  if (res != 0)
+    core_log_once(LOG_ONCE_STAGE_FRAME, "ステージの1フレーム分の移動処理でエラーが発生しました。res = %d\n", res);
   return 0;
 }
 
@@ -282,11 +277,11 @@ int32_t bomb_cut_in() {
         ctx->timer = 0;
         s = {0, 0};
         ctx->main_state = MAIN_PLAY;
-        appear_subeweapon(SUBWEAPON_BOMB, ctx->camera_x + px_to_fixed(VIEW_PX / 2), ctx->camera_y + px_to_fixed(VIEW_PX / 2), 0, 0);
+        appear_subeweapon(SUBWEAPON_BOMB, ctx->camera_x + px_to_fixed(VIEW_PX / 2),
+                          ctx->camera_y + px_to_fixed(VIEW_PX / 2), 0, 0);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return 0;
 }

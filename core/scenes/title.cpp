@@ -154,9 +154,7 @@ void title_config_update() {
       if ((pad & PAD_B) && gs->swap_ab == 1) gs->swap_ab = 0;
       if ((pad & PAD_A) && gs->swap_ab == 0) gs->swap_ab = 1;
       break;
-    case CONFIG_MUSIC_TEST:
-      config_move_sound();
-      break;
+    case CONFIG_MUSIC_TEST: config_move_sound(); break;
     case CONFIG_BACK:
       if (in->a_edge) {
         ctx->stage = TITLE_MENU;
@@ -256,29 +254,15 @@ int32_t title_loop() {
           ctx->section = (wa_objects()->stage_count & 32) != 0 ? VIEW_PX : 0;
         }
         break;
-      case TITLE_MENU:
-        title_menu_update();
-        break;
-      case TITLE_CONFIG:
-        title_config_update();
-        break;
-      case TITLE_HELP:
-        title_help_update();
-        break;
+      case TITLE_MENU: title_menu_update(); break;
+      case TITLE_CONFIG: title_config_update(); break;
+      case TITLE_HELP: title_help_update(); break;
     }
     switch (ctx->stage) {
-      case TITLE_PRESS_START:
-        draw_press_start();
-        break;
-      case TITLE_MENU:
-        title_menu_draw();
-        break;
-      case TITLE_CONFIG:
-        title_config_draw();
-        break;
-      case TITLE_HELP:
-        draw_help();
-        break;
+      case TITLE_PRESS_START: draw_press_start(); break;
+      case TITLE_MENU: title_menu_draw(); break;
+      case TITLE_CONFIG: title_config_draw(); break;
+      case TITLE_HELP: draw_help(); break;
     }
     end_frame();
     wa_objects()->stage_count += 1;

@@ -51,8 +51,7 @@ void BM_LoadSheetAllBlocks(benchmark::State& state) {
           static const int q[4][2] = {{0, 0}, {0, 8}, {8, 0}, {8, 8}};
           for (const auto& o : q) {
             int32_t qs = dev->AddSprite(nullptr, tex, nullptr);
-            dev->SetSpriteRect(qs, 16 * k + o[0], 16 * r + o[1], 16 * k + o[0] + 7,
-                               16 * r + o[1] + 7);
+            dev->SetSpriteRect(qs, 16 * k + o[0], 16 * r + o[1], 16 * k + o[0] + 7, 16 * r + o[1] + 7);
             dev->SetSpriteCenter(qs, 0, 0);
           }
         }
@@ -84,11 +83,7 @@ void BM_AddNamedSprites(benchmark::State& state) {
   state.SetComplexityN(n);
   CDGControlBody::ReleaseInstance();
 }
-BENCHMARK(BM_AddNamedSprites)
-    ->RangeMultiplier(2)
-    ->Range(2500, 20000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_AddNamedSprites)->RangeMultiplier(2)->Range(2500, 20000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Unnamed sprites only take a slot: the scaling of the slot search.
 void BM_AddUnnamedSprites(benchmark::State& state) {
@@ -103,11 +98,7 @@ void BM_AddUnnamedSprites(benchmark::State& state) {
   state.SetComplexityN(n);
   CDGControlBody::ReleaseInstance();
 }
-BENCHMARK(BM_AddUnnamedSprites)
-    ->RangeMultiplier(2)
-    ->Range(2500, 20000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_AddUnnamedSprites)->RangeMultiplier(2)->Range(2500, 20000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // One frame's drawing into the 256 x 256 target: a wrapped 512 x 512 plane
 // scrolled across both seams and 128 patterns, two of them mirrored.
@@ -132,8 +123,7 @@ void BM_DrawFrame(benchmark::State& state) {
     dev->SetRenderTarget(rt);
     dev->DrawGraphicStretch(plane, 400 + frame, 300 - frame, 1.0f, 1.0f, -1, 0.0f);
     for (int i = 0; i < 128; ++i)
-      dev->DrawSprite(pattern[i & 15], (i * 37) & 255, (i * 53) & 255, i & 1, (i >> 1) & 1, -1,
-                      0.0f);
+      dev->DrawSprite(pattern[i & 15], (i * 37) & 255, (i * 53) & 255, i & 1, (i >> 1) & 1, -1, 0.0f);
     ++frame;
   }
   dev->ReleaseAllRenderTargets();

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "classlib/dgcontrol.h"
-#include "records/records.h"
+#include "entry/entry.h"
 #include "host/devcontext.h"
 #include "host/endframe.h"
-#include "entry/entry.h"
 #include "host/ggame.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/window.h"
+#include "records/records.h"
 #include "tests/bench/full_frame.h"
 #include "tests/common/fixtures.h"
 

@@ -54,14 +54,13 @@ void BM_FrameBlits(benchmark::State& state) {
       for (int cy = 0; cy < 33; ++cy)
         for (int cx = 0; cx < 33; ++cx) {
           int cell = (cx * 7 + cy * 3 + layer) & 255;
-          DrawGraphRegion(cx * 8 - 3, cy * 8 - 5, (cell & 15) * 8, (cell >> 4) * 8, 8, 8,
-                          s.cells, 1, cx & 1, cy & 1);
+          DrawGraphRegion(cx * 8 - 3, cy * 8 - 5, (cell & 15) * 8, (cell >> 4) * 8, 8, 8, s.cells, 1, cx & 1, cy & 1);
         }
     // Sprites.
     for (int k = 0; k < 128; ++k) {
       int pat = (k * 37) & 255;
-      DrawGraphRegion((k * 29) % 272 - 16, (k * 53) % 272 - 16, (pat & 15) * 16, (pat >> 4) * 16,
-                      16, 16, s.sprites, 1, k & 1, (k >> 1) & 1);
+      DrawGraphRegion((k * 29) % 272 - 16, (k * 53) % 272 - 16, (pat & 15) * 16, (pat >> 4) * 16, 16, 16, s.sprites, 1,
+                      k & 1, (k >> 1) & 1);
     }
     pixels += 5 * 256 * 256 + 2 * 33 * 33 * 64 + 128 * 256;
     benchmark::ClobberMemory();

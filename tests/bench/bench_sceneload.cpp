@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "records/records.h"
 #include "host/mapstore.h"
 #include "host/sceneload.h"
 #include "platform/files.h"
 #include "platform/window.h"
+#include "records/records.h"
 #include "tests/classlib/dg_fixtures.h"
 
 namespace {
@@ -26,8 +26,7 @@ struct StageFolder {
     std::filesystem::create_directories("resources/Win/st3");
     std::filesystem::create_directories("resources/Win/common");
     const char* sheets[] = {"resources/Win/st3/SPBG_ST3", "resources/Win/common/JIKI",
-                            "resources/Win/st3/SPBG_ST3_ANIM", "resources/Win/st3/SPBG_EN3",
-                            "resources/Win/st3/BOSS3"};
+                            "resources/Win/st3/SPBG_ST3_ANIM", "resources/Win/st3/SPBG_EN3", "resources/Win/st3/BOSS3"};
     for (const char* s : sheets) {
       dgfix::WriteCodedBmp(std::string(s) + ".bmp", 256, 256);
       for (int n = 1; n < 16; ++n) {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "classlib/dgcontrol.h"
-#include "records/records.h"
 #include "host/devcontext.h"
 #include "host/renderer.h"
+#include "records/records.h"
 #include "records/units.h"
 #include "tests/common/fixtures.h"
 

@@ -111,10 +111,9 @@ TEST(DArray, Truncate) {
     int32_t count;
     int32_t capacity;
   } cases[] = {
-      {3, 3, 10}, {10, 10, 10}, {11, 11, 20}, {0, 0, 0},
-      {12, 12, 20},  // not below count: nothing happens
-      {20, 12, 20},  //
-      {-1, 12, 20},  // negative: nothing happens
+      {3, 3, 10},   {10, 10, 10}, {11, 11, 20}, {0, 0, 0}, {12, 12, 20},  // not below count: nothing happens
+      {20, 12, 20},                                                       //
+      {-1, 12, 20},                                                       // negative: nothing happens
   };
   for (const Case& c : cases) {
     CDArray<int32_t> a(10);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 using dgfix::Code;
@@ -276,8 +275,7 @@ TEST_F(DgControlTest, ResetRebuildsTargetsThenTexturesAndStopsAtTheFirstFailure)
   px = Pixels(rt, &w, &h);
   ASSERT_EQ(px.size(), static_cast<size_t>(w) * static_cast<size_t>(h));
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      ASSERT_EQ(px[y * w + x], (x < 16 && y < 16) ? Code(x, y) : 0u) << x << ", " << y;
+    for (int x = 0; x < w; ++x) ASSERT_EQ(px[y * w + x], (x < 16 && y < 16) ? Code(x, y) : 0u) << x << ", " << y;
   EXPECT_EQ(TakeLog(), "");
   // The file is back: the next reset succeeds and the plane draws again.
   ASSERT_TRUE(dgfix::WriteCodedBmp(Path("t1.bmp"), 16, 16));
@@ -298,26 +296,19 @@ TEST_F(DgControlTest, FailuresLogTheirLinesInOrder) {
   const std::string missing = Path("missing.bmp");
   const LogCase cases[] = {
       {"draw a sprite by a negative index",
-       [](CDGControlBody* d, const std::string&) { return d->DrawSprite(-1, 0, 0, 0, 0, -1, 0); },
-       0,
+       [](CDGControlBody* d, const std::string&) { return d->DrawSprite(-1, 0, 0, 0, 0, -1, 0); }, 0,
        "[error] CDGControlBody::GetSprite : 負のインデックスが指定されました。\n"
        "[error] CDGControlBody::DrawSprite : スプライトオブジェクトを取得できませんでした。\n"},
       {"draw a removed sprite",
-       [](CDGControlBody* d, const std::string&) { return d->DrawSprite(1, 0, 0, 0, 0, -1, 0); },
-       0, "[error] CDGControlBody::DrawSprite : スプライトオブジェクトを取得できませんでした。\n"},
+       [](CDGControlBody* d, const std::string&) { return d->DrawSprite(1, 0, 0, 0, 0, -1, 0); }, 0,
+       "[error] CDGControlBody::DrawSprite : スプライトオブジェクトを取得できませんでした。\n"},
       {"draw a sprite past the texture's list",
-       [](CDGControlBody* d, const std::string&) {
-         return d->DrawSprite(0, 7, 0, 0, 0, 0, -1, 0);
-       },
-       0,
+       [](CDGControlBody* d, const std::string&) { return d->DrawSprite(0, 7, 0, 0, 0, 0, -1, 0); }, 0,
        "[error] CDGTexture::GetSpriteIndex : インデックス番号が大きすぎます。\n"
        "[error] CDGControlBody::GetSprite : スプライトのインデックス番号を取得できませんでした。\n"
        "[error] CDGControlBody::DrawSprite : スプライトを取得できませんでした。\n"},
       {"draw a sprite removed from the texture",
-       [](CDGControlBody* d, const std::string&) {
-         return d->DrawSprite(0, 1, 0, 0, 0, 0, -1, 0);
-       },
-       0,
+       [](CDGControlBody* d, const std::string&) { return d->DrawSprite(0, 1, 0, 0, 0, 0, -1, 0); }, 0,
        "[error] CDGControlBody::GetSprite : スプライトのインデックス番号を取得できませんでした。\n"
        "[error] CDGControlBody::DrawSprite : スプライトを取得できませんでした。\n"},
       {"add a sprite to a removed texture",
@@ -342,43 +333,29 @@ TEST_F(DgControlTest, FailuresLogTheirLinesInOrder) {
        [](CDGControlBody* d, const std::string&) { return d->RemoveSprite(-1, 0); }, 0,
        "[error] CDGControlBody::RemoveSprite : "
        "lTextureIndexに負のインデックス番号が指定されました。\n"},
-      {"remove a sprite past the slots",
-       [](CDGControlBody* d, const std::string&) { return d->RemoveSprite(2); }, 0,
+      {"remove a sprite past the slots", [](CDGControlBody* d, const std::string&) { return d->RemoveSprite(2); }, 0,
        "[error] CDGControlBody::RemoveSprite : 指定されたインデックス番号が大きすぎます。\n"},
       {"add a texture from a missing file",
-       [](CDGControlBody* d, const std::string& m) {
-         return d->AddTexture("x", m.c_str(), 0, 1);
-       },
-       -1,
+       [](CDGControlBody* d, const std::string& m) { return d->AddTexture("x", m.c_str(), 0, 1); }, -1,
        "[error] CDGTexture::LoadTextureFile : ファイルからの読み込みに失敗しました。[" + missing +
            "]\n[error] CDGTexture::Load : テクスチャの読み込みに失敗しました。[" + missing +
            "]\n[error] CDGControlBody::AddTexture : 画像を読み込めませんでした。\n"},
       {"add a graphic texture from a missing file",
-       [](CDGControlBody* d, const std::string& m) {
-         return d->AddTextureForGraphic("x", m.c_str(), 0, 1);
-       },
-       -1,
+       [](CDGControlBody* d, const std::string& m) { return d->AddTextureForGraphic("x", m.c_str(), 0, 1); }, -1,
        "[error] CDGTexture::LoadTextureFile : ファイルからの読み込みに失敗しました。[" + missing +
            "]\n[error] CDGTexture::Load : テクスチャの読み込みに失敗しました。[" + missing +
            "]\n[error] CDGControlBody::AddTextureForSprite : 画像を読み込めませんでした。\n"},
       {"add a render target of no size",
-       [](CDGControlBody* d, const std::string&) {
-         return d->AddRenderTargetTexture("x", 0, 16);
-       },
-       -1,
+       [](CDGControlBody* d, const std::string&) { return d->AddRenderTargetTexture("x", 0, 16); }, -1,
        "[error] CDGRenderTarget::CreateBySurface : RenderTargetを作成できませんでした。\n"
        "[error] CDGCotnrolBody::AddRenderTargetTexture : RenderTargetの初期化に失敗しました。\n"},
-      {"select a removed render target",
-       [](CDGControlBody* d, const std::string&) { return d->SetRenderTarget(1); }, 0,
+      {"select a removed render target", [](CDGControlBody* d, const std::string&) { return d->SetRenderTarget(1); }, 0,
        "[error] CDGControlBody::SetRenderTarget : 指定されたRenderTargetは削除されています。\n"},
       {"remove a render target past the slots",
        [](CDGControlBody* d, const std::string&) { return d->RemoveRenderTarget(2); }, 0,
        "[error] CDGControlBody::RemoveRenderTarget : 指定されたインデックス番号が大きすぎます。\n"},
       {"draw a removed render target",
-       [](CDGControlBody* d, const std::string&) {
-         return d->DrawRenderTargetTexture(1, 0, 0, 8, 8);
-       },
-       0,
+       [](CDGControlBody* d, const std::string&) { return d->DrawRenderTargetTexture(1, 0, 0, 8, 8); }, 0,
        "[error] CDGControlBody::DrawRenderTargetTexture : "
        "CDGRenderTarget として NULL が返りました。\n"},
       {"set the viewport of a missing graphic",
@@ -398,17 +375,13 @@ TEST_F(DgControlTest, FailuresLogTheirLinesInOrder) {
        [](CDGControlBody* d, const std::string&) { return d->GetSpriteCount(1); }, -1,
        "[error] CDGControlBody::GetSpriteCount : テクスチャオブジェクトを取得できませんでした。\n"},
       {"draw a graphic past the texture's list",
-       [](CDGControlBody* d, const std::string&) { return d->DrawGraphic(0, 3, 0, 0, -1, 0); },
-       0,
+       [](CDGControlBody* d, const std::string&) { return d->DrawGraphic(0, 3, 0, 0, -1, 0); }, 0,
        "[error] CDGTexture::GetGraphicIndex : インデックス番号が大きすぎます。\n"
        "[error] CDGControlBody::GetGraphic : "
        "グラフィック画面のインデックス番号を取得できませんでした。\n"
        "[error] CDGControlBody::DrawGraphic : グラフィックを取得できませんでした。\n"},
       {"draw a stretched graphic past the slots",
-       [](CDGControlBody* d, const std::string&) {
-         return d->DrawGraphicStretch(1, 0, 0, 1.0f, 1.0f, -1, 0);
-       },
-       0,
+       [](CDGControlBody* d, const std::string&) { return d->DrawGraphicStretch(1, 0, 0, 1.0f, 1.0f, -1, 0); }, 0,
        "[error] CDGControlBody::GetGraphic : 指定されたインデックス番号が大きすぎます。\n"
        "[error] CDGControlBody::DrawGraphicStretch : "
        "グラフィックオブジェクトを取得できませんでした。\n"},
@@ -426,8 +399,8 @@ TEST_F(DgControlTest, FailuresLogTheirLinesInOrder) {
        [](CDGControlBody* d, const std::string&) { return d->GetGraphicCount(-2); }, -1,
        "[error] CDGControlBody::GetTexture : 負のインデックスが指定されました。\n"
        "[error] CDGControlBody::GetGraphicCount : テクスチャオブジェクトを取得できませんでした。\n"},
-      {"width of a texture past the slots",
-       [](CDGControlBody* d, const std::string&) { return d->GetTextureWidth(5); }, 0,
+      {"width of a texture past the slots", [](CDGControlBody* d, const std::string&) { return d->GetTextureWidth(5); },
+       0,
        "[error] CDGControlBody::GetTexture : 指定インデックスが大きすぎます。\n"
        "[error] CDGControlBody::GetTextureWidth : テクスチャオブジェクトを取得できませんでした。\n"},
   };
@@ -445,8 +418,8 @@ TEST_F(DgControlTest, FailuresLogTheirLinesInOrder) {
     ASSERT_EQ(dev_->AddRenderTargetTexture(nullptr, 8, 8), 0);
     ASSERT_EQ(dev_->AddRenderTargetTexture(nullptr, 8, 8), 1);
     ASSERT_EQ(dev_->RemoveRenderTarget(1), 1);
-    int32_t counts[4] = {dev_->GetTextureCount(), dev_->GetSpriteCount(-1),
-                         dev_->GetGraphicCount(-1), dev_->GetGraphicCount(0)};
+    int32_t counts[4] = {dev_->GetTextureCount(), dev_->GetSpriteCount(-1), dev_->GetGraphicCount(-1),
+                         dev_->GetGraphicCount(0)};
     TakeLog();
     EXPECT_EQ(c.call(dev_, missing), c.result);
     EXPECT_EQ(TakeLog(), c.lines);

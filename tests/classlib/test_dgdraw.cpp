@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 using dgfix::Code;
@@ -77,8 +76,7 @@ TEST_F(DgDrawTest, PlaneShowsTheScrolledPictureOnlyInsideItsViewport) {
         uint32_t want = ExpectedPlanePixel(c, x, y);
         if (px[y * w + x] != want) {
           ++wrong;
-          ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << px[y * w + x]
-                        << ", want " << want;
+          ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << px[y * w + x] << ", want " << want;
         }
       }
     }
@@ -139,8 +137,7 @@ TEST_F(DgDrawTest, SpriteLandsOnItsCentreAndMirrorsInPlace) {
       for (int x = 0; x < w; ++x) {
         int i = x - (at_x - cx), j = y - (at_y - cy);
         uint32_t want = 0;
-        if (i >= 0 && i < 16 && j >= 0 && j < 8)
-          want = Code(8 + (c.mirrorX ? 15 - i : i), 8 + (c.mirrorY ? 7 - j : j));
+        if (i >= 0 && i < 16 && j >= 0 && j < 8) want = Code(8 + (c.mirrorX ? 15 - i : i), 8 + (c.mirrorY ? 7 - j : j));
         ASSERT_EQ(px[y * w + x], want) << "at (" << x << ", " << y << ")";
       }
     }
@@ -192,9 +189,7 @@ TEST_F(DgDrawTest, PatternCentreConventionAndColourKey) {
   // A 16 x 16 pattern with centre (16, 16) drawn at (16, 16) starts at (0, 0);
   // its black pixels leave what was drawn before.
   std::string path = Path("keyed.bmp");
-  ASSERT_TRUE(dgfix::WriteBmp(path, 16, 16, [](int x, int y) {
-    return ((x + y) % 2 == 0) ? 0u : 0x00FF00u;
-  }));
+  ASSERT_TRUE(dgfix::WriteBmp(path, 16, 16, [](int x, int y) { return ((x + y) % 2 == 0) ? 0u : 0x00FF00u; }));
   int32_t rt = AddClearedTarget(32, 32);
   int32_t back = AddCodedTexture(nullptr, "back.bmp", 32, 32);
   int32_t keyed = dev_->AddTextureForSprite(nullptr, path.c_str(), 0, 1);

@@ -52,8 +52,7 @@ std::string write_replay(const std::string& name, int header_bytes, int count,
   return path;
 }
 
-_SINPUTFORMAT make_record(uint16_t y, uint16_t x, uint8_t dirs, uint32_t held, uint32_t pressed,
-                          uint32_t was_up) {
+_SINPUTFORMAT make_record(uint16_t y, uint16_t x, uint8_t dirs, uint32_t held, uint32_t pressed, uint32_t was_up) {
   _SINPUTFORMAT r{};
   r.AxisY = y;
   r.AxisX = x;
@@ -125,7 +124,7 @@ class LimitedRecords : public SVALARRAY<_SINPUTFORMAT> {
 TEST(InputRecordFormat, SerialisesLittleEndianWithYBeforeX) {
   _SINPUTFORMAT r = make_record(0x1234, 0xABCD, 0x0B, 0x80000001u, 0x00000102u, 0xFEDCBA98u);
   r.Reserved[0] = r.Reserved[1] = r.Reserved[2] = 0x77;  // never written
-  const std::vector<uint8_t> expected = {0x34, 0x12, 0xCD, 0xAB, 0x0B, 0, 0, 0, 0x01, 0x00,
+  const std::vector<uint8_t> expected = {0x34, 0x12, 0xCD, 0xAB, 0x0B, 0,    0,    0,    0x01, 0x00,
                                          0x00, 0x80, 0x02, 0x01, 0x00, 0x00, 0x98, 0xBA, 0xDC, 0xFE};
   EXPECT_EQ(record_bytes(r), expected);
 
@@ -170,7 +169,7 @@ TEST_F(ScriptedInput, DirectionKeysWithoutJoystick) {
       {"", 0, 0, 0, 0, 127, 127},
       {"0 +UP\n", 1, 0, 0, 0, 127, 0},
       {"0 +DOWN\n", 0, 1, 0, 0, 127, 255},
-      {"0 +UP\n0 +DOWN\n", 0, 1, 0, 0, 127, 255},  // down wins over up
+      {"0 +UP\n0 +DOWN\n", 0, 1, 0, 0, 127, 255},     // down wins over up
       {"0 +LEFT\n0 +RIGHT\n", 0, 0, 0, 1, 255, 127},  // right wins over left
       {"0 +LEFT\n0 +UP\n", 1, 0, 1, 0, 0, 0},
   };
@@ -397,7 +396,7 @@ TEST_F(ScriptedInput, RecordingIsWrittenOnlyWithItsHeader) {
   const std::string path = scratch_dir() + "/headerless.dat";
   struct Case {
     const char* name;
-    bool fail_add;   // the record array refuses the third frame
+    bool fail_add;  // the record array refuses the third frame
     bool with_header;
     size_t expected_size;  // 0: no file
   };
@@ -466,9 +465,8 @@ TEST_F(ScriptedInput, ReplayOf100RecordsLasts100Frames) {
 
 TEST_F(ScriptedInput, LivePressEndsReplayAfterTheReplayedFrame) {
   // Every record holds down-left and button B.
-  const std::string path = write_replay("interrupt.dat", 0, 10, [](int k) {
-    return make_record(255, 0, 0x6, 0x2, k == 0 ? 0x2 : 0, 0xD);
-  });
+  const std::string path =
+      write_replay("interrupt.dat", 0, 10, [](int k) { return make_record(255, 0, 0x6, 0x2, k == 0 ? 0x2 : 0, 0xD); });
 
   DICONTROL reader(16);
   configure_defaults(reader);
@@ -496,13 +494,12 @@ TEST_F(ScriptedInput, ReplayedUnboundButtonIsNotALivePress) {
   // Button A has no joystick button (255) and a joystick is present; the
   // replayed frames hold A. That must neither end the replay nor stay held
   // once the replay is over.
-  const std::string path = write_replay("unbound.dat", 0, 4, [](int k) {
-    return make_record(32767, 32767, 0, 0x1, k == 0 ? 0x1 : 0, 0x2);
-  });
+  const std::string path =
+      write_replay("unbound.dat", 0, 4, [](int k) { return make_record(32767, 32767, 0, 0x1, k == 0 ? 0x1 : 0, 0x2); });
 
   DICONTROL reader(16);
   configure_defaults(reader, 255, 2);  // A and B only
-  ASSERT_EQ(reader.ButtonCount, 1);  // the later binding recounts the keys
+  ASSERT_EQ(reader.ButtonCount, 1);    // the later binding recounts the keys
   // A joystick that keeps its last reading (headless has none, so the poll
   // leaves JoyInfo as set here): centred, hat centred, no button.
   attach_full_range_joystick(reader);
@@ -730,7 +727,8 @@ TEST_F(RecordFiles, RecordingEndsAtTheReplayLimitAndReplays) {
 TEST_F(RecordFiles, RecordingIsWrittenOnlyToANewFileInside) {
   const std::string run = scratch_dir() + "/record_run";
   const std::string outside = scratch_dir() + "/record_outside";
-  ASSERT_EQ(std::system(("rm -rf '" + run + "' '" + outside + "' && mkdir '" + run + "' '" + outside + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("rm -rf '" + run + "' '" + outside + "' && mkdir '" + run + "' '" + outside + "'").c_str()),
+            0);
   ASSERT_TRUE(fixtures::WriteFile(run + "/taken.dat", "kept"));
   ASSERT_EQ(symlink((outside + "/made.dat").c_str(), (run + "/dangling.dat").c_str()), 0);
   ASSERT_EQ(symlink(outside.c_str(), (run + "/Out").c_str()), 0);
@@ -754,9 +752,11 @@ TEST_F(RecordFiles, RecordingIsWrittenOnlyToANewFileInside) {
     ASSERT_EQ(reader.BeginRecord(c.path), 1);
     ASSERT_EQ(reader.Update(), 1);
     reader.EndRecordReplay(header, sizeof header);
-    const std::string expected = c.reason == nullptr ? ""
-                                                     : std::string("[error] DICONTROL::EndRecordReplay : 入力記録のファイルを作れませんでした。") +
-                                                           c.reason + "。[" + c.path + "]\n";
+    const std::string expected =
+        c.reason == nullptr
+            ? ""
+            : std::string("[error] DICONTROL::EndRecordReplay : 入力記録のファイルを作れませんでした。") + c.reason +
+                  "。[" + c.path + "]\n";
     EXPECT_EQ(Take(), expected);
   }
   ASSERT_EQ(chdir(old), 0);

@@ -216,11 +216,10 @@ TEST_F(SoundManager, MissingOrOversizedFileGivesThreeLinesInOrder) {
     EXPECT_EQ(sound.AddSE(path.c_str(), 127, 0), -1);
     EXPECT_EQ(sound.GetMediaCount(), 0);
     EXPECT_EQ(sound.GetSECount(), 0);
-    const std::string lines =
-        "[error] CDShowInterface::PrepareAudio : 読み込みに失敗しました。[" + path +
-        "]\n"
-        "[error] CDShowInterface::ReadyAudio : ファイル pFilename の再生準備に失敗しました。\n"
-        "[error] CDShowControl::AddAudio : ファイル再生の準備に失敗しました。\n";
+    const std::string lines = "[error] CDShowInterface::PrepareAudio : 読み込みに失敗しました。[" + path +
+                              "]\n"
+                              "[error] CDShowInterface::ReadyAudio : ファイル pFilename の再生準備に失敗しました。\n"
+                              "[error] CDShowControl::AddAudio : ファイル再生の準備に失敗しました。\n";
     EXPECT_EQ(TakeLog(), lines + lines);
   }
   plat_remove(oversized.c_str());
@@ -249,8 +248,7 @@ TEST_F(SoundManager, BadIndexAndFreedSlotLines) {
        "CDShowControl::PlayMedia : オブジェクトへのポインタとして NULL が返りました。\n"},
       {"PlaySE(count)", [&] { return sound.PlaySE(1); },
        "CDShowControl::PlaySE : 指定されたインデックス番号が不正です。\n"},
-      {"Stop(-1)", [&] { return sound.Stop(-1); },
-       "CDShowControl::Stop : 指定されたインデックス番号が不正です。\n"},
+      {"Stop(-1)", [&] { return sound.Stop(-1); }, "CDShowControl::Stop : 指定されたインデックス番号が不正です。\n"},
       {"StopSE(count)", [&] { return sound.StopSE(1); },
        "CDShowControl::Stop : 指定されたインデックス番号が不正です。\n"},
       {"Stop(freed)", [&] { return sound.Stop(0); },
@@ -259,8 +257,7 @@ TEST_F(SoundManager, BadIndexAndFreedSlotLines) {
        "CDShowControl::Stop : オブジェクトへのポインタとして NULL が返りました。\n"},
       {"IsStop(count)", [&] { return sound.IsStop(2); },
        "CDShowControl::IsStop : 指定されたインデックス番号が不正です。\n"},
-      {"IsStop(freed)", [&] { return sound.IsStop(0); },
-       "CDShowControl::IsStop : 取得したポインタが NULL です。\n"},
+      {"IsStop(freed)", [&] { return sound.IsStop(0); }, "CDShowControl::IsStop : 取得したポインタが NULL です。\n"},
       {"IsStopSE(-1)", [&] { return sound.IsStopSE(-1); },
        "CDShowControl::IsStop : 指定されたインデックス番号が不正です。\n"},
   };

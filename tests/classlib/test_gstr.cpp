@@ -23,11 +23,11 @@ TEST(GStrChars, LeadBytesAndHalfWidthKana) {
     const char* text;
     int length;
   } cases[] = {
-      {"A", 1},         {"\xB1", 1},      // half-width katakana
-      {"\xA1x", 1},     {"\xDFx", 1},     //
-      {"\x82\xA0", 2},  {"\xE0\x40", 2},  //
-      {"\xA0\x41", 2},  {"\x80\x41", 2},  // high bit outside the kana range
-      {"\x82", 1},                        // a lead byte before the terminator
+      {"A", 1},        {"\xB1", 1},      // half-width katakana
+      {"\xA1x", 1},    {"\xDFx", 1},     //
+      {"\x82\xA0", 2}, {"\xE0\x40", 2},  //
+      {"\xA0\x41", 2}, {"\x80\x41", 2},  // high bit outside the kana range
+      {"\x82", 1},                       // a lead byte before the terminator
   };
   for (const Case& c : cases) EXPECT_EQ(CGStr::CharLength(c.text), c.length) << c.text;
   EXPECT_EQ(IsHalfWidthKana(0xA0), 0);
@@ -94,9 +94,8 @@ TEST(GStrCompare, EndsWithByBytes) {
     const char* suffix;
     int expected;
   } cases[] = {
-      {"dir/", "/", 1}, {"dir", "/", 0},   {"bc", "abc", 0},   {"abc", "abc", 1},
-      {"abc", "", 1},   {"", "", 1},       {nullptr, "", 1},   {nullptr, "a", 0},
-      {"a.bmp", ".bmp", 1}, {"a.BMP", ".bmp", 0},
+      {"dir/", "/", 1}, {"dir", "/", 0},  {"bc", "abc", 0},  {"abc", "abc", 1},    {"abc", "", 1},
+      {"", "", 1},      {nullptr, "", 1}, {nullptr, "a", 0}, {"a.bmp", ".bmp", 1}, {"a.BMP", ".bmp", 0},
   };
   for (const Case& c : cases) {
     CGStr s(c.str);
@@ -251,13 +250,13 @@ TEST(GStrSplit, PiecesBetweenSeparators) {
       {"k=v=w", "=", {"k", "v", "w"}},
       {"-st -xvi 3", " ", {"-st", "-xvi", "3"}},
       {"a::b:::c", "::", {"a", "b", ":c"}},
-      {"k\x82=v", "=", {"k\x82=v"}},      // 0x3D as a trail byte
-      {"a　b@c", "@", {"a　b", "c"}},     // 0x40 trail of the full-width space
+      {"k\x82=v", "=", {"k\x82=v"}},           // 0x3D as a trail byte
+      {"a　b@c", "@", {"a　b", "c"}},          // 0x40 trail of the full-width space
       {"ソ\\表\\x", "\\", {"ソ", "表", "x"}},  // 0x5C trail bytes
-      {"ーx[y", "[", {"ーx", "y"}},       // 0x5B trail byte
-      {"x\x82 y", " ", {"x\x82 y"}},      // trail byte equal to a blank
-      {"a \x82", " ", {"a", "\x82"}},     // lead byte at the end
-      {"\xB1=1", "=", {"\xB1", "1"}},     // half-width kana then a separator
+      {"ーx[y", "[", {"ーx", "y"}},            // 0x5B trail byte
+      {"x\x82 y", " ", {"x\x82 y"}},           // trail byte equal to a blank
+      {"a \x82", " ", {"a", "\x82"}},          // lead byte at the end
+      {"\xB1=1", "=", {"\xB1", "1"}},          // half-width kana then a separator
   };
   for (const Case& c : cases) {
     CGStr s(c.str);

@@ -14,7 +14,6 @@
 
 #include "tests/common/fixtures.h"
 
-
 namespace {
 
 std::string ScratchDir() {
@@ -273,8 +272,8 @@ TEST_F(LogFileTest, RepeatedTextStopsAfterItsThousandthCopy) {
   Name(log, 1, LOG_LEVEL_INFO);
   SetErrorLogFile(&log);
   for (int i = 0; i < 1500; ++i) PrintErrorLog("CDGControlBody::DrawSprite : 失敗\n");
-  const std::string kept = Repeat("[error] CDGControlBody::DrawSprite : 失敗\n", 1000) + kNoteHead +
-                           "CDGControlBody::DrawSprite : 失敗]\n";
+  const std::string kept =
+      Repeat("[error] CDGControlBody::DrawSprite : 失敗\n", 1000) + kNoteHead + "CDGControlBody::DrawSprite : 失敗]\n";
   // Flushed as it goes: the note is there before the log closes.
   EXPECT_EQ(ReadFile(Path(1)), kept);
   log.Close();
@@ -314,8 +313,7 @@ TEST_F(LogFileTest, CountsStartAnewWithEachFile) {
     Name(log, file, 1);
     for (int i = 0; i < 1001; ++i) PrintErrorLog("again\n");
     log.Close();
-    EXPECT_EQ(ReadFile(Path(file)),
-              Repeat("[error] again\n", 1000) + kNoteHead + "again]\n" + LeftOutLine(1))
+    EXPECT_EQ(ReadFile(Path(file)), Repeat("[error] again\n", 1000) + kNoteHead + "again]\n" + LeftOutLine(1))
         << "file " << file;
   }
   // A log below the limit closes without a count.
@@ -338,8 +336,7 @@ TEST_F(LogFileTest, NewTextsPastTheTableShareOneCountPerFormat) {
   std::string expected;
   for (int i = 0; i < 1024; ++i) {
     PrintErrorLog("text %04d counted\n", i);
-    expected += "[error] text " + std::string(4 - std::to_string(i).size(), '0') + std::to_string(i) +
-                " counted\n";
+    expected += "[error] text " + std::string(4 - std::to_string(i).size(), '0') + std::to_string(i) + " counted\n";
   }
   // The next thousand new texts of one format are written, then its new
   // ones are left out.
@@ -405,13 +402,12 @@ TEST_F(LogFileTest, LinesAreCountedWholeHoweverTheyAreWritten) {
     PrintLog(" ... OK\n");
   };
   auto key_text = [](int value) {
-    return "Key = [SE_VOLUME], value = [" + std::to_string(value) + "], parsed[" + std::to_string(value) +
-           "] ... OK\n";
+    return "Key = [SE_VOLUME], value = [" + std::to_string(value) + "], parsed[" + std::to_string(value) + "] ... OK\n";
   };
   std::string distinct;
   for (int i = 0; i < 1001; ++i) distinct += key_text(i);
-  const std::string same = Repeat(key_text(7), 1000) + kNoteHead + key_text(7).substr(0, key_text(7).size() - 1) +
-                           "]\n" + LeftOutLine(500);
+  const std::string same =
+      Repeat(key_text(7), 1000) + kNoteHead + key_text(7).substr(0, key_text(7).size() - 1) + "]\n" + LeftOutLine(500);
   // clang-format off
   struct Case {
     const char* name;

@@ -89,8 +89,7 @@ inline std::vector<std::string> ListDir(const std::string& dir) {
 
 // Writes an uncompressed 24-bit bottom-up BMP whose pixel (x, y) is
 // pixel(x, y) as 0xRRGGBB. True on success.
-inline bool WriteBmp(const std::string& path, int w, int h,
-                     const std::function<uint32_t(int, int)>& pixel) {
+inline bool WriteBmp(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& pixel) {
   bmp::Layout s;
   s.width = w;
   s.height = h;

@@ -16,8 +16,7 @@ struct test_stopped : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-inline void stop_unless(bool holds, const char* condition, const char* file, int line,
-                        const std::string& what) {
+inline void stop_unless(bool holds, const char* condition, const char* file, int line, const std::string& what) {
   if (holds) return;
   ADD_FAILURE_AT(file, line) << "Needed: " << condition << " (" << what << ")";
   throw test_stopped(std::string("stopped: no ") + what);
@@ -26,5 +25,4 @@ inline void stop_unless(bool holds, const char* condition, const char* file, int
 }  // namespace stoptest
 
 // Like ASSERT_TRUE(condition) << what, for a function that returns a value.
-#define STOP_TEST_UNLESS(condition, what) \
-  ::stoptest::stop_unless((condition), #condition, __FILE__, __LINE__, (what))
+#define STOP_TEST_UNLESS(condition, what) ::stoptest::stop_unless((condition), #condition, __FILE__, __LINE__, (what))

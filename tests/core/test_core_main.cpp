@@ -17,9 +17,9 @@
 #include "host/corelog.h"
 #include "host/inputcap.h"
 #include "host/nimbconf.h"
+#include "records/records.h"
 #include "tests/core/scenes/title_fixture.h"
 #include "tests/host/scratch_test.h"
-#include "records/records.h"
 
 namespace {
 

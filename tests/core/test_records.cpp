@@ -24,9 +24,8 @@ TEST(AngleTables, SineAndCosineAreNearestIntegersOfAmplitude255) {
 
 TEST(AngleTables, DirectionAndCircleTablesAreBuilt) {
   build_angle_tables();
-  const int cases[][2] = {{0, 6},   {31, 6},  {32, 3},  {95, 3},  {96, 2},  {128, 2}, {159, 2},
-                          {160, 1}, {224, 4}, {287, 4}, {288, 7}, {384, 8}, {479, 9}, {480, 6},
-                          {511, 6}};
+  const int cases[][2] = {{0, 6},   {31, 6},  {32, 3},  {95, 3},  {96, 2},  {128, 2}, {159, 2}, {160, 1},
+                          {224, 4}, {287, 4}, {288, 7}, {384, 8}, {479, 9}, {480, 6}, {511, 6}};
   for (const auto& c : cases) EXPECT_EQ(direction_table[c[0]], c[1]) << "angle " << c[0];
   // Row 6 is radius 60, row 0 radius 15.
   EXPECT_EQ(circle_table[6].x[64], 60 * 180);
@@ -105,7 +104,7 @@ TEST(Records, SpawnTablesCountOnlyRowsWithAType) {
   count_spawn_tables(t, 2);
   EXPECT_EQ(t[0].remaining, 0);
   EXPECT_EQ(t[1].remaining, 6);
-  EXPECT_EQ(t[2].remaining, 5);  // beyond n: untouched
+  EXPECT_EQ(t[2].remaining, 5);     // beyond n: untouched
   count_spawn_tables(nullptr, 20);  // a stage without data
 }
 

@@ -47,7 +47,7 @@ inline bool shell(const std::string& cmd) { return std::system(cmd.c_str()) == 0
 // when a pump lies between.
 struct key_script {
   long quit_after = -1;
-  std::string keys;  // YELTWIN_KEYS text
+  std::string keys;   // YELTWIN_KEYS text
   std::string error;  // the first line that could not be read
 };
 
@@ -156,8 +156,7 @@ inline key_script expand(const std::string& text) {
     if (x.frame != y.frame) return x.frame < y.frame;
     return !x.press && y.press;
   });
-  for (const detail::key_event& e : ev)
-    out.keys += std::to_string(e.frame) + (e.press ? " +" : " -") + e.key + "\n";
+  for (const detail::key_event& e : ev) out.keys += std::to_string(e.frame) + (e.press ? " +" : " -") + e.key + "\n";
   return out;
 }
 
@@ -182,8 +181,8 @@ inline std::string keys_folder() { return std::string(YELTWIN_SOURCE_DIR) + "/te
 // The header ends at the first line of another form; a header line after it
 // is an error, so a misplaced one is not taken for a comment.
 struct run_entry {
-  std::string name;     // its run folders are NAME_rec and NAME_rep
-  std::string script;   // the key script's path
+  std::string name;    // its run folders are NAME_rec and NAME_rep
+  std::string script;  // the key script's path
   std::string args;
   std::string conf;     // the settings lines, each with its line feed
   std::string keys_of;  // the path of the script whose keys come first, or ""
@@ -477,8 +476,8 @@ struct outcome {
   std::string score_log;  // ScoreLog/score_log00000.csv
   std::string core_log;
   std::string stderr_text;
-  std::string recording;  // InputData/inputdata00000.dat, when recorded
-  std::string clear_log;  // ClearLog/ClearLog00000.log, after an all clear
+  std::string recording;       // InputData/inputdata00000.dat, when recorded
+  std::string clear_log;       // ClearLog/ClearLog00000.log, after an all clear
   bool clear_picture = false;  // ClearLog/ClearLog00000.png beside it
   std::string sound_trace;
 };
@@ -510,8 +509,8 @@ inline outcome record(const std::string& name, const std::string& args, const ke
 
 // Replays `recording` (REPLAY_MODE 2) for quit_after pumps. The recording
 // starts with the game: `keys` (YELTWIN_KEYS text) play the title before it.
-inline outcome replay(const std::string& name, const std::string& args, const std::string& recording,
-                      long quit_after, const std::string& keys = "", const std::string& conf = "") {
+inline outcome replay(const std::string& name, const std::string& args, const std::string& recording, long quit_after,
+                      const std::string& keys = "", const std::string& conf = "") {
   const std::string dir = run_dir(name, "REPLAY_MODE=2\n" + conf);
   if (dir.empty() || !fixtures::WriteFile(dir + "/inputdata.dat", recording)) return outcome{};
   return collect(dir, run(dir, args, quit_after, keys));

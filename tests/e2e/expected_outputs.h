@@ -80,8 +80,8 @@ inline std::vector<long> s_taps(const std::string& keys) {
 // The lines of `text` hashed by windows of kWindow frames, the frame being
 // the number in column `column` (split at `separator`); a line without one
 // (a header) goes with the lines before it, the first window.
-inline void add_windows(std::vector<entry>& out, const std::string& artefact, const std::string& text,
-                        char separator, int column) {
+inline void add_windows(std::vector<entry>& out, const std::string& artefact, const std::string& text, char separator,
+                        int column) {
   std::vector<entry> windows;
   std::istringstream in(text);
   std::string line;

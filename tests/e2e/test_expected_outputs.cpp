@@ -44,9 +44,9 @@ TEST(ExpectedOutputs, PicturesAreHashedByTheirPixels) {
   const std::string game = fixtures::ReadFile(dir + "/a.png");
   const std::string other = png_in_memory(px, 6, 4);
   ASSERT_FALSE(other.empty());
-  EXPECT_NE(game, other);  // other bytes,
+  EXPECT_NE(game, other);                                                        // other bytes,
   EXPECT_EQ(e2e_outputs::picture_hash(game), e2e_outputs::picture_hash(other));  // the same picture
-  px[5] ^= 1;  // one bit of one pixel
+  px[5] ^= 1;                                                                    // one bit of one pixel
   EXPECT_NE(e2e_outputs::picture_hash(png_in_memory(px, 6, 4)), e2e_outputs::picture_hash(game));
   // The same bytes as rows of another width.
   EXPECT_NE(e2e_outputs::picture_hash(png_in_memory(px, 4, 6)), e2e_outputs::picture_hash(png_in_memory(px, 6, 4)));

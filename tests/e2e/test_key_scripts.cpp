@@ -19,7 +19,8 @@ TEST(KeyScript, ExpandsEachCommand) {
       {"plain lines", "5 +X\n9 -X\n", "5 +X\n9 -X\n"},
       {"tap", "3 tap Z\n10 tap S 1\n", "3 +Z\n5 -Z\n10 +S\n11 -S\n"},
       {"every stops below TO", "every 10 30 8 2 X\n", "10 +X\n12 -X\n18 +X\n20 -X\n26 +X\n28 -X\n"},
-      {"sweep turns and ends at TO", "sweep 0 25 10\n", "0 +RIGHT\n10 -RIGHT\n10 +LEFT\n20 -LEFT\n20 +RIGHT\n25 -RIGHT\n"},
+      {"sweep turns and ends at TO", "sweep 0 25 10\n",
+       "0 +RIGHT\n10 -RIGHT\n10 +LEFT\n20 -LEFT\n20 +RIGHT\n25 -RIGHT\n"},
       {"repeat counts from each start", "repeat 100 130 20\n0 tap X\n5 +UP\nend\n",
        "100 +X\n102 -X\n105 +UP\n120 +X\n122 -X\n125 +UP\n"},
       {"comments and blank lines", "# only a comment\n\n4 tap X # held two pumps\n", "4 +X\n6 -X\n"},
@@ -66,8 +67,9 @@ TEST(KeyScript, HeaderGivesTheRunsOptionsSettingsAndKeys) {
     const char* text;
   };
   const file files[] = {
-      {"a.txt", "# options: -s 1 -rs\n# settings: BGM_VOLUME=200\n# settings: SE_VOLUME=90 \n"
-                "# A comment: options: none.\n10 tap X\nquit 50\n"},
+      {"a.txt",
+       "# options: -s 1 -rs\n# settings: BGM_VOLUME=200\n# settings: SE_VOLUME=90 \n"
+       "# A comment: options: none.\n10 tap X\nquit 50\n"},
       {"a.expected", "not a run\n"},
       {"b.txt", "# options:\n# keys: a.txt\n20 tap Z\n"},
       {"chain.txt", "# options: -st\n# keys: b.txt\n"},

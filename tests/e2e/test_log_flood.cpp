@@ -51,8 +51,7 @@ FloodRun RunFlood(const std::string& name, long frames) {
   run.lines = Lines(e2e_run::read_file(dir + "/nimb_win_error.log"));
   if (!run.lines.empty()) {
     const std::string& last = run.lines.back();
-    if (last.compare(0, kCountHead.size(), kCountHead) == 0 &&
-        last.size() > kCountHead.size() + kCountTail.size() &&
+    if (last.compare(0, kCountHead.size(), kCountHead) == 0 && last.size() > kCountHead.size() + kCountTail.size() &&
         last.compare(last.size() - kCountTail.size(), kCountTail.size(), kCountTail) == 0)
       run.left_out = std::stoll(last.substr(kCountHead.size()));
   }
@@ -69,8 +68,7 @@ TEST(LogFlood, MissingSheetLeavesABoundedErrorLog) {
 
   // Each failing draw writes its lookup's line and its own, in this order,
   // until each has its thousand copies; the two notes then come together.
-  const std::pair<std::string, std::string> pairs[] = {{kGetSprite, kDrawSprite},
-                                                       {kGetGraphic, kDrawGraphic}};
+  const std::pair<std::string, std::string> pairs[] = {{kGetSprite, kDrawSprite}, {kGetGraphic, kDrawGraphic}};
   for (const auto& pair : pairs) {
     SCOPED_TRACE(pair.second);
     const std::string first = "[error] " + pair.first, second = "[error] " + pair.second;
@@ -123,8 +121,7 @@ TEST(LogFlood, SettingsFloodLeavesRoomForTheMissingSheet) {
     std::snprintf(line, sizeof line, "K%05d", i);
     const std::string key = line;
     ASSERT_EQ(lines[2 * i], "[error] 未知の設定項目が検出されました。key=[" + key + "], value=[1]") << i;
-    ASSERT_EQ(lines[2 * i + 1], "[error] [ERROR] 設定の取り込みに失敗しました。key = [" + key + "], value = [1]")
-        << i;
+    ASSERT_EQ(lines[2 * i + 1], "[error] [ERROR] 設定の取り込みに失敗しました。key = [" + key + "], value = [1]") << i;
   }
   const std::string note =
       "[error] CLogFile::Write : 行の種類が1024種類を超えたため、この書式の新しい行はこれ以降書きません。[";
@@ -156,14 +153,13 @@ TEST(LogFlood, ManyKeyLinesStayWholeInTheInfoLog) {
   struct Case {
     const char* name;
     int lines;
-    bool same;     // every line "SE_VOLUME=7", else the value is the line's number
-    int written;   // key lines echoed
+    bool same;    // every line "SE_VOLUME=7", else the value is the line's number
+    int written;  // key lines echoed
     std::string note;
   } cases[] = {
       {"1001 lines", 1001, false, 1001, ""},
       {"2500 lines", 2500, false, 1023 + 1000, format_note},
-      {"1500 equal lines", 1500, true, 1000,
-       kNoteHead + "Key = [SE_VOLUME], value = [7], parsed[7] ... OK]\n"},
+      {"1500 equal lines", 1500, true, 1000, kNoteHead + "Key = [SE_VOLUME], value = [7], parsed[7] ... OK]\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

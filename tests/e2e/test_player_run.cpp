@@ -14,10 +14,10 @@ namespace {
 // of A; play begins about frame 95 and the start invincibility ends near 215.
 const char kPlay[] =
     "50 +X\n51 -X\n60 +X\n61 -X\n"
-    "150 +RIGHT\n170 +S\n171 -S\n190 -RIGHT\n"                 // walk
-    "200 +Z\n208 +S\n209 -S\n215 -Z\n"                         // held jump
-    "240 +X\n243 +S\n244 -S\n245 -X\n"                         // slash
-    "260 +X\n285 +S\n286 -S\n290 +RIGHT\n291 -X\n295 +S\n296 -S\n300 -RIGHT\n"  // charge, dash
+    "150 +RIGHT\n170 +S\n171 -S\n190 -RIGHT\n"                                            // walk
+    "200 +Z\n208 +S\n209 -S\n215 -Z\n"                                                    // held jump
+    "240 +X\n243 +S\n244 -S\n245 -X\n"                                                    // slash
+    "260 +X\n285 +S\n286 -S\n290 +RIGHT\n291 -X\n295 +S\n296 -S\n300 -RIGHT\n"            // charge, dash
     "330 +X\n350 +UP\n351 +Z\n353 +S\n354 -S\n360 +S\n361 -S\n362 -Z\n363 -UP\n364 -X\n"  // ring throw
     "380 +S\n381 -S\n";
 // The same screenshots and opening presses without the play.

@@ -14,8 +14,7 @@ namespace {
 const std::string kTryLine = "設定ファイルの読み込みを試みます。[NimbConf.cnf]\n";
 // The drawing device's start line, written when the game instance opens the screen.
 const std::string kDeviceStartLine = "CDGControlBody::InitializeCore : オブジェクトの初期化を開始します。\n";
-const std::string kMissingLine =
-    "設定ファイルが存在しませんでした。デフォルトの設定で起動します。[NimbConf.cnf]\n";
+const std::string kMissingLine = "設定ファイルが存在しませんでした。デフォルトの設定で起動します。[NimbConf.cnf]\n";
 
 TEST(ProgramRun, NoArgumentsStartsAndQuitsCleanly) {
   std::string dir = e2e_run::empty_run_dir("plain");
@@ -89,8 +88,7 @@ TEST(ProgramRun, VersionAndUsageBoxesEndWithZero) {
       "\n"
       "※-s, -lv が指定された場合、全クリアログのスコアが強制で0になります。\n"
       "\n";
-  const std::string version =
-      "Yeltwin Ver1.06 - for everyone who plays it: thank you!\nMade by the Yeltwin developers";
+  const std::string version = "Yeltwin Ver1.06 - for everyone who plays it: thank you!\nMade by the Yeltwin developers";
   struct row {
     const char* args;
     std::string box;
@@ -241,7 +239,7 @@ TEST(ProgramRun, SettingsLinesAreLoggedWithStoredValues) {
 TEST(ProgramRun, SettingsWithAllKnownKeysLeaveNoErrorLog) {
   std::string dir = e2e_run::empty_run_dir("settings_clean");
   fixtures::WriteFile(dir + "/NimbConf.cnf",
-                  "# window\nWINDOWMODE_WIDTH=800\nWINDOWMODE_HEIGHT=600\nSCORE_LOG=0\nXVI_MODE=TRUE\n");
+                      "# window\nWINDOWMODE_WIDTH=800\nWINDOWMODE_HEIGHT=600\nSCORE_LOG=0\nXVI_MODE=TRUE\n");
   e2e_run::run_result r = e2e_run::run_bare(dir, "-st", 10);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_FALSE(e2e_run::file_exists(dir + "/nimb_win_error.log"));

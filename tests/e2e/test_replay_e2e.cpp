@@ -182,8 +182,8 @@ TEST(ScreenshotRun, TakesTheNextFreeNumber) {
   fixtures::WriteFile(dir + "/ScreenShot/SS00001.png", "one");
   fixtures::WriteFile(dir + "/ScreenShot/SS00003.png", "three");
   ASSERT_EQ(run(dir, "5 +S\n6 -S\n10 +S\n11 -S\n").exit_code, 0);
-  EXPECT_EQ(ListDir(dir + "/ScreenShot"), (std::vector<std::string>{"SS00000.png", "SS00001.png", "SS00002.png",
-                                                                     "SS00003.png", "SS00004.png"}));
+  EXPECT_EQ(ListDir(dir + "/ScreenShot"),
+            (std::vector<std::string>{"SS00000.png", "SS00001.png", "SS00002.png", "SS00003.png", "SS00004.png"}));
   EXPECT_EQ(e2e_run::read_file(dir + "/ScreenShot/SS00000.png"), "zero");
   EXPECT_EQ(e2e_run::read_file(dir + "/ScreenShot/SS00003.png"), "three");
   EXPECT_EQ(png_size(e2e_run::read_file(dir + "/ScreenShot/SS00002.png")), std::make_pair(768u, 512u));

@@ -39,9 +39,8 @@ TEST_P(RingRun, ChargedThrownAndBackAtItsLevel) {
   expect_expected_outputs(*p.run, rec);
 }
 
-INSTANTIATE_TEST_SUITE_P(MagicLevels, RingRun, ::testing::Range(0, 6),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return "Level" + std::to_string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(MagicLevels, RingRun, ::testing::Range(0, 6), [](const ::testing::TestParamInfo<int>& info) {
+  return "Level" + std::to_string(info.param);
+});
 
 }  // namespace

@@ -61,8 +61,8 @@ TEST(ScenesE2E, ScoreLogHasTheHeaderAndARowEvery16Frames) {
       opening = f[0] - f[1];
     }
     EXPECT_EQ(f[0] - f[1], opening) << log[i];
-    EXPECT_EQ(f[2], 1);  // stage
-    EXPECT_EQ(f[3], 1);  // section
+    EXPECT_EQ(f[2], 1);   // stage
+    EXPECT_EQ(f[3], 1);   // section
     EXPECT_EQ(f[15], 0);  // time_bonus
     EXPECT_EQ(f[16], 0);  // hp_bonus
   }

@@ -116,8 +116,8 @@ TEST(SpecialFiles, WritesDoNotFollowLinksOutOfTheRunFolder) {
       {"score log as a hard link", "ScoreLog/score_log00000.csv", "kept.txt", "", "-rs -s 1 -st -si", "", kMade,
        "ScoreLog/score_log00001.csv", true},
       // A link in a numbered slot, dangling or not, takes its number.
-      {"recording dangling", "InputData/inputdata00000.dat", "new.dat", "REPLAY_MODE=1\n", "-s 1 -st -si", "",
-       kMade, "InputData/inputdata00001.dat"},
+      {"recording dangling", "InputData/inputdata00000.dat", "new.dat", "REPLAY_MODE=1\n", "-s 1 -st -si", "", kMade,
+       "InputData/inputdata00001.dat"},
       {"recording folder", "InputData", "", "REPLAY_MODE=1\n", "-s 1 -st -si", "", kErrorLog,
        "[error] DICONTROL::EndRecordReplay : 入力記録のファイルを作れませんでした。リンクをたどれません。"
        "[InputData/inputdata00000.dat]\n"},
@@ -146,7 +146,7 @@ TEST(SpecialFiles, WritesDoNotFollowLinksOutOfTheRunFolder) {
 
     EXPECT_EQ(fixtures::ListDir(outside), std::vector<std::string>{"kept.txt"});
     EXPECT_EQ(e2e_run::read_file(outside + "/kept.txt"), "outside");
-    const std::string where = c.where == kCoreLog ? e2e_run::read_file(dir + "/nimb_core.log")
+    const std::string where = c.where == kCoreLog    ? e2e_run::read_file(dir + "/nimb_core.log")
                               : c.where == kErrorLog ? e2e_run::read_file(dir + "/nimb_win_error.log")
                                                      : r.out;
     if (c.where == kMade) {

@@ -25,8 +25,7 @@ inline std::string& work_dir() {
   return dir;
 }
 inline void remove_work_dir() {
-  if (!work_dir().empty() && chdir("/") == 0)
-    std::system(("rm -rf '" + work_dir() + "'").c_str());
+  if (!work_dir().empty() && chdir("/") == 0) std::system(("rm -rf '" + work_dir() + "'").c_str());
 }
 // The fuzzer reads its corpus and writes its findings after this, so the
 // relative paths among its arguments are made absolute first.

@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Logs logs;
   CNimbConfParser conf;
   conf.Load();
-  fuzz::check(conf.BGM_VOLUME >= 0 && conf.BGM_VOLUME <= 255 && conf.SE_VOLUME >= 0 &&
-              conf.SE_VOLUME <= 255);
+  fuzz::check(conf.BGM_VOLUME >= 0 && conf.BGM_VOLUME <= 255 && conf.SE_VOLUME >= 0 && conf.SE_VOLUME <= 255);
   fuzz::check(conf.GAME_LEVEL >= 0 && conf.GAME_LEVEL <= 3);
   return 0;
 }

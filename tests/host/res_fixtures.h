@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "records/records.h"
 #include "host/corelog.h"
 #include "platform/files.h"
+#include "records/records.h"
 #include "tests/classlib/dg_fixtures.h"
 #include "tests/host/scratch_test.h"
 

@@ -92,7 +92,7 @@ TEST(ParseOptions, LongUnknownPieceIsCutOnACharacterBoundary) {
   EXPECT_EQ(parse(piece), -1);
   const char* t = g_launch_options.error_text;
   size_t len = std::strlen(t);
-  EXPECT_EQ(len, 94u);  // the last whole character that fits
+  EXPECT_EQ(len, 94u);                  // the last whole character that fits
   EXPECT_NE(_mbstrlen(t), (size_t)-1);  // no half character at the end
   EXPECT_EQ(std::string(t).rfind("未知のオプションが指定されました。オプション=[ああ", 0), 0u);
 }

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "scratch_test.h"
 #include "host/corelog.h"
+#include "scratch_test.h"
 
 namespace {
 
@@ -77,10 +77,11 @@ TEST_F(CoreLog, AnOldLogIsEmptiedAndAHardLinkRefused) {
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(open_nimb_log(), -1);
   core_log("dropped\n");
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-            "CLogFile::Open : ログファイルを開けませんでした。ほかの名前からもリンクされたファイルです。[nimb_core.log]\n"
-            "open_nimb_log : ファイルを開けませんでした。[nimb_core.log]\n"
-            "nimb_logを開けませんでした。");
+  EXPECT_EQ(
+      ::testing::internal::GetCapturedStdout(),
+      "CLogFile::Open : ログファイルを開けませんでした。ほかの名前からもリンクされたファイルです。[nimb_core.log]\n"
+      "open_nimb_log : ファイルを開けませんでした。[nimb_core.log]\n"
+      "nimb_logを開けませんでした。");
   EXPECT_EQ(fixtures::ReadFile("elsewhere/kept.txt"), "outside\n");
 }
 

@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "records/records.h"
-#include "scratch_test.h"
+#include "entry/entry.h"
 #include "host/devcontext.h"
 #include "host/endframe.h"
-#include "entry/entry.h"
 #include "host/ggame.h"
 #include "host/inputcap.h"
 #include "host/nimbconf.h"
@@ -22,6 +20,8 @@
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "records/records.h"
+#include "scratch_test.h"
 #include "tests/common/fixtures.h"
 #include "tests/host/input_fixtures.h"
 

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "classlib/logfile.h"
-#include "records/records.h"
-#include "scratch_test.h"
+#include "entry/entry.h"
 #include "host/cmdline.h"
 #include "host/corelog.h"
-#include "entry/entry.h"
 #include "host/ggame.h"
 #include "host/inputcap.h"
 #include "host/nimbconf.h"
 #include "platform/input.h"
+#include "records/records.h"
+#include "scratch_test.h"
 #include "tests/host/input_fixtures.h"
 
 namespace {
@@ -35,14 +35,14 @@ struct latched {
 
 std::string describe(const latched& l) {
   std::ostringstream o;
-  o << "dir " << l.direction << " dcount " << l.direction_count << " a " << l.a_count << "/" << l.a_edge
-    << " b " << l.b_count << "/" << l.b_edge << " both " << l.both_count << "/" << l.both_edge;
+  o << "dir " << l.direction << " dcount " << l.direction_count << " a " << l.a_count << "/" << l.a_edge << " b "
+    << l.b_count << "/" << l.b_edge << " both " << l.both_count << "/" << l.both_edge;
   return o.str();
 }
 
 latched read_latched() {
   const input_state* in = wa_input();
-  return {in->direction, in->direction_count, in->a_count, in->b_count,
+  return {in->direction, in->direction_count, in->a_count,    in->b_count,
           in->a_edge,    in->b_edge,          in->both_count, in->both_edge};
 }
 
@@ -89,22 +89,34 @@ TEST(LatchInput, ButtonSequences) {
     std::vector<latched> want;  // direction fields ignored (all 5 / 0)
   };
   const std::vector<row> rows = {
-      {"A held then released", 0, {BA, BA, BA, 0},
+      {"A held then released",
+       0,
+       {BA, BA, BA, 0},
        {{5, 0, 1, 0, 1, 0, 0, 0}, {5, 0, 2, 0, 0, 0, 0, 0}, {5, 0, 3, 0, 0, 0, 0, 0}, {5, 0, 0, 0, 0, 0, 0, 0}}},
-      {"A and B in the same frame", 0, {BA | BB, BA | BB, BA | BB, 0},
+      {"A and B in the same frame",
+       0,
+       {BA | BB, BA | BB, BA | BB, 0},
        {{5, 0, 1, 1, 1, 1, 1, 1}, {5, 0, 2, 2, 0, 0, 2, 0}, {5, 0, 3, 3, 0, 0, 2, 0}, {5, 0, 0, 0, 0, 0, 0, 0}}},
-      {"A one frame before B", 0, {BA, BA | BB, BA | BB, BA | BB, BA, 0},
+      {"A one frame before B",
+       0,
+       {BA, BA | BB, BA | BB, BA | BB, BA, 0},
        {{5, 0, 1, 0, 1, 0, 0, 0},
         {5, 0, 2, 1, 0, 1, 1, 1},
         {5, 0, 3, 2, 0, 0, 1, 1},
         {5, 0, 4, 3, 0, 0, 1, 1},
         {5, 0, 5, 0, 0, 0, 1, 1},  // both_count lasts while A is held
         {5, 0, 0, 0, 0, 0, 0, 0}}},
-      {"A two frames before B", 0, {BA, BA, BA | BB, BA | BB},
+      {"A two frames before B",
+       0,
+       {BA, BA, BA | BB, BA | BB},
        {{5, 0, 1, 0, 1, 0, 0, 0}, {5, 0, 2, 0, 0, 0, 0, 0}, {5, 0, 3, 1, 0, 1, 0, 0}, {5, 0, 4, 2, 0, 0, 0, 0}}},
-      {"B one frame before A", 0, {BB, BB | BA, 0},
+      {"B one frame before A",
+       0,
+       {BB, BB | BA, 0},
        {{5, 0, 0, 1, 0, 1, 0, 0}, {5, 0, 1, 2, 1, 0, 1, 1}, {5, 0, 0, 0, 0, 0, 0, 0}}},
-      {"swap_ab: bit 1 latches as B", 1, {BA, BA, BB},
+      {"swap_ab: bit 1 latches as B",
+       1,
+       {BA, BA, BB},
        {{5, 0, 0, 1, 0, 1, 0, 0}, {5, 0, 0, 2, 0, 0, 0, 0}, {5, 0, 1, 0, 1, 0, 0, 0}}},
   };
   for (const row& c : rows) {
@@ -138,9 +150,8 @@ TEST_F(Capture, WritesPortBitsAndKeepsTheUpperBits) {
     int32_t low_bits;
   };
   const std::vector<row> rows = {
-      {"", 0x00},         {"UP", 0x80},         {"DOWN", 0x40},       {"LEFT", 0x20},
-      {"RIGHT", 0x10},    {"X", 0x02},          {"Z", 0x04},          {"LEFT UP X Z", 0xA6},
-      {"LEFT RIGHT", 0x10},  // the reader lets right win on the keyboard
+      {"", 0x00},  {"UP", 0x80}, {"DOWN", 0x40},        {"LEFT", 0x20},       {"RIGHT", 0x10},
+      {"X", 0x02}, {"Z", 0x04},  {"LEFT UP X Z", 0xA6}, {"LEFT RIGHT", 0x10},  // the reader lets right win on the keyboard
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.keys);
@@ -157,8 +168,8 @@ TEST_F(Capture, PauseAndScreenshotEdges) {
     int32_t pause_held, pause_edge, shot_held, shot_edge;
   };
   const std::vector<frame> frames = {
-      {"", 0, 0, 0, 0}, {"ESCAPE", 1, 1, 0, 0}, {"ESCAPE", 1, 0, 0, 0}, {"", 0, 0, 0, 0},
-      {"S", 0, 0, 1, 1}, {"S", 0, 0, 1, 0},     {"", 0, 0, 0, 0},       {"S ESCAPE", 1, 1, 1, 1},
+      {"", 0, 0, 0, 0},  {"ESCAPE", 1, 1, 0, 0}, {"ESCAPE", 1, 0, 0, 0}, {"", 0, 0, 0, 0},
+      {"S", 0, 0, 1, 1}, {"S", 0, 0, 1, 0},      {"", 0, 0, 0, 0},       {"S ESCAPE", 1, 1, 1, 1},
   };
   for (size_t i = 0; i < frames.size(); ++i) {
     const frame& f = frames[i];
@@ -471,8 +482,8 @@ TEST_F(RecordReplay, ReplayFileThatIsNoFileIsNamedWithTheReason) {
     nimb_conf().REPLAY_MODE = REPLAY_MODE_REPLAY;
     EXPECT_EQ(input_record_start(), -1);
     EXPECT_FALSE(host_input_reader().IsReplaying());
-    EXPECT_EQ(scratch::take_core_log(),
-              std::string("[ERROR] input_record_start : 入力記録を開けませんでした。") + c.reason + "。[inputdata.dat]\n");
+    EXPECT_EQ(scratch::take_core_log(), std::string("[ERROR] input_record_start : 入力記録を開けませんでした。") +
+                                            c.reason + "。[inputdata.dat]\n");
     ASSERT_EQ(input_record_finish(), 0);
   }
   EXPECT_EQ(info_log_text(), "");

@@ -162,8 +162,7 @@ TEST_F(MapStore, BadFilesFailTheLoadWithTheirLine) {
        "load_bgmap : パラレルワールドマップのファイルサイズを取得できませんでした。size = 0\n"
        "load_bgmap : パラレルワールドマップのファイルを読み込めませんでした。[empty.pwm]\n",
        true},
-      {"ok.mdt", "dir.pwm",
-       "load_bgmap : パラレルワールドマップのファイルを読み込めませんでした。[dir.pwm]\n", true},
+      {"ok.mdt", "dir.pwm", "load_bgmap : パラレルワールドマップのファイルを読み込めませんでした。[dir.pwm]\n", true},
   };
   for (const Case& k : cases) {
     ASSERT_EQ(initialize_bgmap(2, 2), 0);
@@ -245,9 +244,7 @@ TEST_F(MapStore, FullRefreshCopiesTheViewIntoTheRing) {
     int px, py;
     int c0, r0, c1, r1;
   } cases[] = {
-      {0, 0, 0, 0, 31, 31},
-      {7, 0, 0, 0, 32, 31},
-      {300, 100, 37, 12, 69, 44},  // wraps the ring in both directions
+      {0, 0, 0, 0, 31, 31}, {7, 0, 0, 0, 32, 31}, {300, 100, 37, 12, 69, 44},  // wraps the ring in both directions
   };
   for (const Case& k : cases) {
     reset_table();

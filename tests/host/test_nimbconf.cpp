@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "scratch_test.h"
 #include "classlib/logfile.h"
 #include "host/nimbconf.h"
 #include "platform/input.h"
+#include "scratch_test.h"
 
 namespace {
 
@@ -92,8 +92,9 @@ TEST_F(Settings, FileLargerThanTheLimitIsRefusedWhole) {
                   std::string::npos,
               !fits);
     EXPECT_EQ(fixtures::ReadFile("error.log"),
-              fits ? "" : "[error] CNimbConfParser::Load : 設定ファイルが262144バイトを超えるため読み込みません。"
-                          "[NimbConf.cnf]\n");
+              fits ? ""
+                   : "[error] CNimbConfParser::Load : 設定ファイルが262144バイトを超えるため読み込みません。"
+                     "[NimbConf.cnf]\n");
     ASSERT_EQ(info.SetFileName("info.log"), 1);
     ASSERT_EQ(error.SetFileName("error.log"), 1);
     info.SetLevel(LOG_LEVEL_INFO);
@@ -108,8 +109,8 @@ TEST(SettingsNumbers, AtoiReadingSaturates) {
   const struct {
     const char* text;
     int32_t value;
-  } rows[] = {{"  42xyz", 42}, {"abc", 0}, {"", 0}, {"-7", -7}, {"99999999999", INT32_MAX},
-              {"-99999999999", INT32_MIN}, {"+5", 5}};
+  } rows[] = {{"  42xyz", 42}, {"abc", 0}, {"", 0}, {"-7", -7}, {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN},
+              {"+5", 5}};
   for (const auto& r : rows) EXPECT_EQ(atoi_saturating(r.text), r.value) << r.text;
 }
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "scratch_test.h"
 #include "host/numbered_path.h"
+#include "scratch_test.h"
 
 namespace {
 

@@ -73,8 +73,7 @@ TEST_F(PatternSheets, FullDefinitionSheetGivesPatternsAndQuarters) {
     EXPECT_EQ(rect_of(dev_->bg_pattern[4][q]), quarter(p % 16, p / 16, q % 4)) << q;
     EXPECT_EQ(center_of(dev_->bg_pattern[4][q]), (std::vector<int32_t>{0, 0})) << q;
   }
-  EXPECT_EQ(rect_of(dev_->bg_pattern[4][4 * 17 + 2]),
-            (std::vector<int32_t>{24, 16, 31, 23}));  // top-right of 17
+  EXPECT_EQ(rect_of(dev_->bg_pattern[4][4 * 17 + 2]), (std::vector<int32_t>{24, 16, 31, 23}));  // top-right of 17
   EXPECT_EQ(dev_->sp_pattern[3][0], kUnset);
   EXPECT_EQ(dev_->sp_pattern[5][0], kUnset);
   EXPECT_EQ(take_log(), "");
@@ -155,8 +154,7 @@ TEST_F(PatternSheets, AllBlocksUseTheirOwnFilesWhereTheyExist) {
   EXPECT_EQ(dev_->sp_pattern[3][1], kUnset);
 
   EXPECT_EQ(load_sp_allpal((dir_ + "/none.bmp").c_str()), -1);
-  EXPECT_EQ(take_log(),
-            "[ERROR] load_sp_allpal : ファイル[" + dir_ + "/none.bmp]の読み込みに失敗しました。\n");
+  EXPECT_EQ(take_log(), "[ERROR] load_sp_allpal : ファイル[" + dir_ + "/none.bmp]の読み込みに失敗しました。\n");
 }
 
 TEST_F(PatternSheets, VariantNamesThatDoNotFitFailOnlyTheVariant) {
@@ -173,8 +171,7 @@ TEST_F(PatternSheets, VariantNamesThatDoNotFitFailOnlyTheVariant) {
   ASSERT_EQ(load_sp_allpal(path.c_str()), 0);
   ASSERT_EQ(load_transsp_all(path.c_str(), 0, 0), 0);
   std::string log = take_log();
-  EXPECT_NE(log.find("[ERROR] load_sp_allpal : ファイル[" + path + "]の読み込みに失敗しました。\n"),
-            std::string::npos);
+  EXPECT_NE(log.find("[ERROR] load_sp_allpal : ファイル[" + path + "]の読み込みに失敗しました。\n"), std::string::npos);
   EXPECT_NE(log.find("[ERROR] load_transsp_all : ファイル[" + path + "]の読み込みに失敗しました。\n"),
             std::string::npos);
   EXPECT_EQ(dev_->tbg_buff[0][1].pattern[0], kUnset);
@@ -188,8 +185,7 @@ TEST_F(PatternSheets, TransferSheetNumbersCellsRowByRow) {
   for (int n = 0; n < 16; ++n) {
     EXPECT_EQ(rect_of(b.pattern[n]), cell(n % 8, n / 8)) << n;
     EXPECT_EQ(center_of(b.pattern[n]), (std::vector<int32_t>{16, 16})) << n;
-    for (int part = 0; part < 4; ++part)
-      EXPECT_EQ(rect_of(b.quarter[4 * n + part]), quarter(n % 8, n / 8, part)) << n;
+    for (int part = 0; part < 4; ++part) EXPECT_EQ(rect_of(b.quarter[4 * n + part]), quarter(n % 8, n / 8, part)) << n;
   }
   EXPECT_EQ(b.pattern[16], kUnset);
   EXPECT_EQ(b.quarter[64], kUnset);
@@ -202,8 +198,7 @@ TEST_F(PatternSheets, TransferSheetNumbersCellsRowByRow) {
 TEST_F(PatternSheets, TransferSheetOfSeventeenRowsStopsAt256) {
   std::string path = sheet("big.bmp", 256, 272);
   EXPECT_EQ(load_transsp(path.c_str(), 2, 0, 1), -1);
-  EXPECT_EQ(take_log(),
-            "[ERROR] load_transsp : 転送用キャラクタデータのパターン数が最大値256を超えました。\n");
+  EXPECT_EQ(take_log(), "[ERROR] load_transsp : 転送用キャラクタデータのパターン数が最大値256を超えました。\n");
   EXPECT_EQ(rect_of(dev_->tbg_buff[2][0].pattern[255]), cell(15, 15));
   EXPECT_EQ(rect_of(dev_->tbg_buff[2][0].quarter[1023]), quarter(15, 15, 3));
   EXPECT_EQ(dev_->tbg_buff[2][1].pattern[0], kUnset);
@@ -226,9 +221,8 @@ TEST_F(PatternSheets, TransferRefusalsAndMissingSheets) {
   EXPECT_EQ(dg_->GetTextureCount(), 0);
   std::string none = dir_ + "/none.bmp";
   EXPECT_EQ(load_transsp_all(none.c_str(), 0, 0), -1);
-  EXPECT_EQ(take_log(), "[ERROR] load_transsp : PCG転送処理用のパターンデータの読み込みに失敗しました。[" +
-                            none + "]\n[ERROR] load_transsp : ファイル[" + none +
-                            "]の読み込み中にエラーが発生しました。\n");
+  EXPECT_EQ(take_log(), "[ERROR] load_transsp : PCG転送処理用のパターンデータの読み込みに失敗しました。[" + none +
+                            "]\n[ERROR] load_transsp : ファイル[" + none + "]の読み込み中にエラーが発生しました。\n");
 }
 
 TEST_F(PatternSheets, MissingTransferVariantsUseBlockZerosSheet) {
@@ -285,9 +279,8 @@ TEST_F(PatternSheets, PictureBombFailsLikeAMissingSheet) {
   EXPECT_EQ(load_sp_allpal(bomb.c_str()), -1);
   EXPECT_EQ(take_log(), "[ERROR] load_sp_allpal : ファイル[" + bomb + "]の読み込みに失敗しました。\n");
   EXPECT_EQ(load_transsp_all(bomb.c_str(), 0, 1), -1);
-  EXPECT_EQ(take_log(), "[ERROR] load_transsp : PCG転送処理用のパターンデータの読み込みに失敗しました。[" +
-                            bomb + "]\n[ERROR] load_transsp : ファイル[" + bomb +
-                            "]の読み込み中にエラーが発生しました。\n");
+  EXPECT_EQ(take_log(), "[ERROR] load_transsp : PCG転送処理用のパターンデータの読み込みに失敗しました。[" + bomb +
+                            "]\n[ERROR] load_transsp : ファイル[" + bomb + "]の読み込み中にエラーが発生しました。\n");
   EXPECT_EQ(dg_->GetTextureCount(), 0);
   EXPECT_EQ(dev_->pal_block_present[0], 1);  // as created: block 0 present, nothing loaded
   EXPECT_EQ(dev_->sp_pattern[0][0], kUnset);

@@ -14,12 +14,12 @@
 
 #include "classlib/gstr.h"
 #include "classlib/screenmode.h"
-#include "records/records.h"
 #include "host/devcontext.h"
 #include "host/nimbconf.h"
 #include "host/present.h"
 #include "platform/graphics.h"
 #include "platform/window.h"
+#include "records/records.h"
 #include "tests/common/fixtures.h"
 
 namespace {
@@ -85,8 +85,7 @@ TEST_F(VideoTest, PresentFrameSavesOnePicturePerCapturedPress) {
 // A numbered name is taken by any entry under it in any case, a link that
 // leads nowhere too.
 TEST_F(VideoTest, ScreenshotNamesInAnyCaseAndLinksAreTaken) {
-  ASSERT_EQ(std::system("mkdir ScreenShot && touch ScreenShot/ss00000.PNG && ln -s nowhere ScreenShot/SS00001.png"),
-            0);
+  ASSERT_EQ(std::system("mkdir ScreenShot && touch ScreenShot/ss00000.PNG && ln -s nowhere ScreenShot/SS00001.png"), 0);
   EXPECT_STREQ(screenshot_path().GetBuffer(), "ScreenShot\\SS00002.png");
   EXPECT_EQ(TakeLog(), "");
 }
@@ -112,9 +111,10 @@ TEST_F(VideoTest, WithEveryNumberTakenTheShotReplacesAPlainSsPngOnly) {
   ctx_->InputCaptured();
   EXPECT_EQ(present_frame(), 0);
   EXPECT_EQ(ReadFile("kept.txt"), "outside");
-  EXPECT_EQ(TakeLog(),
-            "[ERROR] present_frame : スクリーンショットを保存できませんでした。ほかの名前からもリンクされたファイルです。"
-            "[ScreenShot\\SS.png]\n");
+  EXPECT_EQ(
+      TakeLog(),
+      "[ERROR] present_frame : スクリーンショットを保存できませんでした。ほかの名前からもリンクされたファイルです。"
+      "[ScreenShot\\SS.png]\n");
   ASSERT_EQ(std::system("rm -rf ScreenShot"), 0);
 }
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "classlib/dgcontrol.h"
-#include "records/records.h"
 #include "host/devcontext.h"
 #include "host/renderer.h"
 #include "host/transfer.h"
 #include "platform/graphics.h"
+#include "records/records.h"
 #include "records/units.h"
 
 namespace {
@@ -43,7 +43,8 @@ class LayerOrderTest : public VideoTest {
     for (int i = 0; i < 3; ++i) {
       // 32 pixels wide, to cover two bands like the other layers.
       const uint32_t colour = Colour(3 + i);
-      int32_t tex = Texture(32, 16, [=](int, int) { return colour; }, false);
+      int32_t tex = Texture(
+          32, 16, [=](int, int) { return colour; }, false);
       ctx_->sp_pattern[0][10 + i] = Sprite(tex, 0, 0, 31, 15, 16, 16);
       sprite_entry& e = v->sprite_table[entries[i]];
       e.x = int16_t(16 * (3 + i) + 16);
@@ -65,8 +66,7 @@ TEST_F(LayerOrderTest, PriorityAndEnableRegistersGiveTheDrawingOrder) {
   };
   const Case cases[] = {
       {"all on level 1", 0x54, 0xF600, 0x9000, "TBCxyzPQRS"},
-      {"core bits of the registers are ignored", 0x54 | 0xFF03, 0xF600 | 0x1FF, 0x9000 | 0x6FFF,
-       "TBCxyzPQRS"},
+      {"core bits of the registers are ignored", 0x54 | 0xFF03, 0xF600 | 0x1FF, 0x9000 | 0x6FFF, "TBCxyzPQRS"},
       {"pages back, text in front", 0x84, 0xF600, 0x9000, "PQRSBCxyzT"},
       {"text back, sprites in front", 0x60, 0xF600, 0x9000, "TPQRSBCxyz"},
       {"pages on level 3 are not drawn", 0xD4, 0xF600, 0x9000, "TBCxyz"},
@@ -179,8 +179,10 @@ TEST_F(VideoTest, PaletteBlocksFallBackToBlockZero) {
 TEST_F(VideoTest, MirrorBitsFlipSpritesAndCells) {
   // Quadrant colours: top-left 1, top-right 2, bottom-left 3, bottom-right 4.
   auto quad = [](int x, int y, int half) { return Colour(1 + (x >= half) + 2 * (y >= half)); };
-  int32_t tex16 = Texture(16, 16, [&](int x, int y) { return quad(x, y, 8); }, false);
-  int32_t tex8 = Texture(8, 8, [&](int x, int y) { return quad(x, y, 4); }, false);
+  int32_t tex16 = Texture(
+      16, 16, [&](int x, int y) { return quad(x, y, 8); }, false);
+  int32_t tex8 = Texture(
+      8, 8, [&](int x, int y) { return quad(x, y, 4); }, false);
   ctx_->sp_pattern[0][1] = Sprite(tex16, 0, 0, 15, 15, 16, 16);
   ctx_->bg_pattern[0][1] = Sprite(tex8, 0, 0, 7, 7, 0, 0);
   struct Case {
@@ -314,8 +316,7 @@ TEST_F(VideoTest, RenderTargetChecks) {
   wa_video()->enable_reg = 0x200;
   wa_video()->sprite_table[0] = sprite_entry{20, 20, 4 << 8, 3, 0};
   EXPECT_EQ(video(), 0);
-  EXPECT_EQ(TakeLog(),
-            "[ERROR] video : 制御が間違っていなければRenderTargetIndexは常に0でなければおかしい。index=1\n");
+  EXPECT_EQ(TakeLog(), "[ERROR] video : 制御が間違っていなければRenderTargetIndexは常に0でなければおかしい。index=1\n");
   std::vector<uint32_t> px = Rtt();
   ASSERT_FALSE(px.empty());
   EXPECT_EQ(px[4 * 256 + 4], Colour(4));
@@ -352,9 +353,9 @@ class TransferApplyTest : public VideoTest {
 TEST_F(TransferApplyTest, SetsAreCopiedAndCutToTheTables) {
   struct Case {
     const char* what;
-    transfer_set set;          // slot, offsetIndex, count, targetIndex
-    int patterns, quarters;    // copied from offsetIndex / 4 x offsetIndex
-    const char* log;           // expected core-log text, or a part of it
+    transfer_set set;        // slot, offsetIndex, count, targetIndex
+    int patterns, quarters;  // copied from offsetIndex / 4 x offsetIndex
+    const char* log;         // expected core-log text, or a part of it
     bool exact;
   };
   const std::string bank_line =

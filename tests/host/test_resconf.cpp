@@ -134,24 +134,23 @@ TEST_F(ResourceSettings, ReadsEffectsAndKeepsWhatAFailedLineStored) {
       "SE_BOMB_EXP = (x.wav\t9,-5, +7,  12abc, )\n"
       "SE_CURSOR = cursor.wav\n"
       "SE_FOO = (a.wav, 1, 1, 1, 1)\n");
-  EXPECT_EQ(
-      errors,
-      "[ERROR] SE設定でファイル名の区切り文字を見つけられませんでした。key=[SE_BLADE], value=[(blade2.wav)]\n"
-      "値の取り込みに失敗しました。key = [SE_BLADE], value=[(blade2.wav)]\n"
-      "[ERROR] SE設定で優先度の区切り文字を見つけられませんでした。key=[SE_DASH], value=[(dash.wav, 3)]\n"
-      "値の取り込みに失敗しました。key = [SE_DASH], value=[(dash.wav, 3)]\n"
-      "[ERROR] SE設定で待ちフレーム数の区切り文字を見つけられませんでした。key=[SE_ITEM], value=[(item.wav, "
-      "3, "
-      "10)]\n"
-      "値の取り込みに失敗しました。key = [SE_ITEM], value=[(item.wav, 3, 10)]\n"
-      "[ERROR] SE設定で周波数の区切り文字を見つけられませんでした。key=[SE_BOMB], value=[(b.wav, 1, 2, 3, "
-      "4]\n"
-      "値の取り込みに失敗しました。key = [SE_BOMB], value=[(b.wav, 1, 2, 3, 4]\n"
-      "[ERROR] SE設定の書式が不正です。key=[SE_CURSOR], value=[cursor.wav]\n"
-      "値の取り込みに失敗しました。key = [SE_CURSOR], value=[cursor.wav]\n"
-      "[ERROR] 不正な効果音名が指定されました。効果音名=[SE_FOO]\n"
-      "[ERROR] リソース設定で、SEの設定に無効なキーが指定されました。key = [SE_FOO]\n"
-      "値の取り込みに失敗しました。key = [SE_FOO], value=[(a.wav, 1, 1, 1, 1)]\n");
+  EXPECT_EQ(errors,
+            "[ERROR] SE設定でファイル名の区切り文字を見つけられませんでした。key=[SE_BLADE], value=[(blade2.wav)]\n"
+            "値の取り込みに失敗しました。key = [SE_BLADE], value=[(blade2.wav)]\n"
+            "[ERROR] SE設定で優先度の区切り文字を見つけられませんでした。key=[SE_DASH], value=[(dash.wav, 3)]\n"
+            "値の取り込みに失敗しました。key = [SE_DASH], value=[(dash.wav, 3)]\n"
+            "[ERROR] SE設定で待ちフレーム数の区切り文字を見つけられませんでした。key=[SE_ITEM], value=[(item.wav, "
+            "3, "
+            "10)]\n"
+            "値の取り込みに失敗しました。key = [SE_ITEM], value=[(item.wav, 3, 10)]\n"
+            "[ERROR] SE設定で周波数の区切り文字を見つけられませんでした。key=[SE_BOMB], value=[(b.wav, 1, 2, 3, "
+            "4]\n"
+            "値の取り込みに失敗しました。key = [SE_BOMB], value=[(b.wav, 1, 2, 3, 4]\n"
+            "[ERROR] SE設定の書式が不正です。key=[SE_CURSOR], value=[cursor.wav]\n"
+            "値の取り込みに失敗しました。key = [SE_CURSOR], value=[cursor.wav]\n"
+            "[ERROR] 不正な効果音名が指定されました。効果音名=[SE_FOO]\n"
+            "[ERROR] リソース設定で、SEの設定に無効なキーが指定されました。key = [SE_FOO]\n"
+            "値の取り込みに失敗しました。key = [SE_FOO], value=[(a.wav, 1, 1, 1, 1)]\n");
   struct Case {
     int id;
     const char* file;
@@ -208,8 +207,7 @@ TEST_F(ResourceSettings, DumpOfAnEmptyFileNamesEveryEntry) {
   EXPECT_EQ(load(""), "load_resource_settings : ファイルが空です。[RES.cnf]\n");
   std::string expected = "DIR_BGM : NULL\nDIR_SE  : NULL\n";
   for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 14; ++c)
-      expected += "BGM[" + std::to_string(r) + "][" + std::to_string(c) + "] : NULL\n";
+    for (int c = 0; c < 14; ++c) expected += "BGM[" + std::to_string(r) + "][" + std::to_string(c) + "] : NULL\n";
   for (int i = 0; i < 23; ++i) expected += "SE[" + std::to_string(i) + "] : (NULL, 0, 0, 0, 0)\n";
   EXPECT_EQ(dump_, expected);
 }

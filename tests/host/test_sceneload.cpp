@@ -52,8 +52,7 @@ const StageFiles kStages[6] = {
     {resource_load_st3,
      "resource_load_st3",
      "resources\\Win\\st3\\SPBG_ST3.bmp",
-     {"resources\\Win\\st3\\SPBG_ST3_ANIM.bmp", "resources\\Win\\st3\\SPBG_EN3.bmp",
-      "resources\\Win\\st3\\BOSS3.bmp"},
+     {"resources\\Win\\st3\\SPBG_ST3_ANIM.bmp", "resources\\Win\\st3\\SPBG_EN3.bmp", "resources\\Win\\st3\\BOSS3.bmp"},
      "resources\\Win\\st3\\BG_ST3.mdt",
      "resources\\Win\\st3\\BG_ST3_PWM.pwm",
      640,
@@ -79,8 +78,7 @@ const StageFiles kStages[6] = {
     {resource_load_st5,
      "resource_load_st5",
      "resources\\Win\\st5\\SPBG_ST5.bmp",
-     {"resources\\Win\\st5\\SPBG_ST5_ANIM.bmp", "resources\\Win\\st5\\SPBG_EN5.bmp",
-      "resources\\Win\\st5\\BOSS5.bmp"},
+     {"resources\\Win\\st5\\SPBG_ST5_ANIM.bmp", "resources\\Win\\st5\\SPBG_EN5.bmp", "resources\\Win\\st5\\BOSS5.bmp"},
      "resources\\Win\\st5\\BG_ST5.mdt",
      "resources\\Win\\st5\\BG_ST5_PWM.pwm",
      256,
@@ -106,9 +104,8 @@ const StageFiles kStages[6] = {
 };
 
 const char* const kJiki = "resources\\Win\\common\\JIKI.bmp";
-const char* const kFrames[4] = {
-    "resources\\Win\\common\\FRAME0_F.bmp", "resources\\Win\\common\\FRAME1_F.bmp",
-    "resources\\Win\\common\\FRAME2_F.bmp", "resources\\Win\\common\\FRAME3_F.bmp"};
+const char* const kFrames[4] = {"resources\\Win\\common\\FRAME0_F.bmp", "resources\\Win\\common\\FRAME1_F.bmp",
+                                "resources\\Win\\common\\FRAME2_F.bmp", "resources\\Win\\common\\FRAME3_F.bmp"};
 
 class SceneLoad : public resfix::DeviceFolderTest {
  protected:
@@ -273,7 +270,9 @@ TEST_F(SceneLoad, FailedMapSkipsThePlanes) {
   EXPECT_EQ(resource_load_st1(), -1);
   std::string log = take_log();
   EXPECT_NE(log.find("load_bgmap : BGマップ定義のファイルサイズを取得できませんでした。size = -1\n"
-                     "load_bgmap : BGマップ定義のファイルを読み込めませんでした。[" + std::string(s.mdt) + "]\n"
+                     "load_bgmap : BGマップ定義のファイルを読み込めませんでした。[" +
+                     std::string(s.mdt) +
+                     "]\n"
                      "[ERROR] resource_load_st1 : BGマップの読み込みに失敗しました。\n"),
             std::string::npos);
   EXPECT_EQ(dg_->GetGraphicCount(-1), 0);
@@ -339,7 +338,9 @@ TEST_F(SceneLoad, PicturesPastTheScenesTotalAreRefusedLikeMissingOnes) {
        with(by("load_sp_pal", variants(sheet, 4, 15)), {"load_transsp " + jiki}),
        "[ERROR] resource_load_st1 : パターン書き換え用のキャラクタ画像読み込みに失敗しました。\n"},
       {"a transfer sheet's variants", variants(jiki, 1, 15), 0, by("load_transsp", variants(jiki, 4, 15)), ""},
-      {"the text plane and the frames", {s.text, kFrames[0], kFrames[1], kFrames[2], kFrames[3]}, -1,
+      {"the text plane and the frames",
+       {s.text, kFrames[0], kFrames[1], kFrames[2], kFrames[3]},
+       -1,
        by("resource_load_st1", {kFrames[2], kFrames[3]}),
        "[ERROR] resource_load_st1 : GRPの読み込みに失敗しました。\n"},
   };
@@ -396,8 +397,8 @@ TEST_F(SceneLoad, EveryLoaderFailsWithItsOwnLineWithoutItsSheet) {
   };
   for (const auto& k : cases) {
     EXPECT_EQ(k.load(), -1) << k.sheet;
-    EXPECT_EQ(take_log(), std::string("[ERROR] load_sp_allpal : ファイル[") + k.sheet +
-                              "]の読み込みに失敗しました。\n" + k.line);
+    EXPECT_EQ(take_log(),
+              std::string("[ERROR] load_sp_allpal : ファイル[") + k.sheet + "]の読み込みに失敗しました。\n" + k.line);
     expect_blank_tables();
   }
 }

@@ -48,11 +48,8 @@ TEST_F(SceneSound, PathsJoinFolderAndFile) {
   struct Case {
     const char* folder;
     const char* expected;
-  } cases[] = {{"bgm", "bgm/x.ogg"},
-               {"bgm/", "bgm/x.ogg"},
-               {"bgm\\", "bgm\\x.ogg"},
-               {"", "/x.ogg"},
-               {nullptr, "/x.ogg"}};
+  } cases[] = {
+      {"bgm", "bgm/x.ogg"}, {"bgm/", "bgm/x.ogg"}, {"bgm\\", "bgm\\x.ogg"}, {"", "/x.ogg"}, {nullptr, "/x.ogg"}};
   for (const auto& k : cases) {
     CGStr path = make_resource_path(k.folder, "x.ogg");
     ASSERT_NE(path.GetBuffer(), nullptr);
@@ -66,12 +63,10 @@ TEST_F(SceneSound, MusicRowGivesIndicesMarkersAndFailures) {
   for (int c = 0; c < 14; ++c)
     if (row3[c]) resource_settings.bgm_file[3][c] = dup(row3[c]);
   resource_settings.bgm_file[2][0] = dup("b.wav");  // another row: not loaded
-  const int32_t expected[14] = {0, 1,     30001, -1,    30000, -1,    30000,
-                                2, 30000, 30000, 30000, 30000, 30000, 30000};
+  const int32_t expected[14] = {0, 1, 30001, -1, 30000, -1, 30000, 2, 30000, 30000, 30000, 30000, 30000, 30000};
   for (int round = 0; round < 2; ++round) {  // the list is emptied first
     load_bgms(3);
-    for (int c = 0; c < 14; ++c)
-      EXPECT_EQ(wa_sound()->bgm_index[c], expected[c]) << "round " << round << " col " << c;
+    for (int c = 0; c < 14; ++c) EXPECT_EQ(wa_sound()->bgm_index[c], expected[c]) << "round " << round << " col " << c;
     EXPECT_EQ(CDShowControl::GetInstance()->GetMediaCount(), 3);
     ASSERT_NE(CDShowControl::GetInstance()->GetMedia(1), nullptr);
     EXPECT_EQ(CDShowControl::GetInstance()->GetMedia(1)->Volume, 200);
@@ -98,9 +93,8 @@ TEST_F(SceneSound, EffectsLoadInIdOrderAndReferencesShareTheirIndex) {
   struct Case {
     int id, valid, index, priority, wait, same_rule;
   } cases[] = {
-      {0, 1, 0, 1, 2, 3},     {1, 1, -1, 4, 5, 6},    {2, 1, 1, 7, 8, 9},
-      {22, 1, 2, 10, 11, 12}, {18, 1, 2, 13, 14, 15}, {19, 1, 2, 16, 17, 0},
-      {17, 0, 0, 0, 0, 0},    {3, 0, 0, 0, 0, 0},     {5, 0, 0, 0, 0, 0},
+      {0, 1, 0, 1, 2, 3},    {1, 1, -1, 4, 5, 6}, {2, 1, 1, 7, 8, 9}, {22, 1, 2, 10, 11, 12}, {18, 1, 2, 13, 14, 15},
+      {19, 1, 2, 16, 17, 0}, {17, 0, 0, 0, 0, 0}, {3, 0, 0, 0, 0, 0}, {5, 0, 0, 0, 0, 0},
   };
   for (const auto& k : cases) {
     const se_slot& s = wa_sound()->se[k.id];
@@ -162,7 +156,8 @@ TEST_F(SceneSound, SoundsPastTheTotalAreRefusedWithALine) {
   for (int id = 0; id < SE_COUNT; ++id) {
     EXPECT_EQ(wa_sound()->se[id].valid, 1) << id;
     EXPECT_EQ(wa_sound()->se[id].index, id == 1 || id == 2 ? id - 1 : -1) << id;
-    if (id >= 3) lines += "load_ses : 読み込んだ音と合わせて211680000バイトを超えるため読み込みません。Path=" + path + "\n";
+    if (id >= 3)
+      lines += "load_ses : 読み込んだ音と合わせて211680000バイトを超えるため読み込みません。Path=" + path + "\n";
   }
   EXPECT_EQ(take_log(), lines);
 
@@ -181,7 +176,7 @@ TEST_F(SceneSound, SoundsPastTheTotalAreRefusedWithALine) {
   EXPECT_EQ(wa_sound()->bgm_index[1], 1);
   EXPECT_EQ(wa_sound()->bgm_index[2], 2);
   EXPECT_EQ(wa_sound()->bgm_index[3], -1);
-  EXPECT_EQ(wa_sound()->se[0].index, 0);   // small enough for what is left
+  EXPECT_EQ(wa_sound()->se[0].index, 0);  // small enough for what is left
   EXPECT_EQ(wa_sound()->se[22].index, -1);
   EXPECT_EQ(take_log(), "load_bgms : BGMの読み込みに失敗しました。Path=" + dir_ + "/missing.wav\n" +
                             "load_ses : 読み込んだ音と合わせて211680000バイトを超えるため読み込みません。Path=" + path +

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "records/records.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/renderer.h"
 #include "host/transfer.h"
+#include "records/records.h"
 #include "tests/common/fixtures.h"
 #include "tests/host/scratch_test.h"
 
@@ -66,8 +66,8 @@ TEST_F(TransferQueueTest, SpriteQueueTakesTwelveAndDumpsItselfOnTheThirteenth) {
   std::string want = "[ERROR} stack_transfer_sp : 1フレームあたりの書き換えセット数を超えました。stage=4\n";
   for (int i = 0; i < 12; ++i) {
     char line[128];
-    std::snprintf(line, sizeof line, "\t[%d]slot=%d, offsetIndex=%d, targetIndex=%d, count=%d\n",
-                  i, i, 10 + i, 100 + i, 1 + i % 3);
+    std::snprintf(line, sizeof line, "\t[%d]slot=%d, offsetIndex=%d, targetIndex=%d, count=%d\n", i, i, 10 + i, 100 + i,
+                  1 + i % 3);
     want += line;
   }
   want += "\t[x]slot=31, offsetIndex=7, targetIndex=200, count=2\n";
@@ -75,8 +75,7 @@ TEST_F(TransferQueueTest, SpriteQueueTakesTwelveAndDumpsItselfOnTheThirteenth) {
 
   // Every refusal is logged, not only the first.
   EXPECT_EQ(stack_transfer_sp(0, 0, 0, 1), -1);
-  EXPECT_NE(TakeLog().find("[x]slot=0, offsetIndex=0, targetIndex=0, count=1\n"),
-            std::string::npos);
+  EXPECT_NE(TakeLog().find("[x]slot=0, offsetIndex=0, targetIndex=0, count=1\n"), std::string::npos);
 }
 
 TEST_F(TransferQueueTest, DrawnFrameEmptiesBothQueues) {

@@ -15,11 +15,11 @@
 
 #include "classlib/dgcontrol.h"
 #include "classlib/screenmode.h"
-#include "records/records.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "platform/graphics.h"
 #include "platform/window.h"
+#include "records/records.h"
 #include "tests/common/fixtures.h"
 #include "tests/host/scratch_test.h"
 
@@ -93,19 +93,20 @@ class VideoTest : public ::testing::Test {
   }
   // A 16 x 16 pattern (centre 16, 16) of one colour.
   int32_t SolidPattern(uint32_t colour) {
-    int32_t tex = Texture(16, 16, [=](int, int) { return colour; }, false);
+    int32_t tex = Texture(
+        16, 16, [=](int, int) { return colour; }, false);
     return Sprite(tex, 0, 0, 15, 15, 16, 16);
   }
   // An 8 x 8 background pattern (centre 0, 0) of one colour.
   int32_t SolidQuarter(uint32_t colour) {
-    int32_t tex = Texture(8, 8, [=](int, int) { return colour; }, false);
+    int32_t tex = Texture(
+        8, 8, [=](int, int) { return colour; }, false);
     return Sprite(tex, 0, 0, 7, 7, 0, 0);
   }
   // A 256 x 256 plane, transparent outside [x0, x1) x [y0, y1).
   int32_t Plane(uint32_t colour, int x0, int x1, int y0, int y1) {
     int32_t tex = Texture(
-        256, 256,
-        [=](int x, int y) { return x >= x0 && x < x1 && y >= y0 && y < y1 ? colour : 0u; }, true);
+        256, 256, [=](int x, int y) { return x >= x0 && x < x1 && y >= y0 && y < y1 ? colour : 0u; }, true);
     int32_t g = dev_->AddGraphic(nullptr, tex, nullptr);
     dev_->SetGraphicRect(g, DGRect{0, 0, 255, 255});
     return g;

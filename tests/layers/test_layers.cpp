@@ -72,7 +72,8 @@ std::vector<std::string> sources_below(const fs::path& root) {
       it.disable_recursion_pending();
       continue;
     }
-    if (it->is_regular_file() && is_source(it->path())) files.push_back(fs::relative(it->path(), root).generic_string());
+    if (it->is_regular_file() && is_source(it->path()))
+      files.push_back(fs::relative(it->path(), root).generic_string());
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -245,8 +246,9 @@ TEST(Layers, TheCheckFindsEachWrongInclude) {
       {"down, within a folder and outside core/ are fine",
        "core/",
        &kCoreFolders,
-       {{"boss/boss.cpp", "#include \"core/boss/boss.h\"\n#include \"core/enemy/enemy.h\"\n"
-                          "#include \"core/base/pools.h\"\n#include \"host/corelog.h\"\n"},
+       {{"boss/boss.cpp",
+         "#include \"core/boss/boss.h\"\n#include \"core/enemy/enemy.h\"\n"
+         "#include \"core/base/pools.h\"\n#include \"host/corelog.h\"\n"},
         {"core_main.cpp", "#include \"core/core_main.h\"\n#include \"core/scenes/title.h\"\n"},
         {"enemy/types/type_common.cpp", "#include \"core/enemy/enemy.h\"\n#include \"core/fx/effect.h\"\n"}},
        {}},
@@ -280,7 +282,8 @@ TEST(Layers, TheCheckFindsEachWrongInclude) {
       {"layers: down, and libraries and neighbours are fine",
        "",
        &kTopLayers,
-       {{"host/ggame.cpp", "#include \"host/ggame.h\"\n#include \"classlib/dgcontrol.h\"\n#include \"platform/window.h\"\n"},
+       {{"host/ggame.cpp",
+         "#include \"host/ggame.h\"\n#include \"classlib/dgcontrol.h\"\n#include \"platform/window.h\"\n"},
         {"platform/sound.cpp", "#include \"SDL.h\"\n#include \"vorbis/codec.h\"\n#include \"sound_trace.h\"\n"},
         {"tests/host/test_x.cpp", "#include \"entry/entry.h\"\n#include \"tools/audio.h\"\n"}},
        {}},
@@ -306,8 +309,9 @@ TEST(Layers, TheCheckFindsEachWrongInclude) {
       {"tests: the whole-program runs use no layer's fixtures",
        "tests/",
        &kTestFolders,
-       {{"e2e/test_run.cpp", "#include \"e2e_runner.h\"\n#include \"tests/common/fixtures.h\"\n"
-                             "#include \"tests/host/scratch_test.h\"\n"},
+       {{"e2e/test_run.cpp",
+         "#include \"e2e_runner.h\"\n#include \"tests/common/fixtures.h\"\n"
+         "#include \"tests/host/scratch_test.h\"\n"},
         {"core/test_a.cpp", "#include \"tests/host/res_fixtures.h\"\n#include \"tests/classlib/dg_fixtures.h\"\n"},
         {"host/test_b.cpp", "#include \"tests/core/common/stage_fixture.h\"\n"}},
        {"tests/e2e/test_run.cpp includes tests/host/scratch_test.h: tests/host/ is not below tests/e2e/",

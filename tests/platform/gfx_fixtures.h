@@ -16,8 +16,7 @@ using BmpLayout = bmp::Layout;
 
 // Rows of 0x00RRGGBB pixels (listed top row first) packed as 24 or 32 bits,
 // stored bottom-up unless top_down.
-inline std::vector<uint8_t> pack_rgb(const std::vector<uint32_t>& px, int w, int h, int bpp,
-                                     bool top_down) {
+inline std::vector<uint8_t> pack_rgb(const std::vector<uint32_t>& px, int w, int h, int bpp, bool top_down) {
   std::vector<uint8_t> out;
   const size_t stride = size_t((w * bpp + 31) / 32 * 4);
   for (int r = 0; r < h; ++r) {

@@ -51,15 +51,12 @@ class Graphics : public ::testing::Test {
 };
 
 // Distinct non-black colours, with black (the key) where key(x, y).
-inline uint32_t pattern(int x, int y) {
-  return 0x010000u * uint32_t(x + 1) + 0x000100u * uint32_t(y + 1) + 0x20u;
-}
+inline uint32_t pattern(int x, int y) { return 0x010000u * uint32_t(x + 1) + 0x000100u * uint32_t(y + 1) + 0x20u; }
 
 // The blit as defined, pixel by pixel: destination (x + i, y + j) takes
 // source (sx + i, sy + j), mirrored inside the region, both clipped.
-inline void reference_blit(std::vector<uint32_t>& dst, int dw, int dh, const std::vector<uint32_t>& src,
-                           int sw, int sh, int x, int y, int sx, int sy, int w, int h, bool keyed,
-                           bool mx, bool my) {
+inline void reference_blit(std::vector<uint32_t>& dst, int dw, int dh, const std::vector<uint32_t>& src, int sw, int sh,
+                           int x, int y, int sx, int sy, int w, int h, bool keyed, bool mx, bool my) {
   for (int j = 0; j < h; ++j)
     for (int i = 0; i < w; ++i) {
       int dx = x + i, dy = y + j;
@@ -75,9 +72,8 @@ inline void reference_blit(std::vector<uint32_t>& dst, int dw, int dh, const std
 
 // The stretch as defined, pixel by pixel: destination (x + i, y + j) of the
 // w x h rectangle takes the source pixel under its centre.
-inline void reference_stretch(std::vector<uint32_t>& dst, int dw, int dh,
-                              const std::vector<uint32_t>& src, int sw, int sh, int x, int y, int w,
-                              int h, bool keyed) {
+inline void reference_stretch(std::vector<uint32_t>& dst, int dw, int dh, const std::vector<uint32_t>& src, int sw,
+                              int sh, int x, int y, int w, int h, bool keyed) {
   for (int j = 0; j < h; ++j)
     for (int i = 0; i < w; ++i) {
       int dx = x + i, dy = y + j;

@@ -31,7 +31,10 @@ Bytes cat(Bytes a, const Bytes& b) {
 
 void chunk(Bytes& out, const char* id, const Bytes& body, bool big_endian) {
   out.insert(out.end(), id, id + 4);
-  if (big_endian) put32be(out, uint32_t(body.size())); else put32(out, uint32_t(body.size()));
+  if (big_endian)
+    put32be(out, uint32_t(body.size()));
+  else
+    put32(out, uint32_t(body.size()));
   out.insert(out.end(), body.begin(), body.end());
   if (body.size() & 1) out.push_back(0);
 }
@@ -90,12 +93,11 @@ Bytes aiff_form(const Bytes& chunks) {
 
 Bytes encode_opus(const std::vector<float>& pcm, int rate) {
   Bytes out;
-  OpusEncCallbacks cb = {
-      [](void* c, const unsigned char* p, opus_int32 n) {
-        static_cast<Bytes*>(c)->insert(static_cast<Bytes*>(c)->end(), p, p + n);
-        return 0;
-      },
-      [](void*) { return 0; }};
+  OpusEncCallbacks cb = {[](void* c, const unsigned char* p, opus_int32 n) {
+                           static_cast<Bytes*>(c)->insert(static_cast<Bytes*>(c)->end(), p, p + n);
+                           return 0;
+                         },
+                         [](void*) { return 0; }};
   OggOpusComments* comments = ope_comments_create();
   int err = 0;
   OggOpusEnc* enc = ope_encoder_create_callbacks(&cb, &out, comments, rate, 1, 0, &err);
@@ -103,8 +105,8 @@ Bytes encode_opus(const std::vector<float>& pcm, int rate) {
     ope_comments_destroy(comments);
     return {};
   }
-  const bool ok = ope_encoder_write_float(enc, pcm.data(), int(pcm.size())) == OPE_OK &&
-                  ope_encoder_drain(enc) == OPE_OK;
+  const bool ok =
+      ope_encoder_write_float(enc, pcm.data(), int(pcm.size())) == OPE_OK && ope_encoder_drain(enc) == OPE_OK;
   ope_encoder_destroy(enc);
   ope_comments_destroy(comments);
   return ok ? out : Bytes{};
@@ -153,8 +155,7 @@ std::vector<OggPacket> ogg_packets(const Bytes& ogg) {
     if (!started) ogg_stream_init(&os, ogg_page_serialno(&og)), started = true;
     if (ogg_stream_pagein(&os, &og) != 0) continue;
     ogg_packet op;
-    while (ogg_stream_packetout(&os, &op) == 1)
-      out.push_back({Bytes(op.packet, op.packet + op.bytes), op.granulepos});
+    while (ogg_stream_packetout(&os, &op) == 1) out.push_back({Bytes(op.packet, op.packet + op.bytes), op.granulepos});
   }
   if (started) ogg_stream_clear(&os);
   ogg_sync_clear(&oy);
@@ -256,12 +257,12 @@ Bytes vorbis_setup_packet(int books, uint32_t entries) {
   for (uint32_t v = entries; v; v >>= 1) ++bits;
   for (int i = 0; i < books; ++i) {
     w.put(0x564342, 24);
-    w.put(1, 16);        // dimensions
+    w.put(1, 16);  // dimensions
     w.put(entries, 24);
-    w.put(1, 1);         // ordered: every entry 1 bit long
+    w.put(1, 1);  // ordered: every entry 1 bit long
     w.put(0, 5);
     w.put(entries, bits);
-    w.put(0, 4);         // no lookup
+    w.put(0, 4);  // no lookup
   }
   w.put(0, 32);
   return cat(vorbis_packet_head(5), w.bytes);
@@ -290,7 +291,15 @@ Bytes flac_with_seek_table(const Bytes& flac, uint32_t points) {
 }
 
 Bytes id3v2_header(uint32_t bytes) {
-  return {'I', 'D', '3', 3, 0, 0, uint8_t(bytes >> 21 & 0x7F), uint8_t(bytes >> 14 & 0x7F), uint8_t(bytes >> 7 & 0x7F),
+  return {'I',
+          'D',
+          '3',
+          3,
+          0,
+          0,
+          uint8_t(bytes >> 21 & 0x7F),
+          uint8_t(bytes >> 14 & 0x7F),
+          uint8_t(bytes >> 7 & 0x7F),
           uint8_t(bytes & 0x7F)};
 }
 

@@ -10,7 +10,7 @@ namespace sndfix {
 
 using Bytes = std::vector<unsigned char>;
 
-void put16(Bytes& b, uint32_t v);    // little-endian
+void put16(Bytes& b, uint32_t v);  // little-endian
 void put32(Bytes& b, uint32_t v);
 void put32be(Bytes& b, uint32_t v);  // big-endian
 Bytes cat(Bytes a, const Bytes& b);

@@ -28,9 +28,7 @@ using sndfix::wav_fmt;
 // One scratch folder per process, removed at exit.
 struct SndScratch {
   std::string path;
-  SndScratch() {
-    path = fixtures::MakeScratchDir("snd");
-  }
+  SndScratch() { path = fixtures::MakeScratchDir("snd"); }
   ~SndScratch() { fixtures::RemoveTree(path); }
 };
 

@@ -36,8 +36,7 @@ TEST_F(Graphics, BackBufferClearStretchAndKey) {
   for (int y = 0; y < kScreenH; ++y)
     for (int x = 0; x < kScreenW; ++x) {
       uint32_t want = 0;
-      if (x >= 5 && x < 17 && y >= 4 && y < 13)
-        want = x >= 11 ? W : pattern((x - 5) / 3, (y - 4) / 3);
+      if (x >= 5 && x < 17 && y >= 4 && y < 13) want = x >= 11 ? W : pattern((x - 5) / 3, (y - 4) / 3);
       ASSERT_EQ(got[size_t(y * kScreenW + x)], want) << x << "," << y;
     }
 
@@ -68,7 +67,8 @@ TEST_F(Graphics, BackBufferClearStretchAndKey) {
 }
 
 TEST_F(Graphics, SmoothFilterBlendsTheStretchIntoTheBackBuffer) {
-  int g = graph(2, 1, [](int x, int) { return x ? 0xFFFFFFu : 0x010101u; }, 0);
+  int g = graph(
+      2, 1, [](int x, int) { return x ? 0xFFFFFFu : 0x010101u; }, 0);
   ASSERT_EQ(SelectDrawTarget(DRAW_TARGET_BACK_BUFFER), 0);
   auto in_between = [&] {
     std::vector<uint32_t> got = screen();
@@ -109,8 +109,7 @@ TEST_F(Graphics, ClearedBackBufferIsBlackWhereverItWasDrawn) {
         break;
       case 1:  // a region blit inside the old stretch
         ASSERT_EQ(DrawGraphRegion(3, 3, 0, 0, 5, 4, g, 1, 0, 0), 0);
-        reference_blit(want, kScreenW, kScreenH, pixels(g), 5, 4, 3, 3, 0, 0, 5, 4, true, false,
-                       false);
+        reference_blit(want, kScreenW, kScreenH, pixels(g), 5, 4, 3, 3, 0, 0, 5, 4, true, false, false);
         break;
       case 2:  // a keyed stretch overlapping the old one, partly off screen
         ASSERT_EQ(DrawGraphStretched(20, 6, 30, 14, g, 1), 0);
@@ -134,7 +133,8 @@ TEST_F(Graphics, SmoothKeyedStretchFadesIntoWhatIsUnderneath) {
   // pixels (key pixels are transparent, not black).
   const uint32_t grey = 0x808080, white = 0xFFFFFF;
   int g = graph(2, 1, [&](int x, int) { return x ? white : 0u; });
-  int under = graph(1, 1, [&](int, int) { return grey; }, 0);
+  int under = graph(
+      1, 1, [&](int, int) { return grey; }, 0);
   ASSERT_EQ(SelectDrawTarget(DRAW_TARGET_BACK_BUFFER), 0);
   ASSERT_EQ(DrawGraphStretched(0, 0, kScreenW, kScreenH, under, 0), 0);
   SelectFullScreenFilter(0, 0);
@@ -161,15 +161,14 @@ TEST_F(Graphics, RegionBlitIntoBackBufferMirrorsAndClips) {
   std::vector<uint32_t> src = pixels(s);
   struct Case {
     int x, y, sx, sy, w, h, mx, my;
-  } cases[] = {{10, 10, 1, 1, 4, 3, 0, 0}, {-2, 40, 0, 0, 6, 5, 1, 0},
-               {60, -1, 0, 0, 6, 5, 1, 1}, {20, 20, 3, 2, 6, 6, 0, 1}};
+  } cases[] = {
+      {10, 10, 1, 1, 4, 3, 0, 0}, {-2, 40, 0, 0, 6, 5, 1, 0}, {60, -1, 0, 0, 6, 5, 1, 1}, {20, 20, 3, 2, 6, 6, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " mirror " << c.mx << c.my);
     ASSERT_EQ(SelectDrawTarget(DRAW_TARGET_BACK_BUFFER), 0);
     ASSERT_EQ(ClearDrawTarget(), 0);
     std::vector<uint32_t> want(kScreenW * kScreenH, 0);
-    reference_blit(want, kScreenW, kScreenH, src, 6, 5, c.x, c.y, c.sx, c.sy, c.w, c.h, true,
-                   c.mx, c.my);
+    reference_blit(want, kScreenW, kScreenH, src, 6, 5, c.x, c.y, c.sx, c.sy, c.w, c.h, true, c.mx, c.my);
     ASSERT_EQ(DrawGraphRegion(c.x, c.y, c.sx, c.sy, c.w, c.h, s, 1, c.mx, c.my), 0);
     EXPECT_EQ(screen(), want);
   }

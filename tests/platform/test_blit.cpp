@@ -68,28 +68,27 @@ TEST_F(Graphics, RegionBlitClipsAtEveryEdgeOfTargetAndSource) {
   struct Case {
     int x, y, sx, sy, w, h;
   } cases[] = {
-      {4, 4, 0, 0, 16, 16},     // inside
-      {-5, 3, 0, 0, 16, 8},     // past the left edge
-      {3, -6, 2, 2, 8, 16},     // past the top edge
-      {26, 5, 0, 0, 16, 16},    // past the right edge
-      {5, 20, 0, 0, 13, 16},    // past the bottom edge
-      {-7, -7, 0, 0, 50, 50},   // past all four, region larger than the source
-      {2, 2, 16, 12, 16, 16},   // source region past the source's right and bottom
-      {2, 2, -4, -3, 12, 9},    // source region starting before the source
-      {0, 0, 0, 0, 8, 8},       // one pattern
-      {9, 1, 3, 5, 7, 3},       // odd sizes
-      {40, 2, 0, 0, 8, 8},      // entirely right of the target
-      {2, -20, 0, 0, 8, 8},     // entirely above
-      {2, 2, 30, 0, 8, 8},      // source region entirely outside the source
-      {2, 2, 0, 0, 0, 8},       // empty
+      {4, 4, 0, 0, 16, 16},    // inside
+      {-5, 3, 0, 0, 16, 8},    // past the left edge
+      {3, -6, 2, 2, 8, 16},    // past the top edge
+      {26, 5, 0, 0, 16, 16},   // past the right edge
+      {5, 20, 0, 0, 13, 16},   // past the bottom edge
+      {-7, -7, 0, 0, 50, 50},  // past all four, region larger than the source
+      {2, 2, 16, 12, 16, 16},  // source region past the source's right and bottom
+      {2, 2, -4, -3, 12, 9},   // source region starting before the source
+      {0, 0, 0, 0, 8, 8},      // one pattern
+      {9, 1, 3, 5, 7, 3},      // odd sizes
+      {40, 2, 0, 0, 8, 8},     // entirely right of the target
+      {2, -20, 0, 0, 8, 8},    // entirely above
+      {2, 2, 30, 0, 8, 8},     // source region entirely outside the source
+      {2, 2, 0, 0, 0, 8},      // empty
   };
   for (const Case& c : cases)
     for (int keyed = 0; keyed < 2; ++keyed)
       for (int mx = 0; mx < 2; ++mx)
         for (int my = 0; my < 2; ++my) {
-          SCOPED_TRACE(testing::Message() << "dest " << c.x << "," << c.y << " src " << c.sx << ","
-                                          << c.sy << " size " << c.w << "x" << c.h << " key "
-                                          << keyed << " mirror " << mx << my);
+          SCOPED_TRACE(testing::Message() << "dest " << c.x << "," << c.y << " src " << c.sx << "," << c.sy << " size "
+                                          << c.w << "x" << c.h << " key " << keyed << " mirror " << mx << my);
           int t = graph(DW, DH, [](int x, int y) { return 0x800000u | uint32_t(x * 64 + y); });
           std::vector<uint32_t> want = pixels(t);
           reference_blit(want, DW, DH, src, SW, SH, c.x, c.y, c.sx, c.sy, c.w, c.h, keyed, mx, my);
@@ -159,15 +158,14 @@ TEST_F(Graphics, NearestStretchMatchesTheDefinitionAtEveryScale) {
   // left edges odd, negative and cut by the right edge.
   struct Case {
     int x, y, w, h;
-  } cases[] = {{0, 0, 7, 5},    {3, 1, 14, 10},   {-5, -3, 14, 11}, {1, 2, 21, 15},
-               {-7, 0, 21, 5},  {50, 40, 21, 10}, {2, 3, 17, 13},   {-3, 30, 40, 30},
-               {5, 5, 4, 3},    {0, 0, 64, 48},   {61, 1, 14, 4},   {9, 9, 22, 7}};
+  } cases[] = {{0, 0, 7, 5},   {3, 1, 14, 10},   {-5, -3, 14, 11}, {1, 2, 21, 15}, {-7, 0, 21, 5}, {50, 40, 21, 10},
+               {2, 3, 17, 13}, {-3, 30, 40, 30}, {5, 5, 4, 3},     {0, 0, 64, 48}, {61, 1, 14, 4}, {9, 9, 22, 7}};
   const uint32_t F = 0x0F0F0F;
   for (int keyed = 0; keyed < 2; ++keyed)
     for (int onto = 0; onto < 3; ++onto)  // 0 cleared back buffer, 1 drawn one, 2 a graph
       for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h
-                                        << " keyed " << keyed << " onto " << onto);
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " keyed " << keyed
+                                        << " onto " << onto);
         std::vector<uint32_t> want(kScreenW * kScreenH, onto == 0 ? 0u : F);
         reference_stretch(want, kScreenW, kScreenH, src, sw, sh, c.x, c.y, c.w, c.h, keyed != 0);
         int t = -1;
@@ -177,7 +175,8 @@ TEST_F(Graphics, NearestStretchMatchesTheDefinitionAtEveryScale) {
         } else {
           ASSERT_EQ(SelectDrawTarget(DRAW_TARGET_BACK_BUFFER), 0);
           // Something drawn before the clear must not show through.
-          int f = graph(kScreenW, kScreenH, [&](int, int) { return F; }, 0);
+          int f = graph(
+              kScreenW, kScreenH, [&](int, int) { return F; }, 0);
           ASSERT_EQ(DrawGraphStretched(0, 0, kScreenW, kScreenH, f, 0), 0);
           if (onto == 0) {
             ASSERT_EQ(ClearDrawTarget(), 0);
@@ -233,14 +232,13 @@ TEST(BlitKernels, NothingOutsideEitherBufferIsReadOrWritten) {
   for (const Case& c : cases)
     for (int keyed = 0; keyed < 2; ++keyed)
       for (int mirror = 0; mirror < 4; ++mirror) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " src " << c.sx << "," << c.sy << " "
-                                        << c.w << "x" << c.h << " keyed " << keyed << " mirror " << mirror);
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " src " << c.sx << "," << c.sy << " " << c.w << "x"
+                                        << c.h << " keyed " << keyed << " mirror " << mirror);
         Guarded dst(20, 12, kDstGuard), src(9, 7, kSrcGuard);
         std::fill(dst.px(), dst.px() + 20 * 12, kFill);
         for (int k = 0; k < 9 * 7; ++k) src.px()[k] = k % 4 ? 0x00010000u * uint32_t(k + 1) : 0u;
         blit::Rect out;
-        blit::region(dst.surface(), src.picture(), c.x, c.y, c.sx, c.sy, c.w, c.h, keyed, mirror & 1,
-                     mirror & 2, &out);
+        blit::region(dst.surface(), src.picture(), c.x, c.y, c.sx, c.sy, c.w, c.h, keyed, mirror & 1, mirror & 2, &out);
         EXPECT_TRUE(dst.guards_are(kDstGuard));
         EXPECT_EQ(std::count(dst.px(), dst.px() + 20 * 12, kSrcGuard), 0);
         if (!out.empty()) {
@@ -253,9 +251,10 @@ TEST(BlitKernels, NothingOutsideEitherBufferIsReadOrWritten) {
   // The stretches: the whole source into rectangles cut by every edge.
   struct Stretch {
     int64_t x, y, w, h;
-  } stretches[] = {{-5, -5, 30, 22},      {18, 10, 9, 7},        {-27, 0, 27, 12},
-                   {0, -14, 20, 14},      {kMin, kMin, kMax, kMax}, {-kMax, -kMax, 2 * kMax, 2 * kMax},
-                   {19, 11, kMax, kMax},  {3, 2, 1, 1}};
+  } stretches[] = {{-5, -5, 30, 22},         {18, 10, 9, 7},
+                   {-27, 0, 27, 12},         {0, -14, 20, 14},
+                   {kMin, kMin, kMax, kMax}, {-kMax, -kMax, 2 * kMax, 2 * kMax},
+                   {19, 11, kMax, kMax},     {3, 2, 1, 1}};
   for (const Stretch& c : stretches)
     for (int kind = 0; kind < 3; ++kind) {
       SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " kind " << kind);
@@ -286,9 +285,8 @@ TEST(BlitKernels, KeyIsThePictureBitsAlone) {
     const char* what;
     int kind;  // 0 region, 1 mirrored region, 2 nearest stretch
     int64_t n;
-  } cases[] = {{"region of 3", 0, 3},    {"region of 8", 0, 8},      {"mirrored 3", 1, 3},
-               {"mirrored 8", 1, 8},     {"stretch 1x", 2, 8},       {"stretch 2x", 2, 16},
-               {"stretch 3x", 2, 24},    {"stretch 5/2", 2, 20}};
+  } cases[] = {{"region of 3", 0, 3}, {"region of 8", 0, 8}, {"mirrored 3", 1, 3},  {"mirrored 8", 1, 8},
+               {"stretch 1x", 2, 8},  {"stretch 2x", 2, 16}, {"stretch 3x", 2, 24}, {"stretch 5/2", 2, 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<uint32_t> s(8), d(24, kUnder);
@@ -342,8 +340,8 @@ TEST(BlitKernels, BilinearSamplesBetweenPixelCentresWithTheEdgesHeld) {
     blit::stretch_bilinear(blit::Surface{d.data(), 4, 2}, blit::Picture{s, 2, 1}, 0, 0, 4, 2, c.keyed);
     for (int row = 0; row < 2; ++row)
       for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(d[size_t(row * 4 + i)], c.want[i]) << "row " << row << " pixel " << i << " got " << std::hex
-                                                     << d[size_t(row * 4 + i)];
+        EXPECT_EQ(d[size_t(row * 4 + i)], c.want[i])
+            << "row " << row << " pixel " << i << " got " << std::hex << d[size_t(row * 4 + i)];
   }
 }
 

@@ -2,8 +2,8 @@
 // that stay in the working folder.
 #include "platform/files.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -73,12 +73,12 @@ TEST_F(Files, PathMapsSeparatorsAndConvertsToUtf8) {
       {"a\\b", "a/b"},
       {"resources\\Win\\st1\\SPBG_ST1.bmp", "resources/Win/st1/SPBG_ST1.bmp"},
       {"a/b\\c", "a/b/c"},
-      {"\x95\x5C.txt", u8"表.txt"},               // 0x5C is the trail byte of 表
-      {"\x95\x5C\\x", u8"表/x"},                  // ...and a real separator after it
+      {"\x95\x5C.txt", u8"表.txt"},  // 0x5C is the trail byte of 表
+      {"\x95\x5C\\x", u8"表/x"},     // ...and a real separator after it
       {"d\\\x95\x5C\\f", u8"d/表/f"},
-      {"ｱ\\b", u8"ｱ/b"},                           // half-width kana is one byte
+      {"ｱ\\b", u8"ｱ/b"},  // half-width kana is one byte
       {"表示\\ファイル.txt", u8"表示/ファイル.txt"},
-      {"a\x95", "a?"},                             // lone lead byte at the end
+      {"a\x95", "a?"},  // lone lead byte at the end
       {"dir\\", "dir/"},
   };
   for (const Case& c : cases) {
@@ -109,8 +109,7 @@ TEST_F(Files, MissingComponentsFoundIgnoringCase) {
   os_mkdirs(u8"日本/Data");
   os_write(os(u8"日本/Data/abc.txt"), "jp");
 
-  EXPECT_EQ(platform_path(sys("resources\\Win\\st1\\SPBG_ST1.bmp").c_str()),
-            os("Resources/win/ST1/spbg_st1.BMP"));
+  EXPECT_EQ(platform_path(sys("resources\\Win\\st1\\SPBG_ST1.bmp").c_str()), os("Resources/win/ST1/spbg_st1.BMP"));
   EXPECT_EQ(platform_path(sys("日本\\data\\ABC.TXT").c_str()), os(u8"日本/Data/abc.txt"));
 
   FILE* f = plat_fopen(sys("RESOURCES\\WIN\\st1\\spbg_ST1.bmp").c_str(), "rb");
@@ -289,8 +288,10 @@ class WriteBounds : public Files {
     os_write(outside_ + "/target.log", "outside");
     os_mkdirs("run/Real");
     const std::pair<std::string, std::string> links[] = {
-        {outside_ + "/target.log", "run/file.log"},  {outside_ + "/new.log", "run/dangling.log"},
-        {outside_, "run/Linked"},                    {outside_ + "/none", "run/LinkedNowhere"},
+        {outside_ + "/target.log", "run/file.log"},
+        {outside_ + "/new.log", "run/dangling.log"},
+        {outside_, "run/Linked"},
+        {outside_ + "/none", "run/LinkedNowhere"},
         {outside_ + "/target.log", "run/Real/in.log"},
     };
     for (const auto& l : links) ASSERT_EQ(symlink(l.first.c_str(), os(l.second).c_str()), 0) << l.second;
@@ -361,7 +362,8 @@ TEST_F(WriteBounds, NoOpenWritesThroughALinkOrUpward) {
 
   EXPECT_EQ(os_read(outside_ + "/target.log"), "outside");
   EXPECT_EQ(fixtures::ListDir(outside_), std::vector<std::string>{"target.log"});
-  EXPECT_EQ(fixtures::ListDir(os("run/Real")), (std::vector<std::string>{"append.log", "in.log", "new.csv", "new.log"}));
+  EXPECT_EQ(fixtures::ListDir(os("run/Real")),
+            (std::vector<std::string>{"append.log", "in.log", "new.csv", "new.log"}));
 }
 
 // A hard link in the run folder to a file outside is that file: no open
@@ -370,9 +372,8 @@ TEST_F(WriteBounds, NoOpenWritesThroughAHardLink) {
   ASSERT_EQ(link((outside_ + "/target.log").c_str(), "hard.log"), 0);
   os_write(os("run/Real/old.log"), "last run");
   const OpenCase cases[] = {
-      {"hard.log", "wt", EMLINK}, {"hard.log", "wb", EMLINK},  {"hard.log", "ab", EMLINK},
-      {"hard.log", "r+b", EMLINK}, {"hard.log", "wtx", EEXIST}, {"Real\\old.log", "ab", 0},
-      {"Real\\old.log", "wt", 0},
+      {"hard.log", "wt", EMLINK},  {"hard.log", "wb", EMLINK}, {"hard.log", "ab", EMLINK}, {"hard.log", "r+b", EMLINK},
+      {"hard.log", "wtx", EEXIST}, {"Real\\old.log", "ab", 0}, {"Real\\old.log", "wt", 0},
   };
   ExpectOpens(cases);
   EXPECT_STREQ(plat_error_text(EMLINK), "ほかの名前からもリンクされたファイルです");

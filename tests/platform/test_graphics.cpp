@@ -26,8 +26,7 @@ namespace {
 struct ScratchCleanup : ::testing::Environment {
   void TearDown() override { gfx_fixture::remove_scratch(); }
 };
-const ::testing::Environment* const kScratchCleanup =
-    ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
+const ::testing::Environment* const kScratchCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
 
 using gfx_test::Graphics;
 using gfx_test::kScreenH;
@@ -63,8 +62,8 @@ PngImage read_png(const std::string& path) {
     for (int y = 0; y < img.height; ++y) {
       png_read_row(png, row.data(), nullptr);
       for (int x = 0; x < img.width; ++x)
-        img.pixels.push_back(uint32_t(row[size_t(x) * 3]) << 16 |
-                             uint32_t(row[size_t(x) * 3 + 1]) << 8 | row[size_t(x) * 3 + 2]);
+        img.pixels.push_back(uint32_t(row[size_t(x) * 3]) << 16 | uint32_t(row[size_t(x) * 3 + 1]) << 8 |
+                             row[size_t(x) * 3 + 2]);
     }
     png_read_end(png, nullptr);
     img.ok = true;
@@ -86,8 +85,7 @@ TEST_F(Graphics, ScreenRegionSavesAsCompressedRgbPng) {
   EXPECT_EQ(img.width, 37);
   EXPECT_EQ(img.height, 28);
   for (int y = 0; y < 28; ++y)
-    for (int x = 0; x < 37; ++x)
-      ASSERT_EQ(img.pixels[size_t(y * 37 + x)], pattern(x + 3, y + 2)) << x << "," << y;
+    for (int x = 0; x < 37; ++x) ASSERT_EQ(img.pixels[size_t(y * 37 + x)], pattern(x + 3, y + 2)) << x << "," << y;
 
   // Compressed: a black screen takes a small part of its raw rows.
   ASSERT_EQ(ClearDrawTarget(), 0);
@@ -189,8 +187,7 @@ TEST_F(Graphics, LoadsBmpFormats) {
     s.colours = {0x000000, 0xFFFFFF};
     s.bits = {0xA0, 0x40, 0, 0, 0x00, 0xC0, 0, 0};
     const uint32_t K = 0, X = 0xFFFFFF;
-    cases.push_back({"1-bit palette", s,
-                     {X, K, X, K, K, K, K, K, K, X, K, K, K, K, K, K, K, K, X, X}});
+    cases.push_back({"1-bit palette", s, {X, K, X, K, K, K, K, K, K, X, K, K, K, K, K, K, K, K, X, X}});
   }
   {
     // RLE8: a run, an absolute run, end of line, a delta, end of bitmap.
@@ -255,8 +252,7 @@ TEST_F(Graphics, LoadedBmpDrawsThroughTheKey) {
 // Width times height as a BMP file's info header states them.
 int64_t BmpLayoutPixels(const std::vector<uint8_t>& f) {
   auto rd32 = [&](size_t at) {
-    return int32_t(uint32_t(f[at]) | uint32_t(f[at + 1]) << 8 | uint32_t(f[at + 2]) << 16 |
-                   uint32_t(f[at + 3]) << 24);
+    return int32_t(uint32_t(f[at]) | uint32_t(f[at + 1]) << 8 | uint32_t(f[at + 2]) << 16 | uint32_t(f[at + 3]) << 24);
   };
   return int64_t(rd32(18)) * rd32(22);
 }
@@ -356,8 +352,7 @@ TEST_F(Graphics, RefusesCorruptAndTruncatedBmp) {
   // Every cut short of the whole file fails (the palette cut inside it too).
   for (size_t n = 0; n < bytes.size(); ++n) {
     std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(n));
-    EXPECT_EQ(LoadImageAsGraph(gfx_fixture::write_file("cut.bmp", cut).c_str(), 0), -1)
-        << "cut at " << n;
+    EXPECT_EQ(LoadImageAsGraph(gfx_fixture::write_file("cut.bmp", cut).c_str(), 0), -1) << "cut at " << n;
   }
 
   struct Bogus {

@@ -2,11 +2,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/headless.h"
 #include "platform/input.h"
@@ -23,15 +23,15 @@ TEST(KeyNames, NamesAndSingleCharacters) {
     int code;
   };
   const Case cases[] = {
-      {"x", 0x58},        {"X", 0x58},       {"a", 0x41},       {"z", 0x5A},
-      {"0", 0x30},        {"9", 0x39},       {"!", 0},          {"-", 0},
-      {"\x82", 0},        {"", 0},           {"ENTER", 0},      {"RETURN", 13},
-      {"return", 0},      {"VK_RETURN", 0},  {"RETURN ", 0},    {" RETURN", 0},
-      {"ESCAPE", 0x1B},   {"KANA", 21},      {"HANGEUL", 21},   {"HANGUL", 21},
-      {"HANJA", 25},      {"KANJI", 25},     {"F1", 0x70},      {"F12", 0x7B},
-      {"F13", 0x7C},      {"F24", 0x87},     {"F25", 0},        {"F0", 0},
-      {"F01", 0},         {"F", 0x46},          {"NUMPAD0", 0x60}, {"NUMPAD9", 0x69},
-      {"NUMPAD10", 0},    {"NUMPAD", 0},     {"NUMPAD09", 0},   {"AB", 0},
+      {"x", 0x58},         {"X", 0x58},      {"a", 0x41},       {"z", 0x5A},
+      {"0", 0x30},         {"9", 0x39},      {"!", 0},          {"-", 0},
+      {"\x82", 0},         {"", 0},          {"ENTER", 0},      {"RETURN", 13},
+      {"return", 0},       {"VK_RETURN", 0}, {"RETURN ", 0},    {" RETURN", 0},
+      {"ESCAPE", 0x1B},    {"KANA", 21},     {"HANGEUL", 21},   {"HANGUL", 21},
+      {"HANJA", 25},       {"KANJI", 25},    {"F1", 0x70},      {"F12", 0x7B},
+      {"F13", 0x7C},       {"F24", 0x87},    {"F25", 0},        {"F0", 0},
+      {"F01", 0},          {"F", 0x46},      {"NUMPAD0", 0x60}, {"NUMPAD9", 0x69},
+      {"NUMPAD10", 0},     {"NUMPAD", 0},    {"NUMPAD09", 0},   {"AB", 0},
       {"OEM_CLEAR", 0xFE}, {"OEM", 0},       {"SHIFT", 0x10},   {"LMENU", 0xA4},
   };
   for (const Case& c : cases) {
@@ -112,9 +112,8 @@ TEST_F(KeyScript, AcceptsNamesNumbersCommentsAndBlankLines) {
 
 TEST_F(KeyScript, MalformedLinesAreRejectedWithTheirLineNumber) {
   const char* bad_lines[] = {
-      "+X",         "X +X",     "5 X",     "5 +",      "5 +NOPE",  "5 +X Z",
-      "5 +256",     "5 +00",     "-1 +X",   "5+X",      "5 *X",     "5 + X",
-      "5 +ENTER",   "1.5 +X",   "5 ++X",
+      "+X",    "X +X", "5 X",  "5 +",   "5 +NOPE",  "5 +X Z", "5 +256", "5 +00",
+      "-1 +X", "5+X",  "5 *X", "5 + X", "5 +ENTER", "1.5 +X", "5 ++X",
   };
   for (const char* bad : bad_lines) {
     // A script that held a key before is dropped as a whole.
@@ -136,13 +135,13 @@ TEST_F(KeyScript, MalformedLinesAreRejectedWithTheirLineNumber) {
 }
 
 TEST_F(KeyScript, StepsByPumpIndexCatchingUpOnSkippedOnes) {
-  ASSERT_TRUE(platform_load_key_script_text(
-      "5 +RETURN\n"
-      "0 +X\n"
-      "2 -X\n"
-      "2 +LEFT\n"
-      "3 +Z\n"
-      "3 -Z\n"));
+  ASSERT_TRUE(
+      platform_load_key_script_text("5 +RETURN\n"
+                                    "0 +X\n"
+                                    "2 -X\n"
+                                    "2 +LEFT\n"
+                                    "3 +Z\n"
+                                    "3 -Z\n"));
   EXPECT_FALSE(held('X'));  // nothing before the first pump
   platform_key_script_step(0);
   EXPECT_TRUE(held('X'));
@@ -173,9 +172,8 @@ TEST_F(KeyScript, GenericModifiersFollowEitherSide) {
     int other_side;
   };
   const Case cases[] = {
-      {"LSHIFT", VK_SHIFT, VK_RSHIFT},     {"RSHIFT", VK_SHIFT, VK_LSHIFT},
-      {"LCONTROL", VK_CONTROL, VK_RCONTROL}, {"RCONTROL", VK_CONTROL, VK_LCONTROL},
-      {"LMENU", VK_MENU, VK_RMENU},        {"RMENU", VK_MENU, VK_LMENU},
+      {"LSHIFT", VK_SHIFT, VK_RSHIFT},       {"RSHIFT", VK_SHIFT, VK_LSHIFT}, {"LCONTROL", VK_CONTROL, VK_RCONTROL},
+      {"RCONTROL", VK_CONTROL, VK_LCONTROL}, {"LMENU", VK_MENU, VK_RMENU},    {"RMENU", VK_MENU, VK_LMENU},
   };
   for (const Case& c : cases) {
     std::string text = std::string("0 +") + c.key + "\n";
@@ -383,8 +381,8 @@ TEST(Joystick, AxisAndHatConversions) {
     int sdl;
     DWORD pos;
   };
-  for (const Axis& a : {Axis{-32768, 0}, Axis{0, 32768}, Axis{32767, 65535}, Axis{-1, 32767},
-                        Axis{-40000, 0}, Axis{40000, 65535}}) {
+  for (const Axis& a :
+       {Axis{-32768, 0}, Axis{0, 32768}, Axis{32767, 65535}, Axis{-1, 32767}, Axis{-40000, 0}, Axis{40000, 65535}}) {
     EXPECT_EQ(platform_joy_axis_position(a.sdl), a.pos) << a.sdl;
   }
   struct Hat {
@@ -392,9 +390,9 @@ TEST(Joystick, AxisAndHatConversions) {
     DWORD pov;
   };
   const Hat hats[] = {
-      {0x0, JOY_POVCENTERED}, {0x1, 0},     {0x3, 4500},  {0x2, 9000},
-      {0x6, 13500},           {0x4, 18000}, {0xC, 22500}, {0x8, 27000},
-      {0x9, 31500},           {0x5, JOY_POVCENTERED},     {0xA, JOY_POVCENTERED},
+      {0x0, JOY_POVCENTERED}, {0x1, 0},     {0x3, 4500},  {0x2, 9000},  {0x6, 13500},
+      {0x4, 18000},           {0xC, 22500}, {0x8, 27000}, {0x9, 31500}, {0x5, JOY_POVCENTERED},
+      {0xA, JOY_POVCENTERED},
   };
   for (const Hat& h : hats) EXPECT_EQ(platform_joy_pov_from_hat(h.bits), h.pov) << h.bits;
 }

@@ -86,8 +86,7 @@ TEST(MbString, NcmpCountsCharactersNotBytes) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    EXPECT_EQ(sign(_mbsncmp(U(c.a), U(c.b), c.n)), c.expected_sign)
-        << c.a << " / " << c.b << " n=" << c.n;
+    EXPECT_EQ(sign(_mbsncmp(U(c.a), U(c.b), c.n)), c.expected_sign) << c.a << " / " << c.b << " n=" << c.n;
   }
 }
 
@@ -160,7 +159,11 @@ TEST(MbString, UnmappableBecomesOneQuestionMark) {
   }
 
   WCHAR buf[8];
-  ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, "a\x85\x40" "b", -1, buf, 8), 4);
+  ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0,
+                                "a\x85\x40"
+                                "b",
+                                -1, buf, 8),
+            4);
   EXPECT_EQ(buf[1], u'?');
   EXPECT_EQ(buf[2], u'b');
 }
@@ -171,9 +174,11 @@ TEST(MbString, Utf8ToCp932) {
     std::string cp932;
   } cases[] = {
       {u8"表示ｱabc", "表示ｱabc"},
-      {u8"a\U0001F600b", "a?b"},   // not in the code page: one '?'
+      {u8"a\U0001F600b", "a?b"},  // not in the code page: one '?'
       {u8"한", "?"},
-      {"a\xC3" "b", "a?b"},        // broken UTF-8
+      {"a\xC3"
+       "b",
+       "a?b"},  // broken UTF-8
       {"", ""},
   };
   for (const Case& c : cases) {

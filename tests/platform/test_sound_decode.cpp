@@ -10,6 +10,8 @@
 
 #include <dlfcn.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,8 +19,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/sound.h"
@@ -122,7 +122,6 @@ SDL_realloc_func SdlAllocationWatch::realloc_;
 SDL_free_func SdlAllocationWatch::free_;
 size_t SdlAllocationWatch::largest_;
 
-
 // SDL's converter calls, seen from here: the executable's definitions take
 // the place of SDL's for every caller, and pass on to SDL's own. While
 // `fail_at` is set, that call (counted from 1 on the calling thread) fails.
@@ -158,8 +157,7 @@ std::string snd_mp3_after_tag(const std::string& name, uint32_t bytes);
 
 // ---- crafted and intact files of every format -----------------------------------
 
-std::string snd_wav_of(const std::string& name, unsigned tag, uint32_t rate, unsigned channels, unsigned bits,
-                       int ms) {
+std::string snd_wav_of(const std::string& name, unsigned tag, uint32_t rate, unsigned channels, unsigned bits, int ms) {
   Bytes chunks;
   chunk(chunks, "fmt ", wav_fmt(tag, channels, rate, bits));
   chunk(chunks, "data", snd_pcm(rate, channels, bits, ms));
@@ -188,7 +186,8 @@ std::string snd_wav_channels(const std::string& name, uint32_t rate, unsigned ch
 }
 std::string snd_aiff_channels(const std::string& name, uint32_t rate, unsigned channels, int frames) {
   Bytes samples;
-  for (int32_t v : snd_channels(rate, channels, frames)) samples.push_back(uint8_t(uint16_t(v) >> 8)), samples.push_back(uint8_t(v));
+  for (int32_t v : snd_channels(rate, channels, frames))
+    samples.push_back(uint8_t(uint16_t(v) >> 8)), samples.push_back(uint8_t(v));
   Bytes chunks;
   chunk(chunks, "COMM", aiff_comm(channels, uint32_t(samples.size() / (2 * channels)), 16, rate), true);
   chunk(chunks, "SSND", aiff_ssnd(samples), true);
@@ -264,7 +263,9 @@ Bytes snd_ogg_headers_only(const Bytes& ogg, uint32_t serial) {
   packets.resize(std::min<size_t>(packets.size(), 3));
   return sndfix::ogg_file(packets, serial, 3);
 }
-Bytes snd_ogg_last_granule(Bytes b, int64_t granule) { return snd_ogg_last_page(std::move(b), 6, 8, uint64_t(granule)); }
+Bytes snd_ogg_last_granule(Bytes b, int64_t granule) {
+  return snd_ogg_last_page(std::move(b), 6, 8, uint64_t(granule));
+}
 
 // FLAC of 16-bit mono; with `unknown_length` the stream info's total
 // samples stay 0 ("unknown", as a stream written without seeking says).
@@ -358,8 +359,7 @@ TEST_F(SoundDecoding, IntactFilesDecodeAsTheMixerDecodesThem) {
       {"wav 8-bit 11025 Hz", snd_wav_of("i11.wav", 1, 11025, 1, 8, 100), 4 * 4408},
       {"wav 48000 Hz stereo", snd_wav_of("i48.wav", 1, 48000, 2, 16, 100), 17640},
       {"wav 8000 Hz float", snd_wav_of("i8f.wav", 3, 8000, 1, 32, 100), 17640},
-      {"wav followed by 80 000 zero bytes", snd_padded("padded.wav", snd_wav_of("p.wav", 1, 22050, 1, 16, 100)),
-       17640},
+      {"wav followed by 80 000 zero bytes", snd_padded("padded.wav", snd_wav_of("p.wav", 1, 22050, 1, 16, 100)), 17640},
       {"aiff followed by a chunk outside its FORM", snd_aiff_trailed("trailed.aiff"), 17640},
       {"aiff 22050 Hz 16-bit", snd_aiff("i22.aiff", 22050, 1, 16, 100), 17640},
       {"aiff 44100 Hz 8-bit stereo", snd_aiff("i44.aiff", 44100, 2, 8, 100), 17640},
@@ -654,13 +654,12 @@ TEST(SoundKindOf, FirstBytesNameTheFormat) {
 }  // namespace
 
 extern "C" int SDL_AudioStreamPut(SDL_AudioStream* stream, const void* buf, int len) {
-  static const auto real = reinterpret_cast<int (*)(SDL_AudioStream*, const void*, int)>(
-      dlsym(RTLD_NEXT, "SDL_AudioStreamPut"));
+  static const auto real =
+      reinterpret_cast<int (*)(SDL_AudioStream*, const void*, int)>(dlsym(RTLD_NEXT, "SDL_AudioStreamPut"));
   return ConverterCalls::Fails() ? -1 : real(stream, buf, len);
 }
 
 extern "C" int SDL_AudioStreamFlush(SDL_AudioStream* stream) {
-  static const auto real =
-      reinterpret_cast<int (*)(SDL_AudioStream*)>(dlsym(RTLD_NEXT, "SDL_AudioStreamFlush"));
+  static const auto real = reinterpret_cast<int (*)(SDL_AudioStream*)>(dlsym(RTLD_NEXT, "SDL_AudioStreamFlush"));
   return ConverterCalls::Fails() ? -1 : real(stream);
 }

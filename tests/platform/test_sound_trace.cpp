@@ -77,8 +77,11 @@ TEST_F(SoundTrace, EachCallALineByPumpUnderItsOwnersName) {
             "5 stop music 0 bgm/tone.wav\n"
             "5 volume se 8 se/tone.wav 90\n"
             "5 start se 8 se/tone.wav loop 0\n"
-            "6 start handle " + h + " loop 0\n"
-            "6 start handle " + e + " loop 1\n");
+            "6 start handle " +
+                h +
+                " loop 0\n"
+                "6 start handle " +
+                e + " loop 1\n");
 }
 
 TEST_F(SoundTrace, ClosedItAppendsAndANewPathStartsAnew) {

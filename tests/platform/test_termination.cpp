@@ -102,8 +102,7 @@ TEST_F(Termination, ASignalEndsTheChildAndItsChildrenAtOnce) {
     platform_reset_termination();
     const std::string dir = fixtures::MakeScratchDir("child_killed");
     // The child writes its own pid and its child's, then waits for a minute.
-    const std::string script =
-        "echo $$ > '" + dir + "/child'; sleep 60 & echo $! > '" + dir + "/grandchild'; wait";
+    const std::string script = "echo $$ > '" + dir + "/child'; sleep 60 & echo $! > '" + dir + "/grandchild'; wait";
     std::thread sender([sig] {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       kill(getpid(), sig);

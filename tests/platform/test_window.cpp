@@ -64,8 +64,8 @@ TEST_F(Window, HeadlessUsesTheDummyVideoDriverWhateverTheEnvironmentSays) {
 TEST_F(Window, SetGraphModeRefusesBadSizesAndColourBits) {
   struct Case {
     int w, h, bits;
-  } bad[] = {{0, 60, 32}, {80, 0, 32}, {-1, 60, 32}, {80, -5, 16}, {80, 60, 8},
-             {80, 60, 24}, {80, 60, 0}, {1 << 20, 60, 32}};
+  } bad[] = {{0, 60, 32}, {80, 0, 32},  {-1, 60, 32}, {80, -5, 16},
+             {80, 60, 8}, {80, 60, 24}, {80, 60, 0},  {1 << 20, 60, 32}};
   for (int running = 0; running < 2; ++running) {
     if (running) {
       ASSERT_EQ(InitializeLibrary(), 0);

@@ -89,8 +89,10 @@ inline Bmp read_bmp(const fs::path& p) {
     const uint8_t* row = d.data() + off + stride * (h - 1 - y);
     for (int x = 0; x < w; ++x) {
       size_t q;
-      if (b.bpp == 8) q = 14 + hsize + 4 * size_t(row[x]);
-      else q = size_t(row - d.data()) + 3 * x;
+      if (b.bpp == 8)
+        q = 14 + hsize + 4 * size_t(row[x]);
+      else
+        q = size_t(row - d.data()) + 3 * x;
       if (q + 2 >= d.size()) return b.error = "bad palette index: " + p.string(), b;
       b.rgb[size_t(y) * w + x] = (d[q + 2] << 16) | (d[q + 1] << 8) | d[q];
     }

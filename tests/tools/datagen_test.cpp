@@ -142,10 +142,10 @@ struct Walker {
 // ---- resource settings ---------------------------------------------------
 
 const char* const kEffectNames[23] = {
-    "SE_CURSOR",      "SE_BLADE",        "SE_DASH",          "SE_ITEM",        "SE_ENEMY_DOWN", "SE_MAGIC",
-    "SE_ENEMY_DAMAGE", "SE_ENEMY_SHOT",  "SE_CURSOR_OK",     "SE_CURSOR_NG",   "SE_JIKI_DOWN",  "SE_JIKI_DAMAGE",
-    "SE_STAGE_CLEAR", "SE_SECTION_CLEAR", "SE_DASH_HIT",     "SE_BOMB",        "SE_BOMB_EXP",   "SE_JUMP",
-    "SE_STEP_WATER",  "SE_FLOW_WATER",   "SE_ON_CHARGE",     "SE_BOMB_CHARGE", "SE_STEP"};
+    "SE_CURSOR",       "SE_BLADE",         "SE_DASH",      "SE_ITEM",        "SE_ENEMY_DOWN", "SE_MAGIC",
+    "SE_ENEMY_DAMAGE", "SE_ENEMY_SHOT",    "SE_CURSOR_OK", "SE_CURSOR_NG",   "SE_JIKI_DOWN",  "SE_JIKI_DAMAGE",
+    "SE_STAGE_CLEAR",  "SE_SECTION_CLEAR", "SE_DASH_HIT",  "SE_BOMB",        "SE_BOMB_EXP",   "SE_JUMP",
+    "SE_STEP_WATER",   "SE_FLOW_WATER",    "SE_ON_CHARGE", "SE_BOMB_CHARGE", "SE_STEP"};
 
 struct Effect {
   bool set = false;
@@ -200,7 +200,8 @@ Settings parse_settings(const fs::path& p) {
     } else if (key == "DIR_SE") {
       st.dir_se = value;
     } else if (key.rfind("BGM_", 0) == 0) {
-      static const char* rows[8] = {"BGM_TTL_", "BGM_ST1_", "BGM_ST2_", "BGM_ST3_", "BGM_ST4_", "BGM_ST5_", "BGM_ST6_", "BGM_ED_"};
+      static const char* rows[8] = {"BGM_TTL_", "BGM_ST1_", "BGM_ST2_", "BGM_ST3_",
+                                    "BGM_ST4_", "BGM_ST5_", "BGM_ST6_", "BGM_ED_"};
       int row = -1;
       for (int r = 0; r < 8; ++r)
         if (key.rfind(rows[r], 0) == 0) row = r;
@@ -271,9 +272,9 @@ struct PictureNeed {
 std::vector<PictureNeed> pictures_opened() {
   std::vector<PictureNeed> v = {
       {"title/SPBG_TTL", 256, 256, PictureNeed::Definition}, {"ed/SPBG_ED", 256, 256, PictureNeed::Definition},
-      {"common/JIKI", 256, 16 * 9, PictureNeed::Transfer},     {"title/HELP_F", 1024, 1024, PictureNeed::Plane},
-      {"title/title0_F", 512, 512, PictureNeed::Plane},        {"title/title1_F", 512, 512, PictureNeed::Plane},
-      {"ed/ED_F", 1024, 1024, PictureNeed::Plane},             {"ed/TRANS_F", 1024, 768, PictureNeed::Plane},
+      {"common/JIKI", 256, 16 * 9, PictureNeed::Transfer},   {"title/HELP_F", 1024, 1024, PictureNeed::Plane},
+      {"title/title0_F", 512, 512, PictureNeed::Plane},      {"title/title1_F", 512, 512, PictureNeed::Plane},
+      {"ed/ED_F", 1024, 1024, PictureNeed::Plane},           {"ed/TRANS_F", 1024, 768, PictureNeed::Plane},
   };
   for (int p = 0; p < 4; ++p) v.push_back({"common/FRAME" + std::to_string(p) + "_F", 1024, 512, PictureNeed::Plane});
   for (const StageLayout& s : kStages) {
@@ -463,7 +464,8 @@ TEST(DemoData, TransitionRunsFromClearToOpaqueAndTitleHelpPagesAreDrawn) {
   for (int p = 0; p < 16; ++p) {
     std::vector<uint32_t> px;
     for (int y = 0; y < 256; ++y)
-      for (int x = 0; x < 256; ++x) px.push_back(help.rgb[size_t(((p >> 2) * 256 + y)) * help.width + (p & 3) * 256 + x]);
+      for (int x = 0; x < 256; ++x)
+        px.push_back(help.rgb[size_t(((p >> 2) * 256 + y)) * help.width + (p & 3) * 256 + x]);
     EXPECT_TRUE(pages.insert(px).second) << "help page " << p << " repeats another";
   }
 }
@@ -637,8 +639,8 @@ TEST(DemoData, SpawnAreasLeaveRoomForEveryEnemyTheirSectionBrings) {
       EXPECT_FALSE(types.empty()) << s.number << "." << k + 1;
       for (int t : types) {
         const SpotShare share = spot_share(sums, s.sections[k].placement, s.sections[k].camera, spot_box(t));
-        EXPECT_GE(share.worst_player, 0.2) << "section " << s.number << "." << k + 1 << ", type " << t
-                                            << ": " << share.free << " of the spots without the player";
+        EXPECT_GE(share.worst_player, 0.2) << "section " << s.number << "." << k + 1 << ", type " << t << ": "
+                                           << share.free << " of the spots without the player";
         EXPECT_EQ(failed_searches(s.sections[k].placement, s.sections[k].camera, spot_box(t)), 0)
             << "section " << s.number << "." << k + 1 << ", type " << t;
       }

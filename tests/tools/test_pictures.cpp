@@ -114,7 +114,7 @@ TEST(Pictures, DigitsLeaveTheirCellsTopRowFree) {
 TEST(Pictures, PagesInFrontOfTheSpritesLeaveTheirPlacesClear) {
   namespace at = picture_layout;
   // The status display's digits and the lives' figures (top-left corners).
-  const std::vector<Rect> status = {{168, 0, 88, 16},  {108, 16, 34, 16}, {164, 16, 24, 16}, {64, 16, 16, 16},
+  const std::vector<Rect> status = {{168, 0, 88, 16},   {108, 16, 34, 16},  {164, 16, 24, 16}, {64, 16, 16, 16},
                                     {152, 240, 56, 16}, {240, 241, 16, 15}, {24, 241, 144, 15}};
   const Bmp frame0 = picture("common/FRAME0_F.bmp"), frame2 = picture("common/FRAME2_F.bmp"),
             frame3 = picture("common/FRAME3_F.bmp");
@@ -124,8 +124,10 @@ TEST(Pictures, PagesInFrontOfTheSpritesLeaveTheirPlacesClear) {
     const Bmp& b;
     int x, y;
   };
-  const Page pages[] = {{"the play frame", frame0, 0, 0}, {"the status names", frame2, 0, 0},
-                        {"the clear", frame2, 256, 0},     {"the pause", frame2, 0, 256}};
+  const Page pages[] = {{"the play frame", frame0, 0, 0},
+                        {"the status names", frame2, 0, 0},
+                        {"the clear", frame2, 256, 0},
+                        {"the pause", frame2, 0, 256}};
   for (const Page& p : pages)
     for (const Rect& r : status) EXPECT_TRUE(clear(p.b, p.x, p.y, r)) << p.what << " over " << r.x << "," << r.y;
   // The bonus numbers of a clear and their bars.
@@ -156,7 +158,8 @@ TEST(Pictures, PicturesBehindTheFrameKeepTheBandsRowsPlain) {
     const Bmp b = picture("st" + n + "/TXT" + n + "_F.bmp");
     ASSERT_TRUE(b.ok);
     const intermission_waypoint* route = picture_layout::intermission_routes[s.number - 1];
-    for (int k = 0; route[k].x >= 0; ++k) EXPECT_TRUE(plain(b, route[k].x, route[k].y)) << "stage " << n << " panel " << k;
+    for (int k = 0; route[k].x >= 0; ++k)
+      EXPECT_TRUE(plain(b, route[k].x, route[k].y)) << "stage " << n << " panel " << k;
     const scroll_pos shop = picture_layout::shop_panel(s.number);
     EXPECT_TRUE(plain(b, shop.x, shop.y)) << "stage " << n << " shop";
   }

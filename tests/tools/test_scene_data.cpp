@@ -15,7 +15,6 @@
 #include "classlib/dgcontrol.h"
 #include "classlib/dshow.h"
 #include "classlib/logfile.h"
-#include "records/records.h"
 #include "host/corelog.h"
 #include "host/devcontext.h"
 #include "host/mapstore.h"
@@ -23,6 +22,7 @@
 #include "host/sceneload.h"
 #include "host/scenesound.h"
 #include "platform/window.h"
+#include "records/records.h"
 #include "tests/tools/datagen_fixture.h"
 
 namespace {
@@ -42,13 +42,13 @@ struct Scene {
   int32_t sound_row;
   int32_t map_w, map_h;  // 0 for a scene without a map
   const char* definition;
-  std::vector<Bank> banks;          // bank 0 upwards
-  const char* text;                 // the text plane
+  std::vector<Bank> banks;         // bank 0 upwards
+  const char* text;                // the text plane
   std::vector<const char*> pages;  // graphic pages 0 upwards; null for none
 };
 
-const char* const kFrames[4] = {WIN "common\\FRAME0_F.bmp", WIN "common\\FRAME1_F.bmp",
-                                WIN "common\\FRAME2_F.bmp", WIN "common\\FRAME3_F.bmp"};
+const char* const kFrames[4] = {WIN "common\\FRAME0_F.bmp", WIN "common\\FRAME1_F.bmp", WIN "common\\FRAME2_F.bmp",
+                                WIN "common\\FRAME3_F.bmp"};
 const Bank kJiki = {WIN "common\\JIKI.bmp", false};
 const std::vector<const char*> kFramePages(kFrames, kFrames + 4);
 
@@ -85,8 +85,8 @@ const Scene kScenes[8] = {
 
 // Marks of the failure lines of the loaders, the map store, the sheet
 // reader, the sound loader and the drawing and sound libraries.
-const char* const kFailureMarks[] = {"[ERROR]", "[error]", "失敗", "できません", "不足", "一致しません",
-                                     "エラー", "不正"};
+const char* const kFailureMarks[] = {"[ERROR]", "[error]",      "失敗",   "できません",
+                                     "不足",    "一致しません", "エラー", "不正"};
 
 // The file of palette block `block` of a sheet.
 std::string block_file(const char* sheet, int block) {

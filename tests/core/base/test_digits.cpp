@@ -128,9 +128,7 @@ TEST_F(SpriteBuild, AdditionLandingOnNineKeepsTheNineAndShowsIt) {
     draw_hud_digits();
     std::vector<digit_at> row;
     for (const digit_at& e : digits(0, cursor())) {
-      const bool in_row = c.counter == SCORE    ? e.y == 16
-                          : c.counter == TIME   ? e.y == 32 && e.x >= 124
-                                                : e.y == 256;
+      const bool in_row = c.counter == SCORE ? e.y == 16 : c.counter == TIME ? e.y == 32 && e.x >= 124 : e.y == 256;
       if (in_row) row.push_back(e);
     }
     EXPECT_EQ(row, c.shown);

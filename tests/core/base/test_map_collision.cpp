@@ -342,8 +342,8 @@ TEST(MapAttrAt, ReadsCellsAndGivesZeroOutsideTheMap) {
   AttrMap map({"#.", ".~", "=b"});
   ASSERT_TRUE(map.ok());
   const int32_t cases[][3] = {
-      {0, 0, 1}, {7, 7, 1}, {8, 0, 0}, {8, 8, 7}, {15, 15, 7}, {0, 16, 2}, {12, 23, 11},
-      {-1, 0, 0}, {0, -1, 0}, {16, 0, 0}, {0, 24, 0}, {-100000, 100000, 0},
+      {0, 0, 1},    {7, 7, 1},  {8, 0, 0},  {8, 8, 7},  {15, 15, 7}, {0, 16, 2},
+      {12, 23, 11}, {-1, 0, 0}, {0, -1, 0}, {16, 0, 0}, {0, 24, 0},  {-100000, 100000, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(map_attr_at(c[0], c[1]), c[2]) << c[0] << ", " << c[1];
 }
@@ -365,8 +365,8 @@ TEST(MapCollision, NoMapLoadedMovesFreely) {
   EXPECT_EQ(map_attr_at(10, 10), 0);
   EXPECT_EQ(map_attr_cell(1, 1), 0);
   EXPECT_EQ(map_attr_clamped(-5, 500), 0);
-  for (object_map_move_fn move : {move_hit_map, move_hit_map_water, move_fall_floor, move_fall_floor_block,
-                                  move_hit_cell}) {
+  for (object_map_move_fn move :
+       {move_hit_map, move_hit_map_water, move_fall_floor, move_fall_floor_block, move_hit_cell}) {
     object_base o = make_object(100, 100, kPlayerBox);
     step(&o, 512, 512, move);
     EXPECT_EQ(o.cur.x, px_to_fixed(100) + 512);

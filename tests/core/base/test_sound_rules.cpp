@@ -21,10 +21,9 @@ TEST_F(SoundRules, EffectPriorityWaitSameRuleAndXvi) {
     int32_t priority, same_rule, wait_left, xvi;
     bool plays;
   } cases[] = {
-      {2, 0, 5, 0, true},  {2, 1, 5, 0, true},  {3, 0, 5, 0, true},  {3, 1, 5, 0, false},
-      {3, 1, 5, 1, false}, {3, 0, 5, 1, true},  {5, 0, 5, 0, false}, {5, 1, 5, 0, false},
-      {5, 0, 5, 1, true},  {5, 1, 5, 1, true},  {5, 0, 0, 0, true},  {3, 1, 0, 0, true},
-      {9, 1, 0, 1, true},  {1, 1, 0, 0, true},
+      {2, 0, 5, 0, true}, {2, 1, 5, 0, true},  {3, 0, 5, 0, true},  {3, 1, 5, 0, false}, {3, 1, 5, 1, false},
+      {3, 0, 5, 1, true}, {5, 0, 5, 0, false}, {5, 1, 5, 0, false}, {5, 0, 5, 1, true},  {5, 1, 5, 1, true},
+      {5, 0, 0, 0, true}, {3, 1, 0, 0, true},  {9, 1, 0, 1, true},  {1, 1, 0, 0, true},
   };
   for (const auto& c : cases) {
     sound_table* st = wa_sound();
@@ -34,8 +33,8 @@ TEST_F(SoundRules, EffectPriorityWaitSameRuleAndXvi) {
     st->se[SE_BLADE] = {1, -1, c.priority, 12, c.same_rule};
     sound_play_se(SE_BLADE);
     const bool played = st->se_priority == c.priority && st->se_wait == 12;
-    EXPECT_EQ(played, c.plays) << "priority " << c.priority << " same " << c.same_rule << " wait "
-                               << c.wait_left << " xvi " << c.xvi;
+    EXPECT_EQ(played, c.plays) << "priority " << c.priority << " same " << c.same_rule << " wait " << c.wait_left
+                               << " xvi " << c.xvi;
     if (!c.plays) {
       EXPECT_EQ(st->se_priority, 3);
       EXPECT_EQ(st->se_wait, c.wait_left);

@@ -81,8 +81,8 @@ TEST(StageData, SpawnTablesCountTheirRows) {
   struct {
     int stage, table, max_alive, to_come;
   } cases[] = {
-      {1, 0, 6, 12}, {1, 1, 0, 0},  {2, 6, 8, 12}, {3, 1, 2, 8},  {3, 2, 5, 12}, {4, 0, 3, 8},
-      {4, 7, 2, 3},  {5, 0, 5, 5},  {5, 11, 2, 3}, {5, 16, 1, 1}, {6, 2, 5, 8},  {6, 10, 5, 1},
+      {1, 0, 6, 12}, {1, 1, 0, 0}, {2, 6, 8, 12}, {3, 1, 2, 8},  {3, 2, 5, 12}, {4, 0, 3, 8},
+      {4, 7, 2, 3},  {5, 0, 5, 5}, {5, 11, 2, 3}, {5, 16, 1, 1}, {6, 2, 5, 8},  {6, 10, 5, 1},
   };
   for (const auto& c : cases) {
     const section_spawn_table* src = stage_spawn_tables(c.stage);

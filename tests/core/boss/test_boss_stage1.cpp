@@ -1,8 +1,8 @@
 // The stage-1 boss.
 #include <gtest/gtest.h>
 
-#include "core/fx/explosion.h"
 #include "core/base/map_collision.h"
+#include "core/fx/explosion.h"
 #include "records/units.h"
 #include "tests/core/boss/boss_fixture.h"
 

@@ -42,10 +42,10 @@ TEST_F(Boss19, DropsInPausesOutOfReachThenStandsAndPicksAnAttack) {
   look_at(e->base);
   frame();
   EXPECT_EQ(e->base.cur.y, px_to_fixed(640) + 96);
-  EXPECT_EQ(grid_entries(), 0);     // not hittable while dropping in
-  EXPECT_NE(sp_to(157), nullptr);   // the gauge all the same
+  EXPECT_EQ(grid_entries(), 0);    // not hittable while dropping in
+  EXPECT_NE(sp_to(157), nullptr);  // the gauge all the same
   frames(200);
-  EXPECT_EQ(e->base.alive, BOSS3_DROPPING_IN);      // the player stays 540 pixels away
+  EXPECT_EQ(e->base.alive, BOSS3_DROPPING_IN);  // the player stays 540 pixels away
   set_player(1460 + 165, 600);
   frame();
   EXPECT_EQ(e->base.alive, BOSS3_DROPPING_IN);
@@ -249,8 +249,8 @@ TEST_F(Boss19, StandLobAndDashPoses) {
     int32_t state, frames, pose;
   };
   const Case cases[] = {
-      {11, 0, 0},  {11, 6, 0},  {11, 7, 1},  {11, 14, 1},  {11, 15, 0},  {12, 0, 7},   {12, 14, 7},
-      {12, 15, 8}, {12, 30, 8}, {12, 31, 7}, {13, 0, 2},   {13, 89, 2},  {13, 90, 3},  {13, 91, 4},
+      {11, 0, 0},  {11, 6, 0},  {11, 7, 1},   {11, 14, 1},  {11, 15, 0},  {12, 0, 7},   {12, 14, 7},
+      {12, 15, 8}, {12, 30, 8}, {12, 31, 7},  {13, 0, 2},   {13, 89, 2},  {13, 90, 3},  {13, 91, 4},
       {13, 94, 4}, {13, 95, 3}, {13, 119, 3}, {13, 120, 1}, {13, 126, 1}, {13, 127, 0},
   };
   for (const Case& c : cases) {

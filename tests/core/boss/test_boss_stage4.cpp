@@ -35,8 +35,8 @@ TEST_F(Boss20, VerticalMoveChoiceByDrawAndHalf) {
     int32_t move;
     int32_t y1 = 0;  // the section's top; the middle is (y1 + 1023) >> 1
   };
-  const Case cases[] = {{0, 700, 8},      {1, 700, 2},      {2, 700, 2},     {2, 900, 8}, {3, 700, 0},
-                        {2, 766, 2},      {2, 767, 8},      {2, 856, 2, 200}, {2, 867, 8, 200}};
+  const Case cases[] = {{0, 700, 8}, {1, 700, 2}, {2, 700, 2},      {2, 900, 8},     {3, 700, 0},
+                        {2, 766, 2}, {2, 767, 8}, {2, 856, 2, 200}, {2, 867, 8, 200}};
   for (const Case& c : cases) {
     clear_enemies();
     wa_stage()->section_bounds.y1 = c.y1;

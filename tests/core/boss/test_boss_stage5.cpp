@@ -174,8 +174,8 @@ TEST_F(Boss21, FollowSpeedsAndDeadZone) {
     int32_t dx, dy, vx, vy;  // the player's point relative to the boss, 8.8
   };
   const Case cases[] = {
-      {4096, 4096, 0, 0},      {4097, -4097, 384, -128}, {-4097, 4097, -384, 128},
-      {-4096, -4096, 0, 0},    {30000, 0, 384, 0},       {0, -30000, 0, -128},
+      {4096, 4096, 0, 0},   {4097, -4097, 384, -128}, {-4097, 4097, -384, 128},
+      {-4096, -4096, 0, 0}, {30000, 0, 384, 0},       {0, -30000, 0, -128},
   };
   for (const Case& c : cases) {
     clear_enemies();
@@ -327,8 +327,8 @@ TEST_F(Boss21, SatelliteSweepAndRandomShots) {
   struct Case {
     int32_t p, f, a;  // a: the angle expected, -1 for the drawn one
   };
-  const Case cases[] = {{2, 48, 192}, {2, 60, 240}, {2, 64, 255}, {2, 68, 239}, {2, 124, 15},
-                        {1, 48, -1},  {1, 100, -1}};
+  const Case cases[] = {{2, 48, 192}, {2, 60, 240}, {2, 64, 255}, {2, 68, 239},
+                        {2, 124, 15}, {1, 48, -1},  {1, 100, -1}};
   for (const Case& c : cases) {
     clear_enemies();
     enemy* boss = spawn(21);

@@ -54,8 +54,8 @@ TEST_F(Boss23, StandsStillAndAnimatesItsFrontLayer) {
   struct Step {
     int32_t frames, back, front;
   };
-  const Step steps[] = {{15, 0, 48}, {16, 12, 48}, {105, 0, 48}, {106, 0, 48}, {109, 0, 48}, {110, 0, 60},
-                        {127, 12, 108}, {128, 0, 48}, {234, 0, 48}, {238, 0, 60}};
+  const Step steps[] = {{15, 0, 48},  {16, 12, 48},   {105, 0, 48}, {106, 0, 48}, {109, 0, 48},
+                        {110, 0, 60}, {127, 12, 108}, {128, 0, 48}, {234, 0, 48}, {238, 0, 60}};
   int done = 0;
   for (const Step& s : steps) {
     frames(s.frames - done);

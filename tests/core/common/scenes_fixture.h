@@ -123,7 +123,6 @@ class ScenesTest : public stagetest::StageTest {
     for (int32_t k = n - 1; k >= 0; --k) v = v * 10 + d[k];
     return v;
   }
-
 };
 
 }  // namespace scenes

@@ -97,9 +97,8 @@ std::vector<const void*> appear_two_noted(object_pool<T, N>& pool) {
 }
 inline noted_pools appear_noted_pools() {
   object_work* ow = wa_objects();
-  return {appear_two_noted(ow->subweapon_pool), appear_two_noted(ow->enemy_pool),
-          appear_two_noted(ow->bullet_pool),    appear_two_noted(ow->explosion_pool),
-          appear_two_noted(ow->item_pool),      appear_two_noted(ow->effect_pool)};
+  return {appear_two_noted(ow->subweapon_pool), appear_two_noted(ow->enemy_pool), appear_two_noted(ow->bullet_pool),
+          appear_two_noted(ow->explosion_pool), appear_two_noted(ow->item_pool),  appear_two_noted(ow->effect_pool)};
 }
 // The lists appended to `out` in the given order.
 inline void append_lists(std::vector<const void*>& out, std::initializer_list<const std::vector<const void*>*> lists) {

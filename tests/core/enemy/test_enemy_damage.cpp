@@ -106,8 +106,7 @@ TEST_F(DamageTest, DefeatSpawnsExplosionPointSparksRunnerAndCoins) {
 TEST_F(DamageTest, ScorePointsAndDrawsByComboLevel) {
   struct Case {
     int combo, score, points;
-  } cases[] = {{0, 300, 100},   {1, 600, 300},    {2, 1200, 500},
-               {3, 2400, 700},  {4, 4800, 1000},  {5, 9600, 3000}};
+  } cases[] = {{0, 300, 100}, {1, 600, 300}, {2, 1200, 500}, {3, 2400, 700}, {4, 4800, 1000}, {5, 9600, 3000}};
   for (const Case& c : cases) {
     reset_pools();
     std::memset(wa_score(), 0, sizeof *wa_score());
@@ -174,8 +173,7 @@ TEST_F(DamageTest, EveryBossScoresFlatAndScattersItsBigCoins) {
   struct Case {
     int type, score, coins;  // coins on NORMAL and HARD; EASY and NOVICE raise them to 32
   } cases[] = {
-      {17, 40000, 16}, {18, 40000, 16}, {19, 40000, 16}, {20, 40000, 16},
-      {21, 40000, 16}, {22, 0, 0},      {23, 40000, 0},
+      {17, 40000, 16}, {18, 40000, 16}, {19, 40000, 16}, {20, 40000, 16}, {21, 40000, 16}, {22, 0, 0}, {23, 40000, 0},
   };
   for (const Case& c : cases) {
     for (int level = 0; level < 4; ++level) {
@@ -288,8 +286,7 @@ TEST_F(DamageTest, GuardsTurnAwayTheirKinds) {
       {FRONT, HIT_DASH, 6, false},          {FRONT, HIT_BOMB, 4, false},
       {FRONT, HIT_RING_RELEASED, 4, false},
   };
-  const object_hit_fn guards[] = {on_damage_enemy_guard_slash, on_damage_enemy_guard_most,
-                                  on_damage_enemy_guard_front};
+  const object_hit_fn guards[] = {on_damage_enemy_guard_slash, on_damage_enemy_guard_most, on_damage_enemy_guard_front};
   for (const Case& c : cases) {
     reset_pools();
     enemy* e = target(4);  // 40000 hit points

@@ -134,4 +134,3 @@ class EnemyTest : public stagetest::StageTest {
 };
 
 }  // namespace enemytest
-

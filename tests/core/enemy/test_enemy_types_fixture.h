@@ -86,8 +86,8 @@ class TypeTest : public enemytest::EnemyTest {
   // A record of the pool set up as the spawn would leave it: standing at
   // pixel (px, py) with the type's routines, its boxes and speed word, and
   // the given map move (the test ground unless told otherwise).
-  static enemy* make(int32_t type, int32_t px, int32_t py, int32_t facing,
-                     object_map_move_fn move = ground_move, box4 box = box4{-7, -14, 6, 15}) {
+  static enemy* make(int32_t type, int32_t px, int32_t py, int32_t facing, object_map_move_fn move = ground_move,
+                     box4 box = box4{-7, -14, 6, 15}) {
     enemy* e = pool_appear(wa_objects()->enemy_pool);
     STOP_TEST_UNLESS(e != nullptr, "free enemy record");
     e->type = type;

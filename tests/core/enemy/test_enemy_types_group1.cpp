@@ -1,7 +1,7 @@
 // Types 1, 2, 7, 8, 12 and 13: traces of their updates, their shots and
 // their pictures.
-#include "core/base/hit_grid.h"
 #include "core/base/digits.h"
+#include "core/base/hit_grid.h"
 #include "records/units.h"
 #include "tests/core/enemy/test_enemy_types_fixture.h"
 
@@ -43,9 +43,7 @@ TEST_F(EnemyTypesGroup1, Type1HopsWhenLandedAndDecidesEvery64Frames) {
 }
 
 TEST_F(EnemyTypesGroup1, Type1WalksOnlyForValuesBelow64) {
-  const struct {
-    int low_byte, vx;
-  } cases[] = {{0, -128}, {62, -128}, {63, 128}, {64, 0}, {65, 0}, {255, 0}};
+  const struct { int low_byte, vx; } cases[] = {{0, -128}, {62, -128}, {63, 128}, {64, 0}, {65, 0}, {255, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.low_byte);
     enemy* e = make(1, 100, 150, 0);
@@ -221,15 +219,15 @@ TEST_F(EnemyTypesGroup1, Type7ChaseDecisions) {
     int level, player_px, player_py, landed;
     int vx, facing, vy, alive, flag;
   } cases[] = {
-      {2, 150, 150, 0, 320, 6, 24, 1, 0},      // level with it: run right
-      {2, 100, 150, 0, 320, 6, 24, 1, 0},      // x - player x = 0 counts as right
-      {2, 50, 100, 1, -320, 4, -1256, 1, 0},   // 50 px above and landed: jump
-      {2, 50, 100, 0, -320, 4, 24, 1, 0},      // above but in the air: no jump
-      {2, 50, 134, 1, -320, 4, 24, 1, 0},      // 16 px below the player: no jump
-      {2, 50, 133, 1, -320, 4, -1256, 1, 0},   // 17 px: jump
-      {2, 150, 167, 0, 320, 6, 24, 6, 1},      // 17 px below: drop through
-      {2, 150, 166, 0, 320, 6, 24, 1, 0},      // 16 px below: stay
-      {3, 150, 150, 0, 448, 6, 24, 1, 0},      // HARD adds 128
+      {2, 150, 150, 0, 320, 6, 24, 1, 0},     // level with it: run right
+      {2, 100, 150, 0, 320, 6, 24, 1, 0},     // x - player x = 0 counts as right
+      {2, 50, 100, 1, -320, 4, -1256, 1, 0},  // 50 px above and landed: jump
+      {2, 50, 100, 0, -320, 4, 24, 1, 0},     // above but in the air: no jump
+      {2, 50, 134, 1, -320, 4, 24, 1, 0},     // 16 px below the player: no jump
+      {2, 50, 133, 1, -320, 4, -1256, 1, 0},  // 17 px: jump
+      {2, 150, 167, 0, 320, 6, 24, 6, 1},     // 17 px below: drop through
+      {2, 150, 166, 0, 320, 6, 24, 1, 0},     // 16 px below: stay
+      {3, 150, 150, 0, 448, 6, 24, 1, 0},     // HARD adds 128
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "player " << c.player_px << "," << c.player_py << " level " << c.level);
@@ -252,7 +250,7 @@ TEST_F(EnemyTypesGroup1, Type7WandersFrom200PixelsAway) {
   } cases[] = {
       {199, 0, 2, 320, 6, 1},   // chases
       {200, 0, 2, 256, 6, 2},   // 76821731 & 3 = 3
-      {0, 200, 0, -256, 4, 2}  ,  // 1540073764 & 3 = 0
+      {0, 200, 0, -256, 4, 2},  // 1540073764 & 3 = 0
       {200, 0, 4, 0, 4, 2},     // & 3 = 1
       {200, 0, 5, 0, 6, 2},     // & 3 = 2
   };

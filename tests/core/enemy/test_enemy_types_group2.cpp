@@ -170,7 +170,8 @@ TEST_F(EnemyType9, StandsOnEveryFloorAttribute) {
     map_->set(15, 28, attr);
     enemy* e = walker(116, 200, 6);
     run(e, 1);
-    const bool floor = attr == 1 || attr == 2 || attr == 3 || attr == 5 || attr == 6 || attr == 9 || attr == 10 || attr == 11;
+    const bool floor =
+        attr == 1 || attr == 2 || attr == 3 || attr == 5 || attr == 6 || attr == 9 || attr == 10 || attr == 11;
     EXPECT_EQ(e->base.facing, floor ? 6 : 4) << "attribute " << attr;
     stack_push(e);
   }
@@ -231,13 +232,13 @@ TEST_F(EnemyTypesGroup2, Type11HopsAfterANearPlayerAndWaitsOtherwise) {
     int player_px, player_py, landed, stage_count, index;
     int vx, facing, vy, alive, flag, draws;
   } cases[] = {
-      {300, 192, 1, 0, 0, 768 - 36, 6, 48, 1, 0, 1},            // feet level
-      {300, 150, 1, 0, 0, 732, 6, -1536 - 136 + 48, 1, 0, 2},   // the player higher: jump
-      {0, 230, 1, 64, 2, 227 - 768, 4, 48, 6, 1, 1},            // lower: drop through
-      {0, 230, 0, 64, 2, 227 - 768, 4, 48, 1, 0, 1},            // in the air: no change of state
-      {300, 192, 1, 5, 0, 0, 4, 48, 1, 0, 0},                   // between decisions
-      {357, 192, 1, 0, 0, 0, 4, 24, 1, 0, 0},                   // 257 px away: waits
-      {356, 192, 1, 0, 0, 732, 6, 48, 1, 0, 1},                 // 256 px: follows
+      {300, 192, 1, 0, 0, 768 - 36, 6, 48, 1, 0, 1},           // feet level
+      {300, 150, 1, 0, 0, 732, 6, -1536 - 136 + 48, 1, 0, 2},  // the player higher: jump
+      {0, 230, 1, 64, 2, 227 - 768, 4, 48, 6, 1, 1},           // lower: drop through
+      {0, 230, 0, 64, 2, 227 - 768, 4, 48, 1, 0, 1},           // in the air: no change of state
+      {300, 192, 1, 5, 0, 0, 4, 48, 1, 0, 0},                  // between decisions
+      {357, 192, 1, 0, 0, 0, 4, 24, 1, 0, 0},                  // 257 px away: waits
+      {356, 192, 1, 0, 0, 732, 6, 48, 1, 0, 1},                // 256 px: follows
       {300, 457, 1, 0, 0, 0, 4, 24, 1, 0, 0},
   };
   for (const Case& c : cases) {
@@ -484,18 +485,18 @@ TEST_F(EnemyTypesGroup2, Type10DecidesAndAlternatesMovingAndPausing) {
     int level, frames, index, facing, player_px, player_py;
     int facing_after, vx, vy, draws;
   } cases[] = {
-      {2, 16, 0, 4, 200, 100, 6, 512, 0, 1},   // even: towards the player
-      {2, 16, 2, 4, 200, 50, 7, 0, -512, 1},   // odd, the player higher, looking left
+      {2, 16, 0, 4, 200, 100, 6, 512, 0, 1},  // even: towards the player
+      {2, 16, 2, 4, 200, 50, 7, 0, -512, 1},  // odd, the player higher, looking left
       {2, 16, 2, 6, 200, 50, 8, 0, -512, 1},
-      {2, 16, 2, 6, 200, 150, 3, 0, 512, 1},   // odd, the player lower, looking right
+      {2, 16, 2, 6, 200, 150, 3, 0, 512, 1},  // odd, the player lower, looking right
       {2, 16, 2, 1, 200, 150, 1, 0, 512, 1},
-      {2, 0, 0, 4, 200, 100, 6, 0, 0, 1},      // the pausing window
-      {2, 8, 0, 4, 200, 100, 4, 0, 0, 0},      // no decision
-      {3, 8, 0, 4, 200, 100, 6, 1024, 0, 1},   // HARD: every 8 frames, 4 px a frame
+      {2, 0, 0, 4, 200, 100, 6, 0, 0, 1},     // the pausing window
+      {2, 8, 0, 4, 200, 100, 4, 0, 0, 0},     // no decision
+      {3, 8, 0, 4, 200, 100, 6, 1024, 0, 1},  // HARD: every 8 frames, 4 px a frame
       {3, 8, 2, 7, 50, 150, 1, 0, 1024, 1},
       {2, 16, 0, 6, 50, 100, 4, -512, 0, 1},
-      {2, 16, 0, 4, 100, 100, 6, 512, 0, 1},   // level in x: right
-      {2, 16, 2, 4, 200, 100, 1, 0, 512, 1},   // level in y: down
+      {2, 16, 0, 4, 100, 100, 6, 512, 0, 1},  // level in x: right
+      {2, 16, 2, 4, 200, 100, 1, 0, 512, 1},  // level in y: down
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " frames " << c.frames << " rand " << c.index
@@ -600,7 +601,7 @@ TEST_F(EnemyTypesGroup2, FireRoutines) {
     int facing;
     Bullet b;
   } ways[] = {
-      {4, {8, -1024, 0, 4}}, {6, {8, 1024, 0, 6}}, {1, {8, 0, 1024, 2}}, {3, {8, 0, 1024, 2}},
+      {4, {8, -1024, 0, 4}}, {6, {8, 1024, 0, 6}},  {1, {8, 0, 1024, 2}}, {3, {8, 0, 1024, 2}},
       {7, {8, 0, -1024, 8}}, {8, {8, 0, -1024, 8}}, {5, {8, 1024, 0, 4}},
   };
   for (const Way& w : ways) {
@@ -638,8 +639,8 @@ TEST_F(EnemyTypesGroup2, Type15AimsAtThePlayerWithTwoScatteredShots) {
   e->fire(e);
   // (128 x 256) >> 7 = 256 and (-64 x 256) >> 7 = -128; rand & 511: 292, 392, 227, 52,
   // then 273, 382, 252, 460.
-  expect_bullets({{1, 256, -128, 0}, {1, 256 + 227 - 52, -128 + 292 - 392, 0}, {1, 256 + 252 - 460, -128 + 273 - 382, 0}},
-                 false);
+  expect_bullets(
+      {{1, 256, -128, 0}, {1, 256 + 227 - 52, -128 + 292 - 392, 0}, {1, 256 + 252 - 460, -128 + 273 - 382, 0}}, false);
   EXPECT_EQ(rand_index, 8);
   clear_bullets();
 }
@@ -687,8 +688,8 @@ TEST_F(EnemyTypesGroup2, Pictures) {
   // clang-format on
   wa_stage()->alt_sprite_base = 144;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "type " << c.type << " facing " << c.facing << " alive " << c.alive
-                                    << " param " << c.param);
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " facing " << c.facing << " alive " << c.alive << " param "
+                                    << c.param);
     wa_stage()->stage = c.stage;
     enemy* e = make(c.type, 100, 120, c.facing, nullptr);
     e->param = c.param;

@@ -91,8 +91,8 @@ TEST_F(Collision, PassesRunInOrder) {
   newer->hit_kind = HIT_BOMB;
   newer->damage = 150;
   ring_record* r = ring(4, 128, 128, 200);  // released
-  player_record* p = player(6, 128, 128);  // dashing
-  p->base.hit = knock_back_player;         // must not be called
+  player_record* p = player(6, 128, 128);   // dashing
+  p->base.hit = knock_back_player;          // must not be called
 
   check_collisions();
   // clang-format off
@@ -117,7 +117,7 @@ TEST_F(Collision, RingBoxKindAndDamageByState) {
   };
   // Enemy box +-4: the limit is (60 + 8) >> 1 = 34 charging, 64 released.
   const Case cases[] = {
-      {3, 34, true, HIT_RING_CHARGE, 30, 30}, {3, 35, false, 0, 0, 30},
+      {3, 34, true, HIT_RING_CHARGE, 30, 30},    {3, 35, false, 0, 0, 30},
       {4, 64, true, HIT_RING_RELEASED, 175, 60}, {4, 65, false, 0, 0, 60},
       {5, 45, true, HIT_RING_RELEASED, 175, 60},
   };
@@ -227,7 +227,7 @@ TEST_F(Collision, PlayerIsSparedWhileInvincibleOrNotNormal) {
     int32_t state, invincible;
     bool hurt;
   };
-  const Case cases[] = {{1, 0, true}, {1, -1, true}, {1, 1, false}, {3, 0, false},
+  const Case cases[] = {{1, 0, true},  {1, -1, true}, {1, 1, false}, {3, 0, false},
                         {4, 0, false}, {7, 0, false}, {8, 0, false}, {0, 0, false}};
   for (const auto& c : cases) {
     SetUp();

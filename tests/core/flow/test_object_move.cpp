@@ -24,7 +24,7 @@ TEST_F(ObjectMove, EnemiesAreKeptInsideTheSectionButNotBelow) {
   struct {
     int32_t px, py, want_px, want_py;
   } cases[] = {{1000, -20, 1024, 0}, {2100, 100, 2047, 100}, {1500, 700, 1500, 700},
-               {1023, -1, 1024, 0},  {2048, 0, 2047, 0},    {1024, 511, 1024, 511}};
+               {1023, -1, 1024, 0},  {2048, 0, 2047, 0},     {1024, 511, 1024, 511}};
   for (const auto& c : cases) {
     enemy* e = pool_appear(ow->enemy_pool);
     e->base.update = pull_up;

@@ -38,12 +38,12 @@ TEST_F(ObjectMove, ComboDecayByGameLevel) {
     int32_t level, lv, timer;
     int32_t want_lv, want_timer;
   } cases[] = {
-      {0, 3, 0, 2, 480},   // EASY: one level, another 480 frames
-      {0, 3, 5, 3, 4},     // still running
-      {1, 3, 1, 1, 480},   // NOVICE: two levels
-      {2, 1, 0, 0, 0},     // NORMAL: below 0 becomes 0
-      {3, 5, 1, 0, 0},     // HARD: at once to 0
-      {3, 0, 0, 0, 0},     // no combo: nothing
+      {0, 3, 0, 2, 480},  // EASY: one level, another 480 frames
+      {0, 3, 5, 3, 4},    // still running
+      {1, 3, 1, 1, 480},  // NOVICE: two levels
+      {2, 1, 0, 0, 0},    // NORMAL: below 0 becomes 0
+      {3, 5, 1, 0, 0},    // HARD: at once to 0
+      {3, 0, 0, 0, 0},    // no combo: nothing
   };
   for (const auto& c : cases) {
     ctx->sub_state = 0;

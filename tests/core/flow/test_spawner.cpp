@@ -1,8 +1,8 @@
 // The section spawner: how many of a group come, which row, which slot.
 #include "core/flow/spawner.h"
 
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "core/flow/object_move.h"
 #include "tests/core/common/map_fixture.h"

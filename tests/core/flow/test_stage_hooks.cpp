@@ -39,9 +39,9 @@ TEST_F(StageHooks, FrameHooksAtTheMapsEnds) {
   struct Case {
     const char* name;
     void (*hook)();
-    int32_t w, h;        // map in cells
-    int32_t cx, cy;      // camera in pixels
-    int32_t tx, ty;      // text-plane scroll
+    int32_t w, h;    // map in cells
+    int32_t cx, cy;  // camera in pixels
+    int32_t tx, ty;  // text-plane scroll
   };
   const Case cases[] = {
       // stage 2 map 640 x 96: 256 pixels over the whole range
@@ -251,9 +251,9 @@ TEST_F(StageHooks, Stage4CyclesNineStepsOnThreeFramesOfSixteen) {
     for (auto& t : sp_queue()) got.push_back(t);
   }
   // Frames 0, 14, 15, 16, 30, 31, 32, 46, 47, 48, 62, 63: counter 1 .. 9 -> 0, 1, 2.
-  const Q expect = {{2, 16, 16, 16}, {2, 32, 32, 16}, {2, 48, 0, 16},  {2, 64, 16, 16},
+  const Q expect = {{2, 16, 16, 16}, {2, 32, 32, 16}, {2, 48, 0, 16},   {2, 64, 16, 16},
                     {2, 80, 32, 16}, {2, 96, 0, 16},  {2, 112, 16, 16}, {2, 128, 32, 16},
-                    {2, 0, 0, 16},   {2, 16, 16, 16}, {2, 32, 32, 16}, {2, 48, 0, 16}};
+                    {2, 0, 0, 16},   {2, 16, 16, 16}, {2, 32, 32, 16},  {2, 48, 0, 16}};
   EXPECT_EQ(got, expect);
 
   // The door set after a shop visit: 144, 160, 176 in place of 0, 48, 96.
@@ -266,7 +266,7 @@ TEST_F(StageHooks, Stage4CyclesNineStepsOnThreeFramesOfSixteen) {
     st4_anim_hook();
     for (auto& t : sp_queue()) got.push_back(t);
   }
-  const Q shop = {{2, 16, 16, 16},  {2, 32, 32, 16},  {2, 160, 0, 16}, {2, 64, 16, 16}, {2, 80, 32, 16},
+  const Q shop = {{2, 16, 16, 16}, {2, 32, 32, 16},  {2, 160, 0, 16},  {2, 64, 16, 16}, {2, 80, 32, 16},
                   {2, 176, 0, 16}, {2, 112, 16, 16}, {2, 128, 32, 16}, {2, 144, 0, 16}};
   EXPECT_EQ(got, shop);
 

@@ -237,8 +237,7 @@ TEST_F(EffectTest, RunnerLeavesAtTheScreensEdgesInEveryDirection) {
   wa_stage()->camera_x = px_to_fixed(1000);
   wa_stage()->camera_y = px_to_fixed(100);
   const int cases[][3] = {
-      {1, 100, 1},   {0, 100, 0},   {254, 100, 1}, {255, 100, 0},
-      {100, 1, 1},   {100, 0, 0},   {100, 254, 1}, {100, 255, 0},
+      {1, 100, 1}, {0, 100, 0}, {254, 100, 1}, {255, 100, 0}, {100, 1, 1}, {100, 0, 0}, {100, 254, 1}, {100, 255, 0},
   };
   for (const auto& c : cases) {
     reset_pools();
@@ -368,7 +367,8 @@ TEST_F(EffectTest, MuzzleFlashHalvesMoveApart) {
 TEST_F(EffectTest, SparksGiveWayPastTheFront128Entries) {
   struct Case {
     int kind, entries;
-  } cases[] = {{0, 0}, {2, 0}, {3, 0}, {8, 0}, {9, 0}, {1, 4}, {4, 2}, {5, 1}, {6, 1}, {7, 4}, {10, 12}, {11, 1}, {12, 1}};
+  } cases[] = {{0, 0}, {2, 0}, {3, 0}, {8, 0},   {9, 0},  {1, 4}, {4, 2},
+               {5, 1}, {6, 1}, {7, 4}, {10, 12}, {11, 1}, {12, 1}};
   for (const Case& c : cases) {
     reset_pools();
     effect* e = make(c.kind, 100, 100);

@@ -73,7 +73,7 @@ TEST_F(ItemTest, CoinsAndBigCoinsAreSetUpByKind) {
 TEST_F(ItemTest, PickupScoresByDropLevel) {
   struct Case {
     int kind, combo, points, pal;
-  } cases[] = {{0, 0, 10, 6}, {0, 1, 20, 6}, {0, 2, 30, 6}, {0, 3, 50, 6},
+  } cases[] = {{0, 0, 10, 6}, {0, 1, 20, 6},  {0, 2, 30, 6}, {0, 3, 50, 6},
                {0, 4, 70, 7}, {0, 5, 100, 7}, {1, 0, 300, 7}};
   for (const Case& c : cases) {
     reset_pools();
@@ -144,7 +144,7 @@ TEST_F(ItemTest, BigCoinFlyingUpCannotBeCollected) {
 
 TEST_F(ItemTest, CoinLandsWaitsBlinksAndExpires) {
   for (int c = 0; c < 64; ++c) map_->set(c, 20, 2);  // a passable floor at y 160
-  item* it = drop(0, 100, 140, 0, 0);                 // NORMAL: 300 frames
+  item* it = drop(0, 100, 140, 0, 0);                // NORMAL: 300 frames
   int n = 0;
   while (!it->base.map_hit.floor && n < 100) {
     item_update(it);

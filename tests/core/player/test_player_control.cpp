@@ -237,9 +237,8 @@ TEST_F(Player, CameraFocusLeadsTheWayAndLooksDownWhenFalling) {
     int32_t vy;  // 0: standing on the floor, else in the air with this speed
     int32_t fx, fy;
   } cases[] = {
-      {1, 1, 6, KEY_RIGHT, 0, 0x2500, 0xAA00}, {1, 1, 6, KEY_LEFT, 0, 0xDA00, 0xAA00},
-      {1, 1, 4, 0, 0, 0x8000, 0xAA00},         {3, 5, 4, 0, 0, 0xDA00, 0xAA00},
-      {3, 5, 6, 0, 0, 0x2500, 0xAA00},         {3, 4, 4, 0, 0, 0x8000, 0xAA00},
+      {1, 1, 6, KEY_RIGHT, 0, 0x2500, 0xAA00}, {1, 1, 6, KEY_LEFT, 0, 0xDA00, 0xAA00}, {1, 1, 4, 0, 0, 0x8000, 0xAA00},
+      {3, 5, 4, 0, 0, 0xDA00, 0xAA00},         {3, 5, 6, 0, 0, 0x2500, 0xAA00},        {3, 4, 4, 0, 0, 0x8000, 0xAA00},
       {1, 1, 6, 0, 512, 0x8000, 0x5500},       {1, 1, 6, 0, -512, 0x8000, 0xAA00},
   };
   for (const Case& c : cases) {
@@ -332,9 +331,8 @@ TEST_F(Player, MagicPointsRegenerateByChargeLevel) {
   struct Case {
     int32_t lv, rising, a_held, mp, expected;
   } cases[] = {
-      {2, 0, 0, 1000, 1010},   {5, 1, 0, 1000, 1000 + 249 + 16}, {0, 0, 1, 5, 5},
-      {0, 0, 1, 6, 12},        {5, 0, 0, 32760, 32768},
-      {5, 2, 0, 1000, 1000 + 16},  // at the top of a jump, not rising
+      {2, 0, 0, 1000, 1010},   {5, 1, 0, 1000, 1000 + 249 + 16}, {0, 0, 1, 5, 5}, {0, 0, 1, 6, 12},
+      {5, 0, 0, 32760, 32768}, {5, 2, 0, 1000, 1000 + 16},  // at the top of a jump, not rising
   };
   for (const Case& c : cases) {
     reset();
@@ -433,9 +431,8 @@ TEST_F(Player, SectionExitWalksLeftDropsOnStageSixAndSinksInWater) {
 }
 
 TEST(SectionExit, DirectionsByStageAndSection) {
-  const int32_t cases[][3] = {{1, 1, 6}, {1, 4, 6}, {1, 5, 5}, {3, 2, 4}, {4, 4, 8}, {5, 3, 8}, {5, 4, 4},
-                              {5, 5, 4}, {5, 8, 6}, {5, 9, 5}, {6, 5, 6}, {6, 6, 5}, {0, 1, 5}, {7, 1, 5},
-                              {1, 0, 5}, {1, 11, 5}};
+  const int32_t cases[][3] = {{1, 1, 6}, {1, 4, 6}, {1, 5, 5}, {3, 2, 4}, {4, 4, 8}, {5, 3, 8}, {5, 4, 4}, {5, 5, 4},
+                              {5, 8, 6}, {5, 9, 5}, {6, 5, 6}, {6, 6, 5}, {0, 1, 5}, {7, 1, 5}, {1, 0, 5}, {1, 11, 5}};
   for (const auto& c : cases) EXPECT_EQ(section_exit_direction(c[0], c[1]), c[2]) << c[0] << "." << c[1];
 }
 

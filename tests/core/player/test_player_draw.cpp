@@ -193,9 +193,9 @@ TEST_F(PlayerDraw, InvincibilityBlinksTwoFramesInFour) {
   struct Case {
     int32_t stage_count, invincible, no_blink, hitstop, state, entries;
   } cases[] = {
-      {2, 10, 0, 0, JIKI_NORMAL, 1}, {3, 10, 0, 0, JIKI_NORMAL, 1}, {4, 10, 0, 0, JIKI_NORMAL, 7},
-      {2, 0, 0, 0, JIKI_NORMAL, 7},  {2, 10, 1, 0, JIKI_NORMAL, 7}, {2, 10, 0, 1, JIKI_NORMAL, 7},
-      {2, 10, 0, 0, JIKI_DAMAGED, 7}, {2, 10, 0, 0, JIKI_DOWN, 7}, {2, 10, 0, 0, JIKI_MAGIC, 1},
+      {2, 10, 0, 0, JIKI_NORMAL, 1},  {3, 10, 0, 0, JIKI_NORMAL, 1}, {4, 10, 0, 0, JIKI_NORMAL, 7},
+      {2, 0, 0, 0, JIKI_NORMAL, 7},   {2, 10, 1, 0, JIKI_NORMAL, 7}, {2, 10, 0, 1, JIKI_NORMAL, 7},
+      {2, 10, 0, 0, JIKI_DAMAGED, 7}, {2, 10, 0, 0, JIKI_DOWN, 7},   {2, 10, 0, 0, JIKI_MAGIC, 1},
       {4, 10, 0, 0, JIKI_MAGIC, 7},
   };
   for (const Case& c : cases) {

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "core/base/pools.h"
-#include "core/player/blade.h"
 #include "core/base/map_collision.h"
+#include "core/base/pools.h"
+#include "core/base/sound_rules.h"
+#include "core/player/blade.h"
 #include "core/player/player.h"
 #include "core/player/ring.h"
-#include "core/base/sound_rules.h"
 #include "host/inputcap.h"
 #include "host/mapstore.h"
 #include "records/records.h"

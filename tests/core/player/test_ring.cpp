@@ -57,7 +57,10 @@ TEST_F(Ring, PiecesTurnAtHalfSpeedOnLowMagicOrNoHitPoints) {
   struct Case {
     int32_t mp, hp, angle0, angle2;
   } cases[] = {
-      {MP_FULL, 5, 8, 504}, {MP_DASH, 5, 8, 504}, {MP_DASH - 1, 5, 4, 508}, {MP_FULL, 0, 4, 508},
+      {MP_FULL, 5, 8, 504},
+      {MP_DASH, 5, 8, 504},
+      {MP_DASH - 1, 5, 4, 508},
+      {MP_FULL, 0, 4, 508},
   };
   for (const Case& c : cases) {
     reset();
@@ -116,11 +119,8 @@ TEST_F(Ring, HitStopPermissionAndDeflectCooldownByState) {
   struct Case {
     int32_t state, player_state, ready_after, cooldown_after;
   } cases[] = {
-      {RING_ORBIT, JIKI_NORMAL, 1, 3},
-      {RING_ORBIT, JIKI_CHARGE, 1, 2},  // turns to charging in this frame
-      {RING_CHARGE, JIKI_CHARGE, 0, 2},
-      {RING_RELEASED, JIKI_MAGIC, 0, 3},
-      {RING_RETURN, JIKI_NORMAL, 0, 3},
+      {RING_ORBIT, JIKI_NORMAL, 1, 3},  {RING_ORBIT, JIKI_CHARGE, 1, 2},  // turns to charging in this frame
+      {RING_CHARGE, JIKI_CHARGE, 0, 2}, {RING_RELEASED, JIKI_MAGIC, 0, 3}, {RING_RETURN, JIKI_NORMAL, 0, 3},
   };
   for (const Case& c : cases) {
     reset();
@@ -169,9 +169,9 @@ TEST_F(Ring, ThrowingTheRingInTheFullGameFrame) {
 TEST_F(Ring, ReleaseVelocityByDirection) {
   const int32_t cases[][4] = {
       // direction, facing, vx, vy
-      {1, 6, -3072, 3072}, {2, 6, 0, 3072},  {3, 6, 3072, 3072}, {4, 6, -3072, 0},  {6, 4, 3072, 0},
-      {7, 6, -3072, -3072}, {8, 6, 0, -3072}, {9, 6, 3072, -3072}, {5, 4, -3072, 0}, {5, 6, 3072, 0},
-      {0, 4, -3072, 0},
+      {1, 6, -3072, 3072}, {2, 6, 0, 3072},      {3, 6, 3072, 3072}, {4, 6, -3072, 0},
+      {6, 4, 3072, 0},     {7, 6, -3072, -3072}, {8, 6, 0, -3072},   {9, 6, 3072, -3072},
+      {5, 4, -3072, 0},    {5, 6, 3072, 0},      {0, 4, -3072, 0},
   };
   for (const auto& c : cases) {
     reset();
@@ -312,7 +312,7 @@ TEST_F(Ring, SmallDrawShowsMorePiecesWithTheLevel) {
 
 TEST_F(Ring, ReleasedRingIsDrawnLargeAtLevelFiveAndHalfLargeAtFour) {
   ring().base.alive = RING_RELEASED;
-  wa_score()->mp = 0;  // the released ring never shows the empty palette
+  wa_score()->mp = 0;             // the released ring never shows the empty palette
   wa_objects()->stage_count = 4;  // (4 >> 1) & 2 picks the second large pattern
   wa_score()->lv_magic = 5;
   magic_draw(&ring());

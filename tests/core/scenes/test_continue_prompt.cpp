@@ -162,7 +162,7 @@ TEST_F(Continue, PromptAndFadeKeepPageThreeAfterTheSpriteBuild) {
     P page3;
   };
   const Case cases[] = {
-      {MAIN_CONTINUE, 0, 700, P(0, 256)},    // the prompt
+      {MAIN_CONTINUE, 0, 700, P(0, 256)},     // the prompt
       {MAIN_GAME_OVER, 1, 256, P(256, 256)},  // the fade, waiting for A
   };
   for (const Case& c : cases) {
@@ -172,7 +172,7 @@ TEST_F(Continue, PromptAndFadeKeepPageThreeAfterTheSpriteBuild) {
     ctx->step = c.step;
     ctx->timer = c.timer;
     ctx->result = 0;
-    wa_score()->mp = 0;  // the gauge would stand at x 128, y 0
+    wa_score()->mp = 0;    // the gauge would stand at x 128, y 0
     wa_score()->quit = 1;  // one frame
     EXPECT_EQ(exec_stage_main(1), 0);
     EXPECT_EQ(ctx->main_state, c.main_state);

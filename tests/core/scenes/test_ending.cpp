@@ -77,9 +77,7 @@ class Ending : public SceneRunTest {
   }
   // B held from the start, the ten slide presses, A once the roll and once
   // the results have scrolled in: the whole ending.
-  static std::string whole_ending_keys() {
-    return "1 +Z\n" + ten_slide_presses() + "214 +X\n216 -X\n319 +X\n321 -X\n";
-  }
+  static std::string whole_ending_keys() { return "1 +Z\n" + ten_slide_presses() + "214 +X\n216 -X\n319 +X\n321 -X\n"; }
   static void name_ending_music(int32_t column, const char* file) {
     std::free(resource_settings.bgm_file[7][column]);
     resource_settings.bgm_file[7][column] = strdup(file);
@@ -111,9 +109,9 @@ TEST_F(Ending, AllClearLogHasItsExactLines) {
     write_all_clear_log("clear.log");
     std::string expected = std::string("Version : Yeltwin Ver1.06 - for everyone who plays it: thank you!\n") +
                            "Made by the Yeltwin developers\n" + kDashes + "TIME STAMP   : 2026/02/10 01:01:01\n" +
-                           "SCORE        : " + c.score_text + "\n" + "CONTINUED    : 2\n" + "LEVEL        : " +
-                           c.level_text + "\n" + "INITIAL LIFE : 5\n" + kDashes + "Thank you for your playing.\n" +
-                           "Made by the Yeltwin developers\n" + "おつぺろりん.\n";
+                           "SCORE        : " + c.score_text + "\n" + "CONTINUED    : 2\n" +
+                           "LEVEL        : " + c.level_text + "\n" + "INITIAL LIFE : 5\n" + kDashes +
+                           "Thank you for your playing.\n" + "Made by the Yeltwin developers\n" + "おつぺろりん.\n";
     EXPECT_EQ(fixtures::ReadFile("clear.log"), expected) << c.score << " level " << c.level;
   }
 }
@@ -293,8 +291,7 @@ TEST_F(Ending, SlidesAndTransitionsFrameByFrame) {
   };
   // A seen in frame 11: step t of the transition shows in frame 11 + t, the
   // slide changes behind step 8.
-  for (int32_t t = 1; t <= 17; ++t)
-    cases.push_back({11 + t, t < 8 ? 1 : 2, t == 17 ? 0 : t + 1, transition_frame(t)});
+  for (int32_t t = 1; t <= 17; ++t) cases.push_back({11 + t, t < 8 ? 1 : 2, t == 17 ? 0 : t + 1, transition_frame(t)});
   // Slide s comes in frame 1 + 18 (s - 1); the roll after the tenth A.
   for (int32_t s = 2; s <= 11; ++s) cases.push_back({1 + 18 * (s - 1), s, 9, transition_frame(8)});
   for (const Case& c : cases) {
@@ -419,12 +416,12 @@ TEST_F(Ending, ResultsShowTheMomentAndTheVersion) {
   wa_settings()->game_level = 1;
   wa_settings()->initial_life = 4;
   const std::vector<Sprite> head = {
-      spr(190, 128, 77),                                                            // score 7
-      spr(137, 155, 72),                                                            // continues 2
+      spr(190, 128, 77),                                                           // score 7
+      spr(137, 155, 72),                                                           // continues 2
       spr(140, 171, 84), spr(156, 171, 85), spr(172, 171, 86), spr(188, 171, 87),  // NOVICE
-      spr(137, 187, 74),                                                            // lives 4
-      spr(156, 16, 76), spr(148, 16, 72), spr(140, 16, 70), spr(132, 16, 72),      // 2026
-      spr(162, 16, 97),                                                             // /
+      spr(137, 187, 74),                                                           // lives 4
+      spr(156, 16, 76),  spr(148, 16, 72),  spr(140, 16, 70),  spr(132, 16, 72),   // 2026
+      spr(162, 16, 97),                                                            // /
   };
   const std::vector<Sprite> version = {spr(226, 30, 96), spr(232, 30, 71), spr(240, 30, 97), spr(248, 30, 70),
                                        spr(256, 30, 76)};
@@ -432,18 +429,18 @@ TEST_F(Ending, ResultsShowTheMomentAndTheVersion) {
     int64_t moment;
     std::vector<Sprite> date_and_time;
   } cases[] = {
-      {kClearMoment,  // 2026-02-10 01:01:01
-       {spr(176, 16, 72), spr(168, 16, 70), spr(182, 16, 97),    // 02/
-        spr(196, 16, 70), spr(188, 16, 71),                      // 10
-        spr(216, 16, 71), spr(208, 16, 70), spr(222, 16, 100),   // 01:
-        spr(236, 16, 71), spr(228, 16, 70), spr(242, 16, 100),   // 01:
-        spr(256, 16, 71), spr(248, 16, 70)}},                    // 01
-      {1794232079,  // 2026-11-09 13:47:59
-       {spr(176, 16, 71), spr(168, 16, 71), spr(182, 16, 97),    // 11/
-        spr(196, 16, 79), spr(188, 16, 70),                      // 09
-        spr(216, 16, 73), spr(208, 16, 71), spr(222, 16, 100),   // 13:
-        spr(236, 16, 77), spr(228, 16, 74), spr(242, 16, 100),   // 47:
-        spr(256, 16, 79), spr(248, 16, 75)}},                    // 59
+      {kClearMoment,                                            // 2026-02-10 01:01:01
+       {spr(176, 16, 72), spr(168, 16, 70), spr(182, 16, 97),   // 02/
+        spr(196, 16, 70), spr(188, 16, 71),                     // 10
+        spr(216, 16, 71), spr(208, 16, 70), spr(222, 16, 100),  // 01:
+        spr(236, 16, 71), spr(228, 16, 70), spr(242, 16, 100),  // 01:
+        spr(256, 16, 71), spr(248, 16, 70)}},                   // 01
+      {1794232079,                                              // 2026-11-09 13:47:59
+       {spr(176, 16, 71), spr(168, 16, 71), spr(182, 16, 97),   // 11/
+        spr(196, 16, 79), spr(188, 16, 70),                     // 09
+        spr(216, 16, 73), spr(208, 16, 71), spr(222, 16, 100),  // 13:
+        spr(236, 16, 77), spr(228, 16, 74), spr(242, 16, 100),  // 47:
+        spr(256, 16, 79), spr(248, 16, 75)}},                   // 59
   };
   for (const Case& c : cases) {
     clear_time = c.moment;
@@ -555,8 +552,7 @@ TEST_F(EndingSetUp, EndingInitShowsTheSceneWhenItsPicturesLoad) {
     bool pictures;
     int32_t before, enable, priority, bg;
     Sets palette_sets;  // {slot, set, target, count}
-  } cases[] = {{false, 0xFFFF, 0x01FF, 0xFFFF, 0x6FFF, {}},
-               {true, 0x0000, 0xFE00, 0x1B24, 0x0040, {{0, 2, 0, 1}}}};
+  } cases[] = {{false, 0xFFFF, 0x01FF, 0xFFFF, 0x6FFF, {}}, {true, 0x0000, 0xFE00, 0x1B24, 0x0040, {{0, 2, 0, 1}}}};
   for (const Case& c : cases) {
     if (c.pictures) {
       start_library();

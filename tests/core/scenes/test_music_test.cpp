@@ -76,8 +76,8 @@ TEST_F(MusicTest, PlaysTheChosenFileAndBStopsIt) {
     const char* dir;
     const char* first;
     const char* second;
-  } cases[] = {{"snd", "snd/a.wav", "snd/b.wav"}, {"snd/", "snd/a.wav", "snd/b.wav"},
-               {"snd\\", "snd\\a.wav", "snd\\b.wav"}};
+  } cases[] = {
+      {"snd", "snd/a.wav", "snd/b.wav"}, {"snd/", "snd/a.wav", "snd/b.wav"}, {"snd\\", "snd\\a.wav", "snd\\b.wav"}};
   CDShowControl* sound = CDShowControl::GetInstance();
   for (const Case& c : cases) {
     std::free(resource_settings.DIR_BGM);

@@ -8,10 +8,10 @@
 
 namespace {
 
-using scenes::NO_SE;
-using scenes::ScenesTest;
 using continuetest::P;
 using continuetest::scroll;
+using scenes::NO_SE;
+using scenes::ScenesTest;
 
 class Pause : public ScenesTest {
  protected:

@@ -132,8 +132,11 @@ TEST_F(Shop, LimitsBlockTheirBoxes) {
     int32_t at_limit;
   };
   score_status* sc = wa_score();
-  const Case cases[] = {{60, 80, &sc->lv_blade, 5},  {180, 80, &sc->lv_magic, 5}, {60, 140, &sc->lv_charge, 5},
-                        {180, 140, &sc->hp, 5},      {60, 200, &sc->left, 9}};
+  const Case cases[] = {{60, 80, &sc->lv_blade, 5},
+                        {180, 80, &sc->lv_magic, 5},
+                        {60, 140, &sc->lv_charge, 5},
+                        {180, 140, &sc->hp, 5},
+                        {60, 200, &sc->left, 9}};
   for (const Case& c : cases) {
     *c.value = c.at_limit;
     cursor(c.x, c.y);
@@ -309,8 +312,8 @@ TEST_F(Shop, MenuShowsTheNextLevelsAndTheirPrices) {
     int64_t value;
   };
   const Case cases[] = {
-      {51, 106, 2},  {106, 106, 4000},  // blade: level 2 for 4000
-      {171, 106, 3}, {225, 106, 8000},  // magic: level 3 for 8000
+      {51, 106, 2},  {106, 106, 4000},   // blade: level 2 for 4000
+      {171, 106, 3}, {225, 106, 8000},   // magic: level 3 for 8000
       {51, 170, 4},  {106, 170, 16000},  // charge: level 4 for 16000
       {147, 170, 1}, {225, 170, 15000},  // one hit point at hp 4
       {28, 234, 1},  {106, 234, 80000},  // the third life

@@ -137,7 +137,7 @@ TEST_F(StageLoop, NextSectionViewEdgesAndTheScrollsSlide) {
     bool begins;
     int32_t slide_after;
   } cases[] = {
-      {1024, 0, 40, true, 24},   {1792, 256, 10, true, 0},  {1023, 0, 16, false, 0},
+      {1024, 0, 40, true, 24},    {1792, 256, 10, true, 0}, {1023, 0, 16, false, 0},
       {1793, 0, 300, false, 284}, {1024, 257, 0, false, 0},
   };
   for (const auto& c : cases) {
@@ -591,10 +591,10 @@ TEST_F(StageMain, SlowDownAndHitStopAddFramesWithoutInput) {
 TEST_F(StageMain, EachMainStateRunsItsStepThenBuildsTheFrame) {
   struct {
     int32_t main_state;
-    int frames;       // turns of the stage frame
-    int first;        // pattern of entry 0 (+0 is a life icon)
-    int page3_y;      // graphic page 3 after the turn
-    int32_t timer;    // the continue countdown from 100 and the fade from 0
+    int frames;     // turns of the stage frame
+    int first;      // pattern of entry 0 (+0 is a life icon)
+    int page3_y;    // graphic page 3 after the turn
+    int32_t timer;  // the continue countdown from 100 and the fade from 0
   } cases[] = {{MAIN_PLAY, 1, 0, 0, 0},
                {9, 1, 0, 0, 0},  // no state of its own: a play turn
                {MAIN_CONTINUE, 0, 7, 256, 99},

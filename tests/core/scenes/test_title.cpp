@@ -71,9 +71,7 @@ TEST_F(Title, ButtonRowsReadTheRawPadBits) {
       {2, 0, 0x04, 1},  // first row: the second button acts as A
       {2, 1, 0x06, 1},  // both held: the second test wins
       {3, 0, 0x02, 1},  // second row: the first button acts as B
-      {3, 1, 0x04, 0},
-      {3, 0, 0x06, 1},
-      {2, 0, 0x00, 0},
+      {3, 1, 0x04, 0}, {3, 0, 0x06, 1}, {2, 0, 0x00, 0},
   };
   for (const Case& c : cases) {
     enter(2, c.row);
@@ -274,10 +272,10 @@ TEST_F(Title, ConfigurationPageShowsTheMusicTestSelection) {
   sound_test_row = 7;
   sound_test_column = 13;
   title_config_draw();
-  EXPECT_EQ(sprites(0, 12), (std::vector<Sprite>{spr(112, 238, 69), spr(144, 89, 80), spr(160, 89, 81),
-                                                  spr(176, 89, 82), spr(192, 89, 83), spr(141, 109, 70),
-                                                  spr(141, 153, 99), spr(141, 173, 98), spr(141, 217, 77),
-                                                  spr(165, 217, 73), spr(157, 217, 71), spr(149, 217, 100)}));
+  EXPECT_EQ(sprites(0, 12),
+            (std::vector<Sprite>{spr(112, 238, 69), spr(144, 89, 80), spr(160, 89, 81), spr(176, 89, 82),
+                                 spr(192, 89, 83), spr(141, 109, 70), spr(141, 153, 99), spr(141, 173, 98),
+                                 spr(141, 217, 77), spr(165, 217, 73), spr(157, 217, 71), spr(149, 217, 100)}));
   EXPECT_EQ(placed_from(12), -1);
   EXPECT_EQ(wa_video()->bg_control, 0x6FFF);
   EXPECT_EQ(wa_video()->enable_reg, 0xFBFF);
@@ -371,10 +369,9 @@ TEST_F(Title, HelpPagesShowTheirScreenOfTheTextPlane) {
   struct Case {
     int32_t page, x, y, set;
   } cases[] = {
-      {0, 0, 0, 0},     {1, 256, 0, 0},     {2, 512, 0, 0},     {3, 768, 0, 0},
-      {4, 0, 256, 0},   {5, 256, 256, 0},   {6, 512, 256, 0},   {7, 768, 256, 0},
-      {8, 0, 512, 0},   {9, 256, 512, 0},   {10, 512, 512, 0},  {11, 768, 512, 0},
-      {12, 0, 768, 1},  {13, 256, 768, 0},  {14, 512, 768, 0},  {15, 768, 768, 0},
+      {0, 0, 0, 0},     {1, 256, 0, 0},    {2, 512, 0, 0},    {3, 768, 0, 0},    {4, 0, 256, 0},    {5, 256, 256, 0},
+      {6, 512, 256, 0}, {7, 768, 256, 0},  {8, 0, 512, 0},    {9, 256, 512, 0},  {10, 512, 512, 0}, {11, 768, 512, 0},
+      {12, 0, 768, 1},  {13, 256, 768, 0}, {14, 512, 768, 0}, {15, 768, 768, 0},
   };
   for (const Case& c : cases) {
     scribble_sprites();

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "host/inputcap.h"
-#include "../../platform/sound_fixtures.h"
 #include "../../../tools/audio.h"
 #include "../../../tools/bmp_writer.h"
+#include "../../platform/sound_fixtures.h"
+#include "host/inputcap.h"
 
 namespace {
 
@@ -156,11 +156,7 @@ void text_seeds() {
   int k = 0;
   for (const char* s : scripts) put("fuzz_key_script", "keys" + std::to_string(k++) + ".txt", s);
   const std::vector<std::string> lines[] = {
-      {"-s", "3", "-lv", "2", "-gl", "1"},
-      {"-xvi", "-st", "-si", "-vd", "-ds", "-rs"},
-      {"-h"},
-      {"-v"},
-      {"-s"},
+      {"-s", "3", "-lv", "2", "-gl", "1"}, {"-xvi", "-st", "-si", "-vd", "-ds", "-rs"}, {"-h"}, {"-v"}, {"-s"},
       {"-s", "x9", "-lv", "77", "-q"},
   };
   k = 0;
@@ -228,7 +224,8 @@ void input_seeds() {
   std::memset(&v, 0, sizeof v);
   v.rand_index = 77;
   v.settings = game_settings{12, 8, 1, 2, 3, 0, 0};
-  for (int i = 0; i < DICONTROL_BUTTONS; ++i) v.bindings[i] = button_binding{i < 4 ? i : -1, uint8_t(i < 4 ? 'X' + i : 255), {0, 0, 0}};
+  for (int i = 0; i < DICONTROL_BUTTONS; ++i)
+    v.bindings[i] = button_binding{i < 4 ? i : -1, uint8_t(i < 4 ? 'X' + i : 255), {0, 0, 0}};
   uint8_t h[INPUT_RECORD_HEADER_BYTES];
   encode_input_record_header(v, h);
   const bytes header(h, h + sizeof h);
@@ -261,7 +258,10 @@ bytes wav(int rate, int channels, int bits, int frames) {
   bytes data;
   for (int16_t v : tone(rate, frames))
     for (int c = 0; c < channels; ++c) {
-      if (bits == 8) data.push_back(uint8_t(128 + v / 256)); else put16(data, uint16_t(v));
+      if (bits == 8)
+        data.push_back(uint8_t(128 + v / 256));
+      else
+        put16(data, uint16_t(v));
     }
   bytes chunks;
   sndfix::chunk(chunks, "fmt ", sndfix::wav_fmt(1, unsigned(channels), uint32_t(rate), unsigned(bits)));
