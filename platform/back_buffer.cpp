@@ -21,28 +21,10 @@ Surface back_surface() {
   return Surface{v.back.data(), v.back_width, v.back_height};
 }
 
-Rect dirty_rect() {
-  const VideoState& v = platform_video();
-  return Rect{v.dirty_x0, v.dirty_y0, v.dirty_x1, v.dirty_y1};
-}
-
-void set_dirty(Rect r) {
-  VideoState& v = platform_video();
-  if (r.empty()) r = Rect{0, 0, 0, 0};
-  v.dirty_x0 = int(r.x0);
-  v.dirty_y0 = int(r.y0);
-  v.dirty_x1 = int(r.x1);
-  v.dirty_y1 = int(r.y1);
-}
-
 void add_dirty(Rect r) {
   if (r.empty()) return;
-  const Rect d = dirty_rect();
-  if (d.empty()) {
-    set_dirty(r);
-    return;
-  }
-  set_dirty(Rect{std::min(d.x0, r.x0), std::min(d.y0, r.y0), std::max(d.x1, r.x1), std::max(d.y1, r.y1)});
+  Rect& d = platform_video().dirty;
+  d = d.empty() ? r : Rect{std::min(d.x0, r.x0), std::min(d.y0, r.y0), std::max(d.x1, r.x1), std::max(d.y1, r.y1)};
 }
 
 void zero_span(uint32_t* row, int64_t a, int64_t b) {
@@ -55,8 +37,8 @@ void settle_clear(Rect keep = Rect{0, 0, 0, 0}) {
   VideoState& v = platform_video();
   if (!v.clear_pending) return;
   v.clear_pending = false;
-  const Rect d = dirty_rect();
-  set_dirty(Rect{0, 0, 0, 0});
+  const Rect d = v.dirty;
+  v.dirty = Rect{0, 0, 0, 0};
   if (d.empty()) return;
   const int64_t bw = v.back_width;
   if (keep.empty() && d.x0 == 0 && d.x1 == bw) {
@@ -94,7 +76,7 @@ bool platform_create_back_buffer(int width, int height) {
   v.back_width = width;
   v.back_height = height;
   v.clear_pending = false;
-  set_dirty(Rect{0, 0, 0, 0});
+  v.dirty = Rect{0, 0, 0, 0};
   return true;
 }
 
@@ -103,7 +85,7 @@ void back_buffer_drop() {
   std::vector<uint32_t>().swap(v.back);
   v.back_width = v.back_height = 0;
   v.clear_pending = false;
-  set_dirty(Rect{0, 0, 0, 0});
+  v.dirty = Rect{0, 0, 0, 0};
 }
 
 bool back_buffer_ready() {
@@ -113,7 +95,8 @@ bool back_buffer_ready() {
 
 void back_buffer_clear() {
   // Done when the pixels are next needed, and then only where drawn.
-  if (!dirty_rect().empty()) platform_video().clear_pending = true;
+  VideoState& v = platform_video();
+  if (!v.dirty.empty()) v.clear_pending = true;
 }
 
 void back_buffer_region(Picture src, int64_t x, int64_t y, int64_t sx, int64_t sy, int64_t w, int64_t h, bool keyed,
@@ -135,7 +118,7 @@ void back_buffer_stretch(Picture src, int64_t x, int64_t y, int64_t w, int64_t h
     blit::stretch_bilinear(dst, src, x, y, w, h, keyed);
   } else {
     // Over black the key changes nothing, and rows repeat.
-    const bool black = v.clear_pending || !overlaps(r, dirty_rect());
+    const bool black = v.clear_pending || !overlaps(r, v.dirty);
     settle_clear(r);
     blit::stretch_nearest(dst, src, x, y, w, h, keyed && !black);
   }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/blit.h"
+
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -13,9 +15,9 @@ struct SDL_Texture;
 // The back buffer lives on the CPU (0x00RRGGBB, row-major, back_width
 // pixels a row); PresentScreen uploads it into `screen` for the window.
 // A clear only marks it: `clear_pending` says the whole buffer reads as
-// black while the pixels inside the `dirty` rectangle (x0, y0)-(x1, y1),
-// exclusive, may still hold the old picture. Outside `dirty` every pixel is
-// 0 in memory. The high byte of a pixel is not part of the picture.
+// black while the pixels inside the `dirty` rectangle may still hold the
+// old picture. Outside `dirty` every pixel is 0 in memory. The high byte of
+// a pixel is not part of the picture.
 struct VideoState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -23,7 +25,7 @@ struct VideoState {
   int back_width = 0;
   int back_height = 0;
   bool clear_pending = false;
-  int dirty_x0 = 0, dirty_y0 = 0, dirty_x1 = 0, dirty_y1 = 0;
+  blit::Rect dirty{0, 0, 0, 0};
   SDL_Texture* screen = nullptr;  // streaming texture, made at the first present
   int screen_width = 0;
   int screen_height = 0;
