@@ -23,22 +23,19 @@ bool exists(const std::string& p) {
   return stat(p.c_str(), &st) == 0;
 }
 
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool ascii_iequal(const char* a, const char* b) {
   for (;; ++a, ++b) {
-    unsigned char ca = static_cast<unsigned char>(*a);
-    unsigned char cb = static_cast<unsigned char>(*b);
-    if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca - 'A' + 'a');
-    if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb - 'A' + 'a');
-    if (ca != cb) return false;
-    if (ca == 0) return true;
+    if (ascii_lower(*a) != ascii_lower(*b)) return false;
+    if (*a == 0) return true;
   }
 }
 
 // ASCII letters of the name in lower case, in place: what ascii_iequal
 // compares.
 void fold_ascii(std::string* name) {
-  for (char& c : *name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : *name) c = ascii_lower(c);
 }
 
 // The first name in dir (sorted by bytes) equal to name ignoring ASCII case;
@@ -223,28 +220,19 @@ FILE* plat_fopen(const char* path, const char* mode) {
   int fd = writes ? open_for_write(os, flags | O_NONBLOCK | O_CLOEXEC)
                   : ::open(os.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
-  struct stat st;
-  const bool got = fstat(fd, &st) == 0;
-  if (!got || !S_ISREG(st.st_mode)) {
-    const int why = got && S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  const auto refuse = [fd](int why) -> FILE* {
     ::close(fd);
     errno = why;
     return nullptr;
-  }
+  };
+  struct stat st;
+  const bool got = fstat(fd, &st) == 0;
+  if (!got || !S_ISREG(st.st_mode)) return refuse(got && S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
   // A file with another name as well may lie outside the working folder (a
   // hard link): it is not written, and so "w" opens without O_TRUNC and
   // cuts only a file that has this one name.
-  if (writes && st.st_nlink > 1) {
-    ::close(fd);
-    errno = EMLINK;
-    return nullptr;
-  }
-  if (m[0] == 'w' && ftruncate(fd, 0) != 0) {
-    const int why = errno;
-    ::close(fd);
-    errno = why;
-    return nullptr;
-  }
+  if (writes && st.st_nlink > 1) return refuse(EMLINK);
+  if (m[0] == 'w' && ftruncate(fd, 0) != 0) return refuse(errno);
   const int status = fcntl(fd, F_GETFL);
   if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
     ::close(fd);
