@@ -289,8 +289,7 @@ Image sorcerer_staff() {
 // Stage 5: the four kinds of orb the sorcerer sends, four frames each, 2 x 2.
 Image satellite(int kind, int frame) {
   Image f(32, 32);
-  static const int kHue[4] = {0, 8, 3, 11};
-  const Tone t = tone(kHue[kind], 9);
+  const Tone t = tone(kOrbHue[kind], 9);
   for (int p = 0; p < 4; ++p) {
     double a = (p + frame / 4.0) * 3.14159265 / 2;
     int x = 16 + int(std::lround(std::cos(a) * 12)), y = 16 + int(std::lround(std::sin(a) * 12));

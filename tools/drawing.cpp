@@ -81,6 +81,8 @@ int key_cap(Image& img, int x, int y, const std::string& name) {
   return w;
 }
 
+void step_mark(Image& img, int x, int y) { img.text_shadow(x, y, std::string("X ") + kStepMark, kYellow); }
+
 // Hills of height h(x) rising from the row `base`.
 void hills(Image& img, int x0, int w, int base, int amp, int seed, uint8_t c) {
   for (int x = x0; x < x0 + w; ++x) {

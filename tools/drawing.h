@@ -41,5 +41,7 @@ void star(Image& img, int cx, int cy, bool lit);
 void stand_figure(Image& img, const Image& f, int cx, int foot);
 // A key of the keyboard, 11 pixels high, with its name on it; its width.
 int key_cap(Image& img, int x, int y, const std::string& name);
+// "X" and the step mark, shadowed, in yellow: the button that steps on.
+void step_mark(Image& img, int x, int y);
 
 }  // namespace datagen

@@ -2,8 +2,6 @@
 // its text plane, and the transition of its graphic page.
 #include "tools/pictures.h"
 
-#include <string>
-
 #include "core/base/picture_layout.h"
 #include "tools/drawing.h"
 
@@ -82,25 +80,27 @@ Image ending_picture() {
     slide(img, at.x, at.y, k);
     img.fill_rect(at.x + 8, at.y + 222, 240, 24, ramp(10, 1));
     centred(img, at.x + 128, at.y + 230, captions[k], kWhite);
-    if (k < 9) {
-      std::string mark = "X ";
-      mark += kStepMark;
-      img.text_shadow(at.x + 226, at.y + 8, mark, kYellow);
-    }
+    if (k < 9) step_mark(img, at.x + 226, at.y + 8);
   }
   // The staff roll, scrolled down by 256 from where it starts.
   const scroll_pos roll = picture_layout::ending_slides[11];
   img.fill_rect(roll.x, roll.y, 256, 512, ramp(10, 1));
+  // The headings in yellow, the names under them in white.
+  struct Line {
+    const char* text;
+    bool heading;
+  };
   // clang-format off
-  const char* staff[] = {"STAFF",  "",         "GAME DESIGN", "THE YELTWIN TEAM", "",           "PROGRAM",
-                         "THE YELTWIN TEAM", "", "PICTURES", "DRAWN BY THE DATA GENERATOR", "", "MUSIC AND SOUND",
-                         "SYNTHESIZED BY IT TOO", "", "",  "THANK YOU", "FOR PLAYING"};
+  const Line staff[] = {{"STAFF", true}, {"", false},
+                        {"GAME DESIGN", true}, {"THE YELTWIN TEAM", false}, {"", false},
+                        {"PROGRAM", true}, {"THE YELTWIN TEAM", false}, {"", false},
+                        {"PICTURES", true}, {"DRAWN BY THE DATA GENERATOR", false}, {"", false},
+                        {"MUSIC AND SOUND", true}, {"SYNTHESIZED BY IT TOO", false}, {"", false}, {"", false},
+                        {"THANK YOU", false}, {"FOR PLAYING", false}};
   // clang-format on
   int y = roll.y + 48;
-  for (const char* line : staff) {
-    const bool heading = line[0] && std::string(line) != "THANK YOU" && std::string(line) != "FOR PLAYING" &&
-                         std::string(line).find("THE ") != 0 && std::string(line).find(" BY ") == std::string::npos;
-    centred(img, roll.x + 128, y, line, heading ? kYellow : kWhite, 1);
+  for (const Line& line : staff) {
+    centred(img, roll.x + 128, y, line.text, line.heading ? kYellow : kWhite, 1);
     y += 24;
   }
   star(img, roll.x + 108, roll.y + 480, true), star(img, roll.x + 148, roll.y + 480, true);

@@ -37,18 +37,12 @@ void sprite_hole(Image& img, int x, int y) {
 }
 
 // The names of the status display's values, on page 2 wherever it shows
-// during play: the power levels' letters over their scales, the score's
-// and the time limit's names.
+// during play, and the power levels' scales under their letters.
 void status_names(Image& img, int x, int y) {
-  const char* letters[3] = {"B", "M", "C"};
-  for (int k = 0; k < 3; ++k) {
-    // A marker stands at 12 + 3 * level pixels past its scale's start.
-    const int sx = x + 40 * k;
-    img.text_shadow(sx + 3, y + 5, letters[k], kLightGrey);
-    for (int lv = 0; lv <= 5; ++lv) img.set(sx + 16 + 3 * lv, y + 13, ramp(2, 12));
-  }
-  img.text_shadow(x + 124, y + 5, "SCORE", kLightGrey);
-  img.text_shadow(x + 80, y + 20, "TIME", kLightGrey);
+  status_labels(img, x, y);
+  // A marker stands at 12 + 3 * level pixels past its scale's start.
+  for (int k = 0; k < 3; ++k)
+    for (int lv = 0; lv <= 5; ++lv) img.set(x + 40 * k + 16 + 3 * lv, y + 13, ramp(2, 12));
 }
 
 // A cut-in band with the word, across a 256-wide picture at y.
@@ -77,12 +71,17 @@ void opening(Image& img, int x, int y, bool second) {
     const char* keys[5] = {"ARROWS  WALK", "X       SLASH", "Z       JUMP", "X + Z   BOMB", "ESC     PAUSE"};
     for (int k = 0; k < 5; ++k) img.text_shadow(x + 72, y + 96 + 14 * k, keys[k], kLightGrey);
   }
-  std::string mark = "X ";
-  mark += kStepMark;
-  img.text_shadow(x + 222, y + 240, mark, kYellow);
+  step_mark(img, x + 222, y + 240);
 }
 
 }  // namespace
+
+void status_labels(Image& img, int x, int y) {
+  const char* letters[3] = {"B", "M", "C"};
+  for (int k = 0; k < 3; ++k) img.text_shadow(x + 40 * k + 3, y + 5, letters[k], kLightGrey);
+  img.text_shadow(x + 124, y + 5, "SCORE", kLightGrey);
+  img.text_shadow(x + 80, y + 20, "TIME", kLightGrey);
+}
 
 // Graphic pages of a stage: 1024 x 512 each.
 Image frame_picture(int page) {

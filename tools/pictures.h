@@ -34,6 +34,8 @@ Image critter_figure(Critter c);
 // whole, outlined.
 Image boss_sheet(int stage, int hue);
 Image boss_portrait(int stage);
+// The hues of the four kinds of orb the stage-5 boss sends.
+constexpr int kOrbHue[4] = {0, 8, 3, 11};
 
 // stage_sheets.cpp: a stage's definition sheet.
 Image stage_definition(const StageLayout& s);
@@ -51,8 +53,11 @@ Image title_picture(int which);
 const char* stage_name(int stage);
 Image stage_text_plane(const StageLayout& s);
 
-// frame_pictures.cpp: the stages' graphic pages 0 to 3.
+// frame_pictures.cpp: the stages' graphic pages 0 to 3, and the names of
+// the status display's values (the power levels' letters, the score's and
+// the time limit's), the display's top-left at (x, y).
 Image frame_picture(int page);
+void status_labels(Image& img, int x, int y);
 
 // ending_pictures.cpp: the ending's text plane and its transition page.
 Image ending_picture();

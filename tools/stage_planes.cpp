@@ -213,11 +213,7 @@ void cast_member(Image& img, int x0, int y0, const Cast& c) {
       for (int k = 0; k < 4; ++k) {
         const double a = k * 3.14159265 / 2 + 0.4;
         glow(img, x + int(std::lround(std::cos(a) * 44)), foot + int(std::lround(std::sin(a) * 30)), 8,
-             tone(k == 0   ? 0
-                  : k == 1 ? 8
-                  : k == 2 ? 3
-                           : 11,
-                  9));
+             tone(kOrbHue[k], 9));
       }
       stand(img, boss_portrait(5), x, foot + 56, false);
       break;
@@ -271,9 +267,7 @@ void intermission_panel(Image& img, int x, int y, int stage, int k, const Panel&
   for (const Cast& c : p.cast) cast_member(img, x, y, c);
   img.line(x, y + 200, x + 255, y + 200, ramp(sky, 6));
   img.text_shadow(x + 12, y + 208, p.story, kWhite, 1, 12);
-  std::string mark = "X ";
-  mark += kStepMark;
-  img.text_shadow(x + 226, y + 242, mark, kYellow);
+  step_mark(img, x + 226, y + 242);
 }
 
 // ---- the shop

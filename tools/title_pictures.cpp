@@ -123,13 +123,8 @@ void status_page(Image& img, int x, int y, const HelpSprites& s) {
   img.fill_rect(x + 3, y + bottom, 250, 40, ramp(10, 4));
   img.fill_rect(x + 3, y + top + 32, 250, 8, ramp(12, 2));
   img.fill_rect(x + 64, y + top + 34, 100, 4, kCyan);
-  const char* letters[3] = {"B", "M", "C"};
-  for (int k = 0; k < 3; ++k) {
-    img.text_shadow(x + 40 * k + 3, y + top + 5, letters[k], kLightGrey);
-    sprite(1, 8 + 40 * k + 3 * (k + 1), top + 3);
-  }
-  img.text_shadow(x + 124, y + top + 5, "SCORE", kLightGrey);
-  img.text_shadow(x + 80, y + top + 20, "TIME", kLightGrey);
+  status_labels(img, x, y + top);
+  for (int k = 0; k < 3; ++k) sprite(1, 8 + 40 * k + 3 * (k + 1), top + 3);
   digits("1250", 211, top, 9);
   sprite(6 + 2, 64, top + 16);
   digits("245", 108, top + 16, 9);
