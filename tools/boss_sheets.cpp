@@ -28,7 +28,6 @@ void gauge_cells(Image& img, int first) {
       f.fill_rect(0, 6, 16, 4, kDarkGrey);
       if (fill > 0) f.fill_rect(0, 6, fill, 4, ramp(0, 10)), f.fill_rect(0, 6, fill, 1, ramp(2, 13));
     }
-    clear_cell(img, first + k);
     place(img, f, {first + k}, 1);
   }
 }
@@ -45,7 +44,6 @@ void big_coin_cells(Image& img, int first) {
       f.triangle(8, 13, 5, 5, 11, 5, gold.light);
     }
     f.set(k ? 7 : 4, 4, kWhite), f.set(k ? 7 : 5, 3, kWhite);
-    clear_cell(img, first + k);
     place(img, outlined(f), {first + k}, 1);
   }
 }
@@ -197,9 +195,8 @@ void balloon_cells(Image& img, int first, int tail) {
   t.triangle(3, 0, 12, 0, 2, 12, kWhite);
   t.line(3, 0, 2, 12, kBlack), t.line(12, 0, 2, 12, kBlack);
   std::vector<int> cells;
-  for (int i = 0; i < 6; ++i) clear_cell(img, first + i), cells.push_back(first + i);
+  for (int i = 0; i < 6; ++i) cells.push_back(first + i);
   place(img, f, cells, 6);
-  clear_cell(img, tail);
   place(img, t, {tail}, 1);
 }
 
@@ -212,7 +209,6 @@ void bomb_cells(Image& img, int first) {
     f.fill_rect(6, 14, 5, 3, kDarkGrey);
     f.line(8, 13, 10 + k, 6, ramp(2, 8));
     burst(f, 10 + k, 5, 1, 3 + k, 6, k, kYellow, ramp(1, 12), kWhite);
-    clear_area(img, first + 2 * k, 2);
     place(img, outlined(f), {first + 2 * k, first + 2 * k + 1}, 1);
   }
 }
@@ -246,7 +242,6 @@ void wisp_cells(Image& img, int first) {
   f.disc(16, 20, 7, ramp(8, 13));
   f.disc(16, 21, 4, kWhite);
   f.set(13, 20, kBlack), f.set(19, 20, kBlack);
-  clear_area(img, first, 4);
   place_grid(img, outlined(f), first, 2, 2, 2);
 }
 
@@ -350,7 +345,6 @@ void splinter_cells(Image& img, int first) {
     const Tone shell = tone(2, 6);
     f.triangle(2 + k, 3, 13, 2 + 2 * k, 6, 13 - k, shell.mid);
     f.line(2 + k, 3, 13, 2 + 2 * k, kLightGrey);
-    clear_cell(img, first + k);
     place(img, outlined(f), {first + k}, 1);
   }
 }
@@ -361,7 +355,6 @@ void fireball_cells(Image& img, int first) {
     Image f(16, 16);
     glow(f, 8, 8, 5 + k, tone(13, 9));
     f.set(2, 8, ramp(13, 12)), f.set(14, 8, ramp(13, 12)), f.set(8, 2, ramp(13, 12)), f.set(8, 14, ramp(13, 12));
-    clear_cell(img, first + k);
     place(img, outlined(f), {first + k}, 1);
   }
 }
@@ -378,50 +371,42 @@ Image boss_sheet(int stage, int hue) {
   Image img = build_sheet(256, hue, [](Image&, int) { return false; });
   switch (stage) {
     case 1:
-      for (int k = 0; k < 2; ++k) clear_area(img, 32 * k, 32), place_grid(img, frog_king(k), 32 * k, 4, 8, 4);
+      for (int k = 0; k < 2; ++k) place_grid(img, frog_king(k), 32 * k, 4, 8, 4);
       gauge_and_coins(img, 64);
       break;
     case 2:
       for (int k = 0; k < 3; ++k) {
-        clear_area(img, 48 * k, 48);
         place_grid(img, dragon_side(k), 48 * k, 6, 8, 6);
-        clear_area(img, 144 + 24 * k, 24);
         place_grid(img, dragon_front(k), 144 + 24 * k, 3, 8, 3);
       }
       fireball_cells(img, 224);
       gauge_and_coins(img, 232);
       break;
     case 3:
-      for (int n = 0; n < 12; ++n) clear_area(img, 12 * n, 12), place_grid(img, knight(n), 12 * n, 3, 4, 3);
+      for (int n = 0; n < 12; ++n) place_grid(img, knight(n), 12 * n, 3, 4, 3);
       balloon_cells(img, 144, 150);
       bomb_cells(img, 152);
       gauge_and_coins(img, 160);
       break;
     case 4:
-      for (int k = 0; k < 3; ++k) clear_area(img, 48 * k, 48), place_grid(img, great_ghost(k), 48 * k, 6, 8, 6);
+      for (int k = 0; k < 3; ++k) place_grid(img, great_ghost(k), 48 * k, 6, 8, 6);
       wisp_cells(img, 144);
       gauge_and_coins(img, 152);
       break;
     case 5: {
-      for (int n = 0; n < 4; ++n) clear_area(img, 24 * n, 24), place_grid(img, sorcerer(n, false), 24 * n, 3, 8, 3);
+      for (int n = 0; n < 4; ++n) place_grid(img, sorcerer(n, false), 24 * n, 3, 8, 3);
       // The other hem: the bottom row of the full figure with the other foot.
       Image hem = sorcerer(0, true);
-      clear_area(img, 96, 3);
       for (int c = 0; c < 3; ++c) copy_cell(img, 96 + c, hem, c * kCell, 7 * kCell);
-      clear_area(img, 99, 6);
       place_grid(img, sorcerer_staff(), 99, 1, 6, 1);
       for (int kind = 0; kind < 4; ++kind)
-        for (int fr = 0; fr < 4; ++fr) {
-          int first = 128 + 16 * kind + 4 * fr;
-          clear_area(img, first, 4);
-          place_grid(img, satellite(kind, fr), first, 2, 2, 2);
-        }
+        for (int fr = 0; fr < 4; ++fr) place_grid(img, satellite(kind, fr), 128 + 16 * kind + 4 * fr, 2, 2, 2);
       gauge_and_coins(img, 192);
       break;
     }
     case 6:
-      for (int k = 0; k < 4; ++k) clear_area(img, 12 * k, 12), place_grid(img, shell_layer(k), 12 * k, 3, 4, 3);
-      for (int m = 4; m <= 9; ++m) clear_area(img, 12 * m, 12), place_grid(img, beast_layer(m), 12 * m, 3, 4, 3);
+      for (int k = 0; k < 4; ++k) place_grid(img, shell_layer(k), 12 * k, 3, 4, 3);
+      for (int m = 4; m <= 9; ++m) place_grid(img, beast_layer(m), 12 * m, 3, 4, 3);
       splinter_cells(img, 120);
       gauge_and_coins(img, 128);
       break;

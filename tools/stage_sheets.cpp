@@ -54,8 +54,6 @@ void stage_sprite_set(Image& img, int sb) {
   }
 }
 
-// Cursor, digits, level names, version sign, point, button marks and the
-
 // ---- small sprites of every stage sheet
 
 // A crescent of the blade wave, 32 x 16, bulging to the right; frames 0..3
@@ -75,10 +73,6 @@ Image wave_figure(int frame) {
 }
 
 void stage_object_set(Image& img, int sb) {
-  auto cell = [&](int off, int& x, int& y) {
-    clear_cell(img, sb + off);
-    cell_origin(sb + off, x, y);
-  };
   int x, y;
   // +16..+24 and +26 take the player's, the blade's and the bomb gauge's
   // patterns by transfer; until the first one they show the standing pose,
@@ -94,7 +88,8 @@ void stage_object_set(Image& img, int sb) {
     copy(26, 99);
   }
   // +25: the sparkle of a full bomb charge and of collected points.
-  cell(25, x, y);
+  clear_cell(img, sb + 25);
+  cell_origin(sb + 25, x, y);
   img.stroke(x + 8, y + 1, x + 8, y + 15, 0, kWhite), img.stroke(x + 1, y + 8, x + 15, y + 8, 0, kWhite);
   img.line(x + 4, y + 4, x + 12, y + 12, kYellow), img.line(x + 12, y + 4, x + 4, y + 12, kYellow);
   img.disc(x + 8, y + 8, 2, kWhite);
@@ -104,7 +99,6 @@ void stage_object_set(Image& img, int sb) {
   // +36, +37: a small blue orb (ring piece, small bullet), unlike a coin;
   // its ticks let +37 also serve as the mark of an enemy inside the view.
   for (int k = 0; k < 2; ++k) {
-    cell(36 + k, x, y);
     Image f(16, 16);
     glow(f, 8, 8, 4 + k, tone(8, 9));
     f.set(8, 1 + k, kWhite), f.set(8, 14 - k, kWhite), f.set(1 + k, 8, kWhite), f.set(14 - k, 8, kWhite);
@@ -234,7 +228,6 @@ void stage_object_set(Image& img, int sb) {
 
 // The "x" in front of a combo multiplier.
 void times_cell(Image& img, int n) {
-  clear_cell(img, n);
   Image f(16, 16);
   f.stroke(5, 6, 12, 13, 1, kYellow), f.stroke(12, 6, 5, 13, 1, kYellow);
   place(img, outlined(f), {n}, 1);
@@ -243,14 +236,12 @@ void times_cell(Image& img, int n) {
 }  // namespace
 
 Image stage_definition(const StageLayout& s) {
-  int hue = stage_hue(s.number);
-  Image img(256, 256);
-  for (int n = 0; n < 256; ++n) {
-    if (n < s.sprite_base)
-      bg_pattern_cell(img, n, n, hue, 0);
-    else
-      placeholder(img, n, hue);
-  }
+  const int hue = stage_hue(s.number);
+  Image img = build_sheet(256, hue, [&](Image& sheet, int n) {
+    if (n >= s.sprite_base) return false;
+    bg_pattern_cell(sheet, n, n, hue, 0);
+    return true;
+  });
   stage_sprite_set(img, s.sprite_base);
   stage_object_set(img, s.sprite_base);
   stage_enemy_set(img, s.number);

@@ -146,16 +146,13 @@ void bg_pattern_cell(Image& img, int n, int p, int hue, int frame) {
 }
 
 Image stage_anim(int stage) {
-  int hue = stage_hue(stage);
-  Image img(256, 256);
-  for (int n = 0; n < 256; ++n) {
+  const int hue = stage_hue(stage);
+  return build_sheet(256, hue + 1, [&](Image& sheet, int n) {
     int p, f;
-    if (anim_target(stage, n, p, f))
-      bg_pattern_cell(img, n, p, hue, f);
-    else
-      placeholder(img, n, hue + 1);
-  }
-  return img;
+    if (!anim_target(stage, n, p, f)) return false;
+    bg_pattern_cell(sheet, n, p, hue, f);
+    return true;
+  });
 }
 
 }  // namespace datagen
