@@ -1,8 +1,8 @@
 # Shared by the peak-memory scripts of crafted data, sourced after ROOT is
 # set: the build (the script's first argument, default build/), the pumps
 # to play (QUIT_AFTER, default 600), a scratch folder removed at the end, a
-# long WAV of silence, and a headless run of stage 1 that prints its peak
-# memory.
+# long WAV of silence, a fresh copy of the data set, and a headless run of
+# stage 1 that prints its peak memory.
 BUILD="$(readlink -f "${1:-$ROOT/build}")"
 QUIT="${QUIT_AFTER:-600}"
 WORK="$(mktemp -d /tmp/yeltwin_peak_XXXXXX)"
@@ -18,6 +18,13 @@ long_wav() {
   { printf 'RIFF'; le32 $((36 + data)); printf 'WAVEfmt '; le32 16; printf '\x01\x00\x02\x00'
     le32 44100; le32 $((44100 * 4)); printf '\x04\x00\x10\x00data'; le32 "$data"; } >"$path"
   truncate -s $((44 + data)) "$path"
+}
+
+# A fresh copy of the data set in $WORK/run, the folder a run plays in.
+fresh_run_dir() {
+  rm -rf "$WORK/run"
+  mkdir -p "$WORK/run"
+  cp -r "$BUILD/game/resources" "$WORK/run/resources"
 }
 
 # Plays QUIT pumps of stage 1 (no title, no intermission) headless in DIR

@@ -18,7 +18,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # BUILD, QUIT, a scratch folder WORK, and the runs' shared functions.
-# shellcheck source=peak_common.sh
+# shellcheck source=scripts/peak_common.sh
 . "$ROOT/scripts/peak_common.sh"
 
 # An RLE8 BMP of WIDTH x HEIGHT holding only its end mark, at PATH.
@@ -32,9 +32,7 @@ bomb() {
 run() {
   local label="$1" dir="$WORK/run"
   shift
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  cp -r "$BUILD/game/resources" "$dir/resources"
+  fresh_run_dir
   for p in "$@"; do bomb "$dir/resources/Win/$p" 4096 1024; done
   peak_of_stage1 "$dir" "$label"
 }
@@ -52,9 +50,7 @@ run "the bomb in the 21 pictures of any size" "${ROLES[@]}"
 run "the bomb in all ${#ROLES[@]} + ${#TRANSFER[@]} pictures" "${ROLES[@]}" "${TRANSFER[@]}"
 
 dir="$WORK/run"
-rm -rf "$dir"
-mkdir -p "$dir"
-cp -r "$BUILD/game/resources" "$dir/resources"
+fresh_run_dir
 bomb "$dir/resources/Win/st1/SPBG_ST1_01.bmp" 4096 1024
 bomb "$dir/resources/Win/st1/SPBG_ST1_02.bmp" 4096 1024
 bomb "$dir/resources/Win/st1/SPBG_ST1_03.bmp" 1216 1024

@@ -12,7 +12,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # BUILD, QUIT, a scratch folder WORK, and the runs' shared functions.
-# shellcheck source=peak_common.sh
+# shellcheck source=scripts/peak_common.sh
 . "$ROOT/scripts/peak_common.sh"
 mkdir "$WORK/fixtures"
 YELTWIN_SOUND_FIXTURES="$WORK/fixtures" "$BUILD/tests/test_platform" \
@@ -23,9 +23,7 @@ YELTWIN_SOUND_FIXTURES="$WORK/fixtures" "$BUILD/tests/test_platform" \
 # TARGET "all-se" names FILE in every sound effect of RES.cnf instead.
 run() {
   local file="$1" target="$2" dir="$WORK/run"
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  cp -r "$BUILD/game/resources" "$dir/resources"
+  fresh_run_dir
   if [ "$target" = all-se ]; then
     cp --sparse=always "$file" "$dir/resources/Win/se/all.wav"
     sed -i -E 's/^(SE_[A-Z_]+ *= *\()[^,]*/\1all.wav/' "$dir/resources/Win/RES.cnf"
