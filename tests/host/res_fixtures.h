@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/corelog.h"
+#include "platform/byte_order.h"
 #include "platform/files.h"
 #include "records/records.h"
 #include "tests/classlib/dg_fixtures.h"
@@ -63,18 +64,13 @@ class WorkFolderTest : public ::testing::Test {
 // A coded sheet: every pixel names its coordinates (dgfix::Code).
 inline bool write_sheet(const std::string& path, int w, int h) { return dgfix::WriteCodedBmp(path, w, h); }
 
-// A little-endian number of `bytes` bytes at the end of d.
-inline void put_le(std::string& d, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) d.push_back(static_cast<char>(v >> (8 * i)));
-}
-
 // A picture bomb: an RLE8 BMP of w x h pixels whose data is only the end
 // mark, 56 bytes that decode to w x h pixels (4096 x 1024 is the largest
 // picture, 16 MB).
-inline bool write_picture_bomb(const std::string& path, int w = 4096, int h = 1024) {
+inline std::string picture_bomb(int w = 4096, int h = 1024) {
   std::string d;
-  auto u32 = [&](uint32_t v) { put_le(d, v, 4); };
-  auto u16 = [&](uint16_t v) { put_le(d, v, 2); };
+  auto u32 = [&](uint32_t v) { append_le32(d, v); };
+  auto u16 = [&](uint16_t v) { append_le16(d, v); };
   d += "BM";
   u32(56);
   u32(0);
@@ -91,15 +87,18 @@ inline bool write_picture_bomb(const std::string& path, int w = 4096, int h = 10
   u32(0);
   u32(0);
   d += std::string("\0\1", 2);  // end of the picture
-  fixtures::WriteFile(path, d);
+  return d;
+}
+inline bool write_picture_bomb(const std::string& path, int w = 4096, int h = 1024) {
+  fixtures::WriteFile(path, picture_bomb(w, h));
   return fixtures::FileExists(path);
 }
 
 // An 8-bit mono PCM WAV file of silence at 8000 Hz, 8 ms unless told.
 inline bool write_wav(const std::string& path, uint32_t samples = 64) {
   std::string d;
-  auto u32 = [&](uint32_t v) { put_le(d, v, 4); };
-  auto u16 = [&](uint16_t v) { put_le(d, v, 2); };
+  auto u32 = [&](uint32_t v) { append_le32(d, v); };
+  auto u16 = [&](uint16_t v) { append_le16(d, v); };
   d += "RIFF";
   u32(36 + samples);
   d += "WAVEfmt ";

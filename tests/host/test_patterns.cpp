@@ -239,41 +239,9 @@ TEST_F(PatternSheets, MissingTransferVariantsUseBlockZerosSheet) {
   }
 }
 
-}  // namespace
-
-namespace {
-
-// A 56-byte RLE8 file that declares 8192 x 8192 pixels: only an end mark.
-std::string picture_bomb() {
-  std::string b = "BM";
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
-  };
-  auto u16 = [&](uint16_t v) {
-    b.push_back(static_cast<char>(v));
-    b.push_back(static_cast<char>(v >> 8));
-  };
-  u32(56);
-  u32(0);
-  u32(54);
-  u32(40);
-  u32(8192);
-  u32(8192);
-  u16(1);
-  u16(8);
-  u32(1);  // RLE8
-  u32(2);
-  u32(0);
-  u32(0);
-  u32(0);
-  u32(0);
-  b += std::string("\0\1", 2);
-  return b;
-}
-
 TEST_F(PatternSheets, PictureBombFailsLikeAMissingSheet) {
   const std::string bomb = dir_ + "/bomb.bmp";
-  const std::string data = picture_bomb();
+  const std::string data = resfix::picture_bomb(8192, 8192);  // only an end mark
   ASSERT_EQ(data.size(), 56u);
   fixtures::WriteFile(bomb, data);
   EXPECT_EQ(load_sp_allpal(bomb.c_str()), -1);

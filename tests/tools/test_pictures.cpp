@@ -33,10 +33,7 @@ struct Rect {
 };
 
 bool clear(const Bmp& b, int x0, int y0, const Rect& r) {
-  for (int y = r.y; y < r.y + r.h; ++y)
-    for (int x = r.x; x < r.x + r.w; ++x)
-      if (!b.transparent(x0 + x, y0 + y)) return false;
-  return true;
+  return datagen_fixture::region_all(b, x0 + r.x, y0 + r.y, r.w, r.h, true);
 }
 
 // A text in the generator's font: the places of its dots and of the gaps
