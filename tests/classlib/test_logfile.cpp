@@ -179,7 +179,7 @@ TEST_F(LogFileTest, LinkPutInPlaceBeforeTheFirstLineIsNotWrittenThrough) {
     ASSERT_TRUE(fixtures::WriteFile(target, "outside\n"));
     ASSERT_TRUE(fixtures::WriteFile(Path(1), "last run\n"));
     CLogFile log;
-    Name(log, 1, 1);
+    Name(log, 1, LOG_LEVEL_INFO);
     SetLogFile(&log);
     SetErrorLogFile(&log);
     EXPECT_EQ(plat_remove(Path(1).c_str()), 0);
