@@ -1,6 +1,6 @@
-// The enemy framework: the set-up table of the ordinary types and the table
-// of their routines, appear_enemy, the spot search and placement, and the
-// delayed shots.
+// The enemy framework: the set-up table of the ordinary types and the
+// lookup of their routines, appear_enemy, the spot search and placement, and
+// the delayed shots.
 #include "core/enemy/enemy.h"
 
 #include <algorithm>
@@ -133,31 +133,14 @@ int32_t setup_ordinary(enemy* e, int32_t type, int32_t level) {
   return rc;
 }
 
-// The routines table: every ordinary type's row from the groups' files.
-struct routine_table {
-  enemy_type_callbacks of_type[ENEMY_TYPE_COUNT];
-};
-
-routine_table fill_routine_table() {
-  routine_table t{};
-  for (const enemy_type_group* g : {&enemy_types_group1, &enemy_types_group2})
-    for (std::size_t i = 0; i < g->count; ++i) {
-      const enemy_type_row& row = g->rows[i];
-      if (row.type > ENEMY_NONE && row.type < ENEMY_TYPE_COUNT && !is_boss(row.type))
-        t.of_type[row.type] = row.routines;
-    }
-  return t;
-}
-
 }  // namespace
 
 const enemy_type_callbacks* enemy_type_routines(int32_t type) {
-  // Filled at the first call: the groups' rows are constant data, there
-  // before any code runs.
-  static const routine_table table = fill_routine_table();
-  if (type <= ENEMY_NONE || type >= ENEMY_TYPE_COUNT) return nullptr;
-  const enemy_type_callbacks& cb = table.of_type[type];
-  return cb.update ? &cb : nullptr;
+  if (type == ENEMY_NONE || is_boss(type)) return nullptr;
+  for (const enemy_type_group* g : {&enemy_types_group1, &enemy_types_group2})
+    for (std::size_t i = 0; i < g->count; ++i)
+      if (g->rows[i].type == type) return &g->rows[i].routines;
+  return nullptr;
 }
 
 void appear_enemy(int32_t slot, int32_t type, int32_t param, int32_t group) {
