@@ -46,25 +46,25 @@ inline constexpr int32_t config_music_separator_corner[2] = {133, 201};
 // Each stage's intermission route: the panels it visits in turn, ended by
 // its end row (the rows past it are unused).
 enum { INTERMISSION_ROUTE_ROWS = 17 };
-// End rows keep the last palette set, so the slide-out keeps its colours.
+// An end row; it keeps the last palette set, so the slide-out keeps its
+// colours.
+constexpr intermission_waypoint route_end(int32_t palette_set) { return {-1, -1, 0, palette_set, 0}; }
 // clang-format off
-#define END(pal) {-1, -1, 0, pal, 0}
 inline constexpr intermission_waypoint intermission_routes[6][INTERMISSION_ROUTE_ROWS] = {
     {{0, 768, 32, 7, 0}, {768, 256, 1024, 2, 0}, {768, 0, 1024, 3, 0}, {256, 768, 1024, 4, 0},
      {256, 512, 1024, 5, 0}, {512, 512, 32, 5, 0}, {768, 512, 32, 5, 0}, {512, 768, 1024, 6, 0},
-     {768, 768, 1024, 2, 0}, END(2)},
+     {768, 768, 1024, 2, 0}, route_end(2)},
     {{0, 768, 32, 4, 0}, {256, 768, 1024, 4, 0}, {256, 512, 1024, 4, 0}, {512, 512, 32, 4, 0},
-     {768, 512, 32, 4, 0}, {512, 768, 1024, 2, 0}, {768, 768, 32, 2, 0}, END(2)},
+     {768, 512, 32, 4, 0}, {512, 768, 1024, 2, 0}, {768, 768, 32, 2, 0}, route_end(2)},
     {{0, 768, 32, 4, 0}, {256, 768, 32, 4, 0}, {512, 768, 1024, 5, 0}, {768, 768, 1024, 6, 0},
-     {768, 512, 1024, 7, 0}, {512, 512, 1024, 2, 0}, {256, 512, 32, 2, 0}, END(2)},
+     {768, 512, 1024, 7, 0}, {512, 512, 1024, 2, 0}, {256, 512, 32, 2, 0}, route_end(2)},
     {{256, 0, 32, 4, 0}, {256, 256, 1024, 5, 0}, {0, 256, 32, 5, 0}, {0, 512, 1024, 6, 0},
-     {0, 768, 32, 6, 0}, {256, 768, 32, 6, 0}, {256, 512, 32, 6, 0}, END(6)},
+     {0, 768, 32, 6, 0}, {256, 768, 32, 6, 0}, {256, 512, 32, 6, 0}, route_end(6)},
     {{0, 768, 32, 3, 0}, {256, 768, 1024, 4, 0}, {256, 512, 1024, 4, 0}, {512, 512, 32, 4, 0},
-     {512, 768, 32, 4, 0}, {768, 768, 1024, 5, 0}, {768, 512, 32, 5, 0}, END(5)},
+     {512, 768, 32, 4, 0}, {768, 768, 1024, 5, 0}, {768, 512, 32, 5, 0}, route_end(5)},
     {{0, 768, 32, 4, 0}, {256, 768, 1024, 4, 0}, {256, 512, 32, 4, 0}, {512, 512, 1024, 4, 0},
-     {512, 768, 32, 4, 0}, {768, 768, 32, 4, 0}, {768, 512, 1024, 2, 0}, END(2)},
+     {512, 768, 32, 4, 0}, {768, 768, 32, 4, 0}, {768, 512, 1024, 2, 0}, route_end(2)},
 };
-#undef END
 // clang-format on
 
 // The shop's panel: the text-plane scroll while the shop is open.

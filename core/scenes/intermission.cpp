@@ -19,7 +19,7 @@ namespace {
 // The opening's `timer` once its second picture shows.
 enum { SECOND_PICTURE = 1 };
 
-const intermission_waypoint no_route[1] = {{-1, -1, 0, 0, 0}};
+const intermission_waypoint no_route[1] = {picture_layout::route_end(0)};
 
 bool is_end(const intermission_waypoint& w) { return w.x == -1 && w.y == -1; }
 
