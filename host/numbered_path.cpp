@@ -49,12 +49,7 @@ int32_t make_numbered_path_pair(char* out, const char* folder, const char* stem,
     out[0] = '\0';
     return NUMBERED_PATH_ALL_TAKEN;
   }
-  char name[NUMBERED_PATH_SIZE * 2 + 32];
-  std::snprintf(name, sizeof name, "%s/%s%05d.%s", dir, stem, int(n), extension);
-  size_t n_len = std::strlen(name);
-  if (n_len > NUMBERED_PATH_SIZE - 1) n_len = NUMBERED_PATH_SIZE - 1;
-  std::memcpy(out, name, n_len);
-  out[n_len] = '\0';
+  std::snprintf(out, NUMBERED_PATH_SIZE, "%s/%s%05d.%s", dir, stem, int(n), extension);
   return result;
 }
 

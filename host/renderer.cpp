@@ -82,7 +82,7 @@ inline int32_t palette_block(const CDevsContextWin* ctx, uint32_t bits) {
 }
 
 void draw_sprites(CDevsContextWin* ctx, CDGControlBody* dg, const video_regs* v) {
-  for (int e = 127; e >= 0; --e) {
+  for (int e = SPRITES_SHOWN - 1; e >= 0; --e) {
     const sprite_entry& s = v->sprite_table[e];
     const uint32_t attr = uint32_t(s.attr);
     dg->DrawSprite(ctx->sp_pattern[palette_block(ctx, attr)][(attr >> 8) & 255], s.x, s.y, int32_t((attr >> 1) & 1),
