@@ -1,6 +1,7 @@
-// The scripted runs of tests/e2e for the scripts that play them, through the
-// runner the tests use: the runs found in tests/e2e/keys with their options
-// and settings, and a run's key script as YELTWIN_KEYS lines.
+// The scripted runs of tests/e2e for the scripts that play them, read as the
+// tests read them (tests/e2e/scripted_runs.h): the runs found in
+// tests/e2e/keys with their options and settings, and a run's key script as
+// YELTWIN_KEYS lines.
 //   e2e_keys --runs         prints NAME|OPTIONS|SETTINGS a run a line, the
 //                           settings lines joined by ";"
 //   e2e_keys RUN OUT        writes the run's YELTWIN_KEYS lines to OUT,
@@ -10,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/e2e/e2e_runner.h"
+#include "tests/e2e/scripted_runs.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--runs") {

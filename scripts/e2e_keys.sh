@@ -1,7 +1,7 @@
 # Sourced by the scripts that play the scripted runs of tests/e2e:
-# build_e2e_keys FOLDER builds scripts/e2e_keys.cpp, the tests' own runner
-# as a small program, into FOLDER/e2e_keys (the runs are those of this
-# tree's tests/e2e/keys).
+# build_e2e_keys FOLDER builds scripts/e2e_keys.cpp, the tests' own reader
+# of the scripted runs as a small program, into FOLDER/e2e_keys (the runs are
+# those of this tree's tests/e2e/keys).
 build_e2e_keys() {
   local root
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
