@@ -1,6 +1,8 @@
 // The cells of a pattern sheet and the small cells every sheet shares.
 #include "tools/cells.h"
 
+#include <algorithm>
+
 namespace datagen {
 
 void cell_origin(int n, int& x, int& y) {
@@ -88,6 +90,20 @@ void arrow_cell(Image& img, int n, uint8_t c) {
   cell_origin(n, x, y);
   for (int d = 0; d < 7; ++d) img.line(x + 3 + d, y + 1 + d, x + 3 + d, y + 15 - d, c);
   img.line(x + 2, y + 1, x + 2, y + 15, kBlack);
+}
+
+CellBox drawn_box(const Image& sheet, int first, int last) {
+  int x0 = kCell, y0 = kCell, x1 = -1, y1 = -1;
+  for (int n = first; n <= last; ++n) {
+    int cx, cy;
+    cell_origin(n, cx, cy);
+    for (int y = 0; y < kCell; ++y)
+      for (int x = 0; x < kCell; ++x)
+        if (sheet.at(cx + x, cy + y) != kClear)
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  }
+  if (x1 < 0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 Image build_sheet(int cells, int hue, const CellPainter& paint) {

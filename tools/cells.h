@@ -34,6 +34,13 @@ void word_cells(Image& img, int first, int cells, const std::string& s, uint8_t 
 // A cursor pointing right.
 void arrow_cell(Image& img, int n, uint8_t c);
 
+// The smallest rectangle around the drawn pixels of cells first to last
+// (their union, from a cell's top-left); empty (w 0) when none is drawn.
+struct CellBox {
+  int x, y, w, h;
+};
+CellBox drawn_box(const Image& sheet, int first, int last);
+
 // A sheet of `cells` cells: the painter draws cell n and says whether it
 // did; the others become placeholders.
 using CellPainter = std::function<bool(Image&, int)>;

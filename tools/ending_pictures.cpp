@@ -113,8 +113,16 @@ Image ending_picture() {
   centred(img, res.x + 128, res.y + 500, "ALL SIX STAGES CLEARED", kWhite);
   star(img, res.x + 108, res.y + 380, true), star(img, res.x + 148, res.y + 380, true);
   const int top = res.y + 768;
-  panel(img, res.x, top, 256, 256, 10);
   namespace at = picture_layout;
+  // The clear's date and the version stand at the screen's top, one line
+  // over the other: each on a strip of its own, the results' frame below
+  // them.
+  const int date_top = at::results_time[1] - 16, version_top = at::results_version[1] - 16;
+  const int frame_top = version_top + 16 + 2;
+  img.fill_rect(res.x, top, 256, frame_top - top, ramp(10, 1));
+  img.fill_rect(res.x, date_top, 256, version_top + 1 - date_top, ramp(10, 2));
+  img.fill_rect(res.x, version_top + 1, 256, 16, ramp(10, 0));
+  panel(img, res.x, frame_top, 256, top + 256 - frame_top, 10);
   // A number's label stands 12 rows above its sprite coordinate, which is
   // its top-left corner plus 16; the leaders run up to the numbers.
   auto row = [&](const int32_t(&pos)[2], const char* label, int number_left) {
@@ -128,8 +136,8 @@ Image ending_picture() {
   row(at::results_continues, "CONTINUES", at::results_continues[0] - res.x - 16 - 8);
   row(at::results_level, "LEVEL", at::results_level[0] - res.x - 16);
   row(at::results_lives, "LIVES", at::results_lives[0] - res.x - 16);
-  img.text_shadow(res.x + 8, at::results_time[1] - 12, "CLEARED", kCyan);
-  img.text_shadow(at::results_version[0] - 6 - 16 - 22, at::results_version[1] - 12, "VER", kCyan);
+  img.text_shadow(res.x + 8, date_top + 4, "CLEARED", kCyan);
+  img.text_shadow(res.x + 8, version_top + 5, "VERSION", kCyan);
   centred(img, res.x + 128, top + 214, "X: WRITE THE ALL-CLEAR LOG", kLightGrey);
   centred(img, res.x + 128, top + 226, "AND BACK TO THE TITLE", kLightGrey);
   return img;

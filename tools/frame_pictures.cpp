@@ -5,7 +5,12 @@
 // show through a picture, the picture is clear.
 #include "tools/pictures.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/base/picture_layout.h"
+#include "core/base/sprite_table.h"
+#include "tools/cells.h"
 #include "tools/drawing.h"
 
 namespace datagen {
@@ -29,16 +34,69 @@ void dialog(Image& img, int x, int y, int w, int h) {
   img.frame_rect(x + 2, y + 2, w - 4, h - 4, ramp(10, 8));
 }
 
-// A sprite's 16 x 16 place left clear, by its sprite coordinates, in a
-// thin frame.
-void sprite_hole(Image& img, int x, int y) {
-  img.frame_rect(x - 17, y - 17, 18, 18, ramp(10, 7));
-  img.fill_rect(x - 16, y - 16, 16, 16, kClear);
+// The stage sheets' status sprites, for the places they take.
+const Image& status_sprites() {
+  static const Image sheet = [] {
+    Image img(256, 32);
+    stage_sprite_set(img, 0);
+    return img;
+  }();
+  return sheet;
+}
+
+// The drawn pixels of patterns first to last, for a sprite whose top-left
+// corner is at (x, y).
+CellBox place_of(int x, int y, int first, int last) {
+  CellBox b = drawn_box(status_sprites(), first, last);
+  return {x + b.x, y + b.y, b.w, b.h};
+}
+
+// A sprite's place left clear, by its sprite coordinates (top-left plus
+// 16), with a pixel's margin all round and a thin frame outside it, so the
+// sprite stands in the middle of its frame.
+void sprite_hole(Image& img, int x, int y, int first, int last) {
+  const CellBox b = place_of(x - 16, y - 16, first, last);
+  img.frame_rect(b.x - 2, b.y - 2, b.w + 4, b.h + 4, ramp(10, 7));
+  img.fill_rect(b.x - 1, b.y - 1, b.w + 2, b.h + 2, kClear);
+}
+
+// The status display's rows over the view's top, on an opaque backing so
+// that the map and the sprites passing there do not run through its names.
+// Each of its numbers and markers shows through a window of the places its
+// sprites (the game's) take, framed just outside them.
+constexpr int kStatusRows = 32;
+
+void status_backing(Image& img, int x0, int y0) {
+  img.fill_rect(x0, y0, 256, kStatusRows, ramp(12, 1));
+  img.line(x0, y0 + kStatusRows - 1, x0 + 255, y0 + kStatusRows - 1, ramp(12, 5));
+  std::vector<CellBox> windows;
+  // The union of the places of a sprite at the corners (x0 + step * j, y)
+  // for j below n.
+  auto window = [&](int x, int y, int step, int n, int first, int last) {
+    CellBox a = place_of(x0 + x, y0 + y, first, last), b = place_of(x0 + x + step * (n - 1), y0 + y, first, last);
+    if (step < 0) std::swap(a, b);
+    windows.push_back({a.x, a.y, b.x + b.w - a.x, a.h});
+  };
+  const int digits_first = PAT_DIGIT, digits_last = PAT_DIGIT + 9;
+  // The power levels' markers, 3 pixels a level.
+  for (int k = 0; k < 3; ++k) window(8 + 40 * k, 3, 3, POWER_LEVEL_MAX + 1, PAT_LEVEL, PAT_LEVEL);
+  // The score's digits, 9 apart; the time limit's; the enemies left, set
+  // leftwards 8 apart from their units; the combo level, with its timer's
+  // mark left of it, which moves left a pixel per 16 frames left.
+  window(168, 0, 9, int(sizeof(score_status::socre) / sizeof(int32_t)), digits_first, digits_last);
+  window(108, 16, 9, int(sizeof(object_work::timelimit) / sizeof(int32_t)), digits_first, digits_last);
+  window(172, 16, -8, 3, digits_first, digits_last);
+  const CellBox mark = place_of(x0 + 56 - (COMBO_TIME >> 4), y0 + 16, PAT_CURSOR, PAT_CURSOR);
+  const CellBox digit = place_of(x0 + 64, y0 + 16, digits_first, digits_last);
+  windows.push_back({mark.x, mark.y, digit.x + digit.w - mark.x, std::max(mark.h, digit.h)});
+  for (const CellBox& w : windows) img.frame_rect(w.x - 1, w.y - 1, w.w + 2, w.h + 2, ramp(12, 5));
+  for (const CellBox& w : windows) img.fill_rect(w.x, w.y, w.w, w.h, kClear);
 }
 
 // The names of the status display's values, on page 2 wherever it shows
 // during play, and the power levels' scales under their letters.
 void status_names(Image& img, int x, int y) {
+  status_backing(img, x, y);
   status_labels(img, x, y);
   // A marker stands at 12 + 3 * level pixels past its scale's start.
   for (int k = 0; k < 3; ++k)
@@ -54,12 +112,15 @@ void bomb_band(Image& img, int x, int y) {
   centred(img, x + 128, y + 30, "BOMB!", kYellow, 5);
 }
 
-// The stage-1 opening's two pictures: the title strip above page 0's band,
-// the rest below it.
+// The stage-1 opening's two pictures, laid out around page 0's band: the
+// title strip in a frame of its own above it, the rest in one below it.
 void opening(Image& img, int x, int y, bool second) {
-  panel(img, x, y, 256, 256, second ? 6 : 3);
-  centred(img, x + 128, y + 10, "STAGE 1  " + std::string(stage_name(1)), kYellow, 1 + !second);
+  const int hue = second ? 6 : 3;
   img.fill_rect(x, y + kBandY, 256, kBandH, ramp(12, 2));
+  panel(img, x, y, 256, kBandY, hue);
+  panel(img, x, y + kBandY + kBandH, 256, 256 - kBandY - kBandH, hue);
+  const int scale = 1 + !second;
+  centred(img, x + 128, y + (kBandY - 7 * scale) / 2, "STAGE 1  " + std::string(stage_name(1)), kYellow, scale);
   if (!second) {
     centred(img, x + 128, y + 60, "THE TWIN STARS", kWhite, 2);
     centred(img, x + 128, y + 80, "ARE STOLEN", kWhite, 2);
@@ -67,9 +128,9 @@ void opening(Image& img, int x, int y, bool second) {
     centred(img, x + 128, y + 176, "SIX LORDS HOLD THEM IN THE", kLightGrey);
     centred(img, x + 128, y + 188, "SIX LANDS. BRING THEM HOME!", kLightGrey);
   } else {
-    centred(img, x + 128, y + 52, "READY?", kWhite, 3);
+    centred(img, x + 128, y + 56, "READY?", kWhite, 3);
     const char* keys[5] = {"ARROWS  WALK", "X       SLASH", "Z       JUMP", "X + Z   BOMB", "ESC     PAUSE"};
-    for (int k = 0; k < 5; ++k) img.text_shadow(x + 72, y + 96 + 14 * k, keys[k], kLightGrey);
+    for (int k = 0; k < 5; ++k) img.text_shadow(x + 72, y + 100 + 14 * k, keys[k], kLightGrey);
   }
   step_mark(img, x + 222, y + 240);
 }
@@ -124,7 +185,8 @@ Image frame_picture(int page) {
       img.text_shadow(at::pause_cursor_x[0] + 2, 256 + at::pause_cursor_y - 12, "QUIT", kWhite);
       img.text_shadow(at::pause_cursor_x[1] + 2, 256 + at::pause_cursor_y - 12, "PLAY", kWhite);
       centred(img, 128, 256 + 156, "LEFT, RIGHT AND X", kLightGrey);
-      for (int k = 0; k < 2; ++k) sprite_hole(img, at::pause_cursor_x[k], 256 + at::pause_cursor_y);
+      for (int k = 0; k < 2; ++k)
+        sprite_hole(img, at::pause_cursor_x[k], 256 + at::pause_cursor_y, PAT_CURSOR, PAT_CURSOR);
       opening(img, 256, 256, true);
       break;
     default:
@@ -140,8 +202,9 @@ Image frame_picture(int page) {
       img.text_shadow(at::continue_cursor_x[0] + 2, 256 + at::continue_cursor_y - 12, "YES", kWhite);
       img.text_shadow(at::continue_cursor_x[1] + 2, 256 + at::continue_cursor_y - 12, "NO", kWhite);
       centred(img, 128, 256 + 130, "LEFT: YES  THEN X", kLightGrey);
-      sprite_hole(img, at::continue_seconds[0], 256 + at::continue_seconds[1]);
-      for (int k = 0; k < 2; ++k) sprite_hole(img, at::continue_cursor_x[k], 256 + at::continue_cursor_y);
+      sprite_hole(img, at::continue_seconds[0], 256 + at::continue_seconds[1], PAT_DIGIT, PAT_DIGIT + 9);
+      for (int k = 0; k < 2; ++k)
+        sprite_hole(img, at::continue_cursor_x[k], 256 + at::continue_cursor_y, PAT_CURSOR, PAT_CURSOR);
       // The status display stays in view above it, as the names of page 2
       // and the band of page 0 do.
       shutter(img, 256, 256 + kBandY + kBandH, 256, 256 - kBandY - kBandH);

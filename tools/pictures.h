@@ -37,8 +37,10 @@ Image boss_portrait(int stage);
 // The hues of the four kinds of orb the stage-5 boss sends.
 constexpr int kOrbHue[4] = {0, 8, 3, 11};
 
-// stage_sheets.cpp: a stage's definition sheet.
+// stage_sheets.cpp: a stage's definition sheet, and its sprites of the
+// status display, the clear and the prompts (cells sb to sb + 27).
 Image stage_definition(const StageLayout& s);
+void stage_sprite_set(Image& img, int sb);
 
 // menu_sheet.cpp: the definition sheet of the title and of the ending.
 Image menu_definition(int hue, const char* label);

@@ -119,14 +119,20 @@ Image jiki_sheet() {
     img.fill_rect(x, y + 12, k, 2, k == 16 ? kYellow : kOrange);
     done[99 + k] = true;
   }
-  // Shop cursor (a pointing hand of 2 x 2 patterns), the blocked cursor and
-  // the sold sign (4 patterns in a row).
+  // Shop cursor (a hand of 2 x 2 patterns, its forefinger's tip on the
+  // point the shop tests, 25 pixels right of the figure's left edge and 2
+  // down), the blocked cursor (the same hand greyed) and the sold sign (4
+  // patterns in a row).
   for (int v = 0; v < 2; ++v) {
     Image hand(32, 32);
-    uint8_t c = v == 0 ? kWhite : kRed;
-    for (int d = 0; d < 12; ++d) hand.line(4 + d, 2 + d, 4 + d, 26 - d, c);
-    hand.fill_rect(14, 12, 14, 5, c);
-    if (v == 1) hand.line(2, 2, 29, 29, kBlack), hand.line(29, 2, 2, 29, kBlack);
+    const uint8_t skin = v == 0 ? kWhite : kGrey, shade = v == 0 ? kLightGrey : kDarkGrey;
+    hand.fill_rect(24, 3, 4, 12, skin);  // the forefinger
+    hand.disc(25, 4, 1, skin), hand.set(26, 3, skin);
+    for (int k = 0; k < 3; ++k) hand.fill_rect(12 + 4 * k, 11 + k % 2, 4, 6, shade);  // the folded fingers
+    hand.fill_rect(12, 15, 16, 11, skin);                                             // the back of the hand
+    hand.fill_rect(8, 16, 5, 4, skin);                                                // the thumb
+    hand.fill_rect(14, 26, 12, 4, ramp(1, v == 0 ? 8 : 4));                           // the cuff
+    hand.outline(kBlack);
     for (int k = 0; k < 4; ++k) {
       copy_cell(img, 116 + 4 * v + k, hand, (k % 2) * kCell, (k / 2) * kCell);
       done[116 + 4 * v + k] = true;

@@ -255,19 +255,22 @@ void panel_scenery(Image& img, int x, int y, int stage, int k) {
   }
 }
 
-// One panel: the stage's number and name above page 0's band, the picture,
-// its lines of story and the mark of the button that steps on.
+// One panel, laid out around page 0's band (rows 32 to 39): the stage's
+// number and name in a frame of their own above it, the picture, its lines
+// of story and the mark of the button that steps on in a frame below it.
 void intermission_panel(Image& img, int x, int y, int stage, int k, const Panel& p) {
   const int sky = kSkyHue[stage - 1];
   img.fill_rect(x, y, 256, 256, ramp(sky, 1));
   centred(img, x + 128, y + 3, "STAGE " + std::to_string(stage), kYellow, 2);
-  centred(img, x + 128, y + 21, stage_name(stage), kWhite);
+  centred(img, x + 128, y + 20, stage_name(stage), kWhite);
+  img.frame_rect(x, y, 256, 32, ramp(sky, 7));
   img.fill_rect(x, y + 32, 256, 8, ramp(12, 2));  // behind page 0's band
   panel_scenery(img, x, y, stage, k);
   for (const Cast& c : p.cast) cast_member(img, x, y, c);
   img.line(x, y + 200, x + 255, y + 200, ramp(sky, 6));
   img.text_shadow(x + 12, y + 208, p.story, kWhite, 1, 12);
   step_mark(img, x + 226, y + 242);
+  img.frame_rect(x, y + 40, 256, 216, ramp(sky, 7));
 }
 
 // ---- the shop

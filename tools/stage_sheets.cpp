@@ -10,8 +10,6 @@
 
 namespace datagen {
 
-namespace {
-
 // ---- sprite sets --------------------------------------------------------
 
 void stage_sprite_set(Image& img, int sb) {
@@ -47,12 +45,16 @@ void stage_sprite_set(Image& img, int sb) {
   arrow_cell(img, sb + 5, kWhite);  // cursor and combo-timer mark
   digit_cells(img, sb + 6, kWhite);
   {
-    int x, y;  // bonus banner piece
+    // Bonus banner piece, behind the bonus digits: one colour over every
+    // row the digits take (1 to 15), its lit edge on the row above them.
+    int x, y;
     cell_origin(sb + 27, x, y);
-    img.fill_rect(x, y + 3, 16, 10, ramp(3, 9));
-    img.line(x, y + 3, x + 15, y + 3, kWhite), img.line(x, y + 12, x + 15, y + 12, kWhite);
+    img.fill_rect(x, y, 16, 16, ramp(3, 6));
+    img.line(x, y, x + 15, y, ramp(3, 11));
   }
 }
+
+namespace {
 
 // ---- small sprites of every stage sheet
 

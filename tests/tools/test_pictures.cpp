@@ -1,11 +1,16 @@
 // The demo pictures where the game lays sprites and planes over them: the
 // places the status display, the cursors and the numbers take stay clear
-// in the pictures drawn in front of the sprites, no text runs under the
-// frame's band, the sprites that stand at the screen's top keep their top
-// row, and the intermission panels and help pages carry their marks.
+// in the pictures drawn in front of the sprites and clear of drawn
+// outlines, the status display has a backing, no text runs under the
+// frame's band and the panels are laid out around it, the sprites that
+// stand at the screen's top keep their top row, and the intermission
+// panels and help pages carry their marks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -72,6 +77,73 @@ bool shows(const Bmp& b, const Rect& area, const std::string& s, int scale = 1) 
 int cell_x(int n) { return (n % 16) * 16; }
 int cell_y(int n) { return (n / 16) * 16; }
 
+Rect drawn_box(const Bmp& sheet, const std::vector<int>& cells, bool dots);
+std::vector<int> cell_run(int first, int count);
+Bmp picture(const std::string& rel);
+
+// The places the status display's sprites take in the view (top-left,
+// size): the drawn pixels of their patterns (from stage 1's sheet, whose
+// status sprites every stage shares) at the corners the game puts them.
+const std::vector<Rect>& status_places() {
+  struct Row {
+    int x, y, step, count, first, patterns;  // corners x + step * k, k < count
+  };
+  // The score's nine digits 9 apart; the time limit's three; up to three
+  // digits of the enemies left, leftwards 8 apart; the combo level and its
+  // timer's mark (corners 26 to 56); the power levels' markers (3 pixels a
+  // level, 0 to 5); the points' six digits 8 apart, the lives' digit and up
+  // to nine figures of the lives.
+  static const Row rows[] = {{168, 0, 9, 9, 6, 10},   {108, 16, 9, 3, 6, 10}, {156, 16, 8, 3, 6, 10},
+                             {64, 16, 0, 1, 6, 10},   {26, 16, 1, 31, 5, 1},  {8, 3, 3, 6, 1, 1},
+                             {48, 3, 3, 6, 1, 1},     {88, 3, 3, 6, 1, 1},    {152, 240, 8, 6, 6, 10},
+                             {240, 241, 0, 1, 6, 10}, {24, 241, 16, 9, 0, 1}};
+  static const std::vector<Rect> places = [] {
+    const datagen::StageLayout& s = datagen::kStages[0];
+    const Bmp sheet = picture("st1/SPBG_ST1.bmp");
+    std::vector<Rect> v;
+    if (!sheet.ok) return v;
+    for (const Row& r : rows) {
+      const Rect box = drawn_box(sheet, cell_run(s.sprite_base + r.first, r.patterns), false);
+      // Cut at the view's bottom edge.
+      const int y = r.y + box.y;
+      v.push_back({r.x + box.x, y, r.step * (r.count - 1) + box.w, std::min(box.h, 256 - y)});
+    }
+    return v;
+  }();
+  return places;
+}
+
+bool inside(const Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+
+// The smallest rectangle around the pixels of the cells that are drawn
+// (dots: also not the shadows' black), from a cell's top-left corner.
+Rect drawn_box(const Bmp& sheet, const std::vector<int>& cells, bool dots) {
+  int x0 = 16, y0 = 16, x1 = -1, y1 = -1;
+  for (int n : cells)
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const uint32_t c = at(sheet, cell_x(n) + x, cell_y(n) + y);
+        if (c == 0 || (dots && c == 0x010101)) continue;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+std::vector<int> cell_run(int first, int count) {
+  std::vector<int> v;
+  for (int k = 0; k < count; ++k) v.push_back(first + k);
+  return v;
+}
+
+// Whether every pixel of the area has one colour: no outline, edge or text
+// runs through it.
+bool plain(const Bmp& b, const Rect& r) {
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (at(b, x, y) != at(b, r.x, r.y)) return false;
+  return true;
+}
+
 TEST(Pictures, VersionSignStaysLeftOfTheDigitDrawnSixPixelsAfterIt) {
   for (const char* sheet : {"title/SPBG_TTL.bmp", "ed/SPBG_ED.bmp"}) {
     SCOPED_TRACE(sheet);
@@ -109,10 +181,7 @@ TEST(Pictures, DigitsLeaveTheirCellsTopRowFree) {
 // Graphic pages stand in front of the sprites: where the status display,
 // a cursor or a number is drawn, a page's picture must be see-through.
 TEST(Pictures, PagesInFrontOfTheSpritesLeaveTheirPlacesClear) {
-  namespace at = picture_layout;
-  // The status display's digits and the lives' figures (top-left corners).
-  const std::vector<Rect> status = {{168, 0, 88, 16},   {108, 16, 34, 16},  {164, 16, 24, 16}, {64, 16, 16, 16},
-                                    {152, 240, 56, 16}, {240, 241, 16, 15}, {24, 241, 144, 15}};
+  const std::vector<Rect>& status = status_places();
   const Bmp frame0 = picture("common/FRAME0_F.bmp"), frame2 = picture("common/FRAME2_F.bmp"),
             frame3 = picture("common/FRAME3_F.bmp");
   ASSERT_TRUE(frame0.ok && frame2.ok && frame3.ok);
@@ -129,20 +198,148 @@ TEST(Pictures, PagesInFrontOfTheSpritesLeaveTheirPlacesClear) {
     for (const Rect& r : status) EXPECT_TRUE(clear(p.b, p.x, p.y, r)) << p.what << " over " << r.x << "," << r.y;
   // The bonus numbers of a clear and their bars.
   EXPECT_TRUE(clear(frame2, 256, 0, {185, 104, 71, 40}));
-  for (int k = 0; k < 2; ++k)
-    EXPECT_TRUE(clear(frame2, 0, 256, {at::pause_cursor_x[k] - 16, at::pause_cursor_y - 16, 16, 16})) << "pause " << k;
-  EXPECT_TRUE(clear(frame3, 0, 256, {at::continue_seconds[0] - 16, at::continue_seconds[1] - 16, 16, 16}));
-  for (int k = 0; k < 2; ++k)
-    EXPECT_TRUE(clear(frame3, 0, 256, {at::continue_cursor_x[k] - 16, at::continue_cursor_y - 16, 16, 16}))
-        << "continue " << k;
+  // The prompts' places: PromptsFrameTheirSpritesInTheMiddle.
   // The game over slides in over the continue prompt and leaves the status
   // display's rows in view.
   EXPECT_TRUE(clear(frame3, 256, 256, {0, 0, 256, 40}));
 }
 
+// The status display's names stand on a backing: over its rows the page
+// is opaque but for the places of its sprites, so neither the map nor a
+// sprite passing there (an off-screen marker at the top edge) runs through
+// them or beside its numbers.
+TEST(Pictures, StatusDisplayHasABackingOpenOnlyAtItsSpritesPlaces) {
+  const Bmp frame2 = picture("common/FRAME2_F.bmp");
+  ASSERT_TRUE(frame2.ok);
+  for (const auto& [what, x0, y0] :
+       {std::tuple<const char*, int, int>{"play", 0, 0}, {"clear", 256, 0}, {"pause", 0, 256}}) {
+    int open = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 256; ++x) {
+        bool place = false;
+        for (const Rect& r : status_places()) place = place || inside(r, x, y);
+        if (!place && frame2.transparent(x0 + x, y0 + y)) ++open;
+      }
+    EXPECT_EQ(open, 0) << what << ": clear pixels outside the sprites' places";
+    EXPECT_TRUE(shows(frame2, {x0 + 100, y0, 70, 16}, "SCORE")) << what;
+  }
+}
+
+// A prompt's sprite stands in the middle of the frame drawn round its place,
+// clear of it: the countdown's digits and the cursors of the continue and
+// pause prompts.
+TEST(Pictures, PromptsFrameTheirSpritesInTheMiddle) {
+  namespace at = picture_layout;
+  const datagen::StageLayout& s = datagen::kStages[0];
+  const Bmp sheet = picture("st1/SPBG_ST1.bmp"), frame2 = picture("common/FRAME2_F.bmp"),
+            frame3 = picture("common/FRAME3_F.bmp");
+  ASSERT_TRUE(sheet.ok && frame2.ok && frame3.ok);
+  const Rect digit = drawn_box(sheet, cell_run(s.sprite_base + 6, 10), false);
+  const Rect cursor = drawn_box(sheet, {s.sprite_base + 5}, false);
+  struct Place {
+    const char* what;
+    const Bmp& page;
+    int x, y;  // sprite coordinates on the page
+    Rect box;
+  };
+  const Place places[] = {
+      {"countdown", frame3, at::continue_seconds[0], 256 + at::continue_seconds[1], digit},
+      {"continue YES", frame3, at::continue_cursor_x[0], 256 + at::continue_cursor_y, cursor},
+      {"continue NO", frame3, at::continue_cursor_x[1], 256 + at::continue_cursor_y, cursor},
+      {"pause QUIT", frame2, at::pause_cursor_x[0], 256 + at::pause_cursor_y, cursor},
+      {"pause PLAY", frame2, at::pause_cursor_x[1], 256 + at::pause_cursor_y, cursor},
+  };
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.what);
+    const Rect r = {p.x - 16 + p.box.x, p.y - 16 + p.box.y, p.box.w, p.box.h};
+    ASSERT_TRUE(clear(p.page, 0, 0, r));
+    // The clear pixels from the place's edges to the frame, along its middle
+    // row and column.
+    auto run = [&](int x, int y, int dx, int dy) {
+      int n = 0;
+      while (p.page.transparent(x + dx * (n + 1), y + dy * (n + 1)) && n < 64) ++n;
+      return n;
+    };
+    const int my = r.y + r.h / 2, mx = r.x + r.w / 2;
+    const int left = run(r.x, my, -1, 0), right = run(r.x + r.w - 1, my, 1, 0);
+    const int up = run(mx, r.y, 0, -1), down = run(mx, r.y + r.h - 1, 0, 1);
+    EXPECT_LE(std::abs(left - right), 1) << left << " left, " << right << " right";
+    EXPECT_LE(std::abs(up - down), 1) << up << " above, " << down << " below";
+    EXPECT_LT(std::max({left, right, up, down}), 64) << "no frame round it";
+  }
+}
+
+// The section clear's bonus digits stand on the banner pieces: over the rows
+// the digits take the pieces are of one colour, so no outline of the bar
+// runs through them.
+TEST(Pictures, BonusBannerIsPlainUnderTheDigits) {
+  for (const datagen::StageLayout& s : datagen::kStages) {
+    const std::string n = std::to_string(s.number);
+    SCOPED_TRACE("stage " + n);
+    const Bmp sheet = picture("st" + n + "/SPBG_ST" + n + ".bmp");
+    ASSERT_TRUE(sheet.ok);
+    const Rect digits = drawn_box(sheet, cell_run(s.sprite_base + 6, 10), false);
+    const int banner = s.sprite_base + 27;
+    const Rect under = {cell_x(banner), cell_y(banner) + digits.y, 16, digits.h};
+    EXPECT_TRUE(plain(sheet, under));
+    EXPECT_EQ(datagen_fixture::opaque_in(sheet, under.x, under.y, under.w, under.h), under.w * under.h);
+  }
+}
+
+// The results' date and version stand at the screen's top edge, one line
+// over the other: each on a plain strip, no frame running through them.
+TEST(Pictures, ResultsDateAndVersionStandClearOfTheFrame) {
+  namespace at = picture_layout;
+  const Bmp ending = picture("ed/ED_F.bmp"), sheet = picture("ed/SPBG_ED.bmp");
+  ASSERT_TRUE(ending.ok && sheet.ok);
+  std::vector<int> date_cells = cell_run(70, 10), version_cells = date_cells;
+  date_cells.insert(date_cells.end(), {97, 100});
+  version_cells.insert(version_cells.end(), {96, 97});
+  const Rect date_dots = drawn_box(sheet, date_cells, true), version_dots = drawn_box(sheet, version_cells, true);
+  // The date: the year's four digits up to its last at results_time, the
+  // seconds' cell ending 116 pixels after that; the version: its sign 6
+  // pixels before the major digit, the patch 24 after it.
+  const int tx = at::results_time[0] - 16, ty = at::results_time[1] - 16;
+  const int vx = at::results_version[0] - 16, vy = at::results_version[1] - 16;
+  const Rect date = {tx - 24, ty + date_dots.y, 24 + 116, date_dots.h};
+  const Rect version = {vx - 6, vy + version_dots.y, 6 + 40, version_dots.h};
+  ASSERT_LE(date.x + date.w, 1024);
+  EXPECT_TRUE(plain(ending, date));
+  EXPECT_TRUE(plain(ending, version));
+}
+
+// The shop's cursor is a hand whose tip is the point the shop tests (its
+// sprites stand 25 pixels left and 2 up of it); the blocked cursor is the
+// same hand in other colours, no mark across it.
+TEST(Pictures, ShopCursorPointsAtTheTestedPointAndTheBlockedOneIsTheSameHand) {
+  const Bmp jiki = picture("common/JIKI.bmp");
+  ASSERT_TRUE(jiki.ok);
+  auto mask = [&](int first) {
+    std::vector<bool> m(32 * 32);
+    for (int k = 0; k < 4; ++k)
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+          m[size_t((k / 2) * 16 + y) * 32 + (k % 2) * 16 + x] =
+              !jiki.transparent(cell_x(first + k) + x, cell_y(first + k) + y);
+    return m;
+  };
+  const std::vector<bool> hand = mask(116), blocked = mask(120);
+  EXPECT_EQ(hand, blocked);
+  int top = 32;
+  for (int y = 31; y >= 0; --y)
+    for (int x = 0; x < 32; ++x)
+      if (hand[size_t(y) * 32 + x]) top = y;
+  ASSERT_LT(top, 32);
+  EXPECT_LE(std::abs(top - 2), 1);
+  bool tip = false;
+  for (int x = 24; x <= 26; ++x) tip = tip || hand[size_t(top) * 32 + x];
+  EXPECT_TRUE(tip) << "the topmost row does not reach x = 25";
+}
+
 // Page 0's band crosses every picture shown behind the frame: the
 // intermission's panels, the stage-1 opening and the shop. Under it they
-// hold one colour, no text.
+// hold one colour, no text; the panels are laid out around it, each part
+// closed by an edge of its own on the rows just above and below it.
 TEST(Pictures, PicturesBehindTheFrameKeepTheBandsRowsPlain) {
   auto plain = [](const Bmp& b, int x0, int y0) {
     for (int y = 32; y < 40; ++y)
@@ -150,13 +347,22 @@ TEST(Pictures, PicturesBehindTheFrameKeepTheBandsRowsPlain) {
         if (at(b, x0 + x, y0 + y) != at(b, x0, y0 + 32)) return false;
     return true;
   };
+  auto closed_round_band = [](const Bmp& b, int x0, int y0) {
+    for (const auto& [edge, inner] : {std::pair<int, int>{31, 30}, {40, 41}}) {
+      if (!::plain(b, {x0, y0 + edge, 256, 1})) return false;
+      if (at(b, x0 + 128, y0 + edge) == at(b, x0 + 128, y0 + inner)) return false;
+    }
+    return true;
+  };
   for (const datagen::StageLayout& s : datagen::kStages) {
     const std::string n = std::to_string(s.number);
     const Bmp b = picture("st" + n + "/TXT" + n + "_F.bmp");
     ASSERT_TRUE(b.ok);
     const intermission_waypoint* route = picture_layout::intermission_routes[s.number - 1];
-    for (int k = 0; route[k].x >= 0; ++k)
+    for (int k = 0; route[k].x >= 0; ++k) {
       EXPECT_TRUE(plain(b, route[k].x, route[k].y)) << "stage " << n << " panel " << k;
+      EXPECT_TRUE(closed_round_band(b, route[k].x, route[k].y)) << "stage " << n << " panel " << k;
+    }
     const scroll_pos shop = picture_layout::shop_panel(s.number);
     EXPECT_TRUE(plain(b, shop.x, shop.y)) << "stage " << n << " shop";
   }
@@ -164,6 +370,7 @@ TEST(Pictures, PicturesBehindTheFrameKeepTheBandsRowsPlain) {
     const Bmp b = picture(page);
     ASSERT_TRUE(b.ok);
     EXPECT_TRUE(plain(b, 256, 256)) << page << ": the opening";
+    EXPECT_TRUE(closed_round_band(b, 256, 256)) << page << ": the opening";
   }
 }
 
