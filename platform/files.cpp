@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/mbstring.h"
@@ -149,8 +150,55 @@ bool is_link_at(int folder, const std::string& name) {
   return fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
+// The files that "w" and "a" made in this run, by OS path, the last
+// kMadeFilesKept of them: an open that writes into a file that is there
+// already ("a", "r+") takes only one of these. Each is held open, so that
+// its inode cannot be freed and come back as another file.
+constexpr size_t kMadeFilesKept = 16;
+struct MadeFile {
+  std::string os;
+  int held;
+  dev_t dev;
+  ino_t ino;
+};
+std::mutex g_made_lock;
+// Never destroyed: a writer during the process's end still finds it.
+std::vector<MadeFile>& made_files() {
+  static std::vector<MadeFile>* files = new std::vector<MadeFile>;
+  return *files;
+}
+
+void remember_made(const std::string& os, int fd, const struct stat& st) {
+  const int held = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (held < 0) return;  // not known as made here: it is not appended to
+  std::lock_guard<std::mutex> lock(g_made_lock);
+  std::vector<MadeFile>& files = made_files();
+  auto same = std::find_if(files.begin(), files.end(), [&](const MadeFile& f) { return f.os == os; });
+  if (same == files.end() && files.size() >= kMadeFilesKept) same = files.begin();
+  if (same != files.end()) {
+    ::close(same->held);
+    files.erase(same);
+  }
+  files.push_back({os, held, st.st_dev, st.st_ino});
+}
+
+bool made_here(const struct stat& st) {
+  std::lock_guard<std::mutex> lock(g_made_lock);
+  for (const MadeFile& f : made_files())
+    if (f.dev == st.st_dev && f.ino == st.st_ino) return true;
+  return false;
+}
+
+// How often an open to write makes its name again when another process
+// puts something under it each time it was freed.
+constexpr int kWriteTries = 16;
+
 // Opens the OS path to write under the rules in files.h; -1 with errno.
-int open_for_write(const std::string& os, int flags) {
+// *made tells a file that this open created. "w" (O_TRUNC in flags) never
+// opens the file that is there: it removes a regular file under the name
+// and creates the name anew.
+int open_for_write(const std::string& os, int flags, bool* made) {
+  *made = false;
   std::string leaf;
   const int folder = open_write_folder(os, &leaf);
   if (folder < 0) return -1;
@@ -159,8 +207,42 @@ int open_for_write(const std::string& os, int flags) {
     errno = EISDIR;
     return -1;
   }
-  int fd = ::openat(folder, leaf.c_str(), flags | O_NOFOLLOW, 0666);
-  int why = errno;
+  const bool anew = (flags & O_TRUNC) != 0;
+  const bool creates = (flags & O_CREAT) != 0;
+  const bool exclusive = (flags & O_EXCL) != 0;
+  flags &= ~(O_TRUNC | O_CREAT | O_EXCL);
+  int fd = -1;
+  int why = EEXIST;
+  for (int i = 0; i < kWriteTries && fd < 0 && why == EEXIST; ++i) {
+    if (creates) {
+      fd = ::openat(folder, leaf.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+      why = errno;
+      *made = fd >= 0;
+      if (fd >= 0 || why != EEXIST || exclusive) break;
+    }
+    if (!anew) {
+      // "a" or "r+": the file there, checked by the caller.
+      fd = ::openat(folder, leaf.c_str(), flags | O_NOFOLLOW);
+      why = errno;
+      if (fd < 0 && why == ENOENT && creates) why = EEXIST;  // gone again: try to make it
+      continue;
+    }
+    // "w": a regular file under the name, perhaps a hard link to a file
+    // outside, loses this name only; anything else is refused below.
+    struct stat st;
+    if (fstatat(folder, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      why = errno == ENOENT ? EEXIST : errno;  // gone already
+      continue;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;  // a link, a FIFO, a device
+      break;
+    }
+    if (unlinkat(folder, leaf.c_str(), 0) != 0 && errno != ENOENT) {
+      why = errno;
+      break;
+    }
+  }
   // A link is no file to write: O_NOFOLLOW says ELOOP, O_EXCL EEXIST.
   if (fd < 0 && (why == ELOOP || why == EEXIST) && is_link_at(folder, leaf)) why = EINVAL;
   ::close(folder);
@@ -199,7 +281,7 @@ FILE* plat_fopen(const char* path, const char* mode) {
     if (*c == 'r')
       flags = O_RDONLY;
     else if (*c == 'w')
-      flags = O_WRONLY | O_CREAT;  // cut once it is known to be ours (below)
+      flags = O_WRONLY | O_CREAT | O_TRUNC;  // made anew: see open_for_write
     else if (*c == 'a')
       flags = O_WRONLY | O_CREAT | O_APPEND;
     else if (*c == '+')
@@ -217,7 +299,8 @@ FILE* plat_fopen(const char* path, const char* mode) {
   // reading; the runtime this stands in for does not.)
   const std::string os = platform_path(path);
   const bool writes = (flags & O_ACCMODE) != O_RDONLY;
-  int fd = writes ? open_for_write(os, flags | O_NONBLOCK | O_CLOEXEC)
+  bool made = false;
+  int fd = writes ? open_for_write(os, flags | O_NONBLOCK | O_CLOEXEC, &made)
                   : ::open(os.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   const auto refuse = [fd](int why) -> FILE* {
@@ -228,11 +311,15 @@ FILE* plat_fopen(const char* path, const char* mode) {
   struct stat st;
   const bool got = fstat(fd, &st) == 0;
   if (!got || !S_ISREG(st.st_mode)) return refuse(got && S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-  // A file with another name as well may lie outside the working folder (a
-  // hard link): it is not written, and so "w" opens without O_TRUNC and
-  // cuts only a file that has this one name.
-  if (writes && st.st_nlink > 1) return refuse(EMLINK);
-  if (m[0] == 'w' && ftruncate(fd, 0) != 0) return refuse(errno);
+  // A file that was there already is written only when this run made it:
+  // a name that is a hard link to a file outside when it is opened may lose
+  // its other name again before the fstat, so the count of names alone
+  // would not tell.
+  if (writes && !made) {
+    if (st.st_nlink > 1) return refuse(EMLINK);
+    if (!made_here(st)) return refuse(EEXIST);
+  }
+  if (made && (flags & O_EXCL) == 0) remember_made(os, fd, st);
   const int status = fcntl(fd, F_GETFL);
   if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
     ::close(fd);

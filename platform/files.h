@@ -28,9 +28,13 @@ std::string platform_path(const char* path);
 // refuses a name that exists (EEXIST; a link under it counts as a link).
 // Only a regular file opens, in any mode (null and EISDIR for a folder,
 // EINVAL for a FIFO, device or socket); the open never blocks. A file
-// opened to write must have no other name (EMLINK for a hard link, which
-// may be a file outside): "w" cuts an existing file only once it is known
-// to have this one name.
+// opened to write is one this run made: "w" removes a regular file under
+// the name (a hard link loses this name only; the file keeps its other
+// names and bytes) and creates the name exclusively, again when something
+// comes back under it, at most a few times (then EEXIST). "a" creates a
+// missing name the same way; "a" and "r+" open a file that is there only
+// when "w" or "a" made it in this run (the last few such names are kept
+// known), else EEXIST, or EMLINK when it has another name as well.
 FILE* plat_fopen(const char* path, const char* mode);
 // remove through platform_path; 0 or -1. A link is removed, not followed.
 int plat_remove(const char* path);

@@ -158,8 +158,9 @@ TEST_F(LogFileTest, FailedCreationSwitchesTheLogOffForGood) {
 
 // The program removes the logs at start and creates each with its first
 // line: a link put in the log's place in between (here by the test, where
-// another process could) is not written through. The log stays off and says
-// so on standard output; the file outside keeps its bytes.
+// another process could) is not written through. A hard link loses the
+// name to the log; a symbolic link keeps it, and the log stays off and says
+// so on standard output. The file outside keeps its bytes.
 TEST_F(LogFileTest, LinkPutInPlaceBeforeTheFirstLineIsNotWrittenThrough) {
   // Beside the logs, on their file system, as a hard link needs.
   const std::string outside = base_ + "_outside";
@@ -169,10 +170,13 @@ TEST_F(LogFileTest, LinkPutInPlaceBeforeTheFirstLineIsNotWrittenThrough) {
   const struct {
     const char* what;
     std::function<int(const char*, const char*)> make;
-    const char* reason;
+    std::string out;  // on standard output
+    std::string log;  // in the log's file
   } cases[] = {
-      {"hard link", ::link, "ほかの名前からもリンクされたファイルです"},
-      {"symbolic link", ::symlink, "通常のファイルではありません"},
+      {"hard link", ::link, "", "first\n[error] second\n"},
+      {"symbolic link", ::symlink,
+       "CLogFile::Open : ログファイルを開けませんでした。通常のファイルではありません。[" + Path(1) + "]\n",
+       "outside\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,9 +191,9 @@ TEST_F(LogFileTest, LinkPutInPlaceBeforeTheFirstLineIsNotWrittenThrough) {
     ::testing::internal::CaptureStdout();
     PrintLog("first\n");
     PrintErrorLog("second\n");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "CLogFile::Open : ログファイルを開けませんでした。" + std::string(c.reason) + "。[" + Path(1) + "]\n");
-    EXPECT_EQ(log.GetLevel(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.out);
+    log.Close();
+    EXPECT_EQ(ReadFile(Path(1)), c.log);
     EXPECT_EQ(ReadFile(target), "outside\n");
     EXPECT_EQ(fixtures::ListDir(outside), std::vector<std::string>{"kept.txt"});
     plat_remove(Path(1).c_str());

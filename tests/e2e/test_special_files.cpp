@@ -2,14 +2,18 @@
 // game reads: the file is refused like a missing one, with its loader's own
 // lines, and the game goes on (or stops, for the resource settings) at once
 // instead of hanging. Links where the game writes, out of its run folder:
-// nothing is written there, and the writer's line names the file. Each run
-// has a time limit; a run ended by it exits with 124.
+// nothing is written there, and the writer's line names the file; a hard
+// link under a log's name is replaced, also one that comes and goes while
+// the game starts. Each run has a time limit; a run ended by it exits with
+// 124.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e_runner.h"
@@ -85,7 +89,8 @@ TEST(SpecialFiles, SheetThatIsAFifoFailsItsLoad) {
 }
 
 // A link in place of a file the game makes, or of a folder it writes into,
-// pointing out of the run folder, or a hard link to a file outside: the
+// pointing out of the run folder, or a hard link to a file outside (for a
+// numbered file or the info log; see below for the others): the
 // file outside is left as it was and nothing is made there; the writer
 // reports it in its own place.
 TEST(SpecialFiles, WritesDoNotFollowLinksOutOfTheRunFolder) {
@@ -107,10 +112,6 @@ TEST(SpecialFiles, WritesDoNotFollowLinksOutOfTheRunFolder) {
        "open_nimb_log : ファイルを開けませんでした。[nimb_core.log]\n"},
       {"core log dangling", "nimb_core.log", "new.log", "", "-s 1 -st -si", "", kStdout,
        "open_nimb_log : ファイルを開けませんでした。[nimb_core.log]\n"},
-      {"core log as a hard link", "nimb_core.log", "kept.txt", "", "-s 1 -st -si", "", kStdout,
-       "CLogFile::Open : ログファイルを開けませんでした。ほかの名前からもリンクされたファイルです。[nimb_core.log]\n"
-       "open_nimb_log : ファイルを開けませんでした。[nimb_core.log]\n",
-       true},
       {"info log to a file", "nimb_win.log", "kept.txt", "", "-s 1 -st -si", "", kNone, ""},
       {"info log as a hard link", "nimb_win.log", "kept.txt", "", "-s 1 -st -si", "", kNone, "", true},
       {"score log as a hard link", "ScoreLog/score_log00000.csv", "kept.txt", "", "-rs -s 1 -st -si", "", kMade,
@@ -161,6 +162,86 @@ TEST(SpecialFiles, WritesDoNotFollowLinksOutOfTheRunFolder) {
     ASSERT_EQ(::lstat((dir + "/nimb_win.log").c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
   }
+}
+
+// A hard link to a file outside under the name of a log or of the sound
+// trace: the run makes its own file under that name and starts as ever;
+// the file outside keeps its one other name and its bytes.
+TEST(SpecialFiles, AHardLinkedLogIsReplacedAndTheStartGoesOn) {
+  const std::string outside = e2e_run::empty_run_dir("hard_outside");
+  ASSERT_FALSE(outside.empty());
+  struct Case {
+    const char* name;
+    const char* line;  // a line the run writes there
+  } cases[] = {
+      {"nimb_core.log", "DIR_BGM : resources/Win/bgm\n"},
+      {"nimb_win.log", "CDGControlBody::InitializeCore : オブジェクトの初期化を開始します。\n"},
+      {"sound_trace.txt", " start "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = e2e_run::run_dir("hard_run", "");  // the demo's sounds, for a trace
+    ASSERT_FALSE(dir.empty());
+    ASSERT_TRUE(fixtures::WriteFile(outside + "/kept.txt", "outside"));
+    ASSERT_EQ(::link((outside + "/kept.txt").c_str(), (dir + "/" + c.name).c_str()), 0);
+    const int rc =
+        e2e_run::run_command(dir, "-s 1 -st -si", 30, "", " YELTWIN_SOUND_TRACE=sound_trace.txt", kTimeLimit);
+    EXPECT_EQ(rc, 0);
+    const std::string out = e2e_run::read_file(dir + "/stdout.txt");
+    EXPECT_EQ(out.find("ファイルを開けませんでした"), std::string::npos) << out;
+    EXPECT_EQ(e2e_run::read_file(dir + "/stderr.txt"), "");
+    struct stat st;
+    ASSERT_EQ(::lstat((dir + "/" + c.name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_nlink, 1u);
+    const std::string text = e2e_run::read_file(dir + "/" + c.name);
+    EXPECT_NE(text.find(c.line), std::string::npos) << text.substr(0, 600);
+    EXPECT_EQ(text.find("outside"), std::string::npos);
+    ASSERT_EQ(::stat((outside + "/kept.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_EQ(e2e_run::read_file(outside + "/kept.txt"), "outside");
+    EXPECT_EQ(fixtures::ListDir(outside), std::vector<std::string>{"kept.txt"});
+  }
+}
+
+// Another process links the names of the logs and of the sound trace to a
+// file outside and removes the links again, over and over, while the game
+// starts and plays: the file outside is never written, whatever each run
+// could open.
+TEST(SpecialFiles, ARacingHardLinkNeverGetsAFileOutsideWritten) {
+  const std::string outside = e2e_run::empty_run_dir("race_outside");
+  ASSERT_FALSE(outside.empty());
+  const std::string target = outside + "/kept.txt";
+  ASSERT_TRUE(fixtures::WriteFile(target, "outside"));
+  const std::string dir = e2e_run::run_dir("race_run", "");  // the demo's sounds, for a trace
+  ASSERT_FALSE(dir.empty());
+  std::vector<std::string> names;
+  for (const char* n : {"nimb_core.log", "nimb_win.log", "nimb_win_error.log", "sound_trace.txt"})
+    names.push_back(dir + "/" + n);
+  std::atomic<bool> stop(false);
+  std::atomic<long> links(0);
+  std::vector<std::thread> racers;  // one a name
+  for (const std::string& name : names)
+    racers.emplace_back([&, name] {
+      for (long i = 0; i < 100000000 && !stop.load(std::memory_order_relaxed); ++i) {
+        if (::link(target.c_str(), name.c_str()) == 0) links.fetch_add(1, std::memory_order_relaxed);
+        ::unlink(name.c_str());
+      }
+    });
+  for (int run = 0; run < 12; ++run) {
+    SCOPED_TRACE(run);
+    const int rc = e2e_run::run_command(dir, "-s 1 -st -si", 3, "", " YELTWIN_SOUND_TRACE=sound_trace.txt", kTimeLimit);
+    EXPECT_NE(rc, 124) << "the run hung";
+    EXPECT_EQ(e2e_run::read_file(target), "outside");
+  }
+  stop = true;
+  for (std::thread& racer : racers) racer.join();
+  EXPECT_GT(links.load(), 0);
+  struct stat st;
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u);
+  EXPECT_EQ(e2e_run::read_file(target), "outside");
+  EXPECT_EQ(fixtures::ListDir(outside), std::vector<std::string>{"kept.txt"});
 }
 
 }  // namespace

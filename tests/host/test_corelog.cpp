@@ -60,10 +60,11 @@ TEST_F(CoreLog, OpeningClearsOnlyTheFirstFourFlags) {
   EXPECT_EQ(log(), "one again\n");
 }
 
-// The core log keeps an existing file of its name, emptied; a name that
-// is another file's as well (a hard link, maybe to a file outside) is not
-// opened, and the start is told why on standard output.
-TEST_F(CoreLog, AnOldLogIsEmptiedAndAHardLinkRefused) {
+// The core log replaces an existing file of its name; a name that is
+// another file's as well (a hard link, maybe to a file outside) loses only
+// this name: the log is a file of its own, and the other file keeps its
+// bytes.
+TEST_F(CoreLog, AnOldLogOrAHardLinkIsReplaced) {
   fixtures::WriteFile("nimb_core.log", "last run\n");
   ASSERT_EQ(open_nimb_log(), 0);
   core_log("new\n");
@@ -75,13 +76,10 @@ TEST_F(CoreLog, AnOldLogIsEmptiedAndAHardLinkRefused) {
   ASSERT_EQ(unlink("nimb_core.log"), 0);
   ASSERT_EQ(link("elsewhere/kept.txt", "nimb_core.log"), 0);
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(open_nimb_log(), -1);
-  core_log("dropped\n");
-  EXPECT_EQ(
-      ::testing::internal::GetCapturedStdout(),
-      "CLogFile::Open : ログファイルを開けませんでした。ほかの名前からもリンクされたファイルです。[nimb_core.log]\n"
-      "open_nimb_log : ファイルを開けませんでした。[nimb_core.log]\n"
-      "nimb_logを開けませんでした。");
+  EXPECT_EQ(open_nimb_log(), 0);
+  core_log("kept\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(log(), "kept\n");
   EXPECT_EQ(fixtures::ReadFile("elsewhere/kept.txt"), "outside\n");
 }
 

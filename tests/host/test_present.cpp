@@ -90,11 +90,10 @@ TEST_F(VideoTest, ScreenshotNamesInAnyCaseAndLinksAreTaken) {
   EXPECT_EQ(TakeLog(), "");
 }
 
-// With every numbered name taken, the shot goes into SS.png: an old plain
-// one is replaced without a line; one that is also another file's name (a
-// hard link, maybe to a file outside) is refused, with the line, and that
-// file keeps its bytes.
-TEST_F(VideoTest, WithEveryNumberTakenTheShotReplacesAPlainSsPngOnly) {
+// With every numbered name taken, the shot goes into SS.png: an old one is
+// replaced without a line, and so is one that is also another file's name
+// (a hard link, maybe to a file outside), which keeps its bytes.
+TEST_F(VideoTest, WithEveryNumberTakenTheShotReplacesSsPng) {
   ASSERT_EQ(std::system("mkdir ScreenShot && cd ScreenShot && seq -f 'SS%05g.png' 0 99999 | xargs touch"), 0);
   ASSERT_TRUE(fixtures::WriteFile("ScreenShot/SS.png", "old shot"));
   input_state* in = wa_input();
@@ -111,10 +110,8 @@ TEST_F(VideoTest, WithEveryNumberTakenTheShotReplacesAPlainSsPngOnly) {
   ctx_->InputCaptured();
   EXPECT_EQ(present_frame(), 0);
   EXPECT_EQ(ReadFile("kept.txt"), "outside");
-  EXPECT_EQ(
-      TakeLog(),
-      "[ERROR] present_frame : スクリーンショットを保存できませんでした。ほかの名前からもリンクされたファイルです。"
-      "[ScreenShot\\SS.png]\n");
+  EXPECT_EQ(ReadFile("ScreenShot/SS.png"), png);
+  EXPECT_EQ(TakeLog(), "");
   ASSERT_EQ(std::system("rm -rf ScreenShot"), 0);
 }
 

@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/common/fixtures.h"
@@ -138,6 +141,49 @@ TEST_F(Files, CaseLookupPrefersExactThenFirstInNameOrder) {
   // Otherwise the first match in byte order: "DUP" < "Dup" < "dUP" < "dup".
   EXPECT_EQ(platform_path(sys("DUP\\a.txt").c_str()), os("Dup/a.txt"));
   EXPECT_EQ(platform_path(sys("DUP\\A.TXT").c_str()), os("Dup/a.txt"));
+}
+
+// Every letter matches its other case, both ways, in a lookup and in a
+// folded name; the characters beside the letters ("@" "[" "`" "{") match
+// only themselves.
+TEST_F(Files, EveryLetterOfTheAlphabetFoldsAndNothingBesideIt) {
+  os_mkdirs("low");
+  os_mkdirs("UP");
+  os_mkdirs("edge");
+  struct Letter {
+    std::string lower, upper;
+  };
+  std::vector<Letter> letters;
+  for (char c = 'a'; c <= 'z'; ++c) letters.push_back({std::string(1, c), std::string(1, char(c - 'a' + 'A'))});
+  ASSERT_EQ(letters.size(), 26u);
+  for (const Letter& l : letters) {
+    os_write(os("low/" + l.lower), l.lower);
+    os_write(os("UP/" + l.upper), l.upper);
+  }
+  for (const Letter& l : letters) {
+    SCOPED_TRACE(l.upper);
+    EXPECT_EQ(platform_path(sys("low\\" + l.upper).c_str()), os("low/" + l.lower));
+    EXPECT_EQ(platform_path(sys("up\\" + l.lower).c_str()), os("UP/" + l.upper));
+    EXPECT_EQ(fixtures::ReadFile(sys("LOW\\" + l.upper)), l.lower);
+    EXPECT_EQ(plat_folded_name(l.upper.c_str()), l.lower);
+    EXPECT_EQ(plat_folded_name(l.lower.c_str()), l.lower);
+  }
+  EXPECT_EQ(plat_folded_name("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), "abcdefghijklmnopqrstuvwxyz");
+  std::vector<std::string> names;
+  EXPECT_TRUE(plat_each_folded_name(sys("UP").c_str(), [&](const std::string& n) { names.push_back(n); }));
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> want = {".", ".."};
+  for (const Letter& l : letters) want.push_back(l.lower);
+  EXPECT_EQ(names, want);
+
+  for (const char* edge : {"@", "["}) os_write(os(std::string("edge/") + edge), edge);
+  const std::pair<const char*, const char*> beside[] = {{"`", "@"}, {"{", "["}};
+  for (const auto& b : beside) {
+    SCOPED_TRACE(b.first);
+    EXPECT_EQ(platform_path(sys(std::string("edge\\") + b.first).c_str()), os(std::string("edge/") + b.first));
+    EXPECT_EQ(plat_folded_name(b.second), b.second);
+    EXPECT_EQ(plat_folded_name(b.first), b.first);
+  }
 }
 
 TEST_F(Files, OpenWriteReadAndRemoveThroughSystemNames) {
@@ -366,23 +412,141 @@ TEST_F(WriteBounds, NoOpenWritesThroughALinkOrUpward) {
             (std::vector<std::string>{"append.log", "in.log", "new.csv", "new.log"}));
 }
 
-// A hard link in the run folder to a file outside is that file: no open
-// to write takes it, and "w" cuts only a file of one name.
+// A hard link in the run folder to a file outside is that file: "w" takes
+// the name from it and makes a file of its own there, the file outside
+// keeping its bytes; an open that writes into the file there ("a", "r+")
+// refuses it.
 TEST_F(WriteBounds, NoOpenWritesThroughAHardLink) {
   ASSERT_EQ(link((outside_ + "/target.log").c_str(), "hard.log"), 0);
-  os_write(os("run/Real/old.log"), "last run");
+  ASSERT_EQ(link((outside_ + "/target.log").c_str(), "hard2.log"), 0);
   const OpenCase cases[] = {
-      {"hard.log", "wt", EMLINK},  {"hard.log", "wb", EMLINK}, {"hard.log", "ab", EMLINK}, {"hard.log", "r+b", EMLINK},
-      {"hard.log", "wtx", EEXIST}, {"Real\\old.log", "ab", 0}, {"Real\\old.log", "wt", 0},
+      {"hard.log", "ab", EMLINK},  {"hard.log", "r+b", EMLINK}, {"hard.log", "a+b", EMLINK},
+      {"hard.log", "wtx", EEXIST}, {"hard.log", "wt", 0},       {"hard2.log", "w+b", 0},
   };
   ExpectOpens(cases);
   EXPECT_STREQ(plat_error_text(EMLINK), "ほかの名前からもリンクされたファイルです");
-  // The file of one name was cut by "w".
-  EXPECT_EQ(os_read(os("run/Real/old.log")), "");
-  // Reading a hard link is reading the file.
-  EXPECT_EQ(fixtures::ReadFile("hard.log"), "outside");
+  for (const char* name : {"hard.log", "hard2.log"}) {
+    SCOPED_TRACE(name);
+    struct stat st;
+    ASSERT_EQ(lstat(name, &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_EQ(os_read(name), "");
+  }
+  struct stat st;
+  ASSERT_EQ(stat((outside_ + "/target.log").c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u);
   EXPECT_EQ(os_read(outside_ + "/target.log"), "outside");
   EXPECT_EQ(fixtures::ListDir(outside_), std::vector<std::string>{"target.log"});
+}
+
+// "w" makes its file anew: a file of the last run is replaced, not cut, so
+// whatever else holds it open keeps its bytes. "a" and "r+" write only into
+// a file that "w" or "a" made in this run; one made by "x", or one put in
+// its place by another process, is refused.
+TEST_F(WriteBounds, OnlyAFileMadeInThisRunIsWrittenInto) {
+  os_write(os("run/Real/old.log"), "last run");
+  const int last_run = open("Real/old.log", O_RDONLY);
+  ASSERT_GE(last_run, 0);
+  const OpenCase before[] = {
+      {"Real\\old.log", "ab", EEXIST},
+      {"Real\\old.log", "r+b", EEXIST},
+      {"Real\\old.log", "a+b", EEXIST},
+  };
+  ExpectOpens(before);
+  EXPECT_EQ(os_read(os("run/Real/old.log")), "last run");
+
+  FILE* f = plat_fopen("Real\\old.log", "wt");
+  ASSERT_NE(f, nullptr);
+  fputs("one\n", f);
+  fclose(f);
+  char kept[16] = {};
+  EXPECT_EQ(pread(last_run, kept, sizeof kept, 0), 8);
+  EXPECT_STREQ(kept, "last run");
+  close(last_run);
+  f = plat_fopen("Real\\old.log", "ab");
+  ASSERT_NE(f, nullptr) << errno;
+  fputs("two\n", f);
+  fclose(f);
+  f = plat_fopen("real\\OLD.log", "r+b");  // the same file by another case
+  ASSERT_NE(f, nullptr) << errno;
+  fputs("ONE", f);
+  fclose(f);
+  EXPECT_EQ(os_read(os("run/Real/old.log")), "ONE\ntwo\n");
+
+  // "a" on a missing name makes it, and it is then known as made here.
+  for (int i = 0; i < 2; ++i) {
+    f = plat_fopen("Real\\new.log", "ab");
+    ASSERT_NE(f, nullptr) << i << " " << errno;
+    fputs("line\n", f);
+    fclose(f);
+  }
+  EXPECT_EQ(os_read(os("run/Real/new.log")), "line\nline\n");
+
+  // Another file under the name: written by no mode but "w".
+  os_write(os("run/Real/other.tmp"), "other");
+  ASSERT_EQ(rename("Real/other.tmp", "Real/old.log"), 0);
+  f = plat_fopen("Real\\numbered.csv", "wtx");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  const OpenCase after[] = {
+      {"Real\\old.log", "ab", EEXIST},
+      {"Real\\old.log", "r+b", EEXIST},
+      {"Real\\numbered.csv", "ab", EEXIST},
+  };
+  ExpectOpens(after);
+  EXPECT_EQ(os_read(os("run/Real/old.log")), "other");
+}
+
+// Another process links each written name to a file outside and removes
+// the link again, over and over, while the name is opened hundreds of
+// times in each mode that writes: no open writes the file outside. (An
+// open that checked the names of the file it had opened could be passed:
+// the link was there for the open and gone for the check.)
+TEST_F(WriteBounds, ARacingHardLinkNeverGetsTheFileOutsideWritten) {
+  const std::string target = outside_ + "/target.log";
+  struct stat outside_st;
+  ASSERT_EQ(stat(target.c_str(), &outside_st), 0);
+  const char* const modes[] = {"wb", "wt", "w+b", "ab", "a+b", "r+b"};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  long linked = 0, opened = 0, opens = 0;
+  for (const char* mode : modes) {
+    SCOPED_TRACE(mode);
+    const std::string name = std::string("race_") + (mode[0] == 'r' ? "r" : mode[0] == 'a' ? "a" : "w") + ".log";
+    // "a" and "r+" need a file made here to write into.
+    FILE* first = plat_fopen(name.c_str(), "wb");
+    ASSERT_NE(first, nullptr);
+    fclose(first);
+    std::atomic<bool> stop(false);
+    std::atomic<long> links(0);
+    std::thread racer([&] {
+      for (long i = 0; i < 50000000 && !stop.load(std::memory_order_relaxed); ++i) {
+        if (link(target.c_str(), name.c_str()) == 0) links.fetch_add(1, std::memory_order_relaxed);
+        unlink(name.c_str());
+      }
+    });
+    for (int i = 0; i < 400 && std::chrono::steady_clock::now() < deadline; ++i) {
+      ++opens;
+      FILE* f = plat_fopen(name.c_str(), mode);
+      if (f == nullptr) continue;
+      ++opened;
+      fputs("written\n", f);
+      fclose(f);
+    }
+    stop = true;
+    racer.join();
+    linked += links.load();
+    EXPECT_EQ(os_read(target), "outside");
+  }
+  // The race ran: the link was there again and again, and opens got through.
+  EXPECT_GT(linked, 0);
+  EXPECT_GT(opened, 0);
+  EXPECT_GE(opens, 400);
+  struct stat st;
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u);
+  EXPECT_EQ(st.st_mtim.tv_sec, outside_st.st_mtim.tv_sec);
+  EXPECT_EQ(st.st_mtim.tv_nsec, outside_st.st_mtim.tv_nsec);
 }
 
 // One read of a folder gives every entry, folded as names are matched:
