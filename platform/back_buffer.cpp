@@ -31,6 +31,7 @@ struct BackBuffer {
   Rect dirty{0, 0, 0, 0};
 };
 
+// Made at the first call and kept to the end, as platform_video is.
 BackBuffer& bb() {
   static BackBuffer* b = new BackBuffer;
   return *b;
