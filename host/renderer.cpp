@@ -95,12 +95,12 @@ void draw_graphic_pages(CDevsContextWin* ctx, CDGControlBody* dg, const video_re
   auto page = [&](int n) {
     dg->DrawGraphicStretch(ctx->grp_graphic[n], v->grp_scroll[n].x, v->grp_scroll[n].y, 1.0f, 1.0f, -1, 0.0f);
   };
-  if (!(en & 0x800)) {
-    if (en & 0x1000) page(3);
-    if (en & 0x2000) page(2);
-    if (en & 0x4000) page(1);
+  if (!(en & LAYER_ONE_PAGE)) {
+    if (en & LAYER_PAGE3) page(3);
+    if (en & LAYER_PAGE2) page(2);
+    if (en & LAYER_PAGE1) page(1);
   }
-  if (en & (0x8000 | 0x800)) page(0);
+  if (en & (LAYER_PAGE0 | LAYER_ONE_PAGE)) page(0);
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ void draw_graphic_pages(CDevsContextWin* ctx, CDGControlBody* dg, const video_re
 int32_t draw_bg_plane(int32_t plane) {
   if (plane != 0 && plane != 1) return -1;
   const video_regs* v = wa_video();
-  const int32_t shown_bit = plane == 0 ? 0x8000 : 0x1000;
+  const int32_t shown_bit = plane == 0 ? BG_PLANE0 : BG_PLANE1;
   if (!(v->bg_control & shown_bit)) return 0;
   const bg_cell* table = v->bg_name_table[plane];
   if (table == nullptr) return -1;
@@ -151,16 +151,16 @@ int32_t video() {
   dg->SetRenderTarget(ctx->rtt_index);
   const int32_t prio = v->priority_reg;
   const int32_t en = v->enable_reg;
-  for (int32_t level = 2; level >= 0; --level) {
-    if (((prio >> 4) & 3) == level && (en & 0x400))
+  for (int32_t level = PRIO_LEVEL_BACK; level >= PRIO_LEVEL_FRONT; --level) {
+    if (layer_level(prio, PRIO_TEXT_SHIFT) == level && (en & LAYER_TEXT))
       dg->DrawGraphicStretch(ctx->txt_graphic, v->txt_scroll.x, v->txt_scroll.y, 1.0f, 1.0f, -1, 0.0f);
-    if (((prio >> 2) & 3) == level && (en & 0x200)) {
+    if (layer_level(prio, PRIO_SPRITES_SHIFT) == level && (en & LAYER_SPRITES)) {
       int32_t rc = draw_bg_plane(0);
       if (rc == 0) rc = draw_bg_plane(1);
       if (rc != 0) core_log("[ERROR] BG0の描画中にエラーが発生しました。\n");
       draw_sprites(ctx, dg, v);
     }
-    if (((prio >> 6) & 3) == level) draw_graphic_pages(ctx, dg, v);
+    if (layer_level(prio, PRIO_PAGES_SHIFT) == level) draw_graphic_pages(ctx, dg, v);
   }
 
   dg->SetRenderTargetAsBackBuffer();

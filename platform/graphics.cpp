@@ -94,31 +94,31 @@ blit::Picture picture(const Graph& g) { return blit::Picture{g.pixels.data(), g.
 int present() {
   VideoState& v = platform_video();
   const blit::Surface back = back_buffer_pixels();
-  if (!v.screen || v.screen_width != v.back_width || v.screen_height != v.back_height) {
+  const int bw = int(back.w), bh = int(back.h);
+  if (!v.screen || v.screen_width != bw || v.screen_height != bh) {
     if (v.screen) SDL_DestroyTexture(v.screen);
-    v.screen =
-        SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, v.back_width, v.back_height);
-    v.screen_width = v.screen ? v.back_width : 0;
-    v.screen_height = v.screen ? v.back_height : 0;
+    v.screen = SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, bw, bh);
+    v.screen_width = v.screen ? bw : 0;
+    v.screen_height = v.screen ? bh : 0;
     if (!v.screen) {
-      std::fprintf(stderr, "platform: screen texture %dx%d: %s\n", v.back_width, v.back_height, SDL_GetError());
+      std::fprintf(stderr, "platform: screen texture %dx%d: %s\n", bw, bh, SDL_GetError());
       return -1;
     }
     SDL_SetTextureBlendMode(v.screen, SDL_BLENDMODE_NONE);
   }
-  if (SDL_UpdateTexture(v.screen, nullptr, back.px, v.back_width * 4) != 0) return -1;
+  if (SDL_UpdateTexture(v.screen, nullptr, back.px, bw * 4) != 0) return -1;
   int ow = 0, oh = 0;
   if (SDL_GetRendererOutputSize(v.renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) {
-    ow = v.back_width;
-    oh = v.back_height;
+    ow = bw;
+    oh = bh;
   }
   SDL_Rect d{0, 0, ow, oh};
-  if (ow != v.back_width || oh != v.back_height) {
-    if (int64_t(ow) * v.back_height > int64_t(oh) * v.back_width) {
-      d.w = int(int64_t(oh) * v.back_width / v.back_height);
+  if (ow != bw || oh != bh) {
+    if (int64_t(ow) * bh > int64_t(oh) * bw) {
+      d.w = int(int64_t(oh) * bw / bh);
       d.x = (ow - d.w) / 2;
     } else {
-      d.h = int(int64_t(ow) * v.back_height / v.back_width);
+      d.h = int(int64_t(ow) * bh / bw);
       d.y = (oh - d.h) / 2;
     }
   }
@@ -262,20 +262,21 @@ int PresentScreen() {
 }
 
 int SaveScreenRegionAsPng(int x1, int y1, int x2, int y2, const char* path, int flag) {
-  VideoState& v = platform_video();
   if (!path || !back_buffer_ready()) {
     errno = EINVAL;
     return -1;
   }
+  const blit::Surface back = back_buffer_pixels();
+  const int bw = int(back.w), bh = int(back.h);
   const int left = std::max(0, std::min(x1, x2)), top = std::max(0, std::min(y1, y2));
-  const int right = std::min(v.back_width, std::max(x1, x2));
-  const int bottom = std::min(v.back_height, std::max(y1, y2));
+  const int right = std::min(bw, std::max(x1, x2));
+  const int bottom = std::min(bh, std::max(y1, y2));
   if (left >= right || top >= bottom) {
     errno = EINVAL;
     return -1;
   }
-  const uint32_t* first = back_buffer_pixels().px + size_t(top) * size_t(v.back_width) + size_t(left);
-  return png_write_rgb(path, first, right - left, bottom - top, v.back_width, flag == 1) ? 0 : -1;
+  const uint32_t* first = back.px + size_t(top) * size_t(bw) + size_t(left);
+  return png_write_rgb(path, first, right - left, bottom - top, bw, flag == 1) ? 0 : -1;
 }
 
 uint32_t* platform_graph_pixels(int handle, int* width, int* height) {
@@ -287,12 +288,11 @@ uint32_t* platform_graph_pixels(int handle, int* width, int* height) {
 }
 
 int platform_read_back_buffer(uint32_t* out, int width, int height) {
-  VideoState& v = platform_video();
-  if (!out || !back_buffer_ready() || width < 1 || height < 1 || width > v.back_width || height > v.back_height)
-    return -1;
-  const uint32_t* back = back_buffer_pixels().px;
+  if (!out || !back_buffer_ready()) return -1;
+  const blit::Surface back = back_buffer_pixels();
+  if (width < 1 || height < 1 || width > back.w || height > back.h) return -1;
   for (int y = 0; y < height; ++y) {
-    const uint32_t* s = back + size_t(y) * size_t(v.back_width);
+    const uint32_t* s = back.px + size_t(y) * size_t(back.w);
     uint32_t* d = out + size_t(y) * size_t(width);
     for (int x = 0; x < width; ++x) d[x] = s[x] & blit::kRgb;
   }

@@ -60,3 +60,10 @@ uint32_t* platform_graph_pixels(int handle, int* width, int* height);
 int platform_read_back_buffer(uint32_t* out, int width, int height);
 // The current draw target's handle (DRAW_TARGET_BACK_BUFFER or a graph).
 int platform_draw_target();
+
+// For the window calls, inside the platform layer.
+// Destroys the back buffer and the renderer's textures (before the renderer
+// goes away); the graphs' pixels stay.
+void platform_drop_render_resources();
+// Releases every graph; the draw target returns to the back buffer.
+void platform_release_all_graphs();

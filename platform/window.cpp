@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/back_buffer.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/input.h"

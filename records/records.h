@@ -56,6 +56,28 @@ enum { SPRITE_TABLE_ENTRIES = 256, SPRITES_SHOWN = 128 };
 enum { PAD_UP = 0x80, PAD_DOWN = 0x40, PAD_LEFT = 0x20, PAD_RIGHT = 0x10, PAD_A = 0x02, PAD_B = 0x04 };
 enum { PAD_PORT_BITS = 0xFF };
 
+// Bits of video_regs::enable_reg: the layer switches. The other bits are the
+// core's.
+enum : int32_t {
+  LAYER_SPRITES = 0x200,  // sprites and background planes
+  LAYER_TEXT = 0x400,
+  LAYER_ONE_PAGE = 0x800,  // only graphic page 0 drawn, with or without LAYER_PAGE0
+  LAYER_PAGE3 = 0x1000,
+  LAYER_PAGE2 = 0x2000,
+  LAYER_PAGE1 = 0x4000,
+  LAYER_PAGE0 = 0x8000,
+  LAYERS_ALL = 0xFE00
+};
+// Fields of video_regs::priority_reg: each layer's display level, two bits
+// at these shifts. Level 2 is drawn first (at the back), level 0 last; a
+// layer at level 3 is not drawn. The other bits are the core's.
+enum : int32_t { PRIO_SPRITES_SHIFT = 2, PRIO_TEXT_SHIFT = 4, PRIO_PAGES_SHIFT = 6, PRIO_LEVEL_MASK = 3 };
+enum : int32_t { PRIO_LEVEL_BACK = 2, PRIO_LEVEL_FRONT = 0 };
+inline int32_t layer_level(int32_t priority_reg, int32_t shift) { return (priority_reg >> shift) & PRIO_LEVEL_MASK; }
+// Bits of video_regs::bg_control: the two background planes shown. The
+// other bits are the core's.
+enum : int32_t { BG_PLANE0 = 0x8000, BG_PLANE1 = 0x1000, BG_PLANES = BG_PLANE0 | BG_PLANE1 };
+
 struct video_regs {
   int32_t pad_bits;
   int32_t priority_reg;

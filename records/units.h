@@ -41,12 +41,13 @@ constexpr int32_t view_last_cell(int32_t px) { return (px + VIEW_PX - 1) / CELL_
 // Angles: 512 steps a turn; 0 points right (+x), 128 down (+y, the screen's
 // y grows downwards), 256 left, 384 up.
 enum : int32_t {
-  ANGLE_STEPS = 512,
+  ANGLE_STEPS = 512,  // a full turn
+  ANGLE_MASK = ANGLE_STEPS - 1,
   ANGLE_RIGHT = 0,
   ANGLE_DOWN = ANGLE_STEPS / 4,
   ANGLE_LEFT = ANGLE_STEPS / 2,
   ANGLE_UP = 3 * ANGLE_STEPS / 4,
 };
-// An angle brought into 0 to 511, a whole number of turns taken off (a
-// mask: -1 is 511).
-constexpr int32_t angle_wrap(int32_t a) { return a & (ANGLE_STEPS - 1); }
+// An angle brought into 0 to ANGLE_MASK, a whole number of turns taken off
+// (a mask: -1 is ANGLE_MASK).
+constexpr int32_t angle_wrap(int32_t a) { return a & ANGLE_MASK; }

@@ -7,6 +7,7 @@
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/pools.h"
+#include "core/base/rand_angle.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/enemy/enemy_bullet.h"
@@ -162,7 +163,7 @@ int32_t boss_bullet_move_bomb(void* self) {
   if (cooldown > 0) cooldown -= 1;
   if (cooldown == 0 && struck_by_blade(b)) {
     cooldown = BOMB_STRIKE_COOLDOWN;
-    int32_t a = rand_next() & 511;
+    int32_t a = rand_angle();
     appear_esp_vec(EFFECT_SHORT_SPARK, o.cur.x, o.cur.y, cos_table[a], sin_table[a]);
     sound_play_se(SE_DASH_HIT);
   }
@@ -207,8 +208,8 @@ enemy_bullet* appear_boss_bullet(int32_t kind, int32_t x, int32_t y, int32_t vx,
 
 void boss_bullet_on_hit_bomb(int32_t, void* self, void*, int32_t) {
   enemy_bullet* b = static_cast<enemy_bullet*>(self);
-  int32_t a = rand_next() & 511;
-  int32_t c = rand_next() & 511;
+  int32_t a = rand_angle();
+  int32_t c = rand_angle();
   appear_esp_vec(EFFECT_SHORT_SPARK, b->base.cur.x, b->base.cur.y, cos_table[a], sin_table[a]);
   appear_esp_vec(EFFECT_SHORT_SPARK, b->base.cur.x, b->base.cur.y, (3 * cos_table[c]) >> 1, (3 * sin_table[c]) >> 1);
   b->base.alive = 0;

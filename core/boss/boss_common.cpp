@@ -5,6 +5,7 @@
 
 #include "core/base/motion.h"
 #include "core/base/pools.h"
+#include "core/base/rand_angle.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/boss/boss.h"
@@ -87,7 +88,7 @@ void boss_play_music() {
 void boss_appearance_burst(const enemy* e) {
   int32_t x = e->base.cur.x, y = e->base.cur.y;
   for (int32_t i = 0; i < 4; ++i) {
-    int32_t a = rand_next() & 511;
+    int32_t a = rand_angle();
     appear_esp_vec(EFFECT_PUFF, x, y, 2 * cos_table[a], 2 * sin_table[a]);
   }
   appear_spark_ring(x, y);

@@ -68,7 +68,7 @@ void type18_state_change(enemy* e) {
 
 // The swing of the hover and the spread: vy from the phase, which moves on.
 void type18_swing(enemy* e) {
-  e->base.cur.vy = sin_table[e->work[W_SWING] & 511] >> 1;
+  e->base.cur.vy = sin_table[angle_wrap(e->work[W_SWING])] >> 1;
   e->work[W_SWING] += 1;
 }
 

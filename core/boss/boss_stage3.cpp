@@ -2,6 +2,7 @@
 // or leaps; runs away when defeated.
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
+#include "core/base/rand_angle.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/boss/boss.h"
@@ -136,7 +137,7 @@ void boss_type19_leap(enemy* e) {
   if (b.frames >= FAN_FROM && ((b.frames - FAN_FROM) & 3) == 0) {
     int32_t k = (b.frames - FAN_FROM) >> 2;
     if (k <= 8) {
-      int32_t a = b.facing == FACING_RIGHT ? (128 - 32 * k) & 511 : (32 * k + 128) & 511;
+      int32_t a = b.facing == FACING_RIGHT ? angle_wrap(ANGLE_DOWN - 32 * k) : angle_wrap(32 * k + ANGLE_DOWN);
       appear_boss_bullet(BOSS_BULLET_BOMB, m.x, m.y, 2 * cos_table[a], 2 * sin_table[a]);
     }
   }
@@ -164,7 +165,7 @@ void type19_dying_puff(enemy* e) {
   object_base& b = e->base;
   int32_t r0 = rand_next();
   int32_t r1 = rand_next();
-  int32_t a = rand_next() & 511;
+  int32_t a = rand_angle();
   appear_esp_vec(EFFECT_PUFF, b.cur.x + px_to_fixed((r0 & 63) - 32), b.cur.y + px_to_fixed((r1 & 63) - 32),
                  2 * cos_table[a], 2 * sin_table[a]);
   sound_play_se(SE_ENEMY_DAMAGE);

@@ -41,7 +41,7 @@ void boss_type20_move(enemy* e) {
   motion& m = b.cur;
   const box4& sb = wa_stage()->section_bounds;
   int32_t mid = (sb.y1 + sb.y2) >> 1;
-  m.vx = cos_table[b.frames & 511] >> 2;
+  m.vx = cos_table[angle_wrap(b.frames)] >> 2;
   b.facing = m.vx < 0 ? FACING_LEFT : FACING_RIGHT;
 
   int32_t& vmove = e->work[W_VMOVE];
@@ -71,7 +71,7 @@ void boss_type20_move(enemy* e) {
 
   int32_t level = wa_settings()->game_level & 3;
   if ((b.frames & burst_mask[level]) == 0)
-    for (int32_t a = 0; a < 512; a += 64)
+    for (int32_t a = 0; a < ANGLE_STEPS; a += ANGLE_STEPS / 8)
       appear_boss_bullet(BOSS_BULLET_HOMING_LARGE, m.x, m.y, 4 * cos_table[a], 4 * sin_table[a]);
   type20_pose(e, boss_pose_cycle(b.frames >> 4));
 }

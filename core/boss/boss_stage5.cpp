@@ -3,6 +3,7 @@
 
 #include "core/base/hit_grid.h"
 #include "core/base/pools.h"
+#include "core/base/rand_angle.h"
 #include "core/base/sprite_table.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_internal.h"
@@ -173,16 +174,16 @@ void satellite_attack(enemy* e) {
     switch (e->work[S_PATTERN]) {
       case 0:
         if (enemy_bullet* s = appear_enemy_bullet(BULLET_POINTED, m.x, m.y, 0, px_to_fixed(16)))
-          s->base.facing = direction_table[128];
+          s->base.facing = direction_table[ANGLE_DOWN];
         break;
       case 1: {
-        int32_t a = rand_next() & 511;
+        int32_t a = rand_angle();
         appear_enemy_bullet(BULLET_SPIN, m.x, m.y, 8 * cos_table[a], 8 * sin_table[a]);
         break;
       }
       case 2: {
         int32_t a = 4 * f;
-        if (a > 255) a = 511 - a;
+        if (a >= ANGLE_LEFT) a = ANGLE_MASK - a;  // past the half turn, mirrored back
         if (enemy_bullet* s = appear_enemy_bullet(BULLET_POINTED, m.x, m.y, 16 * cos_table[a], 16 * sin_table[a]))
           s->base.facing = direction_table[a];
         break;

@@ -56,7 +56,7 @@ int32_t ebullet_move_burst(void* self) {
   motion_step(b->base.cur);
   grid_entry_ebullet(&b->base);
   if (b->base.frames == BULLET_BURST_FRAMES) {
-    for (int32_t a = 0; a < 512; a += 64) {
+    for (int32_t a = 0; a < ANGLE_STEPS; a += ANGLE_STEPS / 8) {
       if (!appear_enemy_bullet(BULLET_SMALL, b->base.cur.x, b->base.cur.y, 2 * cos_table[a], 2 * sin_table[a])) break;
     }
     stack_push(b);

@@ -6,6 +6,7 @@
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/pools.h"
+#include "core/base/rand_angle.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/enemy/enemy.h"
@@ -40,7 +41,7 @@ void deflect(object_base* attacker, int32_t x, int32_t y, int32_t count, int32_t
   if (attacker->work[WORK_DEFLECT_COOLDOWN] != 0) return;
   attacker->work[WORK_DEFLECT_COOLDOWN] = DEFLECT_COOLDOWN;
   for (int32_t i = 0; i < count; ++i) {
-    int32_t a = rand_next() & 511;
+    int32_t a = rand_angle();
     appear_esp_vec(EFFECT_SHORT_SPARK, x, y, speed * cos_table[a], speed * sin_table[a]);
   }
   sound_play_se(SE_DASH_HIT);

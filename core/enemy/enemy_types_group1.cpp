@@ -88,8 +88,8 @@ void enemy_type2_fire(enemy* e) {
   const int32_t a = player_base().cur.px - e->base.cur.px <= 0 ? s + 255 : -s;
   const int32_t angles[3] = {a, a + 64, a - 64};
   for (int32_t angle : angles) {
-    const int32_t c = cos_table[angle & 511];
-    const int32_t t = sin_table[angle & 511];
+    const int32_t c = cos_table[angle_wrap(angle)];
+    const int32_t t = sin_table[angle_wrap(angle)];
     fire_bullet(e, BULLET_ROUND, c + (c >> 1), t + (t >> 1));
   }
 }
@@ -226,7 +226,7 @@ void enemy_type12_draw(void* self) { draw_quad_walk(as_enemy(self), 14, type12_p
 
 void enemy_type12_fire(enemy* e) {
   for (int32_t k = 0; k < 8; ++k) {
-    const int32_t a = (e->base.frames + 64 * k) & 511;
+    const int32_t a = angle_wrap(e->base.frames + ANGLE_STEPS / 8 * k);
     fire_bullet(e, BULLET_ROUND, 2 * cos_table[a], 2 * sin_table[a]);
   }
   if (is_hard()) fire_fan(e, BULLET_LOB_LIGHT, LIGHT_LOB_FAN);
@@ -251,7 +251,7 @@ void enemy_type13_draw(void* self) {
 }
 
 void enemy_type13_fire(enemy* e) {
-  for (int32_t a = 0; a < 512; a += 128) fire_bullet(e, BULLET_HOMING, cos_table[a], sin_table[a]);
+  for (int32_t a = 0; a < ANGLE_STEPS; a += ANGLE_STEPS / 4) fire_bullet(e, BULLET_HOMING, cos_table[a], sin_table[a]);
 }
 
 // This group's rows of the routines table.

@@ -487,11 +487,13 @@ void enemy_type15_fire(enemy* e) {
   const int32_t dx = (pl.cur.x - e->base.cur.x) >> 7;
   const int32_t dy = (pl.cur.y - e->base.cur.y) >> 7;
   fire_bullet(e, BULLET_SPIN, dx, dy);
+  // Two more, each straying from the aim by the difference of two draws of
+  // under 2 pixels a frame.
   for (int32_t n = 0; n < 2; ++n) {
-    const int32_t r0 = rand_next() & 511;
-    const int32_t r1 = rand_next() & 511;
-    const int32_t r2 = rand_next() & 511;
-    const int32_t r3 = rand_next() & 511;
+    const int32_t r0 = rand_next() & (2 * PIXEL - 1);
+    const int32_t r1 = rand_next() & (2 * PIXEL - 1);
+    const int32_t r2 = rand_next() & (2 * PIXEL - 1);
+    const int32_t r3 = rand_next() & (2 * PIXEL - 1);
     fire_bullet(e, BULLET_SPIN, dx + r2 - r3, dy + r0 - r1);
   }
 }

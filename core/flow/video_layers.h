@@ -1,23 +1,9 @@
-// The bits of the video registers that the stage flow and the scenes switch,
-// and the settings more than one of them writes.
+// The settings of the video registers that more than one of the stage flow
+// and the scenes writes; the registers' bits are named beside video_regs.
 #pragma once
 #include <cstdint>
 
 #include "records/records.h"
-
-// video_regs::enable_reg: the layer switches.
-enum : int32_t {
-  LAYER_SPRITES = 0x200,  // sprites and background planes
-  LAYER_TEXT = 0x400,
-  LAYER_ONE_PAGE = 0x800,  // only graphic page 0 drawn
-  LAYER_PAGE3 = 0x1000,
-  LAYER_PAGE2 = 0x2000,
-  LAYER_PAGE1 = 0x4000,
-  LAYER_PAGE0 = 0x8000,
-  LAYERS_ALL = 0xFE00
-};
-// video_regs::bg_control: the two background planes shown.
-enum : int32_t { BG_PLANE0 = 0x8000, BG_PLANE1 = 0x1000, BG_PLANES = BG_PLANE0 | BG_PLANE1 };
 
 // Every layer on, one-page mode off.
 inline void set_stage_layers(video_regs* v) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/base/rand_angle.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/fx/effect.h"
@@ -51,7 +52,7 @@ void update_pieces(ring_record* r) {
     if (pc.update) pc.update(&pc);
     if (!sparks) continue;
     if ((rand_next() & 7) != 0) continue;
-    const int32_t a = angle_wrap(rand_next());
+    const int32_t a = rand_angle();
     appear_esp_vec(EFFECT_RING_SPARK, pc.trail.x, pc.trail.y, (cos_table[a] * 3) >> 8, (sin_table[a] * 3) >> 8);
   }
 }

@@ -59,6 +59,20 @@ TEST(RandomTable, IndexWrapsAndIsAlwaysMasked) {
   EXPECT_EQ(rand_index, 0);
 }
 
+TEST(VideoRegs, PriorityFieldsReadAsEachLayersLevel) {
+  // The stage's 0x1B24: pages in front, sprites and backgrounds at 1, text
+  // at the back; the title's 0x1B90: pages at the back, text at 1, sprites
+  // in front; bits outside the three fields change no level.
+  const struct {
+    int32_t reg, sprites, text, pages;
+  } rows[] = {{0x1B24, 1, 2, 0}, {0x1B90, 0, 1, 2}, {0xFF03, 0, 0, 0}, {0xFC, 3, 3, 3}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(layer_level(r.reg, PRIO_SPRITES_SHIFT), r.sprites) << std::hex << r.reg;
+    EXPECT_EQ(layer_level(r.reg, PRIO_TEXT_SHIFT), r.text) << std::hex << r.reg;
+    EXPECT_EQ(layer_level(r.reg, PRIO_PAGES_SHIFT), r.pages) << std::hex << r.reg;
+  }
+}
+
 TEST(Records, WorkAreaTableReachesTheSevenRecordsInOneBlock) {
   EXPECT_EQ(work_area_table[WA_INPUT_STATE], &g_records.stage.objects.input);
   EXPECT_EQ(work_area_table[WA_VIDEO_REGS], &g_records.video);
