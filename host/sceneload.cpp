@@ -152,7 +152,7 @@ int32_t load_stage(int32_t number) {
   video_regs* vr = wa_video();
 
   clear_scene_tables();
-  vr->enable_reg |= 0x8000;
+  vr->enable_reg |= LAYER_PAGE0;
   vr->grp_scroll[0].x = 0;
   vr->grp_scroll[0].y = 256;
   if (load_sp_allpal(s.definition) != 0) {
