@@ -28,8 +28,8 @@ struct start {
 start run_in(const std::string& dir, const std::string& args) {
   start s;
   if (dir.empty()) return s;
-  s.exit_code = e2e_run::run_command(dir, args, kPumps, "", std::string(" YELTWIN_SOUND_TRACE=") +
-                                                                e2e_run::sound_trace_name(), kTimeLimit);
+  s.exit_code = e2e_run::run_command(dir, args, kPumps, "",
+                                     std::string(" YELTWIN_SOUND_TRACE=") + e2e_run::sound_trace_name(), kTimeLimit);
   s.err = e2e_run::read_file(dir + "/stderr.txt");
   s.sound_trace = e2e_run::read_file(dir + "/" + e2e_run::sound_trace_name());
   s.core_log = e2e_run::read_file(dir + "/nimb_core.log");
@@ -53,7 +53,8 @@ TEST(StartLines, DroppedOptionsAreSaidAndTheStartGoesOnWithTheOnesBefore) {
   const std::string from = "; the options from ";
   const std::vector<row> rows = {
       {"-s 9", "",
-       "1 から 6 の間の値を指定してください。オプション=[-s], 指定された値=[9]" + from + "\"-s\" on were not read: -s 9"},
+       "1 から 6 の間の値を指定してください。オプション=[-s], 指定された値=[9]" + from +
+           "\"-s\" on were not read: -s 9"},
       {"-lv 9", "",
        "0 から 5 の間の値を指定してください。オプション=[-lv], 指定された値=[9]" + from +
            "\"-lv\" on were not read: -lv 9"},
@@ -69,7 +70,8 @@ TEST(StartLines, DroppedOptionsAreSaidAndTheStartGoesOnWithTheOnesBefore) {
       {"-st -zz -si", "-st",
        "未知のオプションが指定されました。オプション=[-zz]" + from + "\"-zz\" on were not read: -zz -si"},
       // An empty argument is an empty piece; what follows it is dropped.
-      {"'' -st", "", "未知のオプションが指定されました。オプション=[]" + from + "an empty one on were not read: '' -st"},
+      {"'' -st", "",
+       "未知のオプションが指定されました。オプション=[]" + from + "an empty one on were not read: '' -st"},
   };
   const start plain = run_on_demo_data("lines_plain", "");
   const start skip = run_on_demo_data("lines_skip", "-st");

@@ -49,7 +49,9 @@ TEST_F(StartFiles, LineNamesTheFirstFileNoted) {
        {{"resources/Win/RES.cnf", START_FILE_READ, "No such file or directory"}},
        "resources/Win/RES.cnf",
        "yeltwin: cannot read resources/Win/RES.cnf (No such file or directory)" + kReadAdvice},
-      {"no reason", {{"resources/Win/RES.cnf", START_FILE_READ, nullptr}}, "resources/Win/RES.cnf",
+      {"no reason",
+       {{"resources/Win/RES.cnf", START_FILE_READ, nullptr}},
+       "resources/Win/RES.cnf",
        "yeltwin: cannot read resources/Win/RES.cnf" + kReadAdvice},
       {"a file not written",
        {{"nimb_core.log", START_FILE_WRITE, "Permission denied"}},
@@ -67,7 +69,9 @@ TEST_F(StartFiles, LineNamesTheFirstFileNoted) {
        "a.cnf",
        "yeltwin: cannot read a.cnf" + kReadAdvice},
       // Shift-JIS bytes of the path, UTF-8 on the terminal.
-      {"a Shift-JIS path", {{"データ/RES.cnf", START_FILE_READ, nullptr}}, "データ/RES.cnf",
+      {"a Shift-JIS path",
+       {{"データ/RES.cnf", START_FILE_READ, nullptr}},
+       "データ/RES.cnf",
        "yeltwin: cannot read \xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF/RES.cnf" + kReadAdvice},
   };
   for (const row& c : rows) {
