@@ -16,6 +16,7 @@
 #include "host/ggame.h"
 #include "host/inputcap.h"
 #include "host/nimbconf.h"
+#include "host/start_files.h"
 #include "host/texts.h"
 #include "platform/files.h"
 #include "platform/window.h"
@@ -90,6 +91,7 @@ int WinMain(void*, void*, const char* command_line, int) {
   for (int32_t i = 0; i < count; ++i) argv[i] = pieces.GetAt(i);
 
   int32_t parsed = parse_options(count, argv, nimb_conf().XVI_MODE, nimb_conf().GAME_LEVEL);
+  const std::string dropped = dropped_options_line(count, argv);
   delete[] argv;
   if (parsed == 1) {
     char text[VERSION_TEXT_SIZE];
@@ -109,6 +111,11 @@ int WinMain(void*, void*, const char* command_line, int) {
                   g_launch_options.error_text);
     MessageBoxA(nullptr, text, "Error", MB_OK);
     return 1;
+  }
+  // Other errors start all the same, with the options before the bad one.
+  if (!dropped.empty()) {
+    std::fputs(dropped.c_str(), stderr);
+    std::fflush(stderr);
   }
   if (nimb_conf().SCORE_LOG == 1) g_launch_options.score_log = 1;
 
@@ -130,6 +137,9 @@ int WinMain(void*, void*, const char* command_line, int) {
     static const char* const text = "nimbcoreがエラーで終了しました。";
     MessageBoxA(nullptr, text, "Error", MB_OK);
     WriteErrorToLog(&host_error_log(), "%s", text);
+    // The box names no file: the terminal is told which one and where to start.
+    std::fputs(start_failure_line().c_str(), stderr);
+    std::fflush(stderr);
     // A failed start of the core is a failure of the program.
     exit_code = 1;
   }

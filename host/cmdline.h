@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 enum { LAUNCH_ERROR_TEXT_SIZE = 96 };
 
@@ -27,6 +28,12 @@ enum { OPTION_OK = 0, OPTION_MISSING_VALUE = 1, OPTION_NOT_INTEGER = 2, OPTION_O
 
 // 1 for "-v", 2 for "-h", -1 for a piece that is no option, else 0.
 int32_t parse_options(int32_t count, char** pieces, int32_t xvi_default, int32_t level_default);
+
+// After parse_options on the same pieces: the line for standard error, in
+// UTF-8 with its line feed, telling the error of a value out of range or an
+// unknown piece and which options were therefore not read; "" for no such
+// error and for the one empty piece of a start without options.
+std::string dropped_options_line(int32_t count, char** pieces);
 
 // Formats into a buffer of `size` bytes; a text that does not fit is cut at
 // a Shift-JIS character boundary.

@@ -2,10 +2,13 @@
 // and the messages written once a run.
 #include "host/corelog.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "classlib/logfile.h"
+#include "host/start_files.h"
 
 namespace {
 // Counted as the info and error logs are: a text written 1000 times is
@@ -23,8 +26,11 @@ int32_t open_nimb_log() {
   for (int i = 0; i < 4; ++i) g_once_flags[i] = 0;
   CLogFile& file = core_file();
   file.SetLevel(LOG_LEVEL_INFO);
+  errno = 0;
   if (!file.SetFileName(NIMB_CORE_LOG_NAME) || !file.Open()) {
+    const int why = errno;
     file.Close();
+    note_start_file_failure(NIMB_CORE_LOG_NAME, START_FILE_WRITE, why ? std::strerror(why) : nullptr);
     std::printf("open_nimb_log : ファイルを開けませんでした。[%s]\n", NIMB_CORE_LOG_NAME);
     std::printf("nimb_logを開けませんでした。");
     std::fflush(stdout);

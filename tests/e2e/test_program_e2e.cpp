@@ -132,13 +132,28 @@ TEST(ProgramRun, MissingOptionValueShowsErrorBoxAndEndsWithOne) {
 
 TEST(ProgramRun, OutOfRangeOrUnknownOptionsStillStart) {
   // "''" is an empty argument: it stays an empty piece and ends the parsing.
-  const char* rows[] = {"-s 9", "-s abc", "-gl 4", "-x", "-st '' -si"};
-  for (const char* args : rows) {
-    SCOPED_TRACE(args);
+  struct row {
+    const char* args;
+    std::string err;  // the one line that says what was dropped
+  };
+  const std::string range = "の間の値を指定してください。オプション=";
+  const std::string unknown = "yeltwin: 未知のオプションが指定されました。オプション=";
+  const row rows[] = {
+      {"-s 9",
+       "yeltwin: 1 から 6 " + range + "[-s], 指定された値=[9]; the options from \"-s\" on were not read: -s 9\n"},
+      {"-s abc",
+       "yeltwin: 1 から 6 " + range + "[-s], 指定された値=[0]; the options from \"-s\" on were not read: -s abc\n"},
+      {"-gl 4",
+       "yeltwin: 0 から 3 " + range + "[-gl], 指定された値=[4]; the options from \"-gl\" on were not read: -gl 4\n"},
+      {"-x", unknown + "[-x]; the options from \"-x\" on were not read: -x\n"},
+      {"-st '' -si", unknown + "[]; the options from an empty one on were not read: '' -si\n"},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.args);
     std::string dir = e2e_run::empty_run_dir("bad_values");
-    e2e_run::run_result r = e2e_run::run_bare(dir, args, 10);
+    e2e_run::run_result r = e2e_run::run_bare(dir, c.args, 10);
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, c.err);
     EXPECT_TRUE(e2e_run::file_exists(dir + "/nimb_core.log"));
   }
 }
@@ -149,7 +164,9 @@ TEST(ProgramRun, CoreStartFailureShowsBoxAndReportsFailure) {
   ASSERT_EQ(::mkdir((dir + "/nimb_core.log").c_str(), 0755), 0);
   e2e_run::run_result r = e2e_run::run_bare(dir, "-st", 10);
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err, "Error: nimbcoreがエラーで終了しました。\n");
+  EXPECT_EQ(r.err,
+            "Error: nimbcoreがエラーで終了しました。\nyeltwin: cannot write nimb_core.log (Is a directory); start the "
+            "game in a folder it may write to that holds resources/, or with scripts/play.sh\n");
   EXPECT_EQ(r.out, "open_nimb_log : ファイルを開けませんでした。[nimb_core.log]\nnimb_logを開けませんでした。");
   EXPECT_EQ(e2e_run::read_file(dir + "/nimb_win_error.log"), "[error] nimbcoreがエラーで終了しました。");
 }
@@ -166,7 +183,10 @@ TEST(ProgramRun, MissingResourceSettingsFailTheCoreStart) {
       ASSERT_EQ(::symlink("missing/RES.cnf", (dir + "/resources/Win/RES.cnf").c_str()), 0);
     e2e_run::run_result r = e2e_run::run_bare(dir, "-st", 10);
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.err, "Error: nimbcoreがエラーで終了しました。\n");
+    EXPECT_EQ(r.err,
+              std::string("Error: nimbcoreがエラーで終了しました。\nyeltwin: cannot read resources/Win/RES.cnf (") +
+                  (folder ? "Is a directory" : "No such file or directory") +
+                  "); start the game in the folder that holds resources/, or with scripts/play.sh\n");
     EXPECT_EQ(e2e_run::read_file(dir + "/nimb_win_error.log"), "[error] nimbcoreがエラーで終了しました。");
     const std::string core = e2e_run::read_file(dir + "/nimb_core.log");
     const std::string tail =

@@ -282,6 +282,7 @@ TEST(WindowRuns, ABoxSaysItsTextOnStandardErrorAndASignalEndsTheProgramWhileItIs
     const char* title;
     std::string err;
     int exit_code;
+    std::string after = "";  // said once the box is closed
   };
   const std::vector<row> rows = {
       {"version", {"-v"}, true, SIGTERM, "Version", kVersionBox, 0},
@@ -292,8 +293,16 @@ TEST(WindowRuns, ABoxSaysItsTextOnStandardErrorAndASignalEndsTheProgramWhileItIs
        "Error",
        "Error: パラメータが不正です。error_code=1\nパラメータの値が指定されていません。オプション=[-s]\n\n",
        1},
-      // The window is open behind the box.
-      {"core_fails", {}, false, SIGHUP, "Error", "Error: nimbcoreがエラーで終了しました。\n", 1},
+      // The window is open behind the box; the file it could not read is said after it.
+      {"core_fails",
+       {},
+       false,
+       SIGHUP,
+       "Error",
+       "Error: nimbcoreがエラーで終了しました。\n",
+       1,
+       "yeltwin: cannot read resources/Win/RES.cnf (No such file or directory); start the game in the folder that "
+       "holds resources/, or with scripts/play.sh\n"},
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.name);
@@ -332,8 +341,8 @@ TEST(WindowRuns, ABoxSaysItsTextOnStandardErrorAndASignalEndsTheProgramWhileItIs
       if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(gone) << "the box is still shown";
-    // Nothing more was said after the box.
-    EXPECT_EQ(platform_utf8_to_cp932(e2e_run::read_file(dir + "/stderr.txt")), c.err);
+    // Nothing more was said after the box but its own line.
+    EXPECT_EQ(platform_utf8_to_cp932(e2e_run::read_file(dir + "/stderr.txt")), c.err + c.after);
   }
   XCloseDisplay(d);
 }

@@ -97,6 +97,47 @@ TEST(ParseOptions, LongUnknownPieceIsCutOnACharacterBoundary) {
   EXPECT_EQ(std::string(t).rfind("未知のオプションが指定されました。オプション=[ああ", 0), 0u);
 }
 
+// The line for standard error after parsing: the message in UTF-8 and the
+// pieces from the one the parse stopped at.
+TEST(DroppedOptionsLine, SaysTheErrorAndWhatWasNotRead) {
+  struct row {
+    const char* line;
+    std::string said;  // "" for no line
+  };
+  const std::string head = "yeltwin: ";
+  const row rows[] = {
+      {"-s 9", head + "1 から 6 の間の値を指定してください。オプション=[-s], 指定された値=[9]" +
+                   "; the options from \"-s\" on were not read: -s 9\n"},
+      {"-s 9 -st -si", head + "1 から 6 の間の値を指定してください。オプション=[-s], 指定された値=[9]" +
+                           "; the options from \"-s\" on were not read: -s 9 -st -si\n"},
+      {"-st -lv 9 -si", head + "0 から 5 の間の値を指定してください。オプション=[-lv], 指定された値=[9]" +
+                            "; the options from \"-lv\" on were not read: -lv 9 -si\n"},
+      {"-gl 7", head + "0 から 3 の間の値を指定してください。オプション=[-gl], 指定された値=[7]" +
+                    "; the options from \"-gl\" on were not read: -gl 7\n"},
+      {"-st -zz -si", head + "未知のオプションが指定されました。オプション=[-zz]" +
+                          "; the options from \"-zz\" on were not read: -zz -si\n"},
+      // An empty piece with options after it drops them too.
+      {"-st  -si", head + "未知のオプションが指定されました。オプション=[]" +
+                       "; the options from an empty one on were not read: '' -si\n"},
+      // A start without options, or an empty piece last, drops nothing.
+      {"", ""},
+      {"-st ", ""},
+      {"-s 3 -si", ""},
+      {"-v -zz", ""},
+      {"-h", ""},
+      // The program ends with its box instead.
+      {"-st -s", ""},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> pieces = split(c.line);
+    std::vector<char*> argv;
+    for (std::string& p : pieces) argv.push_back(&p[0]);
+    parse_options((int32_t)argv.size(), argv.data(), 0, 1);
+    EXPECT_EQ(dropped_options_line((int32_t)argv.size(), argv.data()), platform_cp932_to_utf8(c.said));
+  }
+}
+
 TEST(FormatBounded, CutsOnlyWhenTooLong) {
   char buf[8];
   format_bounded(buf, sizeof buf, "%s", "abcdefghij");
