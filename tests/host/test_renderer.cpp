@@ -250,14 +250,17 @@ TEST_F(VideoTest, BackgroundPlanesFollowTheCamera) {
   v->bg_control = 0x1000;
   struct Case {
     int32_t px, py;
+    int32_t fraction;  // of a pixel, in 1/256, on both axes: dropped, never rounded
   };
   // (7, 0) draws columns 0 to 32 from x = -7; (8, 0) columns 1 to 32 from 0;
-  // the others scroll down and wrap the 64-cell ring.
-  const Case cases[] = {{7, 0}, {8, 0}, {0, 13}, {508, 3}, {1000, 1020}};
+  // the others scroll down and wrap the 64-cell ring. From half a pixel up
+  // the camera still shows the pixel below it.
+  const Case cases[] = {{7, 0, 0x7F},  {7, 0, 0x80},   {8, 0, 0xFF},      {0, 13, 0},
+                        {0, 13, 0x80}, {508, 3, 0xC0}, {1000, 1020, 0xFF}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.px << ", " << c.py);
-    wa_stage()->camera_x = px_to_fixed(c.px) | 0x7F;  // the fraction is dropped
-    wa_stage()->camera_y = px_to_fixed(c.py);
+    SCOPED_TRACE(testing::Message() << c.px << ", " << c.py << " and " << c.fraction << "/256");
+    wa_stage()->camera_x = px_to_fixed(c.px) | c.fraction;
+    wa_stage()->camera_y = px_to_fixed(c.py) | c.fraction;
     ASSERT_EQ(video(), 0);
     std::vector<uint32_t> px = Rtt();
     ASSERT_FALSE(px.empty());

@@ -405,6 +405,72 @@ TEST_F(SoundDecoding, IntactFilesDecodeAsTheMixerDecodesThem) {
   }
 }
 
+// An SSND chunk's samples start `offset` bytes past its 8-byte head (a
+// big-endian offset, then the block size): the bytes skipped are not sound.
+// The same tone at offset 0 and past skipped bytes decodes to the same
+// samples; an offset that leaves too few bytes for the COMM's frames is
+// refused.
+TEST_F(SoundDecoding, AnAiffsSamplesStartAtItsSsndOffset) {
+  const Bytes samples = snd_pcm_be(22050, 1, 16, 100);
+  auto aiff_at = [&](const std::string& name, uint32_t offset, size_t skipped) {
+    Bytes ssnd;
+    put32be(ssnd, offset);
+    put32be(ssnd, 0);
+    ssnd.insert(ssnd.end(), skipped, 0xA5);
+    ssnd.insert(ssnd.end(), samples.begin(), samples.end());
+    Bytes chunks;
+    chunk(chunks, "COMM", aiff_comm(1, uint32_t(samples.size() / 2), 16, 22050), true);
+    chunk(chunks, "SSND", ssnd, true);
+    return snd_save(name, aiff_form(chunks));
+  };
+  const std::string plain = aiff_at("offset0.aiff", 0, 0);
+  ASSERT_FALSE(plain.empty());
+  const int h0 = LoadSoundFile(plain.c_str(), 3, -1);
+  ASSERT_GE(h0, 0x40000000);
+  const unsigned char* data0 = nullptr;
+  const size_t size0 = platform_sound_data(h0, &data0);
+  // 100 ms at the mixer's 44 100 Hz stereo, 16-bit.
+  ASSERT_EQ(size0, 17640u);
+  const Bytes want(data0, data0 + size0);
+  EXPECT_EQ(platform_release_sound(h0), 0);
+
+  struct Case {
+    const char* name;
+    uint32_t offset;
+    size_t skipped;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"offset 4", 4, 4, true},
+      // 0x0102: its bytes differ when read in the other order.
+      {"offset 258", 258, 258, true},
+      {"offset 1 (an odd one)", 1, 1, true},
+      // The offset points two bytes past where the samples start: the last
+      // sample would lie outside the chunk.
+      {"offset past the skipped bytes", 6, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = aiff_at("offset.aiff", c.offset, c.skipped);
+    ASSERT_FALSE(path.empty());
+    const int h = LoadSoundFile(path.c_str(), 3, -1);
+    if (!c.loads) {
+      EXPECT_EQ(h, -1);
+    } else {
+      ASSERT_GE(h, 0x40000000);
+      const unsigned char* data = nullptr;
+      const size_t size = platform_sound_data(h, &data);
+      ASSERT_EQ(size, want.size());
+      EXPECT_EQ(std::memcmp(data, want.data(), size), 0);
+      // The mixer's own loader agrees.
+      EXPECT_EQ(mixer_decode(path), want);
+      EXPECT_EQ(platform_release_sound(h), 0);
+    }
+    std::remove(path.c_str());
+  }
+  std::remove(plain.c_str());
+}
+
 // Files whose headers lie about their length, or whose chunks disagree:
 // each is refused as a missing file is (the sound manager then writes the
 // same lines), with no crash, and none keeps more than the bound.

@@ -117,6 +117,10 @@ TEST(MoveHitMap, VerticalScans) {
        kPlayerBox, 1, 20, 8, 0, 6144, 0, 5120, 6399, 0, 4351, {0, 2, 0, 0, 0}},
       {"door, water and other values are empty", {{6, "D~4ccc7."}}, {}, kWholeMap, move_hit_map, kPlayerBox, 1, 20,
        8, 0, 6144, 0, 5120, 8192, 0, 6144, {0, 0, 0, 0, 0}},
+      // at the right bound (63 - 7) the box covers columns 6 and 7: the
+      // map's last column alone holds it
+      {"floor under the last column alone", {{4, ".......#"}}, {}, kWholeMap, move_hit_map, kPlayerBox, 1, 56, 8, 0,
+       1024, 0, 14336, 2303, 0, 255, {0, 1, 0, 0, 0}},
   };
   // clang-format on
   for (const auto& c : cases) run_case(c);
@@ -196,6 +200,9 @@ TEST(MoveHitMap, WallsAndSectionBounds) {
       // horizontal first (stopped at column 4), then the fall onto row 8
       {"diagonal: wall then floor", {{8, kFull}}, {{4, '#'}}, kWholeMap, move_hit_map, kPlayerBox, 1, 20, 40, 2048,
        1024, 0, 6399, 10495, 1279, 255, {0, 1, 0, 1, 0}},
+      // right edge 55 -> 59: into the map's last column, 7
+      {"wall in the last column", {}, {{7, '#'}}, kWholeMap, move_hit_map, kPlayerBox, 1, 48, 40, 1024, 0, 0, 12543,
+       10240, 255, 0, {0, 0, 0, 1, 0}},
   };
   // clang-format on
   for (const auto& c : cases) run_case(c);
@@ -257,6 +264,17 @@ TEST(MoveFallFloor, ColumnScanAndReferenceClamp) {
       // bottom 117 -> 141 (row 17, below the map): rows 14 and 15 tested
       {"bottom row clamps to the last map row", {{15, kFull}}, {}, kWholeMap, move_fall_floor, kSmallBox, 1, 20, 110,
        0, 6144, 0, 5120, 28927, 0, 767, {0, 1, 0, 0, 0}},
+      // x 60 is in column 7, the map's last
+      {"reference point in the last column", {{10, ".......#"}}, {}, kWholeMap, move_fall_floor, kSmallBox, 1, 60,
+       40, 0, 10240, 0, 15360, 18687, 0, 8447, {0, 1, 0, 0, 0}},
+      // a section wider than the map: x 90 is column 11, read as column 7
+      {"reference column clamps to the last column", {{10, ".......#"}}, {}, {0, 0, 100, 127}, move_fall_floor,
+       kSmallBox, 1, 90, 40, 0, 10240, 0, 23040, 18687, 0, 8447, {0, 1, 0, 0, 0}},
+      // bottom -33 -> 15 (row 1), 48 pixels: the sweep would start at row -5,
+      // so it starts at row 0, whose floor holds it; the bottom edge ends at
+      // -1/256 and the position at -1793 (pixel -8)
+      {"sweep from above the map starts at the top row", {{0, kFull}}, {}, kWholeMap, move_fall_floor, kSmallBox, 1,
+       20, -40, 0, 12288, 0, 5120, -1793, 0, 8447, {0, 1, 0, 0, 0}},
   };
   // clang-format on
   for (const auto& c : cases) run_case(c);

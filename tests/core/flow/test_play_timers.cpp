@@ -33,6 +33,21 @@ TEST_F(ObjectMove, TimeLimitTicksEvery30FramesAndStopsAt000) {
   EXPECT_EQ(ctx->time_tick, 40);
 }
 
+// The reset writes all three digits, whatever they held: 300 again.
+TEST_F(ObjectMove, TimeLimitResetSetsEveryDigit) {
+  const int32_t before[][3] = {{9, 8, 7}, {0, 0, 0}, {1, 9, 2}, {9, 9, 9}};  // units first
+  for (const auto& b : before) {
+    int32_t* t = ow->timelimit;
+    for (int i = 0; i < 3; ++i) t[i] = b[i];
+    ctx->time_tick = 17;
+    reset_time_limit();
+    EXPECT_EQ(t[0], 0) << b[2] << b[1] << b[0];
+    EXPECT_EQ(t[1], 0) << b[2] << b[1] << b[0];
+    EXPECT_EQ(t[2], 3) << b[2] << b[1] << b[0];
+    EXPECT_EQ(ctx->time_tick, 0);
+  }
+}
+
 TEST_F(ObjectMove, ComboDecayByGameLevel) {
   struct {
     int32_t level, lv, timer;

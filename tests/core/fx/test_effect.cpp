@@ -332,6 +332,49 @@ TEST_F(EffectTest, SparkDebrisAndCreaturePictures) {
   EXPECT_EQ(top(sprite(30)), ((px_to_fixed(110) + 960) >> 8) - 10 - 8);
 }
 
+// The two-frame animations, drawn after every update from the first: each
+// character is the frame shown after that update (0 the first picture, 1
+// the second). Sparks take their frame before counting the update, the
+// creatures after it.
+TEST_F(EffectTest, TwoFrameAnimationsShowBothFrames) {
+  struct Case {
+    int kind;
+    int first_pattern;  // of frame 0, past sprite_base
+    const char* frames;
+  } cases[] = {
+      {8, 67, "00001111000"},
+      {9, 67, "000011110000111100001"},
+      {6, 65, "000111100001111000"},
+      {12, 65, "000111100001111000"},
+  };
+  wa_stage()->camera_x = px_to_fixed(40);
+  wa_stage()->camera_y = px_to_fixed(10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+    reset_pools();
+    effect* e = make(c.kind, 140, 60);
+    e->base.map_move = nullptr;  // the creatures fall freely, well inside the view
+    const std::string want = c.frames;
+    std::string shown;
+    for (size_t n = 1; n <= want.size(); ++n) {
+      update(e);
+      ASSERT_EQ(e->base.alive, 1) << n;
+      ASSERT_EQ(draw(e), 1) << n;
+      const int p = pat(sprite(0)) - c.first_pattern;
+      shown += p == 0 ? '0' : p == 1 ? '1' : '?';
+    }
+    EXPECT_EQ(shown, want);
+  }
+  // The point spark's frame counter runs at a sixteenth of the updates; its
+  // picture is the same in both.
+  reset_pools();
+  effect* p = make(5, 140, 60);
+  for (int n = 1; n <= 33; ++n) {
+    update(p);
+    EXPECT_EQ(p->base.anim, n < 16 ? 0 : n < 32 ? 1 : 0) << n;
+  }
+}
+
 TEST_F(EffectTest, MuzzleFlashHalvesMoveApart) {
   // Five updates show the first picture, four the second.
   effect* g = make(7, 100, 100);

@@ -264,14 +264,25 @@ TEST_F(Player, DamagingFloorSparesAPlayerHoldingAPast16Frames) {
 }
 
 TEST_F(Player, DownLasts140FramesThenCostsALifeOrOpensTheContinue) {
-  for (int32_t lives : {2, 0}) {
+  // Each level falls by one, down to 0 and no further.
+  struct Case {
+    int32_t lives;
+    int32_t before[3], after[3];  // blade, magic, charge
+  };
+  const Case cases[] = {
+      {2, {3, 0, 1}, {2, 0, 0}}, {0, {3, 0, 1}, {2, 0, 0}}, {1, {1, 5, 0}, {0, 4, 0}},
+      {0, {1, 1, 2}, {0, 0, 1}}, {3, {0, 2, 5}, {0, 1, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lives << " lives, levels " << c.before[0] << c.before[1] << c.before[2]);
+    const int32_t lives = c.lives;
     reset();
     stand(300);  // room to slide, were it not stopped
     score_status* sc = wa_score();
     sc->left = lives;
-    sc->lv_blade = 3;
-    sc->lv_magic = 0;
-    sc->lv_charge = 1;
+    sc->lv_blade = c.before[0];
+    sc->lv_magic = c.before[1];
+    sc->lv_charge = c.before[2];
     sc->hp = 0;
     jiki_on_hit(HIT_ENEMY_BODY, &player(), nullptr, 1);
     ASSERT_EQ(pb().alive, JIKI_DOWN);
@@ -285,12 +296,12 @@ TEST_F(Player, DownLasts140FramesThenCostsALifeOrOpensTheContinue) {
     EXPECT_EQ(pb().alive, JIKI_DOWN);
     EXPECT_EQ(player().invincible, 10);  // set again before every move
     step(0);
-    EXPECT_EQ(sc->lv_blade, 2);
-    EXPECT_EQ(sc->lv_magic, 0);
-    EXPECT_EQ(sc->lv_charge, 0);
+    EXPECT_EQ(sc->lv_blade, c.after[0]);
+    EXPECT_EQ(sc->lv_magic, c.after[1]);
+    EXPECT_EQ(sc->lv_charge, c.after[2]);
     if (lives > 0) {
       EXPECT_EQ(pb().alive, JIKI_NORMAL);
-      EXPECT_EQ(sc->left, 1);
+      EXPECT_EQ(sc->left, lives - 1);
       EXPECT_EQ(sc->hp, 5);
       EXPECT_EQ(sc->mp, MP_FULL);
       EXPECT_EQ(player().invincible, 119);

@@ -101,6 +101,44 @@ TEST_F(Continue, YesOnTheLastFrameOfTheCountdownIsKept) {
   EXPECT_EQ(wa_score()->continues, 1);
 }
 
+// The countdown stops at 0: the frame that brings it there opens the fade,
+// and a prompt found at 0 stays at 0 (a YES there is taken, the timer is not
+// counted below 0). At 0 the seconds show the digit 0.
+TEST_F(Continue, TheCountdownEndsAtZero) {
+  struct Case {
+    int32_t timer, a, choice;
+    int32_t main_state, timer_after;
+  };
+  const Case cases[] = {
+      {2, 0, 1, MAIN_CONTINUE, 1},  {1, 0, 1, MAIN_GAME_OVER, 0}, {1, 0, 0, MAIN_GAME_OVER, 0},
+      {0, 0, 1, MAIN_GAME_OVER, 0}, {0, 1, 1, MAIN_PLAY, 0},      {0, 1, 0, MAIN_GAME_OVER, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "timer " << c.timer << ", A " << c.a << ", choice " << c.choice);
+    wa_stage()->main_state = MAIN_CONTINUE;
+    wa_stage()->step = 5;
+    wa_stage()->timer = c.timer;
+    wa_video()->grp_scroll[0] = scroll_pos{512, 256};
+    continue_choice = c.choice;
+    frame(c.a);
+    EXPECT_EQ(wa_stage()->main_state, c.main_state);
+    EXPECT_EQ(wa_stage()->timer, c.timer_after);
+    if (c.main_state == MAIN_GAME_OVER) {
+      EXPECT_EQ(wa_stage()->step, 0);
+      EXPECT_EQ(scroll(0), P(0, 0));
+    }
+  }
+
+  const sprite_entry* t = wa_video()->sprite_table;
+  wa_stage()->timer = 0;
+  wa_score()->frame_count = 1;  // the blink's bit clear
+  wa_objects()->sprite_cursor = 0;
+  draw_continue();
+  ASSERT_EQ(wa_objects()->sprite_cursor, 2);
+  EXPECT_EQ(t[0].x, 140);
+  EXPECT_EQ(t[0].attr, ((64 + 6) << 8) | (5 << 4));
+}
+
 TEST_F(Continue, LeftAndRightPickTheChoice) {
   frame(0, 1, 0x10);
   EXPECT_EQ(continue_choice, 0);

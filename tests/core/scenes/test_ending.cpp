@@ -465,6 +465,39 @@ TEST_F(Ending, ResultsShowTheMomentAndTheVersion) {
   EXPECT_EQ(placed_from(7), -1);
 }
 
+// Every frame of the ending draws from the first sprite entry: while the
+// results scroll in, the numbers stand at entries 0 to 6 where the text
+// plane now puts them, and no earlier frame's copies are left behind.
+TEST_F(Ending, EveryFrameDrawsFromTheFirstSpriteEntry) {
+  set_score("000000007");
+  wa_score()->continues = 2;
+  wa_settings()->game_level = 1;
+  wa_settings()->initial_life = 4;
+  wa_settings()->no_sound = 1;
+  at_the_start();
+  wa_stage()->section = 12;
+  wa_stage()->timer = 0;
+  wa_video()->txt_scroll = {768, 700};
+  scribble_sprites();
+  close_window_on(3);
+  script("");
+  EXPECT_EQ(exec_ending(), 0);
+  EXPECT_EQ(frames_run(), 3 + 90);
+  // Frames 1 and 3 have even frame counts (0 and 2): two steps down.
+  EXPECT_EQ(text_plane(), P({768, 702}));
+  // The places of the results at y 768 (ResultsShowTheMomentAndTheVersion),
+  // 66 pixels lower.
+  const std::vector<Sprite> want = {
+      spr(190, 194, 77),                                                           // score 7
+      spr(137, 221, 72),                                                           // continues 2
+      spr(140, 237, 84), spr(156, 237, 85), spr(172, 237, 86), spr(188, 237, 87),  // NOVICE
+      spr(137, 253, 74),                                                           // lives 4
+  };
+  EXPECT_EQ(sprites(0, 7), want);
+  EXPECT_EQ(wa_objects()->sprite_cursor, 7);
+  EXPECT_EQ(placed_from(7), -1);
+}
+
 // The picture is saved beside the text under the same number, the first
 // whose text and picture names are both free in any letter case (links in
 // their place: test_ending_files.cpp).
