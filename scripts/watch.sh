@@ -8,6 +8,7 @@
 # of the headless run.
 #   scripts/watch.sh RUN            # stage1, shop, help, ring_lv0, ...
 #   scripts/watch.sh --check RUN    # then plays it headless too and compares
+#   scripts/watch.sh --until N RUN  # only its first N pumps (frames)
 #   scripts/watch.sh --list         # the runs
 # Builds the game and the data generator first (as scripts/play.sh does;
 # WATCH_BUILD=0 uses $BUILD_DIR as it is, making the data set in
@@ -19,15 +20,25 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="$(mkdir -p "${BUILD_DIR:-$ROOT/build}" && cd "${BUILD_DIR:-$ROOT/build}" && pwd)"
 usage() {
-  echo "usage: scripts/watch.sh [--check] RUN | scripts/watch.sh --list" >&2
+  echo "usage: scripts/watch.sh [--check] [--until N] RUN | scripts/watch.sh --list" >&2
   exit 2
 }
 CHECK=0
 LIST=0
-case "${1:-}" in
-  --check) CHECK=1; shift ;;
-  --list) LIST=1; shift ;;
-esac
+UNTIL=-1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --check) CHECK=1; shift ;;
+    --list) LIST=1; shift ;;
+    --until)
+      [[ "${2:-}" =~ ^[0-9]+$ ]] || usage
+      UNTIL=$((10#$2))
+      shift 2
+      ;;
+    -*) usage ;;
+    *) break ;;
+  esac
+done
 if [ $LIST -eq 1 ]; then
   [ $# -eq 0 ] || usage
 else
@@ -69,6 +80,7 @@ rm -rf "$DIR"
 mkdir -p "$DIR"
 DIR="$(cd "$DIR" && pwd)"
 QUIT="$("$TOOLS/e2e_keys" "$RUN" "$DIR/keys.txt")" || exit 2
+if [ "$UNTIL" -ge 0 ] && { [ "$QUIT" -lt 0 ] || [ "$UNTIL" -lt "$QUIT" ]; }; then QUIT=$UNTIL; fi
 
 # One play of the run in folder $1, with the environment words after it.
 play() {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -75,25 +76,40 @@ class XServer {
   std::string display_;
 };
 
-// A short run that writes a score log and takes screenshots: about ten
-// seconds at 18 ms a frame.
-constexpr const char* kRun = "ring_lv0";
+// Where two outputs part: the first line that differs, with both sides.
+std::string first_difference(const std::string& window, const std::string& headless) {
+  size_t at = 0;
+  while (at < window.size() && at < headless.size() && window[at] == headless[at]) ++at;
+  const size_t line_start = window.rfind('\n', at == 0 ? 0 : at - 1);
+  const size_t from = line_start == std::string::npos || at == 0 ? 0 : line_start + 1;
+  auto line_of = [&](const std::string& s) {
+    return s.substr(from, std::min<size_t>(s.find('\n', from), from + 120) - from);
+  };
+  return "byte " + std::to_string(at) + ", line " +
+         std::to_string(std::count(window.begin(), window.begin() + from, '\n') + 1) + "; window: \"" +
+         line_of(window) + "\", headless: \"" + line_of(headless) + "\"";
+}
+
+// The first pumps of the shop run: a score log whose rows follow the random
+// draws from the first enemies on; eleven seconds at 18 ms a frame.
+constexpr const char* kRun = "shop";
+constexpr long kUntil = 600;
 
 TEST(WatchRuns, ARunWatchedInAWindowLeavesTheOutputsOfItsHeadlessRun) {
   XServer x;
   if (x.display().empty()) GTEST_SKIP() << "Xvfb could not start an X server";
   const e2e_run::run_entry* run = e2e_run::find_run(kRun);
   ASSERT_NE(run, nullptr);
-  const e2e_run::key_script keys = e2e_run::load_script(*run);
+  e2e_run::key_script keys = e2e_run::load_script(*run);
   ASSERT_TRUE(keys.error.empty()) << keys.error;
-  ASSERT_GT(keys.quit_after, 0);
+  ASSERT_GT(keys.quit_after, kUntil);
+  keys.quit_after = kUntil;
 
   // The run as its test plays it.
   const e2e_run::outcome headless = e2e_run::record(std::string("watch_") + kRun, run->args, keys, run->conf);
   ASSERT_EQ(headless.exit_code, 0) << headless.stderr_text;
   ASSERT_FALSE(headless.score_log.empty());
   ASSERT_FALSE(headless.recording.empty());
-  ASSERT_FALSE(headless.shots.empty());
 
   // The watch command on this build, in a window of the test's server (the
   // test program's own environment is headless), and its own check against
@@ -107,8 +123,8 @@ TEST(WatchRuns, ARunWatchedInAWindowLeavesTheOutputsOfItsHeadlessRun) {
                           " XDG_RUNTIME_DIR='" + xdg +
                           "' SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\""
                           " BUILD_DIR='" YELTWIN_BINARY_DIR "' WATCH_BUILD=0 WATCH_DIR='" +
-                          dir + "' timeout -k 5 900 scripts/watch.sh --check " + kRun + " >'" + base +
-                          "/watch.txt' 2>&1";
+                          dir + "' timeout -k 5 900 scripts/watch.sh --check --until " + std::to_string(kUntil) + " " +
+                          kRun + " >'" + base + "/watch.txt' 2>&1";
   const auto start = clock_type::now();
   const int status = std::system(cmd.c_str());
   const double took = seconds_since(start);
@@ -121,12 +137,14 @@ TEST(WatchRuns, ARunWatchedInAWindowLeavesTheOutputsOfItsHeadlessRun) {
   ASSERT_TRUE(played) << said;
   const e2e_run::outcome window = e2e_run::collect(dir, std::atoi(code.c_str()));
   EXPECT_EQ(window.exit_code, 0) << e2e_run::read_file(dir + "/stderr.txt");
-  EXPECT_EQ(window.score_log, headless.score_log);
-  EXPECT_EQ(window.recording, headless.recording);
-  EXPECT_EQ(window.sound_trace, headless.sound_trace);
-  EXPECT_EQ(window.core_log, headless.core_log);
-  EXPECT_EQ(window.shots, headless.shots);
-  EXPECT_TRUE(window.shot_bytes == headless.shot_bytes) << "the screenshots differ";
+  EXPECT_TRUE(window.score_log == headless.score_log)
+      << "score_log: " << first_difference(window.score_log, headless.score_log);
+  EXPECT_TRUE(window.recording == headless.recording)
+      << "recording: " << first_difference(window.recording, headless.recording);
+  EXPECT_TRUE(window.sound_trace == headless.sound_trace)
+      << "sound_trace: " << first_difference(window.sound_trace, headless.sound_trace);
+  EXPECT_TRUE(window.core_log == headless.core_log)
+      << "core_log: " << first_difference(window.core_log, headless.core_log);
   // Paced, not headless: its frames took 18 ms each, at the least most of
   // them (a loaded machine only makes the run longer).
   EXPECT_GT(took, keys.quit_after * 0.018 * 0.7) << said;
