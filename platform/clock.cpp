@@ -1,5 +1,5 @@
-// The millisecond clock, the waits and the calendar time, real or, headless,
-// virtual.
+// The millisecond clock, the waits and the calendar time, real or virtual
+// (headless, or in a window with YELTWIN_VIRTUAL_CLOCK=1).
 #include "platform/clock.h"
 
 #include <chrono>
@@ -14,6 +14,10 @@ struct ClockState {
   uint32_t read_step = 1;
   uint64_t slept_total = 0;
   uint32_t last_sleep = 0;
+  // Virtual clock in a window: real ms minus virtual ms at which the waits
+  // end; set at the first wait.
+  bool paced = false;
+  int64_t real_minus_virtual = 0;
 };
 
 ClockState& clock_state() {
@@ -24,26 +28,44 @@ ClockState& clock_state() {
 // 2026-01-01 00:00:00 UTC.
 constexpr int64_t kHeadlessEpoch = 1767225600;
 
+int64_t real_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A wait on the virtual clock in a window ends when real time has come as
+// far as the virtual clock. Time missed (a slow frame, a load) is not made
+// up: the schedule starts again from now, as the frame timer's does.
+void keep_step_with_real_time(ClockState& s) {
+  const int64_t now = real_ms();
+  const int64_t due = s.real_minus_virtual + static_cast<int64_t>(s.virtual_ms);
+  if (!s.paced || now >= due) {
+    s.paced = true;
+    s.real_minus_virtual = now - static_cast<int64_t>(s.virtual_ms);
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(due - now));
+}
+
 }  // namespace
 
 uint32_t timeGetTime() {
-  if (platform_headless()) {
+  if (platform_virtual_clock()) {
     ClockState& s = clock_state();
     uint32_t now = static_cast<uint32_t>(s.virtual_ms);
     s.virtual_ms += s.read_step;
     return now;
   }
-  using namespace std::chrono;
-  auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-  return static_cast<uint32_t>(static_cast<uint64_t>(ms));
+  return static_cast<uint32_t>(static_cast<uint64_t>(real_ms()));
 }
 
 void Sleep(uint32_t milliseconds) {
   ClockState& s = clock_state();
   s.slept_total += milliseconds;
   s.last_sleep = milliseconds;
-  if (platform_headless()) {
+  if (platform_virtual_clock()) {
     s.virtual_ms += milliseconds;
+    if (!platform_headless()) keep_step_with_real_time(s);
     return;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -51,7 +73,7 @@ void Sleep(uint32_t milliseconds) {
 
 int64_t _time64(int64_t* t) {
   int64_t now;
-  if (platform_headless()) {
+  if (platform_virtual_clock()) {
     now = kHeadlessEpoch + static_cast<int64_t>(clock_state().virtual_ms / 1000);
   } else {
     now = static_cast<int64_t>(std::time(nullptr));
@@ -64,11 +86,14 @@ struct tm* _localtime64(const int64_t* t) {
   static struct tm result;
   if (!t) return nullptr;
   std::time_t value = static_cast<std::time_t>(*t);
-  struct tm* ok = platform_headless() ? gmtime_r(&value, &result) : localtime_r(&value, &result);
+  struct tm* ok = platform_virtual_clock() ? gmtime_r(&value, &result) : localtime_r(&value, &result);
   return ok ? &result : nullptr;
 }
 
-void platform_clock_set(uint32_t now_ms) { clock_state().virtual_ms = now_ms; }
+void platform_clock_set(uint32_t now_ms) {
+  clock_state().virtual_ms = now_ms;
+  clock_state().paced = false;
+}
 
 void platform_clock_set_read_step(uint32_t ms) { clock_state().read_step = ms; }
 

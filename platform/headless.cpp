@@ -11,6 +11,7 @@ namespace {
 struct Environment {
   bool loaded = false;
   bool headless = false;
+  bool virtual_clock = false;
   std::string key_script;
   std::string sound_trace;
   int64_t quit_after = -1;
@@ -26,12 +27,14 @@ int64_t parse_quit_after(const char* q) {
   return -1;
 }
 
+bool flag_set(const char* v) { return v && v[0] && !(v[0] == '0' && v[1] == 0); }
+
 Environment& env() {
   static Environment e;
   if (!e.loaded) {
     e.loaded = true;
-    const char* h = std::getenv("YELTWIN_HEADLESS");
-    e.headless = h && h[0] && !(h[0] == '0' && h[1] == 0);
+    e.headless = flag_set(std::getenv("YELTWIN_HEADLESS"));
+    e.virtual_clock = flag_set(std::getenv("YELTWIN_VIRTUAL_CLOCK"));
     const char* k = std::getenv("YELTWIN_KEYS");
     e.key_script = k ? k : "";
     e.quit_after = parse_quit_after(std::getenv("YELTWIN_QUIT_AFTER"));
@@ -44,6 +47,7 @@ Environment& env() {
 }  // namespace
 
 bool platform_headless() { return env().headless; }
+bool platform_virtual_clock() { return env().headless || env().virtual_clock; }
 const std::string& platform_key_script_path() { return env().key_script; }
 int64_t platform_quit_after() { return env().quit_after; }
 const std::string& platform_sound_trace_path() { return env().sound_trace; }
@@ -57,6 +61,7 @@ void platform_reload_environment() {
 }
 
 void platform_set_headless(bool headless) { env().headless = headless; }
+void platform_set_virtual_clock(bool on) { env().virtual_clock = on; }
 void platform_set_key_script_path(const std::string& path) { env().key_script = path; }
 
 void platform_set_quit_after(const char* text) {

@@ -6,11 +6,15 @@
 //   YELTWIN_QUIT_AFTER=N   from the N-th PumpWindowMessages call on (counted
 //                          from 0) the window counts as closed
 //   YELTWIN_SOUND_TRACE=FILE  the sound trace (sound_trace.h) into FILE
+//   YELTWIN_VIRTUAL_CLOCK=1  the virtual clock of headless runs in a real
+//                          window too, its waits paced to real time (clock.h)
 #pragma once
 #include <cstdint>
 #include <string>
 
 bool platform_headless();
+// The virtual clock: headless, or YELTWIN_VIRTUAL_CLOCK=1.
+bool platform_virtual_clock();
 // Empty when no key script is set.
 const std::string& platform_key_script_path();
 // -1 when not set.
@@ -31,6 +35,8 @@ void platform_reload_environment();
 // once a thread may run (SDL's threads read it). Each holds until the next
 // platform_reload_environment.
 void platform_set_headless(bool headless);
+// YELTWIN_VIRTUAL_CLOCK's value.
+void platform_set_virtual_clock(bool on);
 void platform_set_key_script_path(const std::string& path);
 // The count as YELTWIN_QUIT_AFTER=text would give it (null: not set; a
 // malformed text is reported and ignored); resets the pump counter.

@@ -258,6 +258,25 @@ bool parse_script_line(std::string line, KeyEvent* out, bool* empty) {
   return true;
 }
 
+// A line of the tests' short form (tests/e2e/e2e_runner.h), which only its
+// expander reads: "N tap KEY", "every ...", "sweep ...", "repeat ...", "end",
+// "quit N".
+bool short_form_line(const std::string& body) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (words.size() < 2) {
+    while (i < body.size() && is_blank(body[i])) ++i;
+    if (i == body.size()) break;
+    const size_t start = i;
+    while (i < body.size() && !is_blank(body[i])) ++i;
+    words.push_back(body.substr(start, i - start));
+  }
+  if (words.empty()) return false;
+  for (const char* w : {"every", "sweep", "repeat", "end", "quit"})
+    if (words[0] == w) return true;
+  return words.size() == 2 && words[1] == "tap";
+}
+
 bool load_script(const std::string& text, const char* source) {
   KeyScript& s = script();
   s.loaded = true;
@@ -278,8 +297,15 @@ bool load_script(const std::string& text, const char* source) {
     bool empty = false;
     if (!parse_script_line(body, &ev, &empty)) {
       while (!line.empty() && is_blank(line.back())) line.pop_back();
-      std::fprintf(stderr, "%s:%d: malformed key script line \"%s\"; key script not used\n", source, line_no,
-                   line.c_str());
+      if (short_form_line(body))
+        std::fprintf(stderr,
+                     "%s:%d: \"%s\" is the tests' short form (tap, every, sweep, repeat, quit), not a key script "
+                     "line: expand it first (scripts/e2e_keys.cpp: e2e_keys FILE OUT), or watch a run of "
+                     "tests/e2e/keys with scripts/watch.sh RUN; key script not used\n",
+                     source, line_no, line.c_str());
+      else
+        std::fprintf(stderr, "%s:%d: malformed key script line \"%s\"; key script not used\n", source, line_no,
+                     line.c_str());
       return false;
     }
     if (!empty) events.push_back(ev);

@@ -5,7 +5,10 @@
 //   e2e_keys --runs         prints NAME|OPTIONS|SETTINGS a run a line, the
 //                           settings lines joined by ";"
 //   e2e_keys RUN OUT        writes the run's YELTWIN_KEYS lines to OUT,
-//                           prints its quit pump
+//                           prints its quit pump (-1: none)
+//   e2e_keys FILE OUT       the same for a key script in the short form at
+//                           the path FILE (a name with a '/'), with or
+//                           without a header
 // Exit 1 when a run's key script cannot be read.
 #include <cstdio>
 #include <fstream>
@@ -34,7 +37,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: e2e_keys --runs | e2e_keys RUN OUT\n");
     return 1;
   }
-  const e2e_run::run_entry* run = e2e_run::find_run(argv[1]);
+  const std::string name = argv[1];
+  e2e_run::run_entry file_run;
+  const e2e_run::run_entry* run = nullptr;
+  if (name.find('/') != std::string::npos) {
+    file_run = e2e_run::read_run(name);
+    // A script with no header is its own lines alone.
+    if (file_run.error == "no options line") file_run.error.clear();
+    run = &file_run;
+  } else {
+    run = e2e_run::find_run(name);
+  }
   if (!run) {
     std::fprintf(stderr, "e2e_keys: no run %s in %s\n", argv[1], e2e_run::keys_folder().c_str());
     return 1;

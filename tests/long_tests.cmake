@@ -18,6 +18,7 @@ set(yeltwin_long_tests
   "ScenesE2E.NoScoreLogFolderUnlessAsked" 26
   "SoundDecoding.CraftedHeadersAreBoundedBeforeADecoderSeesThem" 24
   "ContinueRun.YesRestoresTheLivesAndNoEndsTheGame" 23
+  "WatchRuns.ARunWatchedInAWindowLeavesTheOutputsOfItsHeadlessRun" 30
   "ScenesE2E.IntermissionAndOpeningMoveOnWithTheirPresses" 21
   "ScenesE2E.ScoreLogHasTheHeaderAndARowEvery16Frames" 12
   "ShopRun.ALifeBoughtInOneGameCostsTheFirstPriceInTheNext" 11

@@ -1,6 +1,8 @@
 // The clock.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/clock.h"
 #include "platform/headless.h"
 
@@ -81,6 +83,74 @@ TEST_F(VirtualClock, Time64FollowsTheVirtualSeconds) {
   platform_clock_set(0xFFFFFFF0u);
   Sleep(0x20);
   EXPECT_EQ(_time64(nullptr), epoch + int64_t(0x100000010ull / 1000));
+}
+
+// YELTWIN_VIRTUAL_CLOCK=1 outside headless runs: the virtual clock, its
+// waits kept in step with real time.
+class VirtualClockInAWindow : public VirtualClock {
+ protected:
+  void SetUp() override {
+    VirtualClock::SetUp();
+    if (IsSkipped()) return;
+    platform_set_headless(false);
+    platform_set_virtual_clock(true);
+  }
+  void TearDown() override {
+    platform_reload_environment();
+    VirtualClock::TearDown();
+  }
+  // The real milliseconds that f took.
+  template <class F>
+  static double real_ms(F f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+};
+
+TEST_F(VirtualClockInAWindow, ReadsAndTimesAreVirtualAndWaitsKeepStepWithRealTime) {
+  platform_clock_set(5000);
+  EXPECT_EQ(timeGetTime(), 5000u);
+  EXPECT_EQ(timeGetTime(), 5001u);
+  EXPECT_EQ(_time64(nullptr), 1767225600 + 5);
+  int64_t t = 1767225600 + 3600 + 59;
+  struct tm* tm = _localtime64(&t);
+  ASSERT_NE(tm, nullptr);
+  EXPECT_EQ(tm->tm_hour, 1);  // UTC, as in headless runs
+  EXPECT_EQ(tm->tm_min, 0);
+
+  // The first wait starts the schedule.
+  Sleep(200);
+  EXPECT_EQ(timeGetTime(), 5202u);
+  // Each wait then ends when real time has come as far as the virtual
+  // clock: reads in between cost no real time.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GE(real_ms([] { Sleep(100); }), 90.0) << i;
+    timeGetTime();
+  }
+  EXPECT_EQ(timeGetTime(), 5506u);
+}
+
+TEST_F(VirtualClockInAWindow, RealTimeLostIsNotMadeUp) {
+  platform_clock_set(0);
+  Sleep(10);
+  // A slow stretch of 300 real ms, past two waits' worth of virtual time.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  while (std::chrono::steady_clock::now() < until) {
+  }
+  // Late: the wait returns and the schedule starts again from now.
+  Sleep(100);
+  // The next wait is a whole one, not one shortened to catch up.
+  EXPECT_GE(real_ms([] { Sleep(200); }), 190.0);
+  EXPECT_EQ(timeGetTime(), 310u);
+}
+
+TEST_F(VirtualClock, HeadlessWaitsCostNoRealTime) {
+  platform_clock_set(0);
+  const auto start = std::chrono::steady_clock::now();
+  Sleep(60000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(timeGetTime(), 60000u);
 }
 
 }  // namespace

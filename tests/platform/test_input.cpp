@@ -134,6 +134,38 @@ TEST_F(KeyScript, MalformedLinesAreRejectedWithTheirLineNumber) {
   }
 }
 
+TEST_F(KeyScript, TheTestsShortFormIsRefusedNamingItsExpander) {
+  struct Case {
+    const char* line;
+    bool short_form;
+  };
+  const Case cases[] = {
+      {"60 tap X", true},
+      {"1760 tap S 1   # at the door", true},
+      {"every 120 1720 8 2 X", true},
+      {"sweep 120 1720 400", true},
+      {"repeat 0 3000 500", true},
+      {"end", true},
+      {"quit 540", true},
+      {"5 X", false},
+      {"tap 60 X", false},
+      {"5 +X tap", false},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    const bool ok = platform_load_key_script_text((std::string("0 +LEFT\n") + c.line + "\n").c_str());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(ok) << c.line;
+    EXPECT_NE(err.find(":2: "), std::string::npos) << err;
+    EXPECT_NE(err.find("key script not used"), std::string::npos) << err;
+    const bool named = err.find("the tests' short form") != std::string::npos &&
+                       err.find("scripts/e2e_keys.cpp") != std::string::npos &&
+                       err.find("scripts/watch.sh") != std::string::npos;
+    EXPECT_EQ(named, c.short_form) << err;
+    EXPECT_EQ(err.find("malformed key script line") != std::string::npos, !c.short_form) << err;
+  }
+}
+
 TEST_F(KeyScript, StepsByPumpIndexCatchingUpOnSkippedOnes) {
   ASSERT_TRUE(
       platform_load_key_script_text("5 +RETURN\n"

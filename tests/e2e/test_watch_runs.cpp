@@ -1,0 +1,153 @@
+// A scripted run watched in a real window (scripts/watch.sh) on an X server
+// of the test's own (Xvfb): it must leave what the headless run of its test
+// leaves.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "e2e_runner.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+double seconds_since(clock_type::time_point start) {
+  return std::chrono::duration<double>(clock_type::now() - start).count();
+}
+
+// An X server of the test's own, on the first free display number.
+class XServer {
+ public:
+  XServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) {
+        dup2(null, 1);
+        dup2(null, 2);
+      }
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "800x600x24",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    // The server writes its display number once it takes clients.
+    std::string number;
+    const auto start = clock_type::now();
+    while (pid_ > 0 && seconds_since(start) < 20) {
+      pollfd p = {fds[0], POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char c;
+      if (read(fds[0], &c, 1) != 1) break;
+      if (c == '\n') {
+        display_ = ":" + number;
+        break;
+      }
+      number += c;
+    }
+    close(fds[0]);
+    if (display_.empty()) stop();
+  }
+  ~XServer() { stop(); }
+  // ":N", or "" when the server did not start.
+  const std::string& display() const { return display_; }
+
+ private:
+  void stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+  }
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// Where two outputs part: the first line that differs, with both sides.
+std::string first_difference(const std::string& window, const std::string& headless) {
+  size_t at = 0;
+  while (at < window.size() && at < headless.size() && window[at] == headless[at]) ++at;
+  const size_t line_start = window.rfind('\n', at == 0 ? 0 : at - 1);
+  const size_t from = line_start == std::string::npos || at == 0 ? 0 : line_start + 1;
+  auto line_of = [&](const std::string& s) {
+    return s.substr(from, std::min<size_t>(s.find('\n', from), from + 120) - from);
+  };
+  return "byte " + std::to_string(at) + ", line " +
+         std::to_string(std::count(window.begin(), window.begin() + from, '\n') + 1) + "; window: \"" +
+         line_of(window) + "\", headless: \"" + line_of(headless) + "\"";
+}
+
+// The first pumps of the shop run: a score log whose rows follow the random
+// draws from the first enemies on; eleven seconds at 18 ms a frame.
+constexpr const char* kRun = "shop";
+constexpr long kUntil = 600;
+
+TEST(WatchRuns, ARunWatchedInAWindowLeavesTheOutputsOfItsHeadlessRun) {
+  XServer x;
+  if (x.display().empty()) GTEST_SKIP() << "Xvfb could not start an X server";
+  const e2e_run::run_entry* run = e2e_run::find_run(kRun);
+  ASSERT_NE(run, nullptr);
+  e2e_run::key_script keys = e2e_run::load_script(*run);
+  ASSERT_TRUE(keys.error.empty()) << keys.error;
+  ASSERT_GT(keys.quit_after, kUntil);
+  keys.quit_after = kUntil;
+
+  // The run as its test plays it.
+  const e2e_run::outcome headless = e2e_run::record(std::string("watch_") + kRun, run->args, keys, run->conf);
+  ASSERT_EQ(headless.exit_code, 0) << headless.stderr_text;
+  ASSERT_FALSE(headless.score_log.empty());
+  ASSERT_FALSE(headless.recording.empty());
+
+  // The watch command on this build, in a window of the test's server (the
+  // test program's own environment is headless), and its own check against
+  // a headless play.
+  const std::string base = e2e_run::scratch_folder(std::string("watch_") + kRun + "_window");
+  ASSERT_FALSE(base.empty());
+  const std::string dir = base + "/run", xdg = base + "/xdg";
+  ASSERT_EQ(::mkdir(xdg.c_str(), 0700), 0);
+  const std::string cmd = "cd '" + std::string(YELTWIN_SOURCE_DIR) +
+                          "' && env -u YELTWIN_HEADLESS -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + x.display() +
+                          " XDG_RUNTIME_DIR='" + xdg +
+                          "' SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\""
+                          " BUILD_DIR='" YELTWIN_BINARY_DIR "' WATCH_BUILD=0 WATCH_DIR='" +
+                          dir + "' timeout -k 5 900 scripts/watch.sh --check --until " + std::to_string(kUntil) + " " +
+                          kRun + " >'" + base + "/watch.txt' 2>&1";
+  const auto start = clock_type::now();
+  const int status = std::system(cmd.c_str());
+  const double took = seconds_since(start);
+  const std::string said = e2e_run::read_file(base + "/watch.txt");
+  ASSERT_TRUE(WIFEXITED(status)) << said;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+
+  bool played = false;
+  const std::string code = e2e_run::read_file(dir + "/exit_code.txt", &played);
+  ASSERT_TRUE(played) << said;
+  const e2e_run::outcome window = e2e_run::collect(dir, std::atoi(code.c_str()));
+  EXPECT_EQ(window.exit_code, 0) << e2e_run::read_file(dir + "/stderr.txt");
+  EXPECT_TRUE(window.score_log == headless.score_log)
+      << "score_log: " << first_difference(window.score_log, headless.score_log);
+  EXPECT_TRUE(window.recording == headless.recording)
+      << "recording: " << first_difference(window.recording, headless.recording);
+  EXPECT_TRUE(window.sound_trace == headless.sound_trace)
+      << "sound_trace: " << first_difference(window.sound_trace, headless.sound_trace);
+  EXPECT_TRUE(window.core_log == headless.core_log)
+      << "core_log: " << first_difference(window.core_log, headless.core_log);
+  // Paced, not headless: its frames took 18 ms each, at the least most of
+  // them (a loaded machine only makes the run longer).
+  EXPECT_GT(took, keys.quit_after * 0.018 * 0.7) << said;
+}
+
+}  // namespace
