@@ -39,8 +39,3 @@ void append_be16(Bytes& out, uint16_t v) {
   out.push_back(byte(v >> 8));
   out.push_back(byte(v & 0xFF));
 }
-template <class Bytes>
-void append_be32(Bytes& out, uint32_t v) {
-  using byte = typename Bytes::value_type;
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(byte((v >> shift) & 0xFF));
-}

@@ -8,8 +8,8 @@
 
 #include "tools/maps.h"
 #include "tools/output.h"
+#include "tools/picture_files.h"
 #include "tools/res_config.h"
-#include "tools/sheets.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

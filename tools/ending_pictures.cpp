@@ -40,8 +40,8 @@ void slide(Image& img, int x, int y, int k) {
       figure(outlined(player_figure(Pose::Walk, 2)), 90, 200);
       break;
     case 5:  // the marsh green again
-      figure(critter_figure(Critter::Hopper), 100, 200);
-      figure(critter_figure(Critter::Rabbit), 160, 200);
+      figure(enemy_figure(ENEMY_HOPPER), 100, 200);
+      figure(enemy_figure(ENEMY_FOLLOWER), 160, 200);
       break;
     case 6:  // the valley of Yel
       for (int h = 0; h < 4; ++h) {

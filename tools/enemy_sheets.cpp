@@ -17,7 +17,7 @@ namespace {
 // cells their draw code puts side by side. Creatures face left, as the
 // enemy draws show their cells unmirrored when the enemy faces left.
 
-// Types 1 and 2: a frog seen from the front, 16 x 32, crouched (0) or
+// ENEMY_HOPPER and ENEMY_SHOOTING_HOPPER: a frog seen from the front, 16 x 32, crouched (0) or
 // stretched in its hop (1).
 Image hopper_figure(int k) {
   Image f(16, 32);
@@ -35,8 +35,8 @@ Image hopper_figure(int k) {
   return outlined(f);
 }
 
-// Type 3: a horned beetle walking, 32 x 32.
-Image beetle_figure(int k) {
+// ENEMY_WALKER: a horned beetle walking, 32 x 32.
+Image walker_figure(int k) {
   Image f(32, 32);
   const Tone shell = tone(1, 7), head = tone(1, 4);
   for (int leg = 0; leg < 3; ++leg) {
@@ -51,8 +51,8 @@ Image beetle_figure(int k) {
   return outlined(f);
 }
 
-// Type 4: an armoured spearman, 32 x 64, striding.
-Image spearman_figure(int k) {
+// ENEMY_TALL_WALKER: an armoured spearman, 32 x 64, striding.
+Image tall_walker_figure(int k) {
   Image f(32, 64);
   const Tone armour = tone(9, 7), steel = Tone{kDarkGrey, kGrey, kLightGrey};
   int s = k ? 3 : -3;
@@ -71,8 +71,8 @@ Image spearman_figure(int k) {
   return outlined(f);
 }
 
-// Type 5: a wasp patrolling, 32 x 32, wings up (0), level (1), down (2).
-Image wasp_figure(int k) {
+// ENEMY_PATROLLER: a wasp, 32 x 32, wings up (0), level (1), down (2).
+Image patroller_figure(int k) {
   Image f(32, 32);
   const Tone wing = Tone{ramp(8, 11), ramp(8, 13), kWhite};
   const int wy = k == 0 ? 5 : (k == 1 ? 9 : 13);
@@ -88,9 +88,10 @@ Image wasp_figure(int k) {
   return outlined(f);
 }
 
-// Type 6 (and type 8 where the two share their cells): a bat, wings up (0)
+// ENEMY_DRIFTER (and ENEMY_STALKER where the two share their cells): a
+// bat, wings up (0)
 // or down (1).
-Image bat_figure(int k) {
+Image drifter_figure(int k) {
   Image f(32, 32);
   const Tone fur = tone(11, 6), wing = tone(12, 4);
   if (k == 0) {
@@ -107,8 +108,8 @@ Image bat_figure(int k) {
   return outlined(f);
 }
 
-// Type 7: a red imp running, 32 x 48.
-Image imp_figure(int k) {
+// ENEMY_CHASER: a red imp running, 32 x 48.
+Image chaser_figure(int k) {
   Image f(32, 48);
   const Tone skin = tone(0, 8);
   int s = k ? 5 : -5;
@@ -124,8 +125,8 @@ Image imp_figure(int k) {
   return outlined(f);
 }
 
-// Type 8: a one-eyed ghost flying at the player.
-Image ghost_figure(int k) {
+// ENEMY_STALKER: a one-eyed ghost.
+Image stalker_figure(int k) {
   Image f(32, 32);
   const Tone sheet = Tone{ramp(8, 9), ramp(8, 13), kWhite};
   f.disc(16, 13, 11, sheet.mid);
@@ -138,9 +139,9 @@ Image ghost_figure(int k) {
   return outlined(f);
 }
 
-// Type 9: a crab. The body, 32 x 32, in two breaths; a claw held up
+// ENEMY_CHARGER: a crab. The body, 32 x 32, in two breaths; a claw held up
 // (16 x 32) and a claw stretched flat (32 x 16); two legs (16 x 16).
-Image crab_body(int k) {
+Image charger_body(int k) {
   Image f(32, 32);
   const Tone shell = tone(0, 7);
   f.stroke(9, 8, 8, 2, 0, shell.dark), f.stroke(15, 8, 15, 2, 0, shell.dark);
@@ -152,7 +153,7 @@ Image crab_body(int k) {
   return outlined(f);
 }
 
-Image crab_claw(bool flat) {
+Image charger_claw(bool flat) {
   Image f(flat ? 32 : 16, flat ? 16 : 32);
   const Tone shell = tone(0, 9);
   if (flat) {
@@ -169,7 +170,7 @@ Image crab_claw(bool flat) {
   return outlined(f);
 }
 
-Image crab_leg(int k) {
+Image charger_leg(int k) {
   Image f(16, 16);
   const Tone shell = tone(0, 6);
   f.stroke(2, 3, 8 + 2 * k, 9, 1, shell.mid);
@@ -177,8 +178,8 @@ Image crab_leg(int k) {
   return outlined(f);
 }
 
-// Type 10: a one-eyed slime; its four cells squeeze apart in play.
-Image slime_figure() {
+// ENEMY_CROSS_FLYER: a one-eyed slime; its four cells squeeze apart in play.
+Image cross_flyer_figure() {
   Image f(32, 32);
   const Tone goo = tone(7, 8);
   f.ellipse(16, 20, 14, 11, goo.dark);
@@ -191,8 +192,8 @@ Image slime_figure() {
   return outlined(f);
 }
 
-// Type 11: a rabbit, sitting (0) or leaping (1).
-Image rabbit_figure(int k) {
+// ENEMY_FOLLOWER: a rabbit, sitting (0) or leaping (1).
+Image follower_figure(int k) {
   Image f(32, 32);
   const Tone fur = Tone{ramp(14, 9), ramp(14, 13), kWhite};
   if (k)
@@ -209,8 +210,8 @@ Image rabbit_figure(int k) {
   return outlined(f);
 }
 
-// Type 12: a spiny urchin walking.
-Image urchin_figure(int k) {
+// ENEMY_JUMPER: a spiny urchin walking.
+Image jumper_figure(int k) {
   Image f(32, 32);
   const Tone hide = tone(10, 6);
   for (int i = 0; i < 7; ++i) {
@@ -227,9 +228,9 @@ Image urchin_figure(int k) {
   return outlined(f);
 }
 
-// Types 13, 14 and 15: an octopus seen from the front, 48 x 48, its
+// ENEMY_CIRCLER, ENEMY_BOBBER and ENEMY_HOVERER: an octopus seen from the front, 48 x 48, its
 // tentacles in two positions (only the outer bottom cells change).
-Image octopus_figure(int k) {
+Image circler_figure(int k) {
   Image f(48, 48);
   const Tone skin = tone(12, 8);
   for (int side = 0; side < 2; ++side) {
@@ -245,8 +246,8 @@ Image octopus_figure(int k) {
   return outlined(f);
 }
 
-// Type 16: an armoured cannon on treads, 48 x 48, its barrel to the left.
-Image cannon_figure() {
+// ENEMY_TURRET: an armoured cannon on treads, 48 x 48, its barrel to the left.
+Image turret_figure() {
   Image f(48, 48);
   const Tone hull = tone(6, 6), steel = Tone{kDarkGrey, kGrey, kLightGrey};
   f.fill_rect(4, 36, 42, 11, steel.dark);
@@ -272,41 +273,41 @@ void put_hopper(Image& s, int first) {
   for (int k = 0; k < 2; ++k) place(s, hopper_figure(k), {first + 2 * k, first + 2 * k + 1}, 1);
 }
 
-void put_beetle(Image& s, int first) { put_quad(s, first, beetle_figure, 2); }
+void put_walker(Image& s, int first) { put_quad(s, first, walker_figure, 2); }
 
-void put_spearman(Image& s, int first) {
-  for (int k = 0; k < 2; ++k) place_grid(s, spearman_figure(k), first + 8 * k, 2, 4, 2);
+void put_tall_walker(Image& s, int first) {
+  for (int k = 0; k < 2; ++k) place_grid(s, tall_walker_figure(k), first + 8 * k, 2, 4, 2);
 }
 
-void put_wasp(Image& s, int first) { put_quad(s, first, wasp_figure, 3); }
+void put_patroller(Image& s, int first) { put_quad(s, first, patroller_figure, 3); }
 
-void put_bat(Image& s, int first) { put_quad(s, first, bat_figure, 2); }
+void put_drifter(Image& s, int first) { put_quad(s, first, drifter_figure, 2); }
 
-void put_imp(Image& s, int first) {
-  for (int k = 0; k < 2; ++k) place_grid(s, imp_figure(k), first + 6 * k, 2, 3, 2);
+void put_chaser(Image& s, int first) {
+  for (int k = 0; k < 2; ++k) place_grid(s, chaser_figure(k), first + 6 * k, 2, 3, 2);
 }
 
-void put_ghost(Image& s, int first) { put_quad(s, first, ghost_figure, 2); }
+void put_stalker(Image& s, int first) { put_quad(s, first, stalker_figure, 2); }
 
-void put_crab(Image& s, int first) {
-  place(s, crab_claw(false), {first, first + 1}, 1);
-  place(s, crab_claw(true), {first + 2, first + 3}, 2);
-  place_grid(s, crab_body(0), first + 4, 2, 2, 2);
-  Image b1 = crab_body(1);
+void put_charger(Image& s, int first) {
+  place(s, charger_claw(false), {first, first + 1}, 1);
+  place(s, charger_claw(true), {first + 2, first + 3}, 2);
+  place_grid(s, charger_body(0), first + 4, 2, 2, 2);
+  Image b1 = charger_body(1);
   place(s, b1, {-1, -1, first + 8, first + 9}, 2);
-  place(s, crab_leg(0), {first + 10}, 1);
-  place(s, crab_leg(1), {first + 11}, 1);
+  place(s, charger_leg(0), {first + 10}, 1);
+  place(s, charger_leg(1), {first + 11}, 1);
 }
 
-void put_slime(Image& s, int first) { place_grid(s, slime_figure(), first, 2, 2, 2); }
+void put_cross_flyer(Image& s, int first) { place_grid(s, cross_flyer_figure(), first, 2, 2, 2); }
 
-void put_rabbit(Image& s, int first) { put_quad(s, first, rabbit_figure, 2); }
+void put_follower(Image& s, int first) { put_quad(s, first, follower_figure, 2); }
 
-void put_urchin(Image& s, int first) { put_quad(s, first, urchin_figure, 2); }
+void put_jumper(Image& s, int first) { put_quad(s, first, jumper_figure, 2); }
 
-void put_octopus(Image& s, int first) {
+void put_circler(Image& s, int first) {
   for (int k = 0; k < 2; ++k) {
-    Image f = octopus_figure(k);
+    Image f = circler_figure(k);
     if (k == 0)
       place(s, f, {first, first + 1, -1, first + 2, first + 3, -1, first + 4, first + 5, -1}, 3);
     else
@@ -314,14 +315,14 @@ void put_octopus(Image& s, int first) {
   }
 }
 
-void put_cannon(Image& s, int first) { place_grid(s, cannon_figure(), first, 3, 3, 3); }
+void put_turret(Image& s, int first) { place_grid(s, turret_figure(), first, 3, 3, 3); }
 
 // The first pattern of a type's picture on a stage (1 to 6); `param` picks
-// the second picture of types 3 and 7.
+// the second picture of ENEMY_WALKER and ENEMY_CHASER.
 int slot(const int32_t (&patterns)[6], int stage) { return patterns[stage - 1]; }
 int slot(const int32_t (&patterns)[12], int stage, int param) { return patterns[stage - 1 + 6 * param]; }
-// Type 5 draws from a fixed offset of the stage's second sprite area.
-int wasp_slot(int stage) { return kStages[stage - 1].alt_sprite_base + picture_layout::type5_offset; }
+// ENEMY_PATROLLER draws from a fixed offset of the stage's second sprite area.
+int patroller_slot(int stage) { return kStages[stage - 1].alt_sprite_base + picture_layout::type5_offset; }
 
 // The enemy banks are copied into the patterns from 144 on (the stages'
 // section hooks): stage 3 by sets of 48 (its bank's 0 to 47 and 48 to 95),
@@ -330,31 +331,34 @@ constexpr int kBankTarget = 144;
 
 }  // namespace
 
-Image critter_figure(Critter c) {
-  switch (c) {
-    case Critter::Hopper: return hopper_figure(1);
-    case Critter::Beetle: return beetle_figure(0);
-    case Critter::Spearman: return spearman_figure(0);
-    case Critter::Wasp: return wasp_figure(1);
-    case Critter::Bat: return bat_figure(0);
-    case Critter::Imp: return imp_figure(0);
-    case Critter::Ghost: return ghost_figure(0);
-    case Critter::Crab: {
+Image enemy_figure(enemy_type type) {
+  switch (type) {
+    case ENEMY_HOPPER:
+    case ENEMY_SHOOTING_HOPPER: return hopper_figure(1);
+    case ENEMY_WALKER: return walker_figure(0);
+    case ENEMY_TALL_WALKER: return tall_walker_figure(0);
+    case ENEMY_PATROLLER: return patroller_figure(1);
+    case ENEMY_DRIFTER: return drifter_figure(0);
+    case ENEMY_CHASER: return chaser_figure(0);
+    case ENEMY_STALKER: return stalker_figure(0);
+    case ENEMY_CHARGER: {
       // The body with a claw held up on either side.
       Image f(64, 40);
-      const Image body = crab_body(0), claw = crab_claw(false);
+      const Image body = charger_body(0), claw = charger_claw(false);
       f.stamp(16, 8, body, 0, 0, 32, 32);
       f.stamp(2, 0, claw, 0, 0, 16, 32);
       f.stamp(46, 0, claw, 0, 0, 16, 32);
       return f;
     }
-    case Critter::Slime: return slime_figure();
-    case Critter::Rabbit: return rabbit_figure(0);
-    case Critter::Urchin: return urchin_figure(0);
-    case Critter::Octopus: return octopus_figure(0);
-    case Critter::Cannon: return cannon_figure();
+    case ENEMY_CROSS_FLYER: return cross_flyer_figure();
+    case ENEMY_FOLLOWER: return follower_figure(0);
+    case ENEMY_JUMPER: return jumper_figure(0);
+    case ENEMY_CIRCLER:
+    case ENEMY_BOBBER:
+    case ENEMY_HOVERER: return circler_figure(0);
+    case ENEMY_TURRET: return turret_figure();
+    default: return Image(16, 16);
   }
-  return Image(16, 16);
 }
 
 // The enemies each stage sheet shows before any transfer replaces them, at
@@ -365,29 +369,29 @@ void stage_enemy_set(Image& img, int stage) {
     case 1: put_hopper(img, slot(hopper_patterns, 1)); break;
     case 2:
       put_hopper(img, slot(hopper_patterns, 2));
-      put_wasp(img, wasp_slot(2));
-      put_beetle(img, slot(type3_patterns, 2, 0));
+      put_patroller(img, patroller_slot(2));
+      put_walker(img, slot(type3_patterns, 2, 0));
       break;
     case 4:
-      put_slime(img, slot(type10_patterns, 4));
-      put_crab(img, slot(type9_patterns, 4));
-      put_beetle(img, slot(type3_patterns, 4, 0));
-      put_bat(img, slot(type6_patterns, 4));
-      put_octopus(img, slot(type13_patterns, 4));
+      put_cross_flyer(img, slot(type10_patterns, 4));
+      put_charger(img, slot(type9_patterns, 4));
+      put_walker(img, slot(type3_patterns, 4, 0));
+      put_drifter(img, slot(type6_patterns, 4));
+      put_circler(img, slot(type13_patterns, 4));
       break;
     case 5:
-      put_crab(img, slot(type9_patterns, 5));
-      put_rabbit(img, slot(type11_patterns, 5));
-      put_ghost(img, slot(type8_patterns, 5));
-      put_urchin(img, slot(type12_patterns, 5));
-      put_octopus(img, slot(type13_patterns, 5));
+      put_charger(img, slot(type9_patterns, 5));
+      put_follower(img, slot(type11_patterns, 5));
+      put_stalker(img, slot(type8_patterns, 5));
+      put_jumper(img, slot(type12_patterns, 5));
+      put_circler(img, slot(type13_patterns, 5));
       break;
     case 6:
-      put_imp(img, slot(type7_patterns, 6, 0));
-      put_bat(img, slot(type6_patterns, 6));
-      put_crab(img, slot(type9_patterns, 6));
-      put_cannon(img, slot(type16_patterns, 6));
-      put_octopus(img, slot(type13_patterns, 6));
+      put_chaser(img, slot(type7_patterns, 6, 0));
+      put_drifter(img, slot(type6_patterns, 6));
+      put_charger(img, slot(type9_patterns, 6));
+      put_turret(img, slot(type16_patterns, 6));
+      put_circler(img, slot(type13_patterns, 6));
       break;
     default: break;
   }
@@ -401,23 +405,23 @@ Image enemy_bank(int stage, int hue) {
   if (stage == 3) {
     for (int set = 0; set < 2; ++set) clear_area(img, 48 * set, 48);
     const int first = -kBankTarget, second = 48 - kBankTarget;
-    put_beetle(img, first + slot(type3_patterns, 3, 0));
-    put_octopus(img, first + slot(type13_patterns, 3));
-    put_spearman(img, first + slot(type4_patterns, 3));
-    put_imp(img, first + slot(type7_patterns, 3, 0));
-    put_slime(img, first + slot(type10_patterns, 3));
-    put_wasp(img, second + wasp_slot(3));
-    put_beetle(img, second + slot(type3_patterns, 3, 1));
-    put_bat(img, second + slot(type6_patterns, 3));
-    put_imp(img, second + slot(type7_patterns, 3, 1));
-    put_slime(img, second + slot(type10_patterns, 3));
+    put_walker(img, first + slot(type3_patterns, 3, 0));
+    put_circler(img, first + slot(type13_patterns, 3));
+    put_tall_walker(img, first + slot(type4_patterns, 3));
+    put_chaser(img, first + slot(type7_patterns, 3, 0));
+    put_cross_flyer(img, first + slot(type10_patterns, 3));
+    put_patroller(img, second + patroller_slot(3));
+    put_walker(img, second + slot(type3_patterns, 3, 1));
+    put_drifter(img, second + slot(type6_patterns, 3));
+    put_chaser(img, second + slot(type7_patterns, 3, 1));
+    put_cross_flyer(img, second + slot(type10_patterns, 3));
   } else {
     // 0..15 go to 144..159 before 32..40 replace 144..152: the crab's
     // cells stay where stage 5 keeps them.
     clear_area(img, 0, 41);
-    put_crab(img, slot(type9_patterns, 5) - kBankTarget);
-    put_spearman(img, 16 + slot(type4_patterns, 5) - kBankTarget);
-    put_cannon(img, 32 + slot(type16_patterns, 5) - kBankTarget);
+    put_charger(img, slot(type9_patterns, 5) - kBankTarget);
+    put_tall_walker(img, 16 + slot(type4_patterns, 5) - kBankTarget);
+    put_turret(img, 32 + slot(type16_patterns, 5) - kBankTarget);
   }
   return img;
 }

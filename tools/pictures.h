@@ -1,6 +1,7 @@
 // Every sheet and plane picture of the data set, by the file that draws it.
 #pragma once
 
+#include "core/base/enemy_type_names.h"
 #include "tools/image.h"
 #include "tools/stage_layout.h"
 #include "tools/tiles.h"
@@ -23,12 +24,12 @@ Image player_figure(Pose pose, int frame);
 Image jiki_sheet();
 
 // enemy_sheets.cpp: the enemies a stage's definition sheet holds, the
-// enemy transfer sheets of stages 3 and 5, and each kind of enemy's figure
-// whole, outlined, for the pictures that show them.
-enum class Critter { Hopper, Beetle, Spearman, Wasp, Bat, Imp, Ghost, Crab, Slime, Rabbit, Urchin, Octopus, Cannon };
+// enemy transfer sheets of stages 3 and 5, and an ordinary enemy type's
+// figure whole, outlined, for the pictures that show them (a blank one for
+// the other types).
 void stage_enemy_set(Image& img, int stage);
 Image enemy_bank(int stage, int hue);
-Image critter_figure(Critter c);
+Image enemy_figure(enemy_type type);
 
 // boss_sheets.cpp: a stage's boss transfer sheet, and the boss's figure
 // whole, outlined.

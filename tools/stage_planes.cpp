@@ -95,11 +95,11 @@ void far_background(Image& img, int stage) {
 
 // ---- the intermission's panels
 
-enum class Actor { None, Hero, Critter, Boss, Stars, Door, Orbs };
+enum class Actor { None, Hero, Enemy, Boss, Stars, Door, Orbs };
 
 struct Cast {
   Actor kind = Actor::None;
-  int what = 0;  // the hero's pose, the critter, the number of stars
+  int what = 0;  // the hero's pose, the enemy type, the number of stars
   int x = 0;     // the figure's centre and foot, in the panel
   int foot = 0;
   bool left = false;  // facing left
@@ -111,7 +111,6 @@ struct Panel {
 };
 
 constexpr int kHero = int(Pose::Stand), kWalk = int(Pose::Walk), kCharge = int(Pose::Charge);
-constexpr int critter(Critter c) { return int(c); }
 
 // The panels of each stage, in the order of its route.
 // clang-format off
@@ -120,11 +119,11 @@ const Panel kStory[6][9] = {
         {"LONG AGO, TWIN STARS WATCHED\nOVER THE VALLEY OF YEL.", {{Actor::Stars, 2, 128, 110}, {Actor::Hero, kHero, 128, 176}}},
         {"ONE NIGHT SIX LORDS STOLE THEM,\nAND THE VALLEY FELL DARK.", {{Actor::Stars, 0, 128, 110}}},
         {"THE FROG KING TOOK THE MARSH;\nHIS HOPPERS GUARD IT.",
-         {{Actor::Boss, 1, 150, 176}, {Actor::Critter, critter(Critter::Hopper), 70, 176}, {Actor::Critter, critter(Critter::Hopper), 220, 176}}},
+         {{Actor::Boss, 1, 150, 176}, {Actor::Enemy, ENEMY_HOPPER, 70, 176}, {Actor::Enemy, ENEMY_HOPPER, 220, 176}}},
         {"A YOUNG SWORDSMAN SETS OUT WITH\nHIS BLADE AND A RING OF MAGIC.", {{Actor::Hero, kCharge, 128, 176}}},
-        {"X SLASHES, Z JUMPS. HOLD X TO\nCHARGE THE MAGIC RING.", {{Actor::Hero, kWalk, 100, 176}, {Actor::Critter, critter(Critter::Hopper), 170, 176, true}}},
+        {"X SLASHES, Z JUMPS. HOLD X TO\nCHARGE THE MAGIC RING.", {{Actor::Hero, kWalk, 100, 176}, {Actor::Enemy, ENEMY_HOPPER, 170, 176, true}}},
         {"DEFEAT THE ENEMIES OF A SECTION\nAND WALK ON INTO THE NEXT.",
-         {{Actor::Hero, kWalk, 60, 176}, {Actor::Critter, critter(Critter::Hopper), 150, 176}, {Actor::Critter, critter(Critter::Hopper), 200, 176}}},
+         {{Actor::Hero, kWalk, 60, 176}, {Actor::Enemy, ENEMY_HOPPER, 150, 176}, {Actor::Enemy, ENEMY_HOPPER, 200, 176}}},
         {"COINS BUY POWER AT A SHOP DOOR:\nHOLD DOWN THERE AND PRESS X.", {{Actor::Door, 0, 150, 176}, {Actor::Hero, kHero, 100, 176}}},
         {"THE FROG KING WAITS AT THE\nFAR END OF THE MARSH.", {{Actor::Boss, 1, 128, 176}}},
         {"THE JOURNEY BEGINS!", {{Actor::Hero, kWalk, 128, 176}}},
@@ -132,7 +131,7 @@ const Panel kStory[6][9] = {
     {
         {"ONE STAR SHINES AGAIN. THE ROAD\nCLIMBS INTO THE WINDY HILLS.", {{Actor::Stars, 1, 180, 90}, {Actor::Hero, kWalk, 90, 176}}},
         {"WASPS AND BEETLES SWARM\nOVER THE GRASS.",
-         {{Actor::Critter, critter(Critter::Wasp), 90, 120}, {Actor::Critter, critter(Critter::Beetle), 170, 176}, {Actor::Critter, critter(Critter::Wasp), 200, 100}}},
+         {{Actor::Enemy, ENEMY_PATROLLER, 90, 120}, {Actor::Enemy, ENEMY_WALKER, 170, 176}, {Actor::Enemy, ENEMY_PATROLLER, 200, 100}}},
         {"HOLD UP AS YOU PRESS Z TO JUMP\nHIGH OVER THE HILLTOPS.", {{Actor::Hero, kWalk, 128, 140}}},
         {"HIGH ABOVE, A DRAGON CIRCLES\nWITH THE SECOND STAR.", {{Actor::Boss, 2, 128, 176}, {Actor::Stars, 1, 60, 80}}},
         {"ITS FIRE FOLLOWS YOU:\nKEEP MOVING.", {{Actor::Boss, 2, 170, 176}, {Actor::Hero, kWalk, 60, 176}}},
@@ -141,9 +140,9 @@ const Panel kStory[6][9] = {
     },
     {
         {"AN OLD KEEP BARS THE ROAD WEST.", {{Actor::Hero, kHero, 200, 176, true}}},
-        {"SPEARMEN AND IMPS HOLD ITS\nHALLS.", {{Actor::Critter, critter(Critter::Spearman), 90, 176}, {Actor::Critter, critter(Critter::Imp), 170, 176}}},
+        {"SPEARMEN AND IMPS HOLD ITS\nHALLS.", {{Actor::Enemy, ENEMY_TALL_WALKER, 90, 176}, {Actor::Enemy, ENEMY_CHASER, 170, 176}}},
         {"THE GUARDS CHANGE FROM\nHALL TO HALL.",
-         {{Actor::Critter, critter(Critter::Bat), 80, 110}, {Actor::Critter, critter(Critter::Slime), 150, 176}, {Actor::Critter, critter(Critter::Beetle), 210, 176}}},
+         {{Actor::Enemy, ENEMY_DRIFTER, 80, 110}, {Actor::Enemy, ENEMY_CROSS_FLYER, 150, 176}, {Actor::Enemy, ENEMY_WALKER, 210, 176}}},
         {"THE BLACK KNIGHT WAITS AT THE\nGATE, HIS BOMBS IN HAND.", {{Actor::Boss, 3, 128, 176}}},
         {"HE DASHES AND LEAPS: JUMP\nOVER HIS BLADE.", {{Actor::Boss, 3, 90, 150}, {Actor::Hero, kHero, 190, 176, true}}},
         {"THE KEEP RUNS WEST:\nTHIS TIME, GO LEFT.", {{Actor::Hero, kWalk, 128, 176, true}}},
@@ -151,26 +150,26 @@ const Panel kStory[6][9] = {
     },
     {
         {"UNDER THE KEEP, A FLOODED WELL:\nTHE ONLY WAY IS UP.", {{Actor::Hero, kHero, 128, 176}}},
-        {"SLIMES AND CRABS CLING TO\nITS WET STONES.", {{Actor::Critter, critter(Critter::Slime), 80, 176}, {Actor::Critter, critter(Critter::Crab), 170, 176}}},
+        {"SLIMES AND CRABS CLING TO\nITS WET STONES.", {{Actor::Enemy, ENEMY_CROSS_FLYER, 80, 176}, {Actor::Enemy, ENEMY_CHARGER, 170, 176}}},
         {"WATER HOLDS YOU UP. HOLD DOWN\nAND PRESS Z TO GO UNDER.", {{Actor::Hero, kHero, 128, 180}}},
-        {"OCTOPUSES LURK IN THE POOLS,\nBATS IN THE DARK.", {{Actor::Critter, critter(Critter::Octopus), 90, 176}, {Actor::Critter, critter(Critter::Bat), 180, 100}}},
+        {"OCTOPUSES LURK IN THE POOLS,\nBATS IN THE DARK.", {{Actor::Enemy, ENEMY_CIRCLER, 90, 176}, {Actor::Enemy, ENEMY_DRIFTER, 180, 100}}},
         {"A GREAT GHOST HAUNTS THE TOP\nOF THE SHAFT.", {{Actor::Boss, 4, 128, 176}}},
         {"ITS WISPS HUNT YOU: STRIKE\nTHEM DOWN AS THEY COME.", {{Actor::Boss, 4, 170, 176}, {Actor::Hero, kCharge, 60, 176}}},
         {"CLIMB!", {{Actor::Hero, kWalk, 128, 176}}},
     },
     {
         {"THE WELL OPENS ON THE\nSORCERER'S TOWER GARDEN.", {{Actor::Hero, kHero, 70, 176}}},
-        {"RABBITS AND GHOSTS ROAM ITS\nWINDING PATHS.", {{Actor::Critter, critter(Critter::Rabbit), 80, 176}, {Actor::Critter, critter(Critter::Ghost), 170, 120}}},
-        {"THE PATHS TURN UP, LEFT AND\nRIGHT: FOLLOW THE ARROWS.", {{Actor::Critter, critter(Critter::Urchin), 90, 176}, {Actor::Hero, kWalk, 170, 176}}},
+        {"RABBITS AND GHOSTS ROAM ITS\nWINDING PATHS.", {{Actor::Enemy, ENEMY_FOLLOWER, 80, 176}, {Actor::Enemy, ENEMY_STALKER, 170, 120}}},
+        {"THE PATHS TURN UP, LEFT AND\nRIGHT: FOLLOW THE ARROWS.", {{Actor::Enemy, ENEMY_JUMPER, 90, 176}, {Actor::Hero, kWalk, 170, 176}}},
         {"THE SORCERER HOLDS THE FIFTH\nSTAR ON HIS STAFF.", {{Actor::Boss, 5, 128, 176}}},
         {"FOUR ORBS CIRCLE HIM:\nBREAK THEM FIRST.", {{Actor::Orbs, 0, 128, 120}}},
-        {"CANNONS AND SPEARMEN GUARD\nTHE LAST SECTIONS.", {{Actor::Critter, critter(Critter::Cannon), 90, 176}, {Actor::Critter, critter(Critter::Spearman), 180, 176}}},
+        {"CANNONS AND SPEARMEN GUARD\nTHE LAST SECTIONS.", {{Actor::Enemy, ENEMY_TURRET, 90, 176}, {Actor::Enemy, ENEMY_TALL_WALKER, 180, 176}}},
         {"INTO THE TOWER!", {{Actor::Hero, kCharge, 128, 176}}},
     },
     {
         {"ONE STAR IS LEFT, DEEP IN\nTHE BEAST'S LAIR.", {{Actor::Stars, 1, 128, 100}, {Actor::Hero, kHero, 128, 176}}},
-        {"IMPS AND BATS FILL ITS\nLONG ROAD.", {{Actor::Critter, critter(Critter::Imp), 90, 176}, {Actor::Critter, critter(Critter::Bat), 180, 100}}},
-        {"CANNONS FIRE FROM THE WALLS;\nCRABS SCUTTLE BELOW.", {{Actor::Critter, critter(Critter::Cannon), 90, 176}, {Actor::Critter, critter(Critter::Crab), 180, 176}}},
+        {"IMPS AND BATS FILL ITS\nLONG ROAD.", {{Actor::Enemy, ENEMY_CHASER, 90, 176}, {Actor::Enemy, ENEMY_DRIFTER, 180, 100}}},
+        {"CANNONS FIRE FROM THE WALLS;\nCRABS SCUTTLE BELOW.", {{Actor::Enemy, ENEMY_TURRET, 90, 176}, {Actor::Enemy, ENEMY_CHARGER, 180, 176}}},
         {"THE HORNED BEAST SLEEPS IN\nA SHELL OF STONE.", {{Actor::Boss, 6, 128, 176}}},
         {"WHEN THE SHELL CRACKS,\nIT WAKES.", {{Actor::Boss, 6, 170, 176}, {Actor::Hero, kCharge, 70, 176}}},
         {"BRING THE TWIN STARS HOME\nTO YEL.", {{Actor::Stars, 2, 128, 110}}},
@@ -194,7 +193,7 @@ void cast_member(Image& img, int x0, int y0, const Cast& c) {
   const int x = x0 + c.x, foot = y0 + c.foot;
   switch (c.kind) {
     case Actor::Hero: stand(img, outlined(player_figure(Pose(c.what), 1)), x, foot, c.left); break;
-    case Actor::Critter: stand(img, critter_figure(Critter(c.what)), x, foot, c.left); break;
+    case Actor::Enemy: stand(img, enemy_figure(enemy_type(c.what)), x, foot, c.left); break;
     case Actor::Boss: stand(img, boss_portrait(c.what), x, foot, c.left); break;
     case Actor::Stars:
       if (c.what == 0)

@@ -41,13 +41,12 @@ TEST(ByteOrder, WritesAndAppendsTheBytesInOrder) {
   std::string s = "x";
   append_le16(s, 0x0201);
   append_le32(s, 0x86050403u);
-  append_be32(s, 0x0708098Au);
   append_be16(s, 0x8B0C);
-  EXPECT_EQ(s, std::string("x\x01\x02\x03\x04\x05\x86\x07\x08\x09\x8A\x8B\x0C", 13));
+  EXPECT_EQ(s, std::string("x\x01\x02\x03\x04\x05\x86\x8B\x0C", 9));
   std::vector<uint8_t> v;
   append_le32(v, 0xFE0180FFu);
-  append_be32(v, 0xFE0180FFu);
-  EXPECT_EQ(v, (std::vector<uint8_t>{0xFF, 0x80, 0x01, 0xFE, 0xFE, 0x01, 0x80, 0xFF}));
+  append_be16(v, 0x80FFu);
+  EXPECT_EQ(v, (std::vector<uint8_t>{0xFF, 0x80, 0x01, 0xFE, 0x80, 0xFF}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The pictures of the data set: pattern sheets and plane pictures.
+// Writing the pictures' files: every sheet and plane picture as BMP files.
 #pragma once
 #include <string>
 

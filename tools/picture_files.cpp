@@ -1,7 +1,7 @@
 // Writing the pictures of the data set: each sheet in its palette blocks
 // (the sheet's own file is block 0; blocks 1 to 15 are tinted copies), each
 // plane picture once.
-#include "tools/sheets.h"
+#include "tools/picture_files.h"
 
 #include <cstdio>
 #include <string>
