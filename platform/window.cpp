@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/display_watch.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/input.h"
@@ -226,6 +227,7 @@ int InitializeLibrary() {
   }
   s.running = true;
   s.closed = false;
+  platform_watch_display(v.window);
   if (!s.windowed && !apply_window_mode(false)) {
     std::fprintf(stderr, "platform: full screen refused, staying in a window: %s\n", SDL_GetError());
     s.windowed = true;
@@ -275,7 +277,7 @@ int PumpWindowMessages() {
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) s.closed = true;
     }
   }
-  if (platform_termination_requested()) s.closed = true;
+  if (platform_termination_requested() || platform_display_lost()) s.closed = true;
   platform_input_pump();
   platform_key_script_step(index);
   const int64_t quit_after = platform_quit_after();
@@ -289,7 +291,8 @@ int MessageBoxA(HWND /*owner*/, const char* text, const char* caption, UINT type
   // without a window manager sees what the box says.
   std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
   std::fflush(stderr);
-  if (!platform_headless()) {
+  // A lost display shows no box.
+  if (!platform_headless() && !platform_display_lost()) {
     Uint32 flags = (type & MB_ICONERROR) == MB_ICONERROR ? SDL_MESSAGEBOX_ERROR
                    : (type & MB_ICONINFORMATION)         ? SDL_MESSAGEBOX_INFORMATION
                                                          : 0;

@@ -40,7 +40,8 @@ int SelectFullScreenResolution(int mode);
 int SetUseDirectDrawDeviceIndex(int display_index);
 // Handles the window's pending events (keyboard state, close requests).
 // 0 while the window is open, -1 once it has been closed (or a termination
-// signal has come, or YELTWIN_QUIT_AFTER has been reached).
+// signal has come, or the display's connection was lost:
+// platform/display_watch.h, or YELTWIN_QUIT_AFTER has been reached).
 int PumpWindowMessages();
 
 // Message box: "caption: text" on standard error in UTF-8, then, unless
