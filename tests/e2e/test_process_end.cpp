@@ -50,9 +50,9 @@ TEST(ProcessEnd, ASignalDuringAPlayEndsItWithTheRecordingThenWithTheSignalsStatu
     SCOPED_TRACE(sig);
     const std::string dir = e2e_run::run_dir("signal_end_" + std::to_string(sig), "REPLAY_MODE=1\nSCORE_LOG=1\n");
     ASSERT_FALSE(dir.empty());
-    const pid_t pid = start_program(dir, {"-s", "1", "-si", "-st"},
-                                    run_environment({"YELTWIN_HEADLESS=1", "SDL_VIDEODRIVER=dummy",
-                                                     "SDL_AUDIODRIVER=dummy"}));
+    const pid_t pid =
+        start_program(dir, {"-s", "1", "-si", "-st"},
+                      run_environment({"YELTWIN_HEADLESS=1", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}));
     ASSERT_GT(pid, 0);
     program_guard guard{pid};
     // The play has begun once the core's log has its first lines.
