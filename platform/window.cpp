@@ -243,7 +243,14 @@ int TerminateLibrary() {
   if (!s.running) return 0;
   close_video();
   platform_input_close();
-  SDL_Quit();
+  if (platform_display_lost()) {
+    // SDL's X11 end closes connections of its own, which no exit handler of
+    // ours covers: Xlib would call exit there. The video stays up, its
+    // server gone.
+    SDL_QuitSubSystem(SDL_WasInit(0) & ~Uint32(SDL_INIT_VIDEO | SDL_INIT_EVENTS));
+  } else {
+    SDL_Quit();
+  }
   platform_release_termination();
   s.running = false;
   return 0;
