@@ -121,7 +121,8 @@ TEST(WindowRuns, ABoxSaysItsTextOnStandardErrorAndASignalEndsTheProgramWhileItIs
     EXPECT_LT(took, kEndLimit);
     EXPECT_FALSE(fixtures::ProcessAlive(box[0]));
     bool gone = false;
-    for (int i = 0; i < 100 && !gone; ++i) {
+    const auto ended = clock_type::now();
+    while (!gone && seconds_since(ended) < kEndLimit) {
       gone = !shows(d, c.title);
       if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

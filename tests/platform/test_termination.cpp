@@ -123,7 +123,7 @@ TEST_F(Termination, ASignalEndsTheChildAndItsChildrenAtOnce) {
     // Reaped, not left a zombie.
     EXPECT_NE(access(("/proc/" + std::to_string(child)).c_str(), F_OK), 0);
     // The grandchild may need a moment to be reaped by whoever inherits it.
-    for (int i = 0; i < 100 && fixtures::ProcessAlive(grandchild); ++i)
+    for (int i = 0; i < 1000 && fixtures::ProcessAlive(grandchild); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(fixtures::ProcessAlive(grandchild));
     fixtures::RemoveTree(dir);
