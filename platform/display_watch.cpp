@@ -18,11 +18,16 @@ using exit_handler = void (*)(Display*, void*);
 using set_io_handler = io_handler (*)(io_handler);
 using set_exit_handler = void (*)(Display*, exit_handler, void*);
 using display_string = char* (*)(Display*);
+using error_handler = int (*)(Display*, XErrorEvent*);
+using set_error_handler = error_handler (*)(error_handler);
 
 std::atomic<bool> g_lost{false};
 bool g_watched = false;
 // The display's name, kept for the line (as ":1").
 std::string g_name;
+// The handler of protocol errors before ours (SDL's, which ends in Xlib's
+// exit).
+error_handler g_previous_error = nullptr;
 
 int on_io_error(Display*) {
   // Every later call on the lost connection may come here again: one line.
@@ -37,6 +42,14 @@ int on_io_error(Display*) {
 // Returning lets the call that saw the loss return; the display is marked
 // lost and Xlib's later calls on it do nothing.
 void go_on(Display*, void*) {}
+
+// Once the display is lost, the errors its libraries make up of the calls
+// that follow (GLX's on a drawable it cannot find) are no reason to end
+// there; before, the previous handler's answer stands.
+int on_protocol_error(Display* display, XErrorEvent* error) {
+  if (g_lost.load()) return 0;
+  return g_previous_error ? g_previous_error(display, error) : 0;
+}
 
 }  // namespace
 
@@ -53,12 +66,14 @@ void platform_watch_display(SDL_Window* window) {
   const auto set_io = reinterpret_cast<set_io_handler>(dlsym(x11, "XSetIOErrorHandler"));
   const auto set_exit = reinterpret_cast<set_exit_handler>(dlsym(x11, "XSetIOErrorExitHandler"));
   const auto name_of = reinterpret_cast<display_string>(dlsym(x11, "XDisplayString"));
+  const auto set_error = reinterpret_cast<set_error_handler>(dlsym(x11, "XSetErrorHandler"));
   if (!set_io) return;
   Display* display = info.info.x11.display;
   const char* name = name_of ? name_of(display) : nullptr;
   g_name = name && *name ? name : "(unnamed)";
   if (set_exit) set_exit(display, go_on, nullptr);
   set_io(on_io_error);
+  if (set_error) g_previous_error = set_error(on_protocol_error);
   g_watched = true;
 }
 

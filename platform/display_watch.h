@@ -3,8 +3,8 @@
 // own and `exit` from inside whatever call saw it; here the connection's
 // loss is one line of the game's on standard error, and the game goes on
 // to its orderly end, the next pump counting the window as closed (Xlib's
-// calls on a lost connection do nothing). Other video drivers are not
-// watched.
+// calls on a lost connection do nothing, and the protocol errors made up
+// of them are let go). Other video drivers are not watched.
 #pragma once
 #include <SDL.h>
 
