@@ -18,7 +18,9 @@
 #include "host/nimbconf.h"
 #include "host/start_files.h"
 #include "host/texts.h"
+#include "platform/display_watch.h"
 #include "platform/files.h"
+#include "platform/termination.h"
 #include "platform/window.h"
 
 namespace {
@@ -153,5 +155,20 @@ int yeltwin_main(int argc, char** argv) {
     if (i > 1) line += ' ';
     line += argv[i];
   }
-  return WinMain(nullptr, nullptr, line.c_str(), 0);
+  // The termination signals stay caught until the last file is written
+  // (the library's start and end catch them for their own time as well);
+  // then a signal that came ends the program by itself.
+  platform_catch_termination();
+  int code = WinMain(nullptr, nullptr, line.c_str(), 0);
+  platform_release_termination();
+  if (platform_termination_signal() != 0) {
+    // No static object's end runs after the signal: the logs that an early
+    // return left open are closed here (a second close does nothing).
+    host_info_log().Close();
+    host_error_log().Close();
+  }
+  platform_end_by_termination_signal();
+  // A lost display is a failure, however far the game got.
+  if (platform_display_lost() && code == 0) code = 1;
+  return code;
 }

@@ -1,6 +1,9 @@
 // Message boxes shown by a child process: the program started again as
 // the box alone, which a termination signal ends (SDL's box blocks its
 // caller, and on X11 waits for a child of its own that no signal reaches).
+// The box and that child end with the game however it ends (killed,
+// crashed): the box is told its game's pid and asks the kernel for a signal
+// when its parent goes.
 #pragma once
 #include <SDL.h>
 

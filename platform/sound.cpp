@@ -72,9 +72,11 @@ struct Mixer {
   std::vector<ChannelOwner> channels;
 };
 
+// Never destroyed, like the sound trace: a static object's end may release
+// its sounds at exit after this file's static objects would have gone.
 Mixer& mixer() {
-  static Mixer m;
-  return m;
+  static Mixer* const m = new Mixer;
+  return *m;
 }
 
 int clamp_volume(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }

@@ -19,9 +19,11 @@ struct Trace {
   std::map<int, std::string> labels;
 };
 
+// Never destroyed: static objects of other files (the sound manager) end
+// their handles here at exit, in whatever order their ends come.
 Trace& trace() {
-  static Trace t;
-  return t;
+  static Trace* const t = new Trace;
+  return *t;
 }
 
 FILE* trace_file() {

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 extern char** environ;
 
 namespace {
@@ -21,6 +23,7 @@ constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 // How often the wait for a child looks whether it has ended.
 constexpr int kChildCheckMs = 10;
 
+// The first termination signal that came while caught; 0 before.
 volatile sig_atomic_t g_requested = 0;
 // The wake-up pipe; -1 while there is none.
 volatile sig_atomic_t g_wake_write = -1;
@@ -30,9 +33,9 @@ int g_depth = 0;
 struct sigaction g_previous[kSignalCount];
 bool g_caught[kSignalCount];
 
-void on_termination(int) {
+void on_termination(int sig) {
   const int saved = errno;
-  g_requested = 1;
+  if (g_requested == 0) g_requested = sig;
   const int fd = g_wake_write;
   if (fd >= 0) {
     const char byte = 1;
@@ -122,6 +125,26 @@ void platform_release_termination() {
 }
 
 bool platform_termination_requested() { return g_requested != 0; }
+
+int platform_termination_signal() { return g_requested; }
+
+void platform_end_by_termination_signal() {
+  const int sig = g_requested;
+  if (sig == 0) return;
+  std::fflush(nullptr);
+  struct sigaction sa {};
+  sa.sa_handler = SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  // Not reached unless the signal is held off elsewhere: the shell's code
+  // for it all the same.
+  _exit(128 + sig);
+}
 
 void platform_reset_termination() {
   drain_wake_pipe();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/back_buffer.h"
+#include "platform/display_watch.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/input.h"
@@ -227,6 +228,7 @@ int InitializeLibrary() {
   }
   s.running = true;
   s.closed = false;
+  platform_watch_display(v.window);
   if (!s.windowed && !apply_window_mode(false)) {
     std::fprintf(stderr, "platform: full screen refused, staying in a window: %s\n", SDL_GetError());
     s.windowed = true;
@@ -242,7 +244,14 @@ int TerminateLibrary() {
   if (!s.running) return 0;
   close_video();
   platform_input_close();
-  SDL_Quit();
+  if (platform_display_lost()) {
+    // SDL's X11 end closes connections of its own, which no exit handler of
+    // ours covers: Xlib would call exit there. The video stays up, its
+    // server gone.
+    SDL_QuitSubSystem(SDL_WasInit(0) & ~Uint32(SDL_INIT_VIDEO | SDL_INIT_EVENTS));
+  } else {
+    SDL_Quit();
+  }
   platform_release_termination();
   s.running = false;
   return 0;
@@ -276,7 +285,7 @@ int PumpWindowMessages() {
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) s.closed = true;
     }
   }
-  if (platform_termination_requested()) s.closed = true;
+  if (platform_termination_requested() || platform_display_lost()) s.closed = true;
   platform_input_pump();
   platform_key_script_step(index);
   const int64_t quit_after = platform_quit_after();
@@ -290,7 +299,8 @@ int MessageBoxA(HWND /*owner*/, const char* text, const char* caption, UINT type
   // without a window manager sees what the box says.
   std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
   std::fflush(stderr);
-  if (!platform_headless()) {
+  // A lost display shows no box.
+  if (!platform_headless() && !platform_display_lost()) {
     Uint32 flags = (type & MB_ICONERROR) == MB_ICONERROR ? SDL_MESSAGEBOX_ERROR
                    : (type & MB_ICONINFORMATION)         ? SDL_MESSAGEBOX_INFORMATION
                                                          : 0;

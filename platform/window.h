@@ -27,7 +27,8 @@ int SetGraphMode(int width, int height, int colour_bits, int refresh_rate);
 // termination signals are caught (platform/termination.h).
 int InitializeLibrary();
 // Ends the library: every graph, screen and sound is released and the
-// window closes. Safe to call more than once. 0.
+// window closes (after a lost display SDL's video is left up: its end would
+// talk to the server that is gone). Safe to call more than once. 0.
 int TerminateLibrary();
 // Full-screen scaling: mode 0 smooth (bilinear), any other value nearest.
 // The second argument is reserved. 0.
@@ -40,7 +41,8 @@ int SelectFullScreenResolution(int mode);
 int SetUseDirectDrawDeviceIndex(int display_index);
 // Handles the window's pending events (keyboard state, close requests).
 // 0 while the window is open, -1 once it has been closed (or a termination
-// signal has come, or YELTWIN_QUIT_AFTER has been reached).
+// signal has come, or the display's connection was lost:
+// platform/display_watch.h, or YELTWIN_QUIT_AFTER has been reached).
 int PumpWindowMessages();
 
 // Message box: "caption: text" on standard error in UTF-8, then, unless

@@ -3,6 +3,7 @@
 // written, a trace switched off, closed and started anew.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/headless.h"
@@ -12,6 +13,16 @@
 #include "tests/platform/sound_test_files.h"
 
 namespace {
+
+// A static object of another file that releases a sound at exit, as the
+// sound manager does: built at start-up, before the trace and the mixer are
+// first used, and so ended after them.
+struct ReleasedAtExit {
+  int handle = -1;
+  ~ReleasedAtExit() {
+    if (handle != -1) platform_release_sound(handle);
+  }
+} g_released_at_exit;
 
 class SoundTrace : public sndtest::SoundDeviceTest {
  protected:
@@ -129,6 +140,24 @@ TEST_F(SoundTrace, NoFileWhenOffOrUnwritable) {
     fixtures::ReadFile(r.made, &exists);
     EXPECT_FALSE(exists);
   }
+}
+
+// `exit` with a named sound still loaded (a lost display's Xlib ends so):
+// the static object's release reaches the trace and the mixer in any order
+// of their ends, and the trace written so far stays whole.
+TEST_F(SoundTrace, ASoundReleasedByAStaticObjectAtExitEndsCleanly) {
+  const std::string path = dir_ + "/trace.txt";
+  EXPECT_EXIT(
+      {
+        const int h = Load();
+        sound_trace_name(h, "se 0 se/tone.wav");
+        sound_trace_set_path(path);
+        StartSound(h, SOUND_PLAY_BACKGROUND, 1);
+        g_released_at_exit.handle = h;
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(fixtures::ReadFile(path), "0 start se 0 se/tone.wav loop 0\n");
 }
 
 }  // namespace

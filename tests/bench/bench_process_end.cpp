@@ -1,0 +1,137 @@
+// The time an end takes after a termination signal: a child process (a
+// message box's, say) ended with its group, and the whole program ended
+// headless in a play, from the signal to its exit. Reports the time from
+// the signal on (manual time).
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The benchmark program is built without the tests' folder names: take them
+// from this file's path and the program's own.
+#ifndef YELTWIN_SOURCE_DIR
+namespace {
+const char* bench_source_dir() {
+  static const std::string dir = [] {
+    std::string f = __FILE__;
+    return f.substr(0, f.rfind("/tests/bench/"));
+  }();
+  return dir.c_str();
+}
+const char* bench_binary_dir() {
+  static const std::string dir = [] {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    std::string exe = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+    return exe.substr(0, exe.rfind("/tests/"));
+  }();
+  return dir.c_str();
+}
+}  // namespace
+#define YELTWIN_SOURCE_DIR bench_source_dir()
+#define YELTWIN_BINARY_DIR bench_binary_dir()
+#endif
+
+#include "platform/termination.h"
+#include "tests/e2e/e2e_runner.h"
+
+extern char** environ;
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+double seconds_between(clock_type::time_point a, clock_type::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+// A shell child that waits for a minute is ended by SIGTERM sent from
+// another thread while the wait runs.
+void BM_ChildEndedBySignal(benchmark::State& state) {
+  // Caught for the whole run: a signal sent before the child starts only
+  // keeps it from starting, and the iteration is tried again.
+  platform_catch_termination();
+  std::string sh = "/bin/sh", c = "-c", script = "sleep 60 & wait";
+  char* argv[] = {&sh[0], &c[0], &script[0], nullptr};
+  for (auto _ : state) {
+    platform_child_end end = CHILD_NOT_STARTED;
+    double took = 0;
+    while (end != CHILD_TERMINATED) {
+      platform_reset_termination();
+      std::atomic<int64_t> sent{0};
+      std::thread sender([&sent] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        sent = clock_type::now().time_since_epoch().count();
+        kill(getpid(), SIGTERM);
+      });
+      end = platform_run_child_until_termination("/bin/sh", argv);
+      const auto done = clock_type::now();
+      sender.join();
+      took = seconds_between(clock_type::time_point(clock_type::duration(sent.load())), done);
+    }
+    state.SetIterationTime(took);
+  }
+  platform_reset_termination();
+  platform_release_termination();
+}
+BENCHMARK(BM_ChildEndedBySignal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The program headless in a play (empty resource settings), SIGTERM once
+// its core has begun its log; the time to its exit.
+void BM_ProgramEndAfterSignal(benchmark::State& state) {
+  const std::string dir = e2e_run::empty_run_dir("bench_signal_end");
+  if (dir.empty()) {
+    state.SkipWithError("no run folder");
+    return;
+  }
+  e2e_run::ensure_resource_settings(dir);
+  const std::string program = std::string(YELTWIN_BINARY_DIR) + "/yeltwin";
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "YELTWIN_", 8) != 0 && std::strncmp(*e, "SDL_", 4) != 0) env.push_back(*e);
+  for (const char* v : {"YELTWIN_HEADLESS=1", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}) env.push_back(v);
+  std::vector<char*> envp;
+  for (std::string& v : env) envp.push_back(&v[0]);
+  envp.push_back(nullptr);
+  std::string a0 = program, a1 = "-st", a2 = "-si";
+  char* argv[] = {&a0[0], &a1[0], &a2[0], nullptr};
+  const std::string log = dir + "/nimb_core.log";
+  for (auto _ : state) {
+    ::unlink(log.c_str());
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(127);
+      execve(argv[0], argv, envp.data());
+      _exit(127);
+    }
+    if (pid < 0) {
+      state.SkipWithError("fork failed");
+      return;
+    }
+    // The play has begun once the core's log has its first lines.
+    const auto start = clock_type::now();
+    while (e2e_run::read_file(log).empty() && seconds_between(start, clock_type::now()) < 60)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto sent = clock_type::now();
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    state.SetIterationTime(seconds_between(sent, clock_type::now()));
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGTERM) {
+      state.SkipWithError("the program did not end by its signal");
+      return;
+    }
+  }
+  fixtures::RemoveTree(dir);
+}
+BENCHMARK(BM_ProgramEndAfterSignal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
