@@ -14,67 +14,13 @@
 #include <string>
 
 #include "e2e_runner.h"
+#include "window_programs.h"
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-
-double seconds_since(clock_type::time_point start) {
-  return std::chrono::duration<double>(clock_type::now() - start).count();
-}
-
-// An X server of the test's own, on the first free display number.
-class XServer {
- public:
-  XServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const int null = open("/dev/null", O_WRONLY);
-      if (null >= 0) {
-        dup2(null, 1);
-        dup2(null, 2);
-      }
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "800x600x24",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    // The server writes its display number once it takes clients.
-    std::string number;
-    const auto start = clock_type::now();
-    while (pid_ > 0 && seconds_since(start) < 20) {
-      pollfd p = {fds[0], POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      char c;
-      if (read(fds[0], &c, 1) != 1) break;
-      if (c == '\n') {
-        display_ = ":" + number;
-        break;
-      }
-      number += c;
-    }
-    close(fds[0]);
-    if (display_.empty()) stop();
-  }
-  ~XServer() { stop(); }
-  // ":N", or "" when the server did not start.
-  const std::string& display() const { return display_; }
-
- private:
-  void stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    pid_ = -1;
-  }
-  pid_t pid_ = -1;
-  std::string display_;
-};
+using window_run::clock_type;
+using window_run::seconds_since;
+using window_run::XServer;
 
 // Where two outputs part: the first line that differs, with both sides.
 std::string first_difference(const std::string& window, const std::string& headless) {
