@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <string>
 
 namespace {
 
@@ -23,8 +22,9 @@ using set_error_handler = error_handler (*)(error_handler);
 
 std::atomic<bool> g_lost{false};
 bool g_watched = false;
-// The display's name, kept for the line (as ":1").
-std::string g_name;
+// The display's name, kept for the line (as ":1"); plain bytes, since the
+// handler may run during the process's exit, after the statics are gone.
+char g_name[64] = "(unnamed)";
 // The handler of protocol errors before ours (SDL's, which ends in Xlib's
 // exit).
 error_handler g_previous_error = nullptr;
@@ -32,7 +32,7 @@ error_handler g_previous_error = nullptr;
 int on_io_error(Display*) {
   // Every later call on the lost connection may come here again: one line.
   if (!g_lost.exchange(true)) {
-    std::fprintf(stderr, "platform: the connection to the display %s was lost; the game ends\n", g_name.c_str());
+    std::fprintf(stderr, "platform: the connection to the display %s was lost; the game ends\n", g_name);
     std::fflush(stderr);
   }
   // Without an exit handler of ours Xlib calls exit(1) once this returns.
@@ -70,7 +70,7 @@ void platform_watch_display(SDL_Window* window) {
   if (!set_io) return;
   Display* display = info.info.x11.display;
   const char* name = name_of ? name_of(display) : nullptr;
-  g_name = name && *name ? name : "(unnamed)";
+  if (name && *name) std::snprintf(g_name, sizeof g_name, "%s", name);
   if (set_exit) set_exit(display, go_on, nullptr);
   set_io(on_io_error);
   if (set_error) g_previous_error = set_error(on_protocol_error);
