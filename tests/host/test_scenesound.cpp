@@ -214,13 +214,14 @@ TEST_F(SceneSound, MusicOfTheSceneLoopsAndEffectsPlayOnce) {
   const int32_t track = wa_sound()->bgm_index[0];
   ASSERT_EQ(snd->PlayMedia(track), 1);
   ASSERT_EQ(snd->PlaySE(effect), 1);
-  // The mixer plays in real time, also on the dummy output.
+  // The mixer plays in real time, also on the dummy output; its thread may
+  // wait long for a core on a busy machine: seconds, not minutes.
   bool effect_ended = false;
-  for (int i = 0; i < 200 && !effect_ended; ++i) {
+  for (int i = 0; i < 1500 && !effect_ended; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     effect_ended = snd->IsStopSE(effect) == 1;
   }
-  ASSERT_TRUE(effect_ended) << "the effect still plays after 2 s";
+  ASSERT_TRUE(effect_ended) << "the effect still plays after 15 s";
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(snd->IsStop(track), 0) << "the music stopped at its end";
   EXPECT_EQ(take_log(), "");
