@@ -17,8 +17,8 @@ namespace {
 // cells their draw code puts side by side. Creatures face left, as the
 // enemy draws show their cells unmirrored when the enemy faces left.
 
-// ENEMY_HOPPER and ENEMY_SHOOTING_HOPPER: a frog seen from the front, 16 x 32, crouched (0) or
-// stretched in its hop (1).
+// ENEMY_HOPPER and ENEMY_SHOOTING_HOPPER: a frog seen from the front,
+// 16 x 32, crouched (0) or stretched in its hop (1).
 Image hopper_figure(int k) {
   Image f(16, 32);
   const Tone skin = tone(5, 8);
@@ -89,8 +89,7 @@ Image patroller_figure(int k) {
 }
 
 // ENEMY_DRIFTER (and ENEMY_STALKER where the two share their cells): a
-// bat, wings up (0)
-// or down (1).
+// bat, 32 x 32, wings up (0) or down (1).
 Image drifter_figure(int k) {
   Image f(32, 32);
   const Tone fur = tone(11, 6), wing = tone(12, 4);
@@ -228,8 +227,9 @@ Image jumper_figure(int k) {
   return outlined(f);
 }
 
-// ENEMY_CIRCLER, ENEMY_BOBBER and ENEMY_HOVERER: an octopus seen from the front, 48 x 48, its
-// tentacles in two positions (only the outer bottom cells change).
+// ENEMY_CIRCLER, ENEMY_BOBBER and ENEMY_HOVERER: an octopus seen from the
+// front, 48 x 48, its tentacles in two positions (only the outer bottom
+// cells change).
 Image circler_figure(int k) {
   Image f(48, 48);
   const Tone skin = tone(12, 8);

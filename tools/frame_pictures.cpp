@@ -6,6 +6,7 @@
 #include "tools/pictures.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "core/base/picture_layout.h"
@@ -69,25 +70,32 @@ constexpr int kStatusRows = 32;
 void status_backing(Image& img, int x0, int y0) {
   img.fill_rect(x0, y0, 256, kStatusRows, ramp(12, 1));
   img.line(x0, y0 + kStatusRows - 1, x0 + 255, y0 + kStatusRows - 1, ramp(12, 5));
+  namespace at = picture_layout;
   std::vector<CellBox> windows;
-  // The union of the places of a sprite at the corners (x0 + step * j, y)
-  // for j below n.
+  // The union of the places of a sprite at the corners (x0 + x + step * j,
+  // y0 + y) for j below n.
   auto window = [&](int x, int y, int step, int n, int first, int last) {
-    CellBox a = place_of(x0 + x, y0 + y, first, last), b = place_of(x0 + x + step * (n - 1), y0 + y, first, last);
-    if (step < 0) std::swap(a, b);
-    windows.push_back({a.x, a.y, b.x + b.w - a.x, a.h});
+    const CellBox a = place_of(x0 + x, y0 + y, first, last);
+    const int span = step * (n - 1);
+    windows.push_back({a.x + std::min(0, span), a.y, a.w + std::abs(span), a.h});
   };
   const int digits_first = PAT_DIGIT, digits_last = PAT_DIGIT + 9;
-  // The power levels' markers, 3 pixels a level.
-  for (int k = 0; k < 3; ++k) window(8 + 40 * k, 3, 3, POWER_LEVEL_MAX + 1, PAT_LEVEL, PAT_LEVEL);
-  // The score's digits, 9 apart; the time limit's; the enemies left, set
-  // leftwards 8 apart from their units; the combo level, with its timer's
-  // mark left of it, which moves left a pixel per 16 frames left.
-  window(168, 0, 9, int(sizeof(score_status::socre) / sizeof(int32_t)), digits_first, digits_last);
-  window(108, 16, 9, int(sizeof(object_work::timelimit) / sizeof(int32_t)), digits_first, digits_last);
-  window(172, 16, -8, 3, digits_first, digits_last);
-  const CellBox mark = place_of(x0 + 56 - (COMBO_TIME >> 4), y0 + 16, PAT_CURSOR, PAT_CURSOR);
-  const CellBox digit = place_of(x0 + 64, y0 + 16, digits_first, digits_last);
+  // The power levels' markers.
+  for (int k = 0; k < 3; ++k)
+    window(at::status_level_corner[0] + at::status_level_spacing * k, at::status_level_corner[1], at::status_level_step,
+           POWER_LEVEL_MAX + 1, PAT_LEVEL, PAT_LEVEL);
+  // The score's digits; the time limit's; the enemies left, set leftwards
+  // from their units; the combo level, with its timer's mark left of it.
+  window(at::status_score_corner[0], at::status_score_corner[1], at::status_digit_step,
+         int(sizeof(score_status::socre) / sizeof(int32_t)), digits_first, digits_last);
+  window(at::status_time_corner[0], at::status_time_corner[1], at::status_digit_step,
+         int(sizeof(object_work::timelimit) / sizeof(int32_t)), digits_first, digits_last);
+  window(at::status_enemies_left_corner[0], at::status_enemies_left_corner[1], -at::number_digit_step, 3, digits_first,
+         digits_last);
+  const CellBox mark = place_of(x0 + at::status_combo_mark_corner[0] - (COMBO_TIME >> 4),
+                                y0 + at::status_combo_mark_corner[1], PAT_CURSOR, PAT_CURSOR);
+  const CellBox digit =
+      place_of(x0 + at::status_combo_corner[0], y0 + at::status_combo_corner[1], digits_first, digits_last);
   windows.push_back({mark.x, mark.y, digit.x + digit.w - mark.x, std::max(mark.h, digit.h)});
   for (const CellBox& w : windows) img.frame_rect(w.x - 1, w.y - 1, w.w + 2, w.h + 2, ramp(12, 5));
   for (const CellBox& w : windows) img.fill_rect(w.x, w.y, w.w, w.h, kClear);
@@ -98,9 +106,11 @@ void status_backing(Image& img, int x0, int y0) {
 void status_names(Image& img, int x, int y) {
   status_backing(img, x, y);
   status_labels(img, x, y);
+  namespace at = picture_layout;
   // A marker stands at 12 + 3 * level pixels past its scale's start.
   for (int k = 0; k < 3; ++k)
-    for (int lv = 0; lv <= 5; ++lv) img.set(x + 40 * k + 16 + 3 * lv, y + 13, ramp(2, 12));
+    for (int lv = 0; lv <= POWER_LEVEL_MAX; ++lv)
+      img.set(x + at::status_level_spacing * k + 16 + at::status_level_step * lv, y + 13, ramp(2, 12));
 }
 
 // A cut-in band with the word, across a 256-wide picture at y.
@@ -139,7 +149,8 @@ void opening(Image& img, int x, int y, bool second) {
 
 void status_labels(Image& img, int x, int y) {
   const char* letters[3] = {"B", "M", "C"};
-  for (int k = 0; k < 3; ++k) img.text_shadow(x + 40 * k + 3, y + 5, letters[k], kLightGrey);
+  for (int k = 0; k < 3; ++k)
+    img.text_shadow(x + picture_layout::status_level_spacing * k + 3, y + 5, letters[k], kLightGrey);
   img.text_shadow(x + 124, y + 5, "SCORE", kLightGrey);
   img.text_shadow(x + 80, y + 20, "TIME", kLightGrey);
 }

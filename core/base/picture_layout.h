@@ -72,6 +72,27 @@ constexpr scroll_pos shop_panel(int32_t stage) { return view_page(0, stage == 4 
 
 // ---- play
 
+// The status display, by its sprites' corners: the power levels' markers
+// (blade, magic, charge, each 3 pixels further right a level), the score's
+// and the time limit's digits (the highest first), the enemies left (the
+// units digit; draw_number sets the higher ones leftwards), the combo
+// level's digit and its timer's mark (further left a pixel per 16 frames
+// left of the timer), the points' digits, the lives' digit and their icons.
+inline constexpr int32_t status_level_corner[2] = {8, 3};
+inline constexpr int32_t status_level_spacing = 40, status_level_step = 3;
+inline constexpr int32_t status_score_corner[2] = {168, 0};
+inline constexpr int32_t status_digit_step = 9;  // the score's and the time limit's
+inline constexpr int32_t status_time_corner[2] = {108, 16};
+inline constexpr int32_t status_enemies_left_corner[2] = {172, 16};
+inline constexpr int32_t number_digit_step = 8;  // draw_number's, leftwards
+inline constexpr int32_t status_combo_corner[2] = {64, 16};
+inline constexpr int32_t status_combo_mark_corner[2] = {56, 16};  // at a timer of 0
+inline constexpr int32_t status_points_corner[2] = {152, 240};
+inline constexpr int32_t status_points_step = 8;
+inline constexpr int32_t status_lives_digit_corner[2] = {240, 241};
+inline constexpr int32_t status_lives_corner[2] = {24, 241};
+inline constexpr int32_t status_lives_step = 16;
+
 // The pause cursor on the give-up and the resume entry, and its height.
 inline constexpr int32_t pause_cursor_x[2] = {90, 152};
 inline constexpr int32_t pause_cursor_y = 152;

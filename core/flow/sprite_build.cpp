@@ -25,29 +25,31 @@ void draw_list(object_pool<T, N>& pool) {
   });
 }
 
-// One digit entry of the status display; false when none is left.
-bool put_digit(int32_t digit, int32_t x, int32_t y) {
+// One digit entry of the status display at a corner; false when none is
+// left.
+bool put_digit(int32_t digit, const int32_t (&corner)[2]) {
   sprite_entry* e = sprite_take(1);
   if (!e) return false;
-  sprite_put(e, x, y, pattern(PAT_DIGIT + digit), 5, 0, 0);
+  sprite_put_corner(e, corner[0], corner[1], pattern(PAT_DIGIT + digit), 5);
   return true;
 }
 
-// Digits n-1 .. 0 of an n-digit counter at x0 + step * (n - 1 - i), leading
-// zeros left out.
+// Digits n-1 .. 0 of an n-digit counter at corners step * (n - 1 - i) right
+// of the first, leading zeros left out.
 template <size_t N>
-bool put_counter(const int32_t (&digits)[N], int32_t x0, int32_t step, int32_t y) {
+bool put_counter(const int32_t (&digits)[N], const int32_t (&corner)[2], int32_t step) {
   const int32_t n = static_cast<int32_t>(N);
   int32_t top = n - 1;
   while (top > 0 && digits[top] == 0) --top;
   for (int32_t i = top; i >= 0; --i)
-    if (!put_digit(digits[i], x0 + step * (n - 1 - i), y)) return false;
+    if (!put_digit(digits[i], {corner[0] + step * (n - 1 - i), corner[1]})) return false;
   return true;
 }
 
 }  // namespace
 
 void draw_hud_status() {
+  namespace at = picture_layout;
   stage_context* ctx = wa_stage();
   score_status* sc = wa_score();
 
@@ -61,36 +63,43 @@ void draw_hud_status() {
   int32_t lives = sc->left > 0 ? sc->left : 0;
   sprite_entry* e = sprite_take(lives);
   if (!e) return;
-  for (int32_t i = 0; i < lives; ++i) sprite_put(&e[i], 40 + 16 * i, 257, pattern(PAT_LIFE), 7, 0, 0);
+  for (int32_t i = 0; i < lives; ++i)
+    sprite_put_corner(&e[i], at::status_lives_corner[0] + at::status_lives_step * i, at::status_lives_corner[1],
+                      pattern(PAT_LIFE), 7);
 
   e = sprite_take(3);
   if (!e) return;
-  sprite_put(&e[0], 24 + 3 * sc->lv_blade, 19, pattern(PAT_LEVEL), 7, 0, 0);
-  sprite_put(&e[1], 64 + 3 * sc->lv_magic, 19, pattern(PAT_LEVEL), 6, 0, 0);
-  sprite_put(&e[2], 104 + 3 * sc->lv_charge, 19, pattern(PAT_LEVEL), 8, 0, 0);
+  const int32_t levels[3] = {sc->lv_blade, sc->lv_magic, sc->lv_charge}, palettes[3] = {7, 6, 8};
+  for (int32_t k = 0; k < 3; ++k)
+    sprite_put_corner(&e[k],
+                      at::status_level_corner[0] + at::status_level_spacing * k + at::status_level_step * levels[k],
+                      at::status_level_corner[1], pattern(PAT_LEVEL), palettes[k]);
 
   wa_video()->grp_scroll[3].x = static_cast<uint16_t>((MP_FULL - sc->mp) >> MP_GAUGE_SHIFT);
   wa_video()->grp_scroll[3].y = 0;
 
   const int32_t to_come = ctx->spawn_table[0].remaining + ctx->spawn_table[1].remaining;
-  draw_number(to_come + pool_in_use(wa_objects()->enemy_pool), 188, 32);
+  draw_number(to_come + pool_in_use(wa_objects()->enemy_pool), at::status_enemies_left_corner[0] + 16,
+              at::status_enemies_left_corner[1] + 16);
 }
 
 void draw_hud_digits() {
+  namespace at = picture_layout;
   const object_work* ow = wa_objects();
   const score_status* sc = wa_score();
 
   int32_t lives = 0;
   if (ow->player.base.alive) lives = std::clamp<int32_t>(sc->left, 0, LIVES_MAX);
-  if (!put_digit(lives, 256, 257)) return;
-  if (!put_counter(sc->socre, 184, 9, 16)) return;
-  if (!put_counter(ow->timelimit, 124, 9, 32)) return;
-  if (!put_counter(sc->point, 168, 8, 256)) return;
-  if (!put_digit(ow->combo_lv, 80, 32)) return;
+  if (!put_digit(lives, at::status_lives_digit_corner)) return;
+  if (!put_counter(sc->socre, at::status_score_corner, at::status_digit_step)) return;
+  if (!put_counter(ow->timelimit, at::status_time_corner, at::status_digit_step)) return;
+  if (!put_counter(sc->point, at::status_points_corner, at::status_points_step)) return;
+  if (!put_digit(ow->combo_lv, at::status_combo_corner)) return;
   if (ow->combo_lv > 0) {
     sprite_entry* e = sprite_take(1);
     if (!e) return;
-    sprite_put(e, 72 - (ow->combo_timer >> 4), 32, pattern(PAT_CURSOR), 5, 0, 0);
+    sprite_put_corner(e, at::status_combo_mark_corner[0] - (ow->combo_timer >> 4), at::status_combo_mark_corner[1],
+                      pattern(PAT_CURSOR), 5);
   }
 }
 
@@ -163,6 +172,6 @@ void draw_number(int32_t value, int32_t x, int32_t y) {
     sprite_entry* e = &wa_video()->sprite_table[ow->sprite_cursor++];
     sprite_put(e, x, y, pattern(PAT_DIGIT + value % 10), 5, 0, 0);
     value /= 10;
-    x -= 8;
+    x -= picture_layout::number_digit_step;
   } while (value != 0);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/base/picture_layout.h"
+#include "core/base/sprite_table.h"
 #include "tests/tools/datagen_fixture.h"
 #include "tools/image.h"
 #include "tools/stage_layout.h"
@@ -77,42 +78,6 @@ bool shows(const Bmp& b, const Rect& area, const std::string& s, int scale = 1) 
 int cell_x(int n) { return (n % 16) * 16; }
 int cell_y(int n) { return (n / 16) * 16; }
 
-Rect drawn_box(const Bmp& sheet, const std::vector<int>& cells, bool dots);
-std::vector<int> cell_run(int first, int count);
-Bmp picture(const std::string& rel);
-
-// The places the status display's sprites take in the view (top-left,
-// size): the drawn pixels of their patterns (from stage 1's sheet, whose
-// status sprites every stage shares) at the corners the game puts them.
-const std::vector<Rect>& status_places() {
-  struct Row {
-    int x, y, step, count, first, patterns;  // corners x + step * k, k < count
-  };
-  // The score's nine digits 9 apart; the time limit's three; up to three
-  // digits of the enemies left, leftwards 8 apart; the combo level and its
-  // timer's mark (corners 26 to 56); the power levels' markers (3 pixels a
-  // level, 0 to 5); the points' six digits 8 apart, the lives' digit and up
-  // to nine figures of the lives.
-  static const Row rows[] = {{168, 0, 9, 9, 6, 10},   {108, 16, 9, 3, 6, 10}, {156, 16, 8, 3, 6, 10},
-                             {64, 16, 0, 1, 6, 10},   {26, 16, 1, 31, 5, 1},  {8, 3, 3, 6, 1, 1},
-                             {48, 3, 3, 6, 1, 1},     {88, 3, 3, 6, 1, 1},    {152, 240, 8, 6, 6, 10},
-                             {240, 241, 0, 1, 6, 10}, {24, 241, 16, 9, 0, 1}};
-  static const std::vector<Rect> places = [] {
-    const datagen::StageLayout& s = datagen::kStages[0];
-    const Bmp sheet = picture("st1/SPBG_ST1.bmp");
-    std::vector<Rect> v;
-    if (!sheet.ok) return v;
-    for (const Row& r : rows) {
-      const Rect box = drawn_box(sheet, cell_run(s.sprite_base + r.first, r.patterns), false);
-      // Cut at the view's bottom edge.
-      const int y = r.y + box.y;
-      v.push_back({r.x + box.x, y, r.step * (r.count - 1) + box.w, std::min(box.h, 256 - y)});
-    }
-    return v;
-  }();
-  return places;
-}
-
 bool inside(const Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
 
 // The smallest rectangle around the pixels of the cells that are drawn
@@ -144,6 +109,50 @@ bool plain(const Bmp& b, const Rect& r) {
   return true;
 }
 
+// The places the status display's sprites take in the view (top-left,
+// size): the drawn pixels of their patterns (from stage 1's sheet, whose
+// status sprites every stage shares) at the corners the game puts them.
+const std::vector<Rect>& status_places() {
+  struct Row {
+    int x, y, step, count, first, patterns;  // corners x + step * k, k < count
+  };
+  // The score's nine digits; the time limit's three; up to three digits of
+  // the enemies left, leftwards from their units; the combo level and its
+  // timer's mark (a pixel further left per 16 frames of the timer); the
+  // power levels' markers (levels 0 to 5); the points' six digits, the
+  // lives' digit and up to nine figures of the lives.
+  namespace at = picture_layout;
+  const int mark_run = COMBO_TIME >> 4, enemies_run = 2 * at::number_digit_step;
+  const int lx = at::status_level_corner[0], ly = at::status_level_corner[1], ls = at::status_level_spacing;
+  static const Row rows[] = {
+      {at::status_score_corner[0], at::status_score_corner[1], at::status_digit_step, 9, PAT_DIGIT, 10},
+      {at::status_time_corner[0], at::status_time_corner[1], at::status_digit_step, 3, PAT_DIGIT, 10},
+      {at::status_enemies_left_corner[0] - enemies_run, at::status_enemies_left_corner[1], at::number_digit_step, 3,
+       PAT_DIGIT, 10},
+      {at::status_combo_corner[0], at::status_combo_corner[1], 0, 1, PAT_DIGIT, 10},
+      {at::status_combo_mark_corner[0] - mark_run, at::status_combo_mark_corner[1], 1, mark_run + 1, PAT_CURSOR, 1},
+      {lx, ly, at::status_level_step, 6, PAT_LEVEL, 1},
+      {lx + ls, ly, at::status_level_step, 6, PAT_LEVEL, 1},
+      {lx + 2 * ls, ly, at::status_level_step, 6, PAT_LEVEL, 1},
+      {at::status_points_corner[0], at::status_points_corner[1], at::status_points_step, 6, PAT_DIGIT, 10},
+      {at::status_lives_digit_corner[0], at::status_lives_digit_corner[1], 0, 1, PAT_DIGIT, 10},
+      {at::status_lives_corner[0], at::status_lives_corner[1], at::status_lives_step, 9, PAT_LIFE, 1}};
+  static const std::vector<Rect> places = [] {
+    const datagen::StageLayout& s = datagen::kStages[0];
+    const Bmp sheet = picture("st1/SPBG_ST1.bmp");
+    std::vector<Rect> v;
+    if (!sheet.ok) return v;
+    for (const Row& r : rows) {
+      const Rect box = drawn_box(sheet, cell_run(s.sprite_base + r.first, r.patterns), false);
+      // Cut at the view's bottom edge.
+      const int y = r.y + box.y;
+      v.push_back({r.x + box.x, y, r.step * (r.count - 1) + box.w, std::min(box.h, 256 - y)});
+    }
+    return v;
+  }();
+  return places;
+}
+
 TEST(Pictures, VersionSignStaysLeftOfTheDigitDrawnSixPixelsAfterIt) {
   for (const char* sheet : {"title/SPBG_TTL.bmp", "ed/SPBG_ED.bmp"}) {
     SCOPED_TRACE(sheet);
@@ -164,7 +173,7 @@ TEST(Pictures, DigitsLeaveTheirCellsTopRowFree) {
   std::vector<Sheet> sheets = {{"title/SPBG_TTL.bmp", 70}, {"ed/SPBG_ED.bmp", 70}};
   for (const datagen::StageLayout& s : datagen::kStages) {
     const std::string n = std::to_string(s.number);
-    sheets.push_back({"st" + n + "/SPBG_ST" + n + ".bmp", s.sprite_base + 6});
+    sheets.push_back({"st" + n + "/SPBG_ST" + n + ".bmp", s.sprite_base + PAT_DIGIT});
   }
   for (const Sheet& sh : sheets) {
     const Bmp b = picture(sh.file);
@@ -234,8 +243,8 @@ TEST(Pictures, PromptsFrameTheirSpritesInTheMiddle) {
   const Bmp sheet = picture("st1/SPBG_ST1.bmp"), frame2 = picture("common/FRAME2_F.bmp"),
             frame3 = picture("common/FRAME3_F.bmp");
   ASSERT_TRUE(sheet.ok && frame2.ok && frame3.ok);
-  const Rect digit = drawn_box(sheet, cell_run(s.sprite_base + 6, 10), false);
-  const Rect cursor = drawn_box(sheet, {s.sprite_base + 5}, false);
+  const Rect digit = drawn_box(sheet, cell_run(s.sprite_base + PAT_DIGIT, 10), false);
+  const Rect cursor = drawn_box(sheet, {s.sprite_base + PAT_CURSOR}, false);
   struct Place {
     const char* what;
     const Bmp& page;
@@ -278,11 +287,11 @@ TEST(Pictures, BonusBannerIsPlainUnderTheDigits) {
     SCOPED_TRACE("stage " + n);
     const Bmp sheet = picture("st" + n + "/SPBG_ST" + n + ".bmp");
     ASSERT_TRUE(sheet.ok);
-    const Rect digits = drawn_box(sheet, cell_run(s.sprite_base + 6, 10), false);
-    const int banner = s.sprite_base + 27;
+    const Rect digits = drawn_box(sheet, cell_run(s.sprite_base + PAT_DIGIT, 10), false);
+    const int banner = s.sprite_base + PAT_BANNER;
     const Rect under = {cell_x(banner), cell_y(banner) + digits.y, 16, digits.h};
     EXPECT_TRUE(plain(sheet, under));
-    EXPECT_EQ(datagen_fixture::opaque_in(sheet, under.x, under.y, under.w, under.h), under.w * under.h);
+    EXPECT_TRUE(datagen_fixture::region_all(sheet, under.x, under.y, under.w, under.h, false));
   }
 }
 
@@ -341,15 +350,9 @@ TEST(Pictures, ShopCursorPointsAtTheTestedPointAndTheBlockedOneIsTheSameHand) {
 // hold one colour, no text; the panels are laid out around it, each part
 // closed by an edge of its own on the rows just above and below it.
 TEST(Pictures, PicturesBehindTheFrameKeepTheBandsRowsPlain) {
-  auto plain = [](const Bmp& b, int x0, int y0) {
-    for (int y = 32; y < 40; ++y)
-      for (int x = 0; x < 256; ++x)
-        if (at(b, x0 + x, y0 + y) != at(b, x0, y0 + 32)) return false;
-    return true;
-  };
   auto closed_round_band = [](const Bmp& b, int x0, int y0) {
     for (const auto& [edge, inner] : {std::pair<int, int>{31, 30}, {40, 41}}) {
-      if (!::plain(b, {x0, y0 + edge, 256, 1})) return false;
+      if (!plain(b, {x0, y0 + edge, 256, 1})) return false;
       if (at(b, x0 + 128, y0 + edge) == at(b, x0 + 128, y0 + inner)) return false;
     }
     return true;
@@ -360,16 +363,16 @@ TEST(Pictures, PicturesBehindTheFrameKeepTheBandsRowsPlain) {
     ASSERT_TRUE(b.ok);
     const intermission_waypoint* route = picture_layout::intermission_routes[s.number - 1];
     for (int k = 0; route[k].x >= 0; ++k) {
-      EXPECT_TRUE(plain(b, route[k].x, route[k].y)) << "stage " << n << " panel " << k;
+      EXPECT_TRUE(plain(b, {route[k].x, route[k].y + 32, 256, 8})) << "stage " << n << " panel " << k;
       EXPECT_TRUE(closed_round_band(b, route[k].x, route[k].y)) << "stage " << n << " panel " << k;
     }
     const scroll_pos shop = picture_layout::shop_panel(s.number);
-    EXPECT_TRUE(plain(b, shop.x, shop.y)) << "stage " << n << " shop";
+    EXPECT_TRUE(plain(b, {shop.x, shop.y + 32, 256, 8})) << "stage " << n << " shop";
   }
   for (const char* page : {"common/FRAME1_F.bmp", "common/FRAME2_F.bmp"}) {
     const Bmp b = picture(page);
     ASSERT_TRUE(b.ok);
-    EXPECT_TRUE(plain(b, 256, 256)) << page << ": the opening";
+    EXPECT_TRUE(plain(b, {256, 256 + 32, 256, 8})) << page << ": the opening";
     EXPECT_TRUE(closed_round_band(b, 256, 256)) << page << ": the opening";
   }
 }
