@@ -34,16 +34,15 @@ int main(int argc, char** argv) {
     return status;
   }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: e2e_keys --runs | e2e_keys RUN OUT\n");
+    std::fprintf(stderr, "usage: e2e_keys --runs | e2e_keys RUN OUT | e2e_keys FILE OUT\n");
     return 1;
   }
   const std::string name = argv[1];
   e2e_run::run_entry file_run;
   const e2e_run::run_entry* run = nullptr;
   if (name.find('/') != std::string::npos) {
-    file_run = e2e_run::read_run(name);
     // A script with no header is its own lines alone.
-    if (file_run.error == "no options line") file_run.error.clear();
+    file_run = e2e_run::read_run(name, false);
     run = &file_run;
   } else {
     run = e2e_run::find_run(name);

@@ -57,9 +57,7 @@ done
 play() {
   local dir="$WORK/$1/$3"
   rm -rf "$dir"
-  mkdir -p "$dir"
-  ln -s "$2/game/resources" "$dir/resources"
-  { echo REPLAY_MODE=1; [ -z "$5" ] || tr ';' '\n' <<<"$5"; } >"$dir/NimbConf.cnf"
+  e2e_run_folder "$dir" "$2" "$5"
   cp "$WORK/keys/$3.txt" "$dir/keys.txt"
   local rc=0
   # shellcheck disable=SC2086  # the options are words
@@ -85,16 +83,8 @@ done
 wait
 echo "played in $((SECONDS - start)) s"
 
-# What a run leaves that must not change.
-compared() {
-  (cd "$1" && {
-    echo nimb_core.log
-    echo exit_code.txt
-    echo stderr.txt
-    find ScreenShot ScoreLog ClearLog InputData -type f 2>/dev/null || true  # not every run has each folder
-    [ ! -f sound_trace.txt ] || echo sound_trace.txt
-  } | sort)
-}
+# What a run leaves that must not change, its standard error too.
+compared() { e2e_outputs "$1" stderr.txt; }
 
 status=0
 for run in "${RUNS[@]}"; do

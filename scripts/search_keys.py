@@ -15,7 +15,7 @@ hit points and places and the player's place when the run ends.
   scripts/search_keys.py BUILD_DIR STAGE [OPTION...]
                                                stageN.txt: -s N -si -st OPTION...
 
-The script written begins with the run's header (tests/e2e/e2e_runner.h):
+The script written begins with the run's header (tests/e2e/scripted_runs.h):
 the options and settings it was found with, the score log written.
 
 A stage's script ends when the next stage has begun (after stage 6: at the
@@ -78,7 +78,7 @@ if STAGE:
     TITLE, START = '', 60
 
 HELPERS = r'''
-#include "tests/e2e/e2e_runner.h"
+#include "tests/e2e/key_scripts.h"
 #include "records/records.h"
 #include <cstring>
 #include <iostream>

@@ -86,9 +86,7 @@ if [ "$UNTIL" -ge 0 ] && { [ "$QUIT" -lt 0 ] || [ "$UNTIL" -lt "$QUIT" ]; }; the
 play() {
   local dir="$1"
   shift
-  mkdir -p "$dir"
-  ln -sfn "$BUILD_DIR/game/resources" "$dir/resources"
-  { echo REPLAY_MODE=1; [ -z "$SETTINGS" ] || tr ';' '\n' <<<"$SETTINGS"; } >"$dir/NimbConf.cnf"
+  e2e_run_folder "$dir" "$BUILD_DIR" "$SETTINGS"
   [ "$dir" = "$DIR" ] || cp "$DIR/keys.txt" "$dir/keys.txt"
   local quit=()
   [ "$QUIT" -lt 0 ] || quit=(YELTWIN_QUIT_AFTER="$QUIT")
@@ -113,14 +111,7 @@ echo "       sound_trace.txt, nimb_core.log (Shift-JIS), stderr.txt"
 
 # The same run headless, as the tests play it, and what the two left.
 play "$DIR/headless" YELTWIN_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-compared() {
-  (cd "$1" && {
-    echo exit_code.txt
-    echo nimb_core.log
-    find ScreenShot ScoreLog ClearLog InputData -type f 2>/dev/null || true  # not every run has each folder
-    [ ! -f sound_trace.txt ] || echo sound_trace.txt
-  } | sort)
-}
+compared() { e2e_outputs "$1"; }
 differs=()
 while read -r f; do
   if [ ! -f "$DIR/$f" ]; then

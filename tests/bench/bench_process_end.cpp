@@ -4,27 +4,21 @@
 // the signal on (manual time).
 #include <benchmark/benchmark.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <climits>
-#include <cstring>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "tests/bench/bench_folders.h"
 
 #include "platform/termination.h"
 #include "tests/e2e/e2e_runner.h"
-
-extern char** environ;
+#include "tests/e2e/programs.h"
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
+using window_run::clock_type;
 
 double seconds_between(clock_type::time_point a, clock_type::time_point b) {
   return std::chrono::duration<double>(b - a).count();
@@ -43,16 +37,17 @@ void BM_ChildEndedBySignal(benchmark::State& state) {
     double took = 0;
     while (end != CHILD_TERMINATED) {
       platform_reset_termination();
-      std::atomic<int64_t> sent{0};
+      // Read after the join, which orders the sender's write before it.
+      clock_type::time_point sent;
       std::thread sender([&sent] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        sent = clock_type::now().time_since_epoch().count();
+        sent = clock_type::now();
         kill(getpid(), SIGTERM);
       });
       end = platform_run_child_until_termination("/bin/sh", argv);
       const auto done = clock_type::now();
       sender.join();
-      took = seconds_between(clock_type::time_point(clock_type::duration(sent.load())), done);
+      took = seconds_between(sent, done);
     }
     state.SetIterationTime(took);
   }
@@ -70,25 +65,12 @@ void BM_ProgramEndAfterSignal(benchmark::State& state) {
     return;
   }
   e2e_run::ensure_resource_settings(dir);
-  const std::string program = std::string(YELTWIN_BINARY_DIR) + "/yeltwin";
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "YELTWIN_", 8) != 0 && std::strncmp(*e, "SDL_", 4) != 0) env.push_back(*e);
-  for (const char* v : {"YELTWIN_HEADLESS=1", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}) env.push_back(v);
-  std::vector<char*> envp;
-  for (std::string& v : env) envp.push_back(&v[0]);
-  envp.push_back(nullptr);
-  std::string a0 = program, a1 = "-st", a2 = "-si";
-  char* argv[] = {&a0[0], &a1[0], &a2[0], nullptr};
+  const std::vector<std::string> env =
+      window_run::run_environment({"YELTWIN_HEADLESS=1", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
   const std::string log = dir + "/nimb_core.log";
   for (auto _ : state) {
     ::unlink(log.c_str());
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(dir.c_str()) != 0) _exit(127);
-      execve(argv[0], argv, envp.data());
-      _exit(127);
-    }
+    const pid_t pid = window_run::start_program(dir, {"-st", "-si"}, env);
     if (pid < 0) {
       state.SkipWithError("fork failed");
       return;
@@ -99,10 +81,9 @@ void BM_ProgramEndAfterSignal(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const auto sent = clock_type::now();
     kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int code = window_run::wait_exit(pid, 60);
     state.SetIterationTime(seconds_between(sent, clock_type::now()));
-    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGTERM) {
+    if (code != 128 + SIGTERM) {
       state.SkipWithError("the program did not end by its signal");
       return;
     }

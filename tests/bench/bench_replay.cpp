@@ -2,9 +2,7 @@
 // iteration replays the recording headless through the real program, from
 // the stage's start past its boss. Reports pumped frames per second.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <climits>
 #include <string>
 
 #include "tests/bench/bench_folders.h"

@@ -43,11 +43,13 @@ inline int run_command(const std::string& dir, const std::string& args, long qui
 
 // Runs yeltwin headless in dir with `args`, the YELTWIN_KEYS text `keys`
 // (none when empty) and the window closed at pump quit_after, its sounds
-// traced and its options kept in args.txt. The exit code, or -1000 when it
-// did not end normally.
-inline int run(const std::string& dir, const std::string& args, long quit_after, const std::string& keys) {
+// traced and its options kept in args.txt; with a time limit (seconds) as
+// run_command's. The exit code, or -1000 when it did not end normally.
+inline int run(const std::string& dir, const std::string& args, long quit_after, const std::string& keys,
+               int time_limit = 0) {
   if (!fixtures::WriteFile(dir + "/args.txt", args + "\n")) return -1000;
-  return run_command(dir, args, quit_after, keys, std::string(" YELTWIN_SOUND_TRACE=") + sound_trace_name(), 0);
+  return run_command(dir, args, quit_after, keys, std::string(" YELTWIN_SOUND_TRACE=") + sound_trace_name(),
+                     time_limit);
 }
 
 // What a bare run printed and how it ended.

@@ -3,10 +3,11 @@
 // run plays (expected_outputs.h reads what each must give, NAME.expected).
 // No gtest here, so the scripts' small programs can use it too.
 #pragma once
-#include "tests/common/fixtures.h"
-
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "key_scripts.h"
@@ -54,8 +55,9 @@ inline bool header_line(const std::string& line, std::string& field, std::string
 
 }  // namespace detail
 
-// The run of the key script `path`, from its header.
-inline run_entry read_run(const std::string& path) {
+// The run of the key script `path`, from its header; without an options
+// line it is a fault unless options_required is false.
+inline run_entry read_run(const std::string& path, bool options_required = true) {
   run_entry r;
   r.script = path;
   const size_t slash = path.rfind('/');
@@ -93,7 +95,7 @@ inline run_entry read_run(const std::string& path) {
       r.keys_of = path.substr(0, slash + 1) + value;
     }
   }
-  if (!options) fault("no options line");
+  if (!options && options_required) fault("no options line");
   if (!r.keys_of.empty() && r.error.empty()) {
     const run_entry other = read_run(r.keys_of);
     if (!other.error.empty())
@@ -104,11 +106,15 @@ inline run_entry read_run(const std::string& path) {
   return r;
 }
 
-// Every key script NAME.txt of `folder`, sorted by name.
+// Every key script NAME.txt of `folder` (hidden names aside), sorted by name.
 inline std::vector<run_entry> runs_in(const std::string& folder) {
   std::vector<std::string> names;
-  for (const std::string& f : fixtures::ListDir(folder))
-    if (f.size() > 4 && f.compare(f.size() - 4, 4, ".txt") == 0) names.push_back(f);
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string f = e.path().filename().string();
+    if (f[0] != '.' && f.size() > 4 && f.compare(f.size() - 4, 4, ".txt") == 0) names.push_back(f);
+  }
+  std::sort(names.begin(), names.end());
   std::vector<run_entry> runs;
   for (const std::string& f : names) runs.push_back(read_run(folder + "/" + f));
   return runs;

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "classlib/dicontrol.h"
+#include "host/inputcap.h"
 #include "tests/common/fixtures.h"
 #include "window_programs.h"
 
@@ -16,31 +18,23 @@ namespace {
 
 using namespace window_run;
 
-// A recording: its header, then one record per captured frame.
-constexpr size_t kRecordingHeader = 296;
-constexpr size_t kRecordBytes = 20;
-
-// Waits at most `limit` seconds for `ready`; false when it never held or
-// the program ended first.
-template <typename F>
-bool wait_for(pid_t pid, double limit, F ready) {
-  const auto start = clock_type::now();
-  while (seconds_since(start) < limit) {
-    if (ready()) return true;
-    if (poll_exit(pid) != -1) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
 // The recording of the run in dir is whole: a header and whole records,
 // at least one.
 void expect_whole_recording(const std::string& dir) {
   EXPECT_EQ(fixtures::ListDir(dir + "/InputData"), (std::vector<std::string>{"inputdata00000.dat"}));
   const std::string rec = e2e_run::read_file(dir + "/InputData/inputdata00000.dat");
-  ASSERT_GT(rec.size(), kRecordingHeader);
-  EXPECT_EQ((rec.size() - kRecordingHeader) % kRecordBytes, 0u) << rec.size();
+  ASSERT_GT(rec.size(), size_t(INPUT_RECORD_HEADER_BYTES));
+  EXPECT_EQ((rec.size() - INPUT_RECORD_HEADER_BYTES) % SINPUTFORMAT_BYTES, 0u) << rec.size();
   EXPECT_EQ(rec.substr(0, 4), std::string("\x01\x00\x06\x00", 4));
+}
+
+// The files of the run in dir are those of a closed window: the whole
+// recording, and a score log whose rows end with their line ends.
+void expect_closed_window_files(const std::string& dir) {
+  expect_whole_recording(dir);
+  const std::string log = e2e_run::read_file(dir + "/ScoreLog/score_log00000.csv");
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), '\n');
 }
 
 // A play in a window ends as on a closed window when a signal comes, its
@@ -62,11 +56,7 @@ TEST(ProcessEnd, ASignalDuringAPlayEndsItWithTheRecordingThenWithTheSignalsStatu
     ASSERT_EQ(kill(pid, sig), 0);
     EXPECT_EQ(wait_exit(pid, 60), 128 + sig);
     EXPECT_EQ(e2e_run::read_file(dir + "/stderr.txt"), "");
-    expect_whole_recording(dir);
-    // The score log's rows end with their line ends.
-    const std::string log = e2e_run::read_file(dir + "/ScoreLog/score_log00000.csv");
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), '\n');
+    expect_closed_window_files(dir);
   }
 }
 
@@ -102,10 +92,7 @@ TEST(ProcessEnd, ALostDisplayEndsThePlayWithALineAndAFailureCode) {
   EXPECT_EQ(wait_exit(pid, 60), 1);
   EXPECT_EQ(e2e_run::read_file(dir + "/stderr.txt"),
             "platform: the connection to the display " + x.display() + " was lost; the game ends\n");
-  expect_whole_recording(dir);
-  const std::string log = e2e_run::read_file(dir + "/ScoreLog/score_log00000.csv");
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), '\n');
+  expect_closed_window_files(dir);
 }
 
 // The box is a process of its own, in a group of its own: killed with its
@@ -142,13 +129,11 @@ TEST(ProcessEnd, ABoxEndsWithItsGameKilledOrCrashed) {
       EXPECT_EQ(code, 128 + SIGKILL);
     }
     // "Within a second" on an idle machine; ten on a busy one.
-    const auto start = clock_type::now();
-    bool gone = false;
-    while (!gone && seconds_since(start) < 10) {
-      gone = !shows(d, "Version");
-      for (pid_t p : ends) gone = gone && !fixtures::ProcessAlive(p);
-      if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    const bool gone = wait_until(10, [&] {
+      bool none = !shows(d, "Version");
+      for (pid_t p : ends) none = none && !fixtures::ProcessAlive(p);
+      return none;
+    });
     EXPECT_TRUE(gone) << "the box outlived its game";
   }
   XCloseDisplay(d);

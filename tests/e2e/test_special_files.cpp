@@ -184,8 +184,7 @@ TEST(SpecialFiles, AHardLinkedLogIsReplacedAndTheStartGoesOn) {
     ASSERT_FALSE(dir.empty());
     ASSERT_TRUE(fixtures::WriteFile(outside + "/kept.txt", "outside"));
     ASSERT_EQ(::link((outside + "/kept.txt").c_str(), (dir + "/" + c.name).c_str()), 0);
-    const int rc =
-        e2e_run::run_command(dir, "-s 1 -st -si", 30, "", " YELTWIN_SOUND_TRACE=sound_trace.txt", kTimeLimit);
+    const int rc = e2e_run::run(dir, "-s 1 -st -si", 30, "", kTimeLimit);
     EXPECT_EQ(rc, 0);
     const std::string out = e2e_run::read_file(dir + "/stdout.txt");
     EXPECT_EQ(out.find("ファイルを開けませんでした"), std::string::npos) << out;
@@ -230,7 +229,7 @@ TEST(SpecialFiles, ARacingHardLinkNeverGetsAFileOutsideWritten) {
     });
   for (int run = 0; run < 12; ++run) {
     SCOPED_TRACE(run);
-    const int rc = e2e_run::run_command(dir, "-s 1 -st -si", 3, "", " YELTWIN_SOUND_TRACE=sound_trace.txt", kTimeLimit);
+    const int rc = e2e_run::run(dir, "-s 1 -st -si", 3, "", kTimeLimit);
     EXPECT_NE(rc, 124) << "the run hung";
     EXPECT_EQ(e2e_run::read_file(target), "outside");
   }

@@ -16,28 +16,15 @@ namespace {
 const long kPumps = 120;
 const int kTimeLimit = 120;
 
-struct start {
-  int exit_code = -1000;
-  std::string err;  // standard error as written: UTF-8
-  std::string sound_trace;
-  std::string core_log;
-};
-
 // Runs `args` (shell-quoted) headless in the fresh folder `dir`, which holds
-// what the run needs.
-start run_in(const std::string& dir, const std::string& args) {
-  start s;
-  if (dir.empty()) return s;
-  s.exit_code = e2e_run::run_command(dir, args, kPumps, "",
-                                     std::string(" YELTWIN_SOUND_TRACE=") + e2e_run::sound_trace_name(), kTimeLimit);
-  s.err = e2e_run::read_file(dir + "/stderr.txt");
-  s.sound_trace = e2e_run::read_file(dir + "/" + e2e_run::sound_trace_name());
-  s.core_log = e2e_run::read_file(dir + "/nimb_core.log");
-  return s;
+// what the run needs; its stderr_text is standard error as written: UTF-8.
+e2e_run::outcome run_in(const std::string& dir, const std::string& args) {
+  if (dir.empty()) return e2e_run::outcome{};
+  return e2e_run::collect(dir, e2e_run::run(dir, args, kPumps, "", kTimeLimit));
 }
 
 // A run on the demo data.
-start run_on_demo_data(const std::string& name, const std::string& args) {
+e2e_run::outcome run_on_demo_data(const std::string& name, const std::string& args) {
   return run_in(e2e_run::run_dir(name, ""), args);
 }
 
@@ -73,23 +60,23 @@ TEST(StartLines, DroppedOptionsAreSaidAndTheStartGoesOnWithTheOnesBefore) {
       {"'' -st", "",
        "未知のオプションが指定されました。オプション=[]" + from + "an empty one on were not read: '' -st"},
   };
-  const start plain = run_on_demo_data("lines_plain", "");
-  const start skip = run_on_demo_data("lines_skip", "-st");
-  ASSERT_EQ(plain.exit_code, 0) << plain.err;
-  ASSERT_EQ(skip.exit_code, 0) << skip.err;
+  const e2e_run::outcome plain = run_on_demo_data("lines_plain", "");
+  const e2e_run::outcome skip = run_on_demo_data("lines_skip", "-st");
+  ASSERT_EQ(plain.exit_code, 0) << plain.stderr_text;
+  ASSERT_EQ(skip.exit_code, 0) << skip.stderr_text;
   // A start without options (one empty piece) says nothing.
-  EXPECT_EQ(plain.err, "");
-  EXPECT_EQ(skip.err, "");
+  EXPECT_EQ(plain.stderr_text, "");
+  EXPECT_EQ(skip.stderr_text, "");
   // The title's music against the game's: the comparisons below can tell them apart.
   ASSERT_NE(plain.sound_trace, "");
   ASSERT_NE(plain.sound_trace, skip.sound_trace);
 
   for (const row& c : rows) {
     SCOPED_TRACE(c.args);
-    const start s = run_on_demo_data("lines_dropped", c.args);
+    const e2e_run::outcome s = run_on_demo_data("lines_dropped", c.args);
     EXPECT_EQ(s.exit_code, 0);
-    EXPECT_EQ(s.err, "yeltwin: " + utf8(c.said) + "\n");
-    const start& same = std::string(c.same_as).empty() ? plain : skip;
+    EXPECT_EQ(s.stderr_text, "yeltwin: " + utf8(c.said) + "\n");
+    const e2e_run::outcome& same = std::string(c.same_as).empty() ? plain : skip;
     EXPECT_EQ(s.sound_trace, same.sound_trace);
     EXPECT_EQ(s.core_log, same.core_log);
   }
@@ -111,9 +98,9 @@ TEST(StartLines, NothingIsSaidWhenNoOptionIsDropped) {
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.args);
-    const start s = run_on_demo_data("lines_kept", c.args);
+    const e2e_run::outcome s = run_on_demo_data("lines_kept", c.args);
     EXPECT_EQ(s.exit_code, c.exit_code);
-    EXPECT_EQ(s.err, c.err);
+    EXPECT_EQ(s.stderr_text, c.err);
   }
 }
 
@@ -145,9 +132,9 @@ TEST(StartLines, AStartOutsideTheDataFolderNamesTheFileItCouldNotRead) {
     if (c.res_folder) {
       ASSERT_TRUE(e2e_run::shell("mkdir -p '" + dir + "/" + c.res_folder + "'"));
     }
-    const start s = run_in(dir, c.args);
+    const e2e_run::outcome s = run_in(dir, c.args);
     EXPECT_EQ(s.exit_code, 1);
-    EXPECT_EQ(s.err, box + c.line);
+    EXPECT_EQ(s.stderr_text, box + c.line);
     // The logs say what they said before.
     EXPECT_EQ(e2e_run::read_file(dir + "/nimb_win_error.log"), "[error] nimbcoreがエラーで終了しました。");
     if (std::string(c.res_folder ? c.res_folder : "") != "nimb_core.log") {

@@ -1,19 +1,14 @@
 // A scripted run watched in a real window (scripts/watch.sh) on an X server
 // of the test's own (Xvfb): it must leave what the headless run of its test
 // leaves.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
-#include "e2e_runner.h"
 #include "window_programs.h"
 
 namespace {
@@ -62,8 +57,8 @@ TEST(WatchRuns, ARunWatchedInAWindowLeavesTheOutputsOfItsHeadlessRun) {
   // a headless play.
   const std::string base = e2e_run::scratch_folder(std::string("watch_") + kRun + "_window");
   ASSERT_FALSE(base.empty());
-  const std::string dir = base + "/run", xdg = base + "/xdg";
-  ASSERT_EQ(::mkdir(xdg.c_str(), 0700), 0);
+  const std::string dir = base + "/run", xdg = window_run::runtime_folder(base);
+  ASSERT_FALSE(xdg.empty());
   const std::string cmd = "cd '" + std::string(YELTWIN_SOURCE_DIR) +
                           "' && env -u YELTWIN_HEADLESS -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + x.display() +
                           " XDG_RUNTIME_DIR='" + xdg +

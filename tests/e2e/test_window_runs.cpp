@@ -108,13 +108,8 @@ TEST(WindowRuns, ABoxSaysItsTextOnStandardErrorAndASignalEndsTheProgramWhileItIs
         dir, c.args, run_environment({"DISPLAY=" + x.display(), "XDG_RUNTIME_DIR=" + xdg, "SDL_AUDIODRIVER=dummy"}));
     ASSERT_GT(pid, 0);
     program_guard guard{pid};
-    const auto start = clock_type::now();
-    bool up = false;
-    while (!up && poll_exit(pid) == -1 && seconds_since(start) < 60) {
-      up = shows(d, c.title);
-      if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(up) << "no box; standard error: " << e2e_run::read_file(dir + "/stderr.txt");
+    ASSERT_TRUE(wait_for(pid, 60, [&] { return shows(d, c.title); }))
+        << "no box; standard error: " << e2e_run::read_file(dir + "/stderr.txt");
     // The box holds the program.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(poll_exit(pid), -1);
@@ -129,13 +124,7 @@ TEST(WindowRuns, ABoxSaysItsTextOnStandardErrorAndASignalEndsTheProgramWhileItIs
     EXPECT_EQ(code, c.exit_code);
     EXPECT_LT(took, kEndLimit);
     EXPECT_FALSE(fixtures::ProcessAlive(box[0]));
-    bool gone = false;
-    const auto ended = clock_type::now();
-    while (!gone && seconds_since(ended) < kEndLimit) {
-      gone = !shows(d, c.title);
-      if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(gone) << "the box is still shown";
+    EXPECT_TRUE(wait_until(kEndLimit, [&] { return !shows(d, c.title); })) << "the box is still shown";
     // Nothing more was said after the box but its own line.
     EXPECT_EQ(platform_utf8_to_cp932(e2e_run::read_file(dir + "/stderr.txt")), c.err + c.after);
   }
