@@ -12,12 +12,6 @@
 
 launch_options g_launch_options;
 
-namespace {
-// The piece the last parse stopped at (an error, "-v" or "-h"); -1 when it
-// read them all.
-int32_t g_stop = -1;
-}  // namespace
-
 const char* const usage_text =
     "[OPTION]\n"
     "-h         : ヘルプを表示して終了する\n"
@@ -84,7 +78,6 @@ int32_t parse_options(int32_t count, char** pieces, int32_t xvi_default, int32_t
   lo.xvi = xvi_default;
   lo.game_level = level_default;
   lo.start_stage = 1;
-  g_stop = -1;
 
   struct ranged {
     const char* name;
@@ -104,7 +97,6 @@ int32_t parse_options(int32_t count, char** pieces, int32_t xvi_default, int32_t
 
   for (int32_t i = 0; i < count; ++i) {
     const char* p = pieces[i];
-    g_stop = i;
     if (std::strcmp(p, "-v") == 0) return 1;
     if (std::strcmp(p, "-h") == 0) return 2;
     bool known = false;
@@ -112,7 +104,10 @@ int32_t parse_options(int32_t count, char** pieces, int32_t xvi_default, int32_t
       if (std::strcmp(p, r.name) != 0) continue;
       int32_t v = parse_option_value(i, count, pieces, r.name, r.lowest, r.highest);
       // A rejected value keeps the option's default, which lies in range.
-      if (lo.error_code != OPTION_OK) return 0;
+      if (lo.error_code != OPTION_OK) {
+        lo.error_index = i;
+        return 0;
+      }
       *r.field = v;
       ++i;
       known = true;
@@ -129,17 +124,17 @@ int32_t parse_options(int32_t count, char** pieces, int32_t xvi_default, int32_t
     if (known) continue;
     lo.error_code = OPTION_UNKNOWN;
     format_bounded(lo.error_text, sizeof lo.error_text, "未知のオプションが指定されました。オプション=[%s]", p);
+    lo.error_index = i;
     return -1;
   }
-  g_stop = -1;
   return 0;
 }
 
 std::string dropped_options_line(int32_t count, char** pieces) {
   const launch_options& lo = g_launch_options;
-  const int32_t stop = g_stop;
-  if (stop < 0 || stop >= count) return "";
   if (lo.error_code != OPTION_OUT_OF_RANGE && lo.error_code != OPTION_UNKNOWN) return "";
+  const int32_t stop = lo.error_index;
+  if (stop < 0 || stop >= count) return "";
   // An empty piece last drops nothing: a start without options is one.
   if (lo.error_code == OPTION_UNKNOWN && pieces[stop][0] == '\0' && stop + 1 == count) return "";
   std::string dropped;
@@ -148,6 +143,8 @@ std::string dropped_options_line(int32_t count, char** pieces) {
     dropped += pieces[i][0] != '\0' ? pieces[i] : "''";
   }
   const std::string first = pieces[stop][0] != '\0' ? std::string("\"") + pieces[stop] + "\"" : "an empty one";
-  return "yeltwin: " + platform_cp932_to_utf8(lo.error_text) + "; the options from " + platform_cp932_to_utf8(first) +
-         " on were not read: " + platform_cp932_to_utf8(dropped) + "\n";
+  // The line feed stays outside: a lead byte ending the last piece would take it.
+  return platform_cp932_to_utf8("yeltwin: " + std::string(lo.error_text) + "; the options from " + first +
+                                " on were not read: " + dropped) +
+         "\n";
 }

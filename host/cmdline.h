@@ -18,6 +18,7 @@ struct launch_options {
   int32_t score_log;
   int32_t game_level;
   int32_t error_code;
+  int32_t error_index;  // the piece the parse stopped at with an error
   char error_text[LAUNCH_ERROR_TEXT_SIZE];
 };
 

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 
 #include "classlib/logfile.h"
 #include "host/start_files.h"
@@ -30,7 +29,7 @@ int32_t open_nimb_log() {
   if (!file.SetFileName(NIMB_CORE_LOG_NAME) || !file.Open()) {
     const int why = errno;
     file.Close();
-    note_start_file_failure(NIMB_CORE_LOG_NAME, START_FILE_WRITE, why ? std::strerror(why) : nullptr);
+    note_start_file_failure(NIMB_CORE_LOG_NAME, START_FILE_WRITE, why);
     std::printf("open_nimb_log : ファイルを開けませんでした。[%s]\n", NIMB_CORE_LOG_NAME);
     std::printf("nimb_logを開けませんでした。");
     std::fflush(stdout);

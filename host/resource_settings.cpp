@@ -227,10 +227,8 @@ int32_t load_resource_settings(const char* path) {
     if (read == PLAT_READ_FAILED)
       core_log("load_resource_settings : ファイルを読み込めませんでした。%s。[%s]\n", plat_error_text(why), path);
     core_log("ファイルを開けませんでした。\n");
-    const std::string reason = read == PLAT_READ_TOO_LARGE
-                                   ? "larger than " + std::to_string(RESOURCE_SETTINGS_MAX_BYTES) + " bytes"
-                                   : std::strerror(why);
-    note_start_file_failure(path, START_FILE_READ, reason.c_str());
+    const std::string too_large = "larger than " + std::to_string(RESOURCE_SETTINGS_MAX_BYTES) + " bytes";
+    note_start_file_failure(path, START_FILE_READ, why, read == PLAT_READ_TOO_LARGE ? too_large.c_str() : nullptr);
     return -1;
   }
   if (text.empty()) core_log("load_resource_settings : ファイルが空です。[%s]\n", path);

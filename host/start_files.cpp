@@ -1,6 +1,8 @@
 // The first file the start could not read or write, and the line that says so.
 #include "host/start_files.h"
 
+#include <cstring>
+
 #include "platform/mbstring.h"
 
 namespace {
@@ -15,13 +17,13 @@ noted_file& noted() {
 }
 }  // namespace
 
-void note_start_file_failure(const char* path, start_file_use use, const char* reason) {
+void note_start_file_failure(const char* path, start_file_use use, int error, const char* reason) {
   noted_file& n = noted();
   if (n.noted || !path) return;
   n.noted = true;
   n.path = path;
   n.use = use;
-  n.reason = reason ? reason : "";
+  n.reason = reason ? reason : error ? std::strerror(error) : "";
 }
 
 const char* first_failed_start_file() { return noted().path.c_str(); }

@@ -5,9 +5,10 @@
 
 enum start_file_use { START_FILE_READ, START_FILE_WRITE };
 
-// Keeps `path` and `reason` (English text, or null) when no file was noted
-// since the last clear; later calls change nothing.
-void note_start_file_failure(const char* path, start_file_use use, const char* reason);
+// Keeps `path` and its reason when no file was noted since the last clear;
+// later calls change nothing. The reason is `reason` (English text) when
+// given, else the system's text for the errno value `error` (0: none).
+void note_start_file_failure(const char* path, start_file_use use, int error, const char* reason = nullptr);
 // The path noted, or "" when none was.
 const char* first_failed_start_file();
 void clear_start_file_failure();

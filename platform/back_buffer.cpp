@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/video_state.h"
@@ -92,22 +93,12 @@ bool platform_create_back_buffer(int width, int height) {
     std::fprintf(stderr, "platform: back buffer %dx%d: out of memory\n", width, height);
     return false;
   }
-  BackBuffer& b = bb();
-  b.pixels.swap(pixels);
-  b.width = width;
-  b.height = height;
-  b.clear_pending = false;
-  b.dirty = Rect{0, 0, 0, 0};
+  bb() = BackBuffer{std::move(pixels), width, height};
   return true;
 }
 
-void back_buffer_drop() {
-  BackBuffer& b = bb();
-  std::vector<uint32_t>().swap(b.pixels);
-  b.width = b.height = 0;
-  b.clear_pending = false;
-  b.dirty = Rect{0, 0, 0, 0};
-}
+// The move frees the old pixels.
+void back_buffer_drop() { bb() = BackBuffer{}; }
 
 bool back_buffer_ready() { return platform_video().renderer && bb().width > 0; }
 

@@ -55,8 +55,6 @@ int on_protocol_error(Display* display, XErrorEvent* error) {
 
 void platform_watch_display(SDL_Window* window) {
   if (g_watched || !window) return;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || SDL_strcasecmp(driver, "x11") != 0) return;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return;

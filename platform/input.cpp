@@ -258,23 +258,18 @@ bool parse_script_line(std::string line, KeyEvent* out, bool* empty) {
   return true;
 }
 
-// A line of the tests' short form (tests/e2e/e2e_runner.h), which only its
+// A line of the tests' short form (tests/e2e/key_scripts.h), which only its
 // expander reads: "N tap KEY", "every ...", "sweep ...", "repeat ...", "end",
 // "quit N".
 bool short_form_line(const std::string& body) {
-  std::vector<std::string> words;
-  size_t i = 0;
-  while (words.size() < 2) {
-    while (i < body.size() && is_blank(body[i])) ++i;
-    if (i == body.size()) break;
-    const size_t start = i;
-    while (i < body.size() && !is_blank(body[i])) ++i;
-    words.push_back(body.substr(start, i - start));
-  }
-  if (words.empty()) return false;
+  const char* const blanks = " \t\r\n";  // as is_blank
+  const size_t first = body.find_first_not_of(blanks);
+  if (first == std::string::npos) return false;
+  const size_t first_end = body.find_first_of(blanks, first);
   for (const char* w : {"every", "sweep", "repeat", "end", "quit"})
-    if (words[0] == w) return true;
-  return words.size() == 2 && words[1] == "tap";
+    if (body.compare(first, first_end - first, w) == 0) return true;
+  const size_t second = body.find_first_not_of(blanks, first_end);
+  return second != std::string::npos && body.compare(second, body.find_first_of(blanks, second) - second, "tap") == 0;
 }
 
 bool load_script(const std::string& text, const char* source) {
@@ -297,15 +292,13 @@ bool load_script(const std::string& text, const char* source) {
     bool empty = false;
     if (!parse_script_line(body, &ev, &empty)) {
       while (!line.empty() && is_blank(line.back())) line.pop_back();
-      if (short_form_line(body))
-        std::fprintf(stderr,
-                     "%s:%d: \"%s\" is the tests' short form (tap, every, sweep, repeat, quit), not a key script "
-                     "line: expand it first (scripts/e2e_keys.cpp: e2e_keys FILE OUT), or watch a run of "
-                     "tests/e2e/keys with scripts/watch.sh RUN; key script not used\n",
-                     source, line_no, line.c_str());
-      else
-        std::fprintf(stderr, "%s:%d: malformed key script line \"%s\"; key script not used\n", source, line_no,
-                     line.c_str());
+      const bool short_form = short_form_line(body);
+      std::fprintf(stderr, "%s:%d: %s\"%s\"%s; key script not used\n", source, line_no,
+                   short_form ? "" : "malformed key script line ", line.c_str(),
+                   short_form ? " is the tests' short form (tap, every, sweep, repeat, quit), not a key script line: "
+                                "expand it first (scripts/e2e_keys.cpp: e2e_keys FILE OUT), or watch a run of "
+                                "tests/e2e/keys with scripts/watch.sh RUN"
+                              : "");
       return false;
     }
     if (!empty) events.push_back(ev);

@@ -376,3 +376,5 @@ extern const int32_t rand_table[512];
 extern int32_t rand_index;  // read through & 0x1FF only
 // One draw: the entry at rand_index, then the index moves on (wrapping at 512).
 int32_t rand_next();
+// One rand_next, brought into 0 to ANGLE_MASK.
+inline int32_t rand_angle() { return angle_wrap(rand_next()); }

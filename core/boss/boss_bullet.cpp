@@ -7,13 +7,13 @@
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/pools.h"
-#include "core/base/rand_angle.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/enemy/enemy_bullet.h"
 #include "core/fx/effect.h"
 #include "core/player/blade.h"
 #include "host/corelog.h"
+#include "records/records.h"
 #include "records/units.h"
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include "core/base/motion.h"
 #include "core/base/pools.h"
-#include "core/base/rand_angle.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/boss/boss.h"
@@ -14,6 +13,7 @@
 #include "core/fx/effect.h"
 #include "core/fx/explosion.h"
 #include "host/transfer.h"
+#include "records/records.h"
 #include "records/units.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // or leaps; runs away when defeated.
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
-#include "core/base/rand_angle.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/boss/boss.h"
@@ -10,6 +9,7 @@
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
 #include "core/fx/effect.h"
+#include "records/records.h"
 #include "records/units.h"
 
 namespace {

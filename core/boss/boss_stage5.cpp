@@ -3,12 +3,12 @@
 
 #include "core/base/hit_grid.h"
 #include "core/base/pools.h"
-#include "core/base/rand_angle.h"
 #include "core/base/sprite_table.h"
 #include "core/boss/boss.h"
 #include "core/boss/boss_internal.h"
 #include "core/enemy/enemy.h"
 #include "core/enemy/enemy_bullet.h"
+#include "records/records.h"
 #include "records/units.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include "core/base/hit_grid.h"
 #include "core/base/map_collision.h"
 #include "core/base/pools.h"
-#include "core/base/rand_angle.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/enemy/enemy.h"
@@ -14,6 +13,7 @@
 #include "core/fx/explosion.h"
 #include "core/fx/item.h"
 #include "host/transfer.h"
+#include "records/records.h"
 #include "records/units.h"
 
 namespace {

@@ -88,8 +88,9 @@ void enemy_type2_fire(enemy* e) {
   const int32_t a = player_base().cur.px - e->base.cur.px <= 0 ? s + 255 : -s;
   const int32_t angles[3] = {a, a + 64, a - 64};
   for (int32_t angle : angles) {
-    const int32_t c = cos_table[angle_wrap(angle)];
-    const int32_t t = sin_table[angle_wrap(angle)];
+    const int32_t w = angle_wrap(angle);
+    const int32_t c = cos_table[w];
+    const int32_t t = sin_table[w];
     fire_bullet(e, BULLET_ROUND, c + (c >> 1), t + (t >> 1));
   }
 }

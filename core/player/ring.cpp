@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/base/rand_angle.h"
 #include "core/base/sound_rules.h"
 #include "core/base/sprite_table.h"
 #include "core/fx/effect.h"
 #include "core/player/blade.h"
 #include "core/player/player.h"
+#include "records/records.h"
 #include "records/units.h"
 
 namespace {

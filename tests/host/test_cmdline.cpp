@@ -22,11 +22,21 @@ std::vector<std::string> split(const std::string& line) {
   return out;
 }
 
-int32_t parse(const std::string& line, int32_t xvi = 0, int32_t level = 1) {
-  std::vector<std::string> pieces = split(line);
+// A line's pieces and the argv pointing into them.
+struct Args {
+  std::vector<std::string> pieces;
   std::vector<char*> argv;
-  for (std::string& p : pieces) argv.push_back(&p[0]);
-  return parse_options((int32_t)argv.size(), argv.data(), xvi, level);
+  explicit Args(const std::string& line) : pieces(split(line)) {
+    for (std::string& p : pieces) argv.push_back(&p[0]);
+  }
+  Args(const Args&) = delete;
+  Args& operator=(const Args&) = delete;
+  int32_t count() const { return (int32_t)argv.size(); }
+};
+
+int32_t parse(const std::string& line, int32_t xvi = 0, int32_t level = 1) {
+  Args a(line);
+  return parse_options(a.count(), a.argv.data(), xvi, level);
 }
 
 TEST(ParseOptions, ResultsFieldsAndErrorCodes) {
@@ -130,11 +140,9 @@ TEST(DroppedOptionsLine, SaysTheErrorAndWhatWasNotRead) {
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.line);
-    std::vector<std::string> pieces = split(c.line);
-    std::vector<char*> argv;
-    for (std::string& p : pieces) argv.push_back(&p[0]);
-    parse_options((int32_t)argv.size(), argv.data(), 0, 1);
-    EXPECT_EQ(dropped_options_line((int32_t)argv.size(), argv.data()), platform_cp932_to_utf8(c.said));
+    Args a(c.line);
+    parse_options(a.count(), a.argv.data(), 0, 1);
+    EXPECT_EQ(dropped_options_line(a.count(), a.argv.data()), platform_cp932_to_utf8(c.said));
   }
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,8 @@
 namespace {
 
 const std::string kReadAdvice = "; start the game in the folder that holds resources/, or with scripts/play.sh\n";
+const std::string kWriteAdvice =
+    "; start the game in a folder it may write to that holds resources/, or with scripts/play.sh\n";
 
 class StartFiles : public scratch::ScratchFolderTest {
  protected:
@@ -35,6 +37,7 @@ TEST_F(StartFiles, LineNamesTheFirstFileNoted) {
   struct note {
     const char* path;
     start_file_use use;
+    int error;
     const char* reason;
   };
   struct row {
@@ -46,49 +49,51 @@ TEST_F(StartFiles, LineNamesTheFirstFileNoted) {
   const std::vector<row> rows = {
       {"nothing noted", {}, "", "yeltwin: the game could not start; nimb_core.log says why\n"},
       {"a file not read",
-       {{"resources/Win/RES.cnf", START_FILE_READ, "No such file or directory"}},
+       {{"resources/Win/RES.cnf", START_FILE_READ, ENOENT, nullptr}},
        "resources/Win/RES.cnf",
        "yeltwin: cannot read resources/Win/RES.cnf (No such file or directory)" + kReadAdvice},
       {"no reason",
-       {{"resources/Win/RES.cnf", START_FILE_READ, nullptr}},
+       {{"resources/Win/RES.cnf", START_FILE_READ, 0, nullptr}},
        "resources/Win/RES.cnf",
        "yeltwin: cannot read resources/Win/RES.cnf" + kReadAdvice},
+      {"a text before the error's",
+       {{"resources/Win/RES.cnf", START_FILE_READ, EFBIG, "larger than 9 bytes"}},
+       "resources/Win/RES.cnf",
+       "yeltwin: cannot read resources/Win/RES.cnf (larger than 9 bytes)" + kReadAdvice},
       {"a file not written",
-       {{"nimb_core.log", START_FILE_WRITE, "Permission denied"}},
+       {{"nimb_core.log", START_FILE_WRITE, EACCES, nullptr}},
        "nimb_core.log",
-       "yeltwin: cannot write nimb_core.log (Permission denied); start the game in a folder it may write to that "
-       "holds resources/, or with scripts/play.sh\n"},
+       "yeltwin: cannot write nimb_core.log (Permission denied)" + kWriteAdvice},
       // The failure that stopped the start is the first; what failed after it is not.
       {"the first of two",
-       {{"nimb_core.log", START_FILE_WRITE, nullptr}, {"resources/Win/RES.cnf", START_FILE_READ, "x"}},
+       {{"nimb_core.log", START_FILE_WRITE, 0, nullptr}, {"resources/Win/RES.cnf", START_FILE_READ, 0, "x"}},
        "nimb_core.log",
-       "yeltwin: cannot write nimb_core.log; start the game in a folder it may write to that holds resources/, "
-       "or with scripts/play.sh\n"},
+       "yeltwin: cannot write nimb_core.log" + kWriteAdvice},
       {"a null path is no note",
-       {{nullptr, START_FILE_WRITE, "x"}, {"a.cnf", START_FILE_READ, nullptr}},
+       {{nullptr, START_FILE_WRITE, 0, "x"}, {"a.cnf", START_FILE_READ, 0, nullptr}},
        "a.cnf",
        "yeltwin: cannot read a.cnf" + kReadAdvice},
       // Shift-JIS bytes of the path, UTF-8 on the terminal.
       {"a Shift-JIS path",
-       {{"データ/RES.cnf", START_FILE_READ, nullptr}},
+       {{"データ/RES.cnf", START_FILE_READ, 0, nullptr}},
        "データ/RES.cnf",
        "yeltwin: cannot read \xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF/RES.cnf" + kReadAdvice},
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.name);
     clear_start_file_failure();
-    for (const note& n : c.notes) note_start_file_failure(n.path, n.use, n.reason);
+    for (const note& n : c.notes) note_start_file_failure(n.path, n.use, n.error, n.reason);
     EXPECT_EQ(start_failure_line(), c.line);
     EXPECT_EQ(first_failed_start_file(), c.first);
   }
 }
 
 TEST_F(StartFiles, ClearForgetsTheFile) {
-  note_start_file_failure("resources/Win/RES.cnf", START_FILE_READ, nullptr);
+  note_start_file_failure("resources/Win/RES.cnf", START_FILE_READ, 0);
   EXPECT_STREQ(first_failed_start_file(), "resources/Win/RES.cnf");
   clear_start_file_failure();
   EXPECT_STREQ(first_failed_start_file(), "");
-  note_start_file_failure("resources/Win/RES_XVI.cnf", START_FILE_READ, nullptr);
+  note_start_file_failure("resources/Win/RES_XVI.cnf", START_FILE_READ, 0);
   EXPECT_STREQ(first_failed_start_file(), "resources/Win/RES_XVI.cnf");
 }
 
@@ -108,7 +113,7 @@ TEST_F(StartFiles, ResourceSettingsNoteTheFileTheyCannotRead) {
   for (const row& c : rows) {
     SCOPED_TRACE(c.name);
     clear_start_file_failure();
-    ASSERT_EQ(std::system("rm -rf resources && mkdir -p resources/Win"), 0);
+    ASSERT_EQ(fixtures::FreshDir("resources/Win"), "resources/Win");
     if (c.setup == "folder") {
       ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
     } else if (c.setup == "large") {
@@ -127,9 +132,7 @@ TEST_F(StartFiles, ResourceSettingsNoteTheFileTheyCannotRead) {
 TEST_F(StartFiles, CoreLogNotesTheFileItCannotWrite) {
   ASSERT_EQ(::mkdir(NIMB_CORE_LOG_NAME, 0755), 0);
   EXPECT_EQ(open_nimb_log(), -1);
-  EXPECT_EQ(start_failure_line(),
-            "yeltwin: cannot write nimb_core.log (Is a directory); start the game in a folder it may write to that "
-            "holds resources/, or with scripts/play.sh\n");
+  EXPECT_EQ(start_failure_line(), "yeltwin: cannot write nimb_core.log (Is a directory)" + kWriteAdvice);
   // An opened log notes nothing.
   clear_start_file_failure();
   ASSERT_EQ(::rmdir(NIMB_CORE_LOG_NAME), 0);

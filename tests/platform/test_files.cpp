@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/common/fixtures.h"
@@ -150,30 +151,28 @@ TEST_F(Files, EveryLetterOfTheAlphabetFoldsAndNothingBesideIt) {
   os_mkdirs("low");
   os_mkdirs("UP");
   os_mkdirs("edge");
-  struct Letter {
-    std::string lower, upper;
-  };
-  std::vector<Letter> letters;
-  for (char c = 'a'; c <= 'z'; ++c) letters.push_back({std::string(1, c), std::string(1, char(c - 'a' + 'A'))});
-  ASSERT_EQ(letters.size(), 26u);
-  for (const Letter& l : letters) {
-    os_write(os("low/" + l.lower), l.lower);
-    os_write(os("UP/" + l.upper), l.upper);
+  // The letter c as a name in lower case and in upper case.
+  const auto both_cases = [](char c) { return std::make_pair(std::string(1, c), std::string(1, char(c - 'a' + 'A'))); };
+  for (char c = 'a'; c <= 'z'; ++c) {
+    const auto [lower, upper] = both_cases(c);
+    os_write(os("low/" + lower), lower);
+    os_write(os("UP/" + upper), upper);
   }
-  for (const Letter& l : letters) {
-    SCOPED_TRACE(l.upper);
-    EXPECT_EQ(platform_path(sys("low\\" + l.upper).c_str()), os("low/" + l.lower));
-    EXPECT_EQ(platform_path(sys("up\\" + l.lower).c_str()), os("UP/" + l.upper));
-    EXPECT_EQ(fixtures::ReadFile(sys("LOW\\" + l.upper)), l.lower);
-    EXPECT_EQ(plat_folded_name(l.upper.c_str()), l.lower);
-    EXPECT_EQ(plat_folded_name(l.lower.c_str()), l.lower);
+  for (char c = 'a'; c <= 'z'; ++c) {
+    const auto [lower, upper] = both_cases(c);
+    SCOPED_TRACE(upper);
+    EXPECT_EQ(platform_path(sys("low\\" + upper).c_str()), os("low/" + lower));
+    EXPECT_EQ(platform_path(sys("up\\" + lower).c_str()), os("UP/" + upper));
+    EXPECT_EQ(fixtures::ReadFile(sys("LOW\\" + upper)), lower);
+    EXPECT_EQ(plat_folded_name(upper.c_str()), lower);
+    EXPECT_EQ(plat_folded_name(lower.c_str()), lower);
   }
   EXPECT_EQ(plat_folded_name("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), "abcdefghijklmnopqrstuvwxyz");
   std::vector<std::string> names;
   EXPECT_TRUE(plat_each_folded_name(sys("UP").c_str(), [&](const std::string& n) { names.push_back(n); }));
   std::sort(names.begin(), names.end());
   std::vector<std::string> want = {".", ".."};
-  for (const Letter& l : letters) want.push_back(l.lower);
+  for (char c = 'a'; c <= 'z'; ++c) want.push_back(std::string(1, c));
   EXPECT_EQ(names, want);
 
   for (const char* edge : {"@", "["}) os_write(os(std::string("edge/") + edge), edge);
@@ -456,37 +455,34 @@ TEST_F(WriteBounds, OnlyAFileMadeInThisRunIsWrittenInto) {
   ExpectOpens(before);
   EXPECT_EQ(os_read(os("run/Real/old.log")), "last run");
 
-  FILE* f = plat_fopen("Real\\old.log", "wt");
-  ASSERT_NE(f, nullptr);
-  fputs("one\n", f);
-  fclose(f);
+  // Opens the file in `mode`, writes `text` and closes it; false (errno
+  // kept) when the open fails.
+  const auto put = [](const char* name, const char* mode, const char* text) {
+    FILE* f = plat_fopen(name, mode);
+    if (f == nullptr) return false;
+    fputs(text, f);
+    fclose(f);
+    return true;
+  };
+  ASSERT_TRUE(put("Real\\old.log", "wt", "one\n"));
   char kept[16] = {};
   EXPECT_EQ(pread(last_run, kept, sizeof kept, 0), 8);
   EXPECT_STREQ(kept, "last run");
   close(last_run);
-  f = plat_fopen("Real\\old.log", "ab");
-  ASSERT_NE(f, nullptr) << errno;
-  fputs("two\n", f);
-  fclose(f);
-  f = plat_fopen("real\\OLD.log", "r+b");  // the same file by another case
-  ASSERT_NE(f, nullptr) << errno;
-  fputs("ONE", f);
-  fclose(f);
+  ASSERT_TRUE(put("Real\\old.log", "ab", "two\n")) << errno;
+  ASSERT_TRUE(put("real\\OLD.log", "r+b", "ONE")) << errno;  // the same file by another case
   EXPECT_EQ(os_read(os("run/Real/old.log")), "ONE\ntwo\n");
 
   // "a" on a missing name makes it, and it is then known as made here.
   for (int i = 0; i < 2; ++i) {
-    f = plat_fopen("Real\\new.log", "ab");
-    ASSERT_NE(f, nullptr) << i << " " << errno;
-    fputs("line\n", f);
-    fclose(f);
+    ASSERT_TRUE(put("Real\\new.log", "ab", "line\n")) << i << " " << errno;
   }
   EXPECT_EQ(os_read(os("run/Real/new.log")), "line\nline\n");
 
   // Another file under the name: written by no mode but "w".
   os_write(os("run/Real/other.tmp"), "other");
   ASSERT_EQ(rename("Real/other.tmp", "Real/old.log"), 0);
-  f = plat_fopen("Real\\numbered.csv", "wtx");
+  FILE* f = plat_fopen("Real\\numbered.csv", "wtx");
   ASSERT_NE(f, nullptr);
   fclose(f);
   const OpenCase after[] = {

@@ -33,15 +33,16 @@ std::string snd_vorbis(const std::string& name, int ms) {
 
 uint32_t real_ms() { return SDL_GetTicks(); }
 
-// Waits (real time, at most limit_ms) until the sound stops; the elapsed ms,
-// or -1 when it still plays.
 // "Seconds, not minutes": the mixer's thread may wait long for a core on a
 // busy machine, and the wait ends as soon as the sound does.
 constexpr int kEndLimitMs = 15000;
-int wait_until_stopped(int handle, int limit_ms) {
+
+// Waits (real time, at most kEndLimitMs) until the sound stops; the elapsed
+// ms, or -1 when it still plays.
+int wait_until_stopped(int handle) {
   uint32_t start = real_ms();
   while (IsSoundPlaying(handle) == 1) {
-    if (real_ms() - start > static_cast<uint32_t>(limit_ms)) return -1;
+    if (real_ms() - start > static_cast<uint32_t>(kEndLimitMs)) return -1;
     SDL_Delay(2);
   }
   return static_cast<int>(real_ms() - start);
@@ -100,7 +101,7 @@ TEST_F(Sound, EachFormatLoadsPlaysAndEnds) {
 
     ASSERT_EQ(StartSound(h, SOUND_PLAY_BACKGROUND, 1), 0);
     EXPECT_EQ(IsSoundPlaying(h), 1);
-    int took = wait_until_stopped(h, kEndLimitMs);
+    int took = wait_until_stopped(h);
     EXPECT_GE(took, 0) << "a short sound still plays";
     EXPECT_GE(took, f.ms / 2) << "ended long before its duration";
     EXPECT_EQ(IsSoundPlaying(h), 0);
@@ -154,7 +155,7 @@ TEST_F(Sound, PlayingStateBelongsToTheHandle) {
   ASSERT_EQ(StartSound(a, SOUND_PLAY_BACKGROUND, 1), 0);
   std::vector<int> used = playing_channels();
   ASSERT_EQ(used.size(), 1u);
-  ASSERT_GE(wait_until_stopped(a, kEndLimitMs), 0);
+  ASSERT_GE(wait_until_stopped(a), 0);
   // b reuses the channel a played on; a must not count b's play as its own.
   ASSERT_EQ(StartSound(b, SOUND_PLAY_BACKGROUND, 1), 0);
   EXPECT_EQ(playing_channels(), used);
@@ -290,7 +291,7 @@ TEST(SoundWithoutDevice, PlaysSilentlyWithRealDurations) {
   ASSERT_GE(h, 0x40000000);
   ASSERT_EQ(StartSound(h, SOUND_PLAY_BACKGROUND, 1), 0);
   EXPECT_EQ(IsSoundPlaying(h), 1);
-  int took = wait_until_stopped(h, kEndLimitMs);
+  int took = wait_until_stopped(h);
   EXPECT_GE(took, 40);
   std::string bad = snd_dir() + "/silent_bad.ogg";
   ASSERT_TRUE(snd_write(bad, {'O', 'g', 'g', 'S', 1, 2, 3, 4, 5, 6, 7, 8}));

@@ -82,6 +82,23 @@ class Ending : public SceneRunTest {
     std::free(resource_settings.bgm_file[7][column]);
     resource_settings.bgm_file[7][column] = strdup(file);
   }
+  // Score 7, continues 2, NOVICE and lives 4 for the results.
+  static void set_results_numbers() {
+    set_score("000000007");
+    wa_score()->continues = 2;
+    wa_settings()->game_level = 1;
+    wa_settings()->initial_life = 4;
+  }
+  // Their sprites, entries 0 to 6, with the text plane at y 768 and then
+  // moved dy pixels down.
+  static std::vector<Sprite> results_numbers(int32_t dy) {
+    return {
+        spr(190, 128 + dy, 77),                                                                          // score 7
+        spr(137, 155 + dy, 72),                                                                          // continues 2
+        spr(140, 171 + dy, 84), spr(156, 171 + dy, 85), spr(172, 171 + dy, 86), spr(188, 171 + dy, 87),  // NOVICE
+        spr(137, 187 + dy, 74),                                                                          // lives 4
+    };
+  }
   int32_t keep_replay_mode_ = 0;
 };
 
@@ -411,18 +428,13 @@ TEST_F(Ending, ResultsMusicSwitchIgnoresNoSound) {
 // and lives, all moving with the text plane (here at the results' cell).
 // Months, days, hours, minutes and seconds below 10 get a leading 0.
 TEST_F(Ending, ResultsShowTheMomentAndTheVersion) {
-  set_score("000000007");
-  wa_score()->continues = 2;
-  wa_settings()->game_level = 1;
-  wa_settings()->initial_life = 4;
-  const std::vector<Sprite> head = {
-      spr(190, 128, 77),                                                           // score 7
-      spr(137, 155, 72),                                                           // continues 2
-      spr(140, 171, 84), spr(156, 171, 85), spr(172, 171, 86), spr(188, 171, 87),  // NOVICE
-      spr(137, 187, 74),                                                           // lives 4
-      spr(156, 16, 76),  spr(148, 16, 72),  spr(140, 16, 70),  spr(132, 16, 72),   // 2026
-      spr(162, 16, 97),                                                            // /
+  set_results_numbers();
+  std::vector<Sprite> head = results_numbers(0);
+  const std::vector<Sprite> year = {
+      spr(156, 16, 76), spr(148, 16, 72), spr(140, 16, 70), spr(132, 16, 72),  // 2026
+      spr(162, 16, 97),                                                        // /
   };
+  head.insert(head.end(), year.begin(), year.end());
   const std::vector<Sprite> version = {spr(226, 30, 96), spr(232, 30, 71), spr(240, 30, 97), spr(248, 30, 70),
                                        spr(256, 30, 76)};
   struct Case {
@@ -469,10 +481,7 @@ TEST_F(Ending, ResultsShowTheMomentAndTheVersion) {
 // results scroll in, the numbers stand at entries 0 to 6 where the text
 // plane now puts them, and no earlier frame's copies are left behind.
 TEST_F(Ending, EveryFrameDrawsFromTheFirstSpriteEntry) {
-  set_score("000000007");
-  wa_score()->continues = 2;
-  wa_settings()->game_level = 1;
-  wa_settings()->initial_life = 4;
+  set_results_numbers();
   wa_settings()->no_sound = 1;
   at_the_start();
   wa_stage()->section = 12;
@@ -485,15 +494,8 @@ TEST_F(Ending, EveryFrameDrawsFromTheFirstSpriteEntry) {
   EXPECT_EQ(frames_run(), 3 + 90);
   // Frames 1 and 3 have even frame counts (0 and 2): two steps down.
   EXPECT_EQ(text_plane(), P({768, 702}));
-  // The places of the results at y 768 (ResultsShowTheMomentAndTheVersion),
-  // 66 pixels lower.
-  const std::vector<Sprite> want = {
-      spr(190, 194, 77),                                                           // score 7
-      spr(137, 221, 72),                                                           // continues 2
-      spr(140, 237, 84), spr(156, 237, 85), spr(172, 237, 86), spr(188, 237, 87),  // NOVICE
-      spr(137, 253, 74),                                                           // lives 4
-  };
-  EXPECT_EQ(sprites(0, 7), want);
+  // The places of the results at y 768, 66 pixels lower.
+  EXPECT_EQ(sprites(0, 7), results_numbers(66));
   EXPECT_EQ(wa_objects()->sprite_cursor, 7);
   EXPECT_EQ(placed_from(7), -1);
 }
